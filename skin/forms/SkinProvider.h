@@ -203,6 +203,12 @@ public:
   TPoint ToFormPoint(int x, int y) const;
   TPoint GripPosition() const;
 
+  // ---- non-client painting (NonClientPainting.cpp)
+
+  // ---- caption buttons (CaptionButtons.cpp)
+
+  // ---- client painting (ClientPainting.cpp)
+
   // The menu line for the skinnable menus: its picture (none until the
   // frame is painted from the skin) below the caption and the frame.
   TBitmap* MenuLineImage() const override;
@@ -295,6 +301,14 @@ private:
   void WindowCreated(TMessage& message);
   void SkinAppliedSkinned();
   void SkinChangedSkinned();
+
+  // ---- skinned path of the window method (ProviderWindowProc.cpp)
+
+  // ---- non-client painting's own steps (NonClientPainting.cpp)
+
+  // ---- caption buttons' own steps (CaptionButtons.cpp)
+
+  // ---- client painting's own steps (ClientPainting.cpp)
 
   TForm* hostForm_ = nullptr;
   // The same form seen as a component: still asked while the form's own parts are being destroyed.
