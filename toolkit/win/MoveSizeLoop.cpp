@@ -45,7 +45,12 @@ TRect FollowedBounds(const TRect& start, bool moving, int hit, int dx, int dy) {
 class TMoveSizeTracker final : public IMouseTracker {
 public:
   TMoveSizeTracker(HWND window, const TRect& bounds, bool moving, int hit, bool fromMenu, TPoint mouse)
-      : window_(window), start_(bounds), moving_(moving), hit_(hit), fromMenu_(fromMenu), mouse_(mouse) {}
+      : window_(window), start_(bounds), moving_(moving), hit_(hit), fromMenu_(fromMenu), mouse_(mouse) {
+    if (fromMenu_) GrabDesktopMouse(true);
+  }
+  ~TMoveSizeTracker() override {
+    if (fromMenu_) GrabDesktopMouse(false);
+  }
 
   void MouseMove(TPoint screenPoint) override {
     if (!Follow(screenPoint)) EndMouseTracking();
@@ -62,6 +67,13 @@ public:
   void Cancel() override { EndMouseTracking(); }
 
 private:
+  // With no button held the desktop sends the mouse only while it is over
+  // the window; a loop from a menu follows it everywhere.
+  void GrabDesktopMouse(bool grab) const {
+    if (const TWindowRecord* root = FindWindowRecord(GetAncestor(window_, GA_ROOT)); root && root->Host)
+      root->Host->SetMouseGrab(grab);
+  }
+
   // False when the window is gone.
   bool Follow(TPoint screenPoint) {
     const TWindowRecord* record = FindWindowRecord(window_);
