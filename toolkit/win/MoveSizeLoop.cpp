@@ -45,7 +45,9 @@ TRect FollowedBounds(const TRect& start, bool moving, int hit, int dx, int dy) {
 class TMoveSizeTracker final : public IMouseTracker {
 public:
   TMoveSizeTracker(HWND window, const TRect& bounds, bool moving, int hit, bool fromMenu, TPoint mouse)
-      : window_(window), start_(bounds), moving_(moving), hit_(hit), fromMenu_(fromMenu), mouse_(mouse) {
+      : window_(window), start_(bounds), moving_(moving), hit_(hit), fromMenu_(fromMenu), mouse_(mouse) {}
+  // Once it tracks: a tracking it replaced has let go of the mouse by then.
+  void Start() const {
     if (fromMenu_) GrabDesktopMouse(true);
   }
   ~TMoveSizeTracker() override {
@@ -105,5 +107,8 @@ void BeginMoveSizeLoop(HWND window, WPARAM command) {
   const int hit = moving || fromMenu ? HTBOTTOMRIGHT : code + HTLEFT - 1;
   TPoint mouse;
   GetCursorPos(mouse);
-  BeginMouseTracking(std::make_unique<TMoveSizeTracker>(window, record->Bounds, moving, hit, fromMenu, mouse));
+  auto tracker = std::make_unique<TMoveSizeTracker>(window, record->Bounds, moving, hit, fromMenu, mouse);
+  const TMoveSizeTracker* started = tracker.get();
+  BeginMouseTracking(std::move(tracker));
+  started->Start();
 }
