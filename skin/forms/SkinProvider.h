@@ -324,6 +324,8 @@ private:
   void PaintMessage(TMessage& message);
   void EraseBackgroundMessage(TMessage& message);
   void PrintMessage(TMessage& message);
+  void PaintChildAlone(class TDeviceContext* dc, TControl* wanted);
+  void CutChildCache();
 
   TForm* hostForm_ = nullptr;
   // The same form seen as a component: still asked while the form's own parts are being destroyed.
