@@ -26,6 +26,7 @@
 #include "toolkit/controls/Control.h"
 #include "toolkit/controls/WindowProcChain.h"
 #include "toolkit/gdi/Color.h"
+#include "toolkit/gdi/DeviceContext.h"
 #include "toolkit/win/Messages.h"
 
 class TBitmap;
@@ -204,6 +205,28 @@ public:
   TPoint GripPosition() const;
 
   // ---- non-client painting (NonClientPainting.cpp)
+  // Paints the frame, caption, menu line and grip into the skin data's cache.
+  void PaintNonClientCache();
+  // Repaints the caption parts within Area over the restored caption cache.
+  void PaintTitleFromCache(const TRect& area);
+  void SaveTitleCache();
+  // The cache behind the caption buttons; Full takes the whole top area.
+  void SaveButtonsBackdrop(bool full);
+  void RestoreButtonsBackdrop();
+  // Repaints the cache when stale and copies its four border strips to Dc.
+  void CopyCacheToWindow(HDC dc);
+  // The WM_NCPAINT handler.
+  void PaintNonClient();
+  // The corners the skin's border masks cut out of the window.
+  void BuildBorderCutRects();
+  // The window's shape placed at (X, Y); the caller owns the region.
+  HRGN MakeFormRegion(int x, int y) const;
+  void ApplyWindowRegion(bool redraw);
+  void PaintGrip(HDC dc);
+  void PaintTitleIcon();
+  // A snapshot of the cache over the form while the desktop paints its own caption.
+  void ShowCover(bool full);
+  void HideCover();
 
   // ---- caption buttons (CaptionButtons.cpp)
 
