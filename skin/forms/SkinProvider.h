@@ -229,6 +229,26 @@ public:
   void HideCover();
 
   // ---- caption buttons (CaptionButtons.cpp)
+  // Sizes from the buttons' skin masks (21, or 16 for the child buttons,
+  // without a mask).
+  int CaptionButtonHeight() const;
+  int SystemButtonWidth(const TCaptionButtonData& button) const;
+  int UserButtonWidth(const TSkinTitleButton& button) const;
+  int ChildButtonWidth() const;
+  int ChildButtonHeight() const;
+  // The caption's width taken by its buttons, from the right edge.
+  int ButtonsAreaWidth() const;
+  // Places every caption button from the right and paints it into the cache.
+  void LayoutCaptionButtons();
+  // The hit code of WM_NCHITTEST at the message's point (its Result when no
+  // button nor the grip lies there); makes the button there hot.
+  LRESULT CaptionHitTest(const TMessage& message);
+  void SetHotButton(int code, bool redraw);
+  void SetPressedButton(int code);
+  // Paints the button into the cache over its backdrop and copies it to the window.
+  void RedrawCaptionButton(int code);
+  // The skinned system menu at a screen point.
+  void ShowSystemMenu(int x, int y);
 
   // ---- client painting (ClientPainting.cpp)
 
@@ -330,6 +350,24 @@ private:
   // ---- non-client painting's own steps (NonClientPainting.cpp)
 
   // ---- caption buttons' own steps (CaptionButtons.cpp)
+  // The record of a system, child or user button code; null for others.
+  TCaptionButtonData* ButtonRecord(int code);
+  // The user button of a code from HTUSERBUTTON on; null for others.
+  TSkinTitleButton* UserButtonOfCode(int code) const;
+  // Sets Rect.Left and the vertical place from Rect.Right, draws the mask's
+  // image State into the cache (faded unless active and enabled).
+  void PlaceCaptionButton(TCaptionButtonData& button, int mask, const TSkinTitleButton* item, bool enabled);
+  // The user button's glyph centred in its rectangle in the cache; offset while pressed.
+  void DrawUserGlyph(const TSkinTitleButton& item, int offset);
+  // Draws the mask image of a button's state into the cache at its place.
+  void DrawButtonMask(const TCaptionButtonData& button, int mask, bool faded);
+  // "BICONNORM" (or another restore mask) of "GLOBALINFO", else of the form section.
+  int GlobalOrFormMask(const char* name) const;
+  // The hit code of a system or user button under x in the caption band; -2 for none.
+  int CaptionButtonCode(int x);
+  // Outside the caption band: the grip, then the maximized MDI child's buttons.
+  int HitOutsideCaption(TPoint p, LRESULT result);
+  bool GripCounts(TPoint p) const;
 
   // ---- client painting's own steps (ClientPainting.cpp)
 
