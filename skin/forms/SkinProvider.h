@@ -348,6 +348,17 @@ private:
   // ---- skinned path of the window method (ProviderWindowProc.cpp)
 
   // ---- non-client painting's own steps (NonClientPainting.cpp)
+  void PaintWholeCache();
+  void PaintFrameIntoCache();
+  // The caption's section: TitleSkin, else "FORMTITLE"; -1 when the skin lacks it.
+  int TitleSectionIndex() const;
+  void PaintTitleBand(int right);
+  void PaintTitleBar(int right);
+  void DrawCaptionText(int top, int right);
+  void PaintMenuLine();
+  void CopyEdgeBands(HDC dc);
+  void CopyBorderUnderGrip(TBitmap& picture);
+  void PaintCover();
 
   // ---- caption buttons' own steps (CaptionButtons.cpp)
   // The record of a system, child or user button code; null for others.
