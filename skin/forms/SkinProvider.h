@@ -251,6 +251,17 @@ public:
   void ShowSystemMenu(int x, int y);
 
   // ---- client painting (ClientPainting.cpp)
+  // The client background: the form's Color unskinned or with a custom
+  // colour, else the section's HOTCOLOR while active and COLOR otherwise.
+  TColor ClientColor() const;
+  // Paints the client background into dc (origin at the client's) from the
+  // cache, or only the child being repainted alone; withControls then asks
+  // the children to repaint from their own caches.
+  void PaintClientArea(class TDeviceContext* dc, bool withControls);
+  // The erase work; a null dc takes the form's device context for the call.
+  void EraseClient(class TDeviceContext* dc);
+  // The paint work between BeginPaint and EndPaint.
+  void PaintClient(TMessage& message);
 
   // The menu line for the skinnable menus: its picture (none until the
   // frame is painted from the skin) below the caption and the frame.
@@ -370,6 +381,10 @@ private:
   bool GripCounts(TPoint p) const;
 
   // ---- client painting's own steps (ClientPainting.cpp)
+  // The skinned window method's handlers of WM_PAINT, WM_ERASEBKGND and WM_PRINT.
+  void PaintMessage(TMessage& message);
+  void EraseBackgroundMessage(TMessage& message);
+  void PrintMessage(TMessage& message);
 
   TForm* hostForm_ = nullptr;
   // The same form seen as a component: still asked while the form's own parts are being destroyed.
