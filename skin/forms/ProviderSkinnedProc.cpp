@@ -27,10 +27,6 @@
 
 namespace {
 
-TSkinManager* SenderOf(const TMessage& message) { return reinterpret_cast<TSkinManager*>(message.LParam); }
-
-bool ManagerLoading(const TSkinManager& manager) { return (manager.ComponentState() & csLoading) != 0; }
-
 bool ManagerDesigned(const TSkinManager& manager) { return (manager.ComponentState() & csDesigning) != 0; }
 
 // A tab control changed its page.
@@ -146,115 +142,6 @@ void TSkinProvider::AfterPassingOn(const TMessage& message) {
       return;
     default: return;
   }
-}
-
-// ---------------------------------------------------------------- skin commands
-
-void TSkinProvider::SkinnedCommand(TMessage& message) {
-  TSkinCommonData& data = SkinData();
-  const bool ownManager = SenderOf(message) == data.GetSkinManager();
-  switch (SubCommandOf(message.WParam)) {
-    case scSkinApplied:
-      if (ownManager) SkinAppliedSkinned();
-      return;
-    case scSkinChanged:
-      if (ownManager) SkinChangedSkinned();
-      return;
-    case scGetProvider: message.Result = reinterpret_cast<LRESULT>(this); return;
-    case scSetPaintSuspended:
-      data.PaintSuspended = LOWORD(message.WParam) == 1;
-      if (data.PaintingSuspended()) data.CacheStale = true;
-      return;
-    case scFreezeCache: return CacheFreezeAsked(message);
-    case scIsPaintingSuspended: message.Result = data.MustUseCache() && data.PaintSuspended ? 1 : 0; return;
-    case scChildRepainting: data.RepaintingChild = reinterpret_cast<TControl*>(message.LParam); return;
-    case scHasComplexBackground:
-      message.LParam = message.Result = ComplexFormBackground() ? 1 : 0;
-      return;
-    case scAdaptControl: return AdaptControlAsked(message);
-    case scBeforeScroll:
-      if (data.DependsOnParentImage()) SendMessage(FormWindow(), WM_SETREDRAW, 0, 0);
-      return;
-    case scAfterScroll:
-      if (data.DependsOnParentImage()) RedrawAfterScroll();
-      return;
-    default: return;
-  }
-}
-
-bool TSkinProvider::ComplexFormBackground() const {
-  const TSkinCommonData& data = SkinData();
-  const TSkinManager* manager = data.GetSkinManager();
-  if (!manager || data.SectionIndex < 0 || data.SectionIndex >= int(manager->SectionData.size())) return false;
-  const TSkinGeneralData& section = manager->SectionData[data.SectionIndex];
-  return section.GradientPercent + section.ImagePercent > 0;
-}
-
-void TSkinProvider::AdaptControlAsked(const TMessage& message) {
-  if (!hostForm_ || (hostForm_->ComponentState() & csLoading) || !ControlAdapter) return;
-  auto* control = reinterpret_cast<TWinControl*>(message.LParam);
-  ControlAdapter->AttachAll(control ? control : hostForm_);
-}
-
-void TSkinProvider::RedrawAfterScroll() {
-  HWND window = FormWindow();
-  if (!window) return;
-  SendMessage(window, WM_SETREDRAW, 1, 0);
-  RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
-  if (MdiMainProvider != this) return;
-  if (HWND client = hostForm_->ClientHandle())
-    RedrawWindow(client, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
-}
-
-void TSkinProvider::SkinAppliedSkinned() {
-  TSkinCommonData& data = SkinData();
-  ClearMenuImages();
-  data.ResolveIndexes();
-  TSkinManager* manager = data.GetSkinManager();
-  if (!manager) return;
-  PickCaptionGlyphs(Buttons, *manager, BigButtons(), IsMdiFrame());
-  ClearMenuImages();
-  ToggleSysMenuStyle(true);
-  manager->SkinableMenus().UpdateActive();
-  SetFrameOwn(Skinned());
-  RequestFullRepaint();
-  if (IsMdiFrame()) EnableMdiClientSkin(true);
-}
-
-void TSkinProvider::SkinChangedSkinned() {
-  if (!hostForm_) return;
-  if (ControlAdapter)
-    ControlAdapter->AttachAll(hostForm_);
-  else
-    AdaptControls();
-  MenuRowCount = -1;
-  TitleCache.reset();
-  TSkinManager* manager = SkinData().GetSkinManager();
-  if (manager && !ManagerLoading(*manager)) {
-    RefreshMainMenu();
-    SkinFormMenus(Skinned());
-  }
-  if (HasFrame()) RegionStale = true;
-  SetFrameOwn(Skinned());
-  if (hostForm_->Visible()) RepaintAfterSkinChange();
-  ApplyGlobalColor();
-  SkinData().SetPaintSuspended(false);
-  SendToAdapter(TMessage{SM_SKINCMD, SkinCommand(scSkinChanged), reinterpret_cast<LPARAM>(manager), 0});
-}
-
-void TSkinProvider::RepaintAfterSkinChange() {
-  SkinData().CacheStale = true;
-  HWND window = FormWindow();
-  if (AnimationRunning || !window) return;
-  TForm* active = IsMdiFrame() ? hostForm_->ActiveMDIChild() : nullptr;
-  if (active && active->WindowState() == wsMaximized) {
-    SendNcPaint(window);
-    if (active->HandleAllocated()) InvalidateRect(active->Handle(), nullptr, true);
-    return;
-  }
-  constexpr UINT flags = RDW_FRAME | RDW_UPDATENOW | RDW_NOCHILDREN | RDW_ERASE | RDW_INVALIDATE;
-  RedrawWindow(window, nullptr, nullptr, flags);
-  if (HWND client = IsMdiFrame() ? hostForm_->ClientHandle() : nullptr) RedrawWindow(client, nullptr, nullptr, flags);
 }
 
 // ---------------------------------------------------------------- creation, MDI
