@@ -402,6 +402,17 @@ private:
   void MenuItemMeasured(const TMessage& message);
 
   // ---- non-client painting's own steps (NonClientPainting.cpp)
+  void PaintWholeCache();
+  void PaintFrameIntoCache();
+  // The caption's section: TitleSkin, else "FORMTITLE"; -1 when the skin lacks it.
+  int TitleSectionIndex() const;
+  void PaintTitleBand(int right);
+  void PaintTitleBar(int right);
+  void DrawCaptionText(int top, int right);
+  void PaintMenuLine();
+  void CopyEdgeBands(HDC dc);
+  void CopyBorderUnderGrip(TBitmap& picture);
+  void PaintCover();
 
   // ---- caption buttons' own steps (CaptionButtons.cpp)
   // The record of a system, child or user button code; null for others.
@@ -417,11 +428,15 @@ private:
   void DrawButtonMask(const TCaptionButtonData& button, int mask, bool faded);
   // "BICONNORM" (or another restore mask) of "GLOBALINFO", else of the form section.
   int GlobalOrFormMask(const char* name) const;
-  // The hit code of a system or user button under x in the caption band; -2 for none.
-  int CaptionButtonCode(int x);
-  // Outside the caption band: the grip, then the maximized MDI child's buttons.
-  int HitOutsideCaption(TPoint p, LRESULT result);
-  bool GripCounts(TPoint p) const;
+  // The mask a button is drawn with now (the restore glyph on a maximized
+  // form's maximize button...) and whether it is enabled.
+  int CurrentButtonMask(int code) const;
+  bool CaptionButtonEnabled(int code) const;
+  // The hit code in the caption band at x (HTCAPTION where no enabled button lies).
+  int CaptionBandCode(int x);
+  // Below the caption: the grip, then the maximized MDI child's buttons; 0 for none.
+  int CodeBelowCaption(TPoint p);
+  void LayoutChildButtons();
 
   // ---- client painting's own steps (ClientPainting.cpp)
   // The skinned window method's handlers of WM_PAINT, WM_ERASEBKGND and WM_PRINT.
