@@ -357,6 +357,49 @@ private:
   void SkinChangedSkinned();
 
   // ---- skinned path of the window method (ProviderWindowProc.cpp)
+  // Skin commands of the skinned path; any other sub-command ends here.
+  void SkinnedCommand(TMessage& message);
+  // The rows that pass the message on first and follow it up.
+  void AfterPassingOn(const TMessage& message);
+  bool FormCreating() const;
+  bool FormShowing() const;
+  bool IsMdiChild() const;
+  bool IsMaximizedMdiChild() const;
+  bool ManagerDesigning() const;
+  // The form's window; null before it is made.
+  HWND FormWindow() const;
+  bool ComplexFormBackground() const;
+  void AdaptControlAsked(const TMessage& message);
+  void RedrawAfterScroll();
+  void RepaintAfterSkinChange();
+  void MdiChildActivated();
+  void RepaintOtherMdiChildren();
+  void Activated(TMessage& message);
+  void WindowShowing(TMessage& message);
+  void NonClientActivated(TMessage& message);
+  void TakeOverActiveLook(const TMessage& message);
+  void ActivatedMdiChildRepaintsFrame();
+  void NonClientActivatedFinish();
+  void ShowingChanged(TMessage& message);
+  const class TSkFormAnimation* ShowAnimation() const;
+  void RunShowAnimation(int time);
+  // Passes the message on while covering's cover lies over its form.
+  void PassOnUnderCover(TSkinProvider& covering, TMessage& message);
+  void CaptionTextChanging(TMessage& message);
+  void CaptionHitTested(TMessage& message);
+  void CaptionRightClicked(TMessage& message);
+  void NonClientPaintAsked(TMessage& message);
+  void CaptionDoubleClicked(TMessage& message);
+  void CacheFreezeAsked(TMessage& message);
+  void SizeChanged(TMessage& message);
+  void MaximizedChildRepaintsFrame();
+  void InvalidateGripAfterResize(const TRect& last, const TRect& client, bool grew, bool shrank);
+  void InvalidateRightCornersAfterResize(const TRect& last);
+  void ColorChanged(TMessage& message);
+  void VisibilityChanged(const TMessage& message);
+  void ControlListChanged(TMessage& message);
+  void ChildNotified(TMessage& message);
+  void MenuItemMeasured(const TMessage& message);
 
   // ---- non-client painting's own steps (NonClientPainting.cpp)
   void PaintWholeCache();
