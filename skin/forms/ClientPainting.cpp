@@ -29,7 +29,7 @@ constexpr int FormBorderWidth = 0;
 
 HDC DcOf(const TMessage& message) { return reinterpret_cast<HDC>(message.WParam); }
 
-bool IsMdiChild(const TForm* form) { return form->FormStyle() == fsMDIChild; }
+bool ChildOfMdiFrame(const TForm* form) { return form->FormStyle() == fsMDIChild; }
 
 TForm* MdiFrameForm() { return MdiMainProvider ? MdiMainProvider->HostForm() : nullptr; }
 
@@ -40,7 +40,7 @@ bool ActiveChildMaximized(const TForm* frame) {
 
 // An MDI child lying under the frame's maximized active child: nothing of it shows.
 bool CoveredByMaximizedChild(const TForm* form) {
-  if (!IsMdiChild(form)) return false;
+  if (!ChildOfMdiFrame(form)) return false;
   const TForm* frame = MdiFrameForm();
   return ActiveChildMaximized(frame) && frame->ActiveMDIChild() != form;
 }
@@ -96,10 +96,14 @@ void TSkinProvider::PaintClientArea(TDeviceContext* dc, bool withControls) {
   } else if (data.RepaintingChild) {
     PaintChildAlone(dc, data.RepaintingChild);
     return;
-  } else if (!IsMdiFrame()) {
-    const TRect source = Bounds(FrameWidth() + FormBorderWidth, ClientOffsetY(), 0, 0);
-    CopyCacheToDC(hostForm_, data, source, 0, 0, false, dc, Rect(0, 0, hostForm_->Width(), hostForm_->Height()));
-    PaintGraphicChildren(dc, hostForm_, TPoint{0, 0});
+  } else {
+    // The cache paints itself again only when stale.
+    if (!data.CacheFrozen) PaintNonClientCache();
+    if (!IsMdiFrame()) {
+      const TRect source = Bounds(FrameWidth() + FormBorderWidth, ClientOffsetY(), 0, 0);
+      CopyCacheToDC(hostForm_, data, source, 0, 0, false, dc, Rect(0, 0, hostForm_->Width(), hostForm_->Height()));
+      PaintGraphicChildren(dc, hostForm_, TPoint{0, 0});
+    }
   }
   if (!withControls) return;
   RepaintChildren(hostForm_);
@@ -139,6 +143,11 @@ void TSkinProvider::EraseClient(TDeviceContext* given) {
     TSavedDC saved(dc.Get());
     ExcludeGraphicChildren(dc.Get(), hostForm_, 0, 0);
     PaintClientArea(dc.Get(), true);
+    if (GripShown()) {
+      // The grip is placed in window coordinates.
+      OffsetWindowOrgEx(dc.Get(), ClientOffsetX(), ClientOffsetY(), nullptr);
+      PaintGrip(dc.Get());
+    }
   }
   PaintGraphicChildren(dc.Get(), hostForm_, TPoint{0, 0});
 }
@@ -176,7 +185,7 @@ void TSkinProvider::PaintMessage(TMessage& message) {
       PaintClient(message);
       if (MaximizeNewChild) {
         MaximizeNewChild = false;
-        if (IsMdiChild(hostForm_)) SendMessage(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        if (ChildOfMdiFrame(hostForm_)) SendMessage(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
       }
       if (IsMdiFrame()) {
         const TBorrowedDC dc(window, DcOf(message));
@@ -202,7 +211,7 @@ void TSkinProvider::EraseBackgroundMessage(TMessage& message) {
   message.Result = 1;
   if (SkinData().MustUseCache() && !(IsMdiFrame() && ActiveChildMaximized(hostForm_))) return;
   EraseClient(DcOf(message));
-  const bool child = IsMdiChild(hostForm_);
+  const bool child = ChildOfMdiFrame(hostForm_);
   if (MaximizeNewChild) {
     MaximizeNewChild = false;
     if (child) ActiveChildProvider = this;
@@ -237,6 +246,10 @@ void TSkinProvider::PrintMessage(TMessage& message) {
   SkinData().SetPaintSuspended(false);
   // The caller's device context comes back as it was given.
   const TSavedDC saved(dc);
+  if (HasFrame() || !HasSizingFrame())
+    CopyCacheToWindow(dc);
+  else
+    CopyEdgeBands(dc);
   OffsetWindowOrgEx(dc, -ClientOffsetX(), -ClientOffsetY(), nullptr);
   const TRect client = hostForm_->ClientRect();
   IntersectClipRect(dc, 0, 0, client.Width(), client.Height());

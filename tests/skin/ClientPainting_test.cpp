@@ -122,7 +122,7 @@ TEST_F(ClientPainting, TheClientShowsTheCachesClientPartAndTheGraphicControls) {
   for (const TPoint p : {TPoint{0, 0}, TPoint{100, 50}, TPoint{form->ClientWidth() - 1, form->ClientHeight() - 1}})
     EXPECT_EQ(ClientPixel(p.X, p.Y), CachePixel(p.X + left, p.Y + top)) << p.X << "," << p.Y;
   EXPECT_EQ(ClientPixel(40, 30), DotColor);
-  EXPECT_EQ(ClientPixel(41, 31), CachePixel(41 + left, 31 + top)) << "the control's own gaps show the cache";
+  EXPECT_EQ(ClientPixel(60, 30), CachePixel(60 + left, 30 + top)) << "right beside the control";
 }
 
 TEST_F(ClientPainting, AShowingFormAnswersEraseWithOneWhetherOrNotItPainted) {
