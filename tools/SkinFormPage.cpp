@@ -1,5 +1,8 @@
 #include "tools/SkinFormPage.h"
 
+#include <cstdlib>
+
+#include "skin/SkinCommonData.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/skins/SkinFrameAdapter.h"
 #include "skin/skins/SkinManager.h"
@@ -12,6 +15,8 @@
 #include "toolkit/controls/Menus.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/StatusBar.h"
+#include "toolkit/gdi/Bitmap.h"
+#include "toolkit/gdi/Canvas.h"
 
 namespace {
 
@@ -59,6 +64,16 @@ void AddFrame(TForm* form) {
   Place<TPanel>(frame, frame, Bounds(12, 40, 190, 96), "Panel on the frame");
 }
 
+// A caption button of the form's own beside the system ones: a small
+// diamond glyph, its corners magenta so the button's look shows through.
+void AddTitleButton(TSkinProvider& provider) {
+  TBitmap glyph(12, 12, pf24bit);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x)
+      glyph.Canvas().SetPixel(x, y, std::abs(2 * x - 11) + std::abs(2 * y - 11) <= 11 ? 0x00202020 : clSkinKey);
+  provider.TitleButtons().AddButton().SetGlyph(&glyph);
+}
+
 }  // namespace
 
 TForm* CreateFormPage() {
@@ -74,8 +89,13 @@ TForm* CreateFormPage() {
   status->SetParent(form);
   status->SetSimplePanel(true);
   status->SetSimpleText("Status bar");
+  // Kept off the bottom edge, where it would cover the form's size grip.
+  status->SetAlign(alNone);
+  status->SetBounds(240, 172, 220, 22);
   form->HandleNeeded();
-  new TSkinProvider(form);
+  auto* provider = new TSkinProvider(form);
+  provider->GripMode = gmRightBottom;
+  AddTitleButton(*provider);
   skin->Apply();
   return form;
 }
