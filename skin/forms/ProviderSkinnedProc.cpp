@@ -54,9 +54,9 @@ bool TSkinProvider::FormCreating() const { return hostForm_ && (hostForm_->Contr
 
 bool TSkinProvider::FormShowing() const { return hostForm_ && hostForm_->HandleAllocated() && hostForm_->Showing(); }
 
-bool TSkinProvider::IsMdiChild() const { return hostForm_ && hostForm_->FormStyle() == fsMDIChild; }
+bool TSkinProvider::FormIsMdiChild() const { return hostForm_ && hostForm_->FormStyle() == fsMDIChild; }
 
-bool TSkinProvider::IsMaximizedMdiChild() const { return IsMdiChild() && hostForm_->WindowState() == wsMaximized; }
+bool TSkinProvider::IsMaximizedMdiChild() const { return FormIsMdiChild() && hostForm_->WindowState() == wsMaximized; }
 
 bool TSkinProvider::ManagerDesigning() const {
   const TSkinManager* manager = SkinData().GetSkinManager();
@@ -77,9 +77,6 @@ void TSkinProvider::SkinnedWindowProc(TMessage& message) {
     case WM_ACTIVATE: return Activated(message);
     case WM_SETTEXT: return CaptionTextChanging(message);
     case WM_SHOWWINDOW: return WindowShowing(message);
-    case WM_PAINT: return PaintMessage(message);
-    case WM_ERASEBKGND: return EraseBackgroundMessage(message);
-    case WM_PRINT: return PrintMessage(message);
     case WM_NCHITTEST: return CaptionHitTested(message);
     case WM_NCPAINT: return NonClientPaintAsked(message);
     case WM_NCACTIVATE: return NonClientActivated(message);
@@ -149,7 +146,7 @@ void TSkinProvider::AfterPassingOn(const TMessage& message) {
 // A form whose window is made while the skin is on takes the skin with it.
 void TSkinProvider::WindowCreated(TMessage& message) {
   TitleCache.reset();
-  const bool child = IsMdiChild();
+  const bool child = FormIsMdiChild();
   const TForm* frame = MdiMainProvider ? MdiMainProvider->HostForm() : nullptr;
   const TForm* active = frame ? frame->ActiveMDIChild() : nullptr;
   MaximizeNewChild = child && active && active->WindowState() == wsMaximized;
@@ -159,7 +156,7 @@ void TSkinProvider::WindowCreated(TMessage& message) {
 
 // The frame's menu line shows the active child's merged items and buttons.
 void TSkinProvider::MdiChildActivated() {
-  if (IsMdiChild() && hostForm_->WindowState() != wsMaximized && MdiMainProvider && !MdiMainProvider->FormGoing()) {
+  if (FormIsMdiChild() && hostForm_->WindowState() != wsMaximized && MdiMainProvider && !MdiMainProvider->FormGoing()) {
     MdiMainProvider->MenuItemsRefreshed = false;
     MdiMainProvider->RequestFullRepaint();
   }
@@ -186,14 +183,14 @@ void TSkinProvider::Activated(TMessage& message) {
   SavedWindowProc(message);
   if (FormCreating()) return;
   MenuRowCount = -1;
-  if (IsMdiChild()) RepaintOtherMdiChildren();
+  if (FormIsMdiChild()) RepaintOtherMdiChildren();
   if (!ManagerDesigning()) SkinFormMenus(Skinned());
   if (SysMenu) SysMenu->UpdateItems();
   if (hostForm_->BorderStyle() == bsNone) RepaintChildren(hostForm_);
 }
 
 void TSkinProvider::WindowShowing(TMessage& message) {
-  if (!IsMdiChild() && message.LParam == 1) {
+  if (!FormIsMdiChild() && message.LParam == 1) {
     HWND window = FormWindow();
     LastShowState = window && IsIconic(window) ? 2 : window && IsZoomed(window) ? 3 : 1;
   }
@@ -244,7 +241,7 @@ void TSkinProvider::TakeOverActiveLook(const TMessage& message) {
 
 void TSkinProvider::ActivatedMdiChildRepaintsFrame() {
   TSkinProvider* frame = MdiMainProvider;
-  if (!IsMdiChild() || !hostForm_->Visible() || !FormShowing() || !frame || frame->FormGoing()) return;
+  if (!FormIsMdiChild() || !hostForm_->Visible() || !FormShowing() || !frame || frame->FormGoing()) return;
   if (!SysMenu) AttachSkin();
   frame->SkinData().CacheStale = true;
   frame->MenuRowCount = -1;
@@ -256,7 +253,7 @@ void TSkinProvider::ActivatedMdiChildRepaintsFrame() {
 
 void TSkinProvider::NonClientActivatedFinish() {
   HWND window = FormWindow();
-  if (IsMdiChild()) SendNcPaint(window);
+  if (FormIsMdiChild()) SendNcPaint(window);
   if (!ManagerDesigning()) SkinFormMenus(Skinned());
   if (!MenuItemsRefreshed && RefreshMainMenu()) MenuItemsRefreshed = true;
   if (Skinned() && !ControlAdapter) AdaptControls();
@@ -287,7 +284,7 @@ void TSkinProvider::ShowingChanged(TMessage& message) {
 // for MDI children and forms inside another control.
 const TSkFormAnimation* TSkinProvider::ShowAnimation() const {
   const TSkinManager* manager = SkinData().GetSkinManager();
-  if (!manager || IsMdiChild() || hostForm_->Parent()) return nullptr;
+  if (!manager || FormIsMdiChild() || hostForm_->Parent()) return nullptr;
   const TSkFormAnimation& animation = hostForm_->BorderStyle() == bsDialog
                                           ? static_cast<const TSkFormAnimation&>(manager->AnimEffects.DialogShow)
                                           : manager->AnimEffects.FormShow;
@@ -309,11 +306,14 @@ void TSkinProvider::RunShowAnimation(int time) {
 // ---------------------------------------------------------------- caption and frame
 
 // The cover keeps the old picture on screen while the system draws its
-// own caption for the new text or state underneath.
+// own caption for the new text or state underneath. Windows here keep
+// their own surfaces, so nothing repaints what the cover hid when it goes:
+// the covered frame is painted from the skin again.
 void TSkinProvider::PassOnUnderCover(TSkinProvider& covering, TMessage& message) {
   covering.ShowCover(false);
   SavedWindowProc(message);
   covering.HideCover();
+  SendNcPaint(covering.FormWindow());
 }
 
 void TSkinProvider::CaptionTextChanging(TMessage& message) {
@@ -485,6 +485,6 @@ void TSkinProvider::MenuItemMeasured(const TMessage& message) {
   const auto* measure = reinterpret_cast<const MEASUREITEMSTRUCT*>(message.LParam);
   TMainMenu* menu = hostForm_->Menu();
   TSkinManager* manager = SkinData().GetSkinManager();
-  if (IsMdiChild() || !menu || !manager || !measure || measure->CtlType != ODT_MENU) return;
+  if (FormIsMdiChild() || !menu || !manager || !measure || measure->CtlType != ODT_MENU) return;
   if (TMenuItem* item = menu->FindItemByCommand(measure->itemID)) manager->SkinableMenus().HookItem(item, true);
 }

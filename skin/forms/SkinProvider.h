@@ -363,7 +363,7 @@ private:
   void AfterPassingOn(const TMessage& message);
   bool FormCreating() const;
   bool FormShowing() const;
-  bool IsMdiChild() const;
+  bool FormIsMdiChild() const;
   bool IsMaximizedMdiChild() const;
   bool ManagerDesigning() const;
   // The form's window; null before it is made.

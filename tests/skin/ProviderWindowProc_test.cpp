@@ -5,6 +5,9 @@
 #include "skin/forms/SkinProvider.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,12 +36,22 @@ protected:
     form->SetBorderStyle(bsSizeable);
     form->SetBounds(20, 20, 480, 320);
     form->HandleNeeded();
-    seen = Record(*form);  // the provider saves the recorder as the form's own method
+    // The provider saves the recorder as the form's own method.
+    form->WindowProc = [this](TMessage& message) {
+      seen->push_back(message);
+      if (onOwnMethod) onOwnMethod(message);
+      form->WndProc(message);
+    };
     provider = new TSkinProvider(form);
     provider->GripMode = gmRightBottom;
     LoadAndAnnounce();
   }
-  ~SkinnedProcTest() override { ResetSkinLayerGlobals(); }
+  // The form goes first: its own method, given back, uses the recorder.
+  ~SkinnedProcTest() override {
+    delete form;
+    form = nullptr;
+    ResetSkinLayerGlobals();
+  }
 
   // Sends msg and answers whether it reached the form's own method.
   bool PassesOn(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0, LRESULT* result = nullptr) {
@@ -54,7 +67,9 @@ protected:
     return RenderWindow(Window());
   }
 
-  TSeen seen;
+  TSeen seen = std::make_shared<std::vector<TMessage>>();
+  // Called as a message reaches the form's own method.
+  std::function<void(const TMessage&)> onOwnMethod;
   TSkinProvider* provider = nullptr;
 };
 
@@ -64,7 +79,8 @@ TEST_F(SkinnedProcTest, NoSkinCommandReachesTheFormsOwnMethod) {
   seen->clear();
   TBackdropQuery query;
   for (WORD sub = 0; sub <= 64; ++sub) form->Perform(SM_SKINCMD, SkinCommand(sub), sub == scGetBackdrop ? reinterpret_cast<LPARAM>(&query) : 0);
-  for (const TMessage& m : *seen) ADD_FAILURE() << "sub-command " << SubCommandOf(m.WParam) << " was passed on";
+  for (const TMessage& m : *seen)
+    if (m.Msg == SM_SKINCMD) ADD_FAILURE() << "sub-command " << SubCommandOf(m.WParam) << " was passed on";
   EXPECT_EQ(form->Perform(SM_SKINCMD, SkinCommand(scGetProvider), 0), reinterpret_cast<LRESULT>(provider));
 }
 
@@ -144,12 +160,11 @@ TEST_F(SkinnedProcTest, ACaptionChangeIsPassedOnUnderACoverOfTheTopArea) {
   const int topArea = provider->TopAreaHeight();
   bool covered = false;
   TRect coverRect{};
-  form->WindowProc = [&, inner = form->WindowProc.Current()](TMessage& m) mutable {
+  onOwnMethod = [&](const TMessage& m) {
     if (m.Msg == WM_SETTEXT && provider->CoverForm && provider->CoverForm->HandleAllocated()) {
       covered = IsWindowVisible(provider->CoverForm->Handle());
       GetWindowRect(provider->CoverForm->Handle(), coverRect);
     }
-    inner(m);
   };
   const auto beforeText = Grab();
   form->SetCaption("A caption quite a lot longer than the one before");
@@ -168,6 +183,7 @@ TEST_F(SkinnedProcTest, ACaptionChangeIsPassedOnUnderACoverOfTheTopArea) {
 
 TEST_F(SkinnedProcTest, AnInactiveFormTakesTheInactiveLookAndComesBack) {
   ShowForm();
+  form->Perform(WM_NCACTIVATE, 1, 0);  // an offscreen form is not activated by showing it
   const auto active = Grab();
   const TRect close = provider->Buttons.CloseButton.Rect;
   ASSERT_FALSE(IsRectEmpty(close));
@@ -197,7 +213,6 @@ TEST_F(SkinnedProcTest, AnActivatedMdiChildsProviderIsTheActiveChildProvider) {
   frame.SetBounds(50, 50, 600, 400);
   frame.Show();
   auto* frameProvider = new TSkinProvider(&frame);
-  frameProvider->SkinData().CacheStale = false;
   ASSERT_EQ(MdiMainProvider, frameProvider);
   TForm first(nullptr);
   first.SetFormStyle(fsMDIChild);
@@ -210,12 +225,16 @@ TEST_F(SkinnedProcTest, AnActivatedMdiChildsProviderIsTheActiveChildProvider) {
   ProcessEverything();
   ASSERT_TRUE(secondProvider->Skinned());
 
+  int framePaints = 0;
+  frame.WindowProc = [&framePaints, inner = frame.WindowProc.Current()](TMessage& m) {
+    framePaints += m.Msg == WM_NCPAINT;
+    inner(m);
+  };
   first.Perform(WM_MDIACTIVATE, 0, 0);
   EXPECT_EQ(ActiveChildProvider, firstProvider);
-  frameProvider->MenuItemsRefreshed = true;
   second.Perform(WM_MDIACTIVATE, 0, 0);
   EXPECT_EQ(ActiveChildProvider, secondProvider);
-  EXPECT_FALSE(frameProvider->MenuItemsRefreshed) << "the frame's menu line follows the new child";
+  EXPECT_EQ(framePaints, 2) << "the frame's menu line follows the new child";
 }
 
 TEST_F(SkinnedProcTest, ANewMdiChildComesUpMaximizedWhenTheActiveOneIs) {
