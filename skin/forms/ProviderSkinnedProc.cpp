@@ -77,6 +77,9 @@ void TSkinProvider::SkinnedWindowProc(TMessage& message) {
     case WM_ACTIVATE: return Activated(message);
     case WM_SETTEXT: return CaptionTextChanging(message);
     case WM_SHOWWINDOW: return WindowShowing(message);
+    case WM_PAINT: return PaintMessage(message);
+    case WM_ERASEBKGND: return EraseBackgroundMessage(message);
+    case WM_PRINT: return PrintMessage(message);
     case WM_NCHITTEST: return CaptionHitTested(message);
     case WM_NCPAINT: return NonClientPaintAsked(message);
     case WM_NCACTIVATE: return NonClientActivated(message);
