@@ -10,6 +10,7 @@
 #include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/ControlMessages.h"
 #include "toolkit/win/Styles.h"
+#include "toolkit/win/Paint.h"
 
 namespace {
 
