@@ -13,10 +13,14 @@
 #include "skin/forms/SkinProvider.h"
 #include "tests/skin/TestSkinFixture.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
+#include "skin/menus/SkinSystemMenu.h"
+#include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/Menus.h"
 #include "toolkit/gdi/Bitmap.h"
 #include "toolkit/gdi/Gdi.h"
 #include "toolkit/gdi/GdiBitmap.h"
+#include "toolkit/win/Menu.h"
 #include "toolkit/win/Messages.h"
 #include "toolkit/win/Paint.h"
 #include "toolkit/win/Window.h"
@@ -248,6 +252,27 @@ TEST_F(CaptionButtonsAtWork, APressedUserButtonComesBackWhole) {
   skinned.SetHotButton(0, true);
   EXPECT_EQ(WindowPixels(r), before);
   EXPECT_EQ(CachePixels(r), before);
+}
+
+// Each showing lists the skins afresh, with one separator after the list.
+TEST_F(CaptionButtonsAtWork, TheSystemMenuListsTheSkinsOnceWhateverTheShowings) {
+  TSkinProvider& skinned = SkinnedForm();
+  skinned.MakeSkinMenu = true;
+  Application().OnIdle = [](TObject*, bool&) { EndMenu(); };
+  const auto show = [&] {
+    skinned.ShowSystemMenu(200, 150);
+    const TMenuItem& items = skinned.SysMenu->Items();
+    std::vector<std::string> names;
+    for (int i = 0; i < items.Count(); ++i) names.push_back(items.Items(i)->IsLine() ? "-" : items.Items(i)->Name());
+    return names;
+  };
+  const std::vector<std::string> first = show();
+  const std::vector<std::string> second = show();
+  Application().OnIdle = nullptr;
+  ASSERT_GE(first.size(), 3u);
+  EXPECT_EQ(first[0], "SkinSelectItem");
+  EXPECT_EQ(first[1], "-");
+  EXPECT_EQ(second, first);
 }
 
 }  // namespace
