@@ -275,4 +275,25 @@ TEST_F(CaptionButtonsAtWork, TheSystemMenuListsTheSkinsOnceWhateverTheShowings) 
   EXPECT_EQ(second, first);
 }
 
+TEST_F(CaptionButtonsAtWork, UserButtonsTellTheirMouseEventsWithTheScreenPoint) {
+  TSkinProvider& skinned = SkinnedForm();
+  TSkinTitleButton& button = skinned.TitleButtons().Item(1);
+  std::vector<std::string> seen;
+  const auto record = [&](std::string what) {
+    return [&, what](TObject* sender, TMouseButton which, TShiftState shift, int x, int y) {
+      const bool asExpected = sender == &button && which == mbLeft && shift == 0;
+      seen.push_back(what + (asExpected ? " " : " wrong sender, button or shift ") + std::to_string(x) + "," +
+                     std::to_string(y));
+    };
+  };
+  button.OnMouseDown = record("down");
+  button.OnMouseUp = record("up");
+  const TMessage message{WM_NCLBUTTONDOWN, HTUSERBUTTON + 1, MAKELPARAM(-30, 700), 0};
+  skinned.FireTitleButtonMouse(HTUSERBUTTON + 1, true, message);
+  skinned.FireTitleButtonMouse(HTUSERBUTTON + 1, false, message);
+  skinned.FireTitleButtonMouse(HTUSERBUTTON + 2, true, message);
+  skinned.FireTitleButtonMouse(HTCLOSE, true, message);
+  EXPECT_EQ(seen, (std::vector<std::string>{"down -30,700", "up -30,700"}));
+}
+
 }  // namespace
