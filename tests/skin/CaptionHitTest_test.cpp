@@ -65,6 +65,10 @@ protected:
     }
     provider->SaveButtonsBackdrop(true);
     provider->LayoutCaptionButtons();
+    ShowCache();
+  }
+  void ShowCache() const {
+    TBitmap* cache = provider->SkinData().CacheBitmap();
     const HDC dc = GetWindowDC(form->Handle());
     BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas().Handle(), 0, 0, SRCCOPY);
     ReleaseDC(form->Handle(), dc);
@@ -301,10 +305,7 @@ TEST_F(CaptionButtonsAtWork, UserButtonsTellTheirMouseEventsWithTheScreenPoint) 
 TEST_F(CaptionButtonsAtWork, OverThePaintedFrameTheCloseButtonTurnsHot) {
   TSkinProvider& skinned = SkinnedForm();
   skinned.PaintNonClientCache();
-  TBitmap* cache = skinned.SkinData().CacheBitmap();
-  const HDC dc = GetWindowDC(form->Handle());
-  BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas().Handle(), 0, 0, SRCCOPY);
-  ReleaseDC(form->Handle(), dc);
+  ShowCache();
   const TCaptionButtonData& close = skinned.Buttons.CloseButton;
   const TRect around{close.Rect.Left - 3, close.Rect.Top, close.Rect.Right + 3, close.Rect.Bottom};
   const std::vector<TColor> before = WindowPixels(around);
