@@ -117,7 +117,7 @@ void TSkinProvider::PaintFrameIntoCache() {
       FillDeviceRect(cache->Canvas().Handle(), {0, 0, cache->Width(), band}, data.ControlColor(ActiveLook ? 1 : 0));
     }
     if (HasFrame())
-      PaintControl(data, keyed, true, ActiveLook ? 0 : 1, paint, {}, cache, true);
+      PaintControl(data, keyed, true, ActiveLook ? 1 : 0, paint, {}, cache, true);
     else
       PaintSectionBackground(data.SectionIndex, data.SkinSection(), keyed, 0, paint, {}, cache, manager, -1, -1,
                              clSkinKey);
@@ -150,7 +150,7 @@ void TSkinProvider::PaintTitleBand(int right) {
   const int bottom = FrameHeight() + TitleHeight() + (Iconic(HostForm()) ? 1 : 0);
   TBitmap* cache = SkinData().CacheBitmap();
   PaintSection(section, manager->SectionData[section].SectionName, MakeBackdropRef(cache, ClientOffsetX(), ClientOffsetY()),
-               true, ActiveLook ? 0 : 1, {0, 0, right, bottom}, {}, cache, manager);
+               true, ActiveLook ? 1 : 0, {0, 0, right, bottom}, {}, cache, manager);
 }
 
 // The form's "TITLEBAR" mask behind the caption buttons, shown only while
@@ -164,7 +164,7 @@ void TSkinProvider::PaintTitleBar(int right) {
   const int barWidth = ButtonsAreaWidth() + 2 * corner;
   TBitmap* cache = SkinData().CacheBitmap();
   DrawMaskRect(cache, {PaintWidth() - barWidth, 0, right, FrameHeight() + TitleHeight()}, true,
-               MakeBackdropRef(cache, ClientOffsetX(), ClientOffsetY()), *mask, ActiveLook ? 0 : 1, true);
+               MakeBackdropRef(cache, ClientOffsetX(), ClientOffsetY()), *mask, ActiveLook ? 1 : 0, true);
 }
 
 void TSkinProvider::PaintTitleFromCache(const TRect& area) {
