@@ -65,6 +65,10 @@ protected:
     }
     provider->SaveButtonsBackdrop(true);
     provider->LayoutCaptionButtons();
+    ShowCache();
+  }
+  void ShowCache() const {
+    TBitmap* cache = provider->SkinData().CacheBitmap();
     const HDC dc = GetWindowDC(form->Handle());
     BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas().Handle(), 0, 0, SRCCOPY);
     ReleaseDC(form->Handle(), dc);
@@ -294,6 +298,23 @@ TEST_F(CaptionButtonsAtWork, UserButtonsTellTheirMouseEventsWithTheScreenPoint) 
   skinned.FireTitleButtonMouse(HTUSERBUTTON + 2, true, message);
   skinned.FireTitleButtonMouse(HTCLOSE, true, message);
   EXPECT_EQ(seen, (std::vector<std::string>{"down -30,700", "up -30,700"}));
+}
+
+// Over the frame the provider paints from the skin, the hot look replaces
+// only the button's own pixels.
+TEST_F(CaptionButtonsAtWork, OverThePaintedFrameTheCloseButtonTurnsHot) {
+  TSkinProvider& skinned = SkinnedForm();
+  skinned.PaintNonClientCache();
+  ShowCache();
+  const TCaptionButtonData& close = skinned.Buttons.CloseButton;
+  const TRect around{close.Rect.Left - 3, close.Rect.Top, close.Rect.Right + 3, close.Rect.Bottom};
+  const std::vector<TColor> before = WindowPixels(around);
+  EXPECT_EQ(ShownRing(close), Ring("BICONCLOSE", 0));
+  EXPECT_EQ(Hit(Centre(close.Rect)), HTCLOSE);
+  EXPECT_EQ(ShownRing(close), Ring("BICONCLOSE", 1));
+  EXPECT_EQ(WindowPixel({close.Rect.Left - 1, close.Rect.Top}), before[2]) << "left of the button";
+  Hit({200, 200});
+  EXPECT_EQ(WindowPixels(around), before);
 }
 
 }  // namespace
