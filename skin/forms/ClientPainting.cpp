@@ -8,6 +8,7 @@
 
 #include "skin/ControlRoutines.h"
 #include "skin/SkinCommonData.h"
+#include "skin/adapters/AdapterPainting.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/menus/SkinableMenus.h"
 #include "skin/paint/Backdrop.h"
@@ -56,22 +57,6 @@ public:
 private:
   HDC dc_;
   int saved_;
-};
-
-// The window's device context when none was given, released on every way out.
-class TBorrowedDC {
-public:
-  TBorrowedDC(HWND window, HDC given) : window_(given ? nullptr : window), dc_(given ? given : GetDC(window)) {}
-  ~TBorrowedDC() {
-    if (window_) ReleaseDC(window_, dc_);
-  }
-  TBorrowedDC(const TBorrowedDC&) = delete;
-  TBorrowedDC& operator=(const TBorrowedDC&) = delete;
-  HDC Get() const { return dc_; }
-
-private:
-  HWND window_;
-  HDC dc_;
 };
 
 TControl* FindChild(const TForm& form, const TControl* child) {
@@ -136,20 +121,20 @@ void TSkinProvider::PaintChildAlone(TDeviceContext* dc, TControl* wanted) {
 }
 
 void TSkinProvider::EraseClient(TDeviceContext* given) {
-  const TBorrowedDC dc(hostForm_->Handle(), given);
+  const TAdapterDC dc(hostForm_->Handle(), reinterpret_cast<WPARAM>(given));
   SkinData().SetPaintSuspended(false);
   if (ShowAnimationActive || FormGoing() || CoveredByMaximizedChild(hostForm_)) return;
   {
-    TSavedDC saved(dc.Get());
-    ExcludeGraphicChildren(dc.Get(), hostForm_, 0, 0);
-    PaintClientArea(dc.Get(), true);
+    TSavedDC saved(dc.Handle());
+    ExcludeGraphicChildren(dc.Handle(), hostForm_, 0, 0);
+    PaintClientArea(dc.Handle(), true);
     if (GripShown()) {
       // The grip is placed in window coordinates.
-      OffsetWindowOrgEx(dc.Get(), ClientOffsetX(), ClientOffsetY(), nullptr);
-      PaintGrip(dc.Get());
+      OffsetWindowOrgEx(dc.Handle(), ClientOffsetX(), ClientOffsetY(), nullptr);
+      PaintGrip(dc.Handle());
     }
   }
-  PaintGraphicChildren(dc.Get(), hostForm_, TPoint{0, 0});
+  PaintGraphicChildren(dc.Handle(), hostForm_, TPoint{0, 0});
 }
 
 void TSkinProvider::PaintClient(TMessage& message) {
@@ -188,8 +173,8 @@ void TSkinProvider::PaintMessage(TMessage& message) {
         if (ChildOfMdiFrame(hostForm_)) SendMessage(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
       }
       if (IsMdiFrame()) {
-        const TBorrowedDC dc(window, DcOf(message));
-        PaintGraphicChildren(dc.Get(), hostForm_, TPoint{0, 0});
+        const TAdapterDC dc(window, message.WParam);
+        PaintGraphicChildren(dc.Handle(), hostForm_, TPoint{0, 0});
       }
       message.Result = 0;
     }

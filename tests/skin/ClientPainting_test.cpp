@@ -151,7 +151,7 @@ TEST_F(ClientPainting, PaintWithoutTheCacheErasesAndLeavesNothingToPaint) {
   EXPECT_EQ(ClientPixel(5, 5), provider->ClientColor()) << "the invalidation erased the client";
 }
 
-TEST_F(ClientPainting, PrintDrawsTheClientOfAVisibleFormOnly) {
+TEST_F(ClientPainting, PrintDrawsTheFrameAndClientOfAVisibleFormOnly) {
   PlainBackground();
   TBitmap print(form->Width(), form->Height(), pf24bit);
   const TPoint client{provider->ClientOffsetX() + 5, provider->ClientOffsetY() + 5};
@@ -163,6 +163,8 @@ TEST_F(ClientPainting, PrintDrawsTheClientOfAVisibleFormOnly) {
     SendMessage(Window(), WM_PRINT, reinterpret_cast<WPARAM>(print.Canvas().Handle()), PRF_CLIENT);
     const TColor expected = visible ? provider->ClientColor() : Marker;
     EXPECT_EQ(print.Canvas().Pixel(client.X, client.Y), expected) << "visible " << visible;
+    const TColor caption = Data().CacheBitmap()->Canvas().Pixel(client.X, 5);
+    EXPECT_EQ(print.Canvas().Pixel(client.X, 5), visible ? caption : Marker) << "the frame from the cache";
   }
 }
 
