@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/ControlRoutines.h"
 #include "skin/SkinCommonData.h"
+#include "skin/menus/SkinSystemMenu.h"
 #include "skin/menus/SkinableMenus.h"
 #include "tests/skin/MessageSpy.h"
 #include "tests/skin/SkinnedFormFixture.h"
@@ -21,6 +23,7 @@
 #include "toolkit/win/MdiClient.h"
 #include "toolkit/win/Paint.h"
 #include "toolkit/win/Window.h"
+#include "toolkit/win/WindowRegion.h"
 
 namespace {
 
@@ -256,6 +259,50 @@ TEST_F(SkinnedProcTest, ANewMdiChildComesUpMaximizedWhenTheActiveOneIs) {
   new TSkinProvider(&second);
   second.HandleNeeded();
   EXPECT_TRUE(MaximizeNewChild);
+}
+
+TEST_F(SkinnedProcTest, ACaptionDoubleClickMaximizesAndRestoresAndTheIconCloses) {
+  ShowForm();
+  EXPECT_FALSE(PassesOn(WM_NCLBUTTONDBLCLK, HTCAPTION));
+  EXPECT_TRUE(IsZoomed(Window()));
+  EXPECT_FALSE(PassesOn(WM_NCLBUTTONDBLCLK, HTCAPTION));
+  EXPECT_FALSE(IsZoomed(Window()));
+
+  form->SetBorderIcons(biSystemMenu | biMinimize);
+  provider->SysMenu->UpdateItems();
+  PassesOn(WM_NCLBUTTONDBLCLK, HTCAPTION);
+  EXPECT_FALSE(IsZoomed(Window())) << "a form that can neither maximize nor restore stays";
+
+  bool closed = false;
+  form->OnClose = [&closed](TObject*, TCloseAction& action) {
+    closed = true;
+    action = caHide;
+  };
+  PassesOn(WM_NCLBUTTONDBLCLK, HTSYSMENU);
+  EXPECT_TRUE(closed);
+}
+
+// A show animation suspends the form's painting while it runs; afterwards
+// nothing may stay suspended or running, and the form has its shape.
+TEST_F(SkinnedProcTest, TheShowAnimationLeavesNothingRunning) {
+  manager.AnimEffects.FormShow.Active = true;
+  manager.AnimEffects.FormShow.Time = 0;
+  bool suspendedWhileShown = false;
+  onOwnMethod = [&](const TMessage& m) {
+    if (m.Msg == CM_SHOWINGCHANGED) suspendedWhileShown = provider->ShowAnimationActive && AnimationRunning;
+  };
+  ShowForm();
+  // The toolkit does not send the showing change itself: it comes as a
+  // shown form with a stale cache would get it.
+  provider->SkinData().CacheStale = true;
+  form->Perform(CM_SHOWINGCHANGED, 0, 0);
+  EXPECT_TRUE(suspendedWhileShown);
+  EXPECT_FALSE(provider->ShowAnimationActive);
+  EXPECT_FALSE(AnimationRunning);
+  EXPECT_FALSE(provider->SettingRegion);
+  HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_NE(GetWindowRgn(Window(), shape), RGN_ERROR) << "the region is applied after the animation";
+  DeleteObject(shape);
 }
 
 }  // namespace
