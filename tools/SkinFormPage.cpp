@@ -1,6 +1,8 @@
 #include "tools/SkinFormPage.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "skin/SkinCommonData.h"
 #include "skin/forms/SkinProvider.h"
@@ -25,6 +27,7 @@ namespace {
 class TFormSkin : public TComponent {
 public:
   explicit TFormSkin(TForm* form) : TComponent(form), manager_(nullptr) {
+    GiveFormBorderMasks();
     manager_.SetSkinDirectory(folder_.Path());
     manager_.ThirdParty.SetNames(ThirdPartyList::ThirdPanels, "TPanel");
     manager_.ThirdParty.SetNames(ThirdPartyList::ThirdGroupBoxes, "TGroupBox");
@@ -34,6 +37,16 @@ public:
   void Apply() { manager_.SetSkinName("TestSkin"); }
 
 private:
+  // The panel's ring, with key-coloured corner pixels, as the form's and its
+  // caption's border masks: the window then shows its cut corners.
+  void GiveFormBorderMasks() {
+    std::string text = TestSkinOptions();
+    const std::string mask = "BORDERSMASK=^0000,0000,0048,0016,0004,0004,0004,0004,3,0,0,0\n";
+    for (const std::string section : {"[FORM]\n", "[FORMTITLE]\n"})
+      text.insert(text.find(section) + section.size(), mask);
+    std::ofstream(folder_.Path() + "/TestSkin/Options.dat", std::ios::binary) << text;
+  }
+
   TTestSkinFolder folder_;
   TSkinManager manager_;
 };
