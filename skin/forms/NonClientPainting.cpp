@@ -39,6 +39,9 @@ constexpr unsigned CaptionTextFlags = 0x8824;
 constexpr UINT RegionQuery = 0xBC4D;
 constexpr WPARAM RegionQueryKey = 0x41A2;
 constexpr int CoverTag = -98;
+// The band a frameless sizable window shows of its cache on each edge (the
+// toolkit's forms have no inner border to add).
+constexpr int EdgeBand = 3;
 
 void CopyBitmapRect(TBitmap& dst, int x, int y, int width, int height, TBitmap& src, int srcX, int srcY) {
   BitBlt(dst.Canvas().Handle(), x, y, width, height, src.Canvas().Handle(), srcX, srcY, SRCCOPY);
@@ -202,6 +205,7 @@ void TSkinProvider::DrawCaptionText(int top, int right) {
 void TSkinProvider::PaintMenuLine() {
   TForm* form = HostForm();
   TSkinManager* manager = SkinData().GetSkinManager();
+  if (!manager) return;
   int section = MenuLineSkin().empty() ? -1 : manager->SectionIndexOf(MenuLineSkin());
   if (section < 0) section = manager->SectionIndexOf("MENULINE");
   TBitmap* cache = SkinData().CacheBitmap();
@@ -259,7 +263,7 @@ void TSkinProvider::CopyCacheToWindow(HDC dc) {
   TBitmap* cache = data.CacheBitmap();
   if (!cache) return;
   TForm* form = HostForm();
-  const int b = 0;  // the toolkit's forms have no inner border
+  const int b = 0;  // the toolkit's forms have no inner border inside their frame
   const int c = FrameHeight() + TitleHeight() + (MenuLineShown() ? MenuRows() * MenuBarHeight() : 0) +
                 (Iconic(form) ? 1 : 0);
   const HDC src = cache->Canvas().Handle();
@@ -278,7 +282,7 @@ void TSkinProvider::CopyEdgeBands(HDC dc) {
   if (data.CacheStale) PaintNonClientCache();
   TBitmap* cache = data.CacheBitmap();
   if (!cache) return;
-  const int b = 0 + 3;
+  const int b = EdgeBand;
   const int w = HostForm()->Width();
   const int h = HostForm()->Height();
   const HDC src = cache->Canvas().Handle();
