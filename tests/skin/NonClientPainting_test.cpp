@@ -1,6 +1,8 @@
 // The skinned form's frame painted into its cache and copied to the window,
 // and the window's shape cut from the skin's corners, under the test skin.
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "skin/SkinCommonData.h"
@@ -152,6 +154,45 @@ TEST_F(NonClientPainting, MaximizedRegionIsTheWindowLessTheFrame) {
   DeleteObject(region);
   EXPECT_EQ(box, TRect(p.FrameWidth(), p.FrameHeight(), form->Width() - p.FrameWidth(),
                        form->Height() - p.FrameHeight()));
+}
+
+// The panel border's corner row (key, key, picture, key) for FORM and
+// FORMTITLE: the window's shape drops those pixels of its top-left corner.
+TEST_F(NonClientPainting, ShapeLacksTheKeyPixelsOfTheBorderCorners) {
+  std::string text = TestSkinOptions();
+  const std::string mask = "BORDERSMASK=^0000,0000,0048,0016,0004,0004,0004,0004,3,0,0,0\n";
+  for (const std::string section : {"[FORM]\n", "[FORMTITLE]\n"}) text.insert(text.find(section) + section.size(), mask);
+  WriteOptions(text);
+  manager.LoadSkin();
+  TSkinProvider& p = SkinnedForm();
+  p.RegionStale = true;
+  p.PaintNonClient();
+  const HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(form->Handle(), region), RGN_ERROR);
+  for (const TPoint cut : {TPoint{0, 0}, TPoint{1, 0}, TPoint{3, 0}}) EXPECT_FALSE(PtInRegion(region, cut.X, cut.Y));
+  for (const TPoint kept : {TPoint{2, 0}, TPoint{0, 1}, TPoint{p.PaintWidth() - 1, 0},
+                            TPoint{0, form->Height() - 1}, TPoint{p.PaintWidth() - 1, form->Height() - 1}})
+    EXPECT_TRUE(PtInRegion(region, kept.X, kept.Y)) << kept.X << "," << kept.Y;
+  TRect box;
+  GetRgnBox(region, &box);
+  DeleteObject(region);
+  EXPECT_EQ(box, TRect(0, 0, p.PaintWidth(), form->Height()));
+}
+
+TEST_F(NonClientPainting, FormNotYetShowingGetsItsShapeAndNothingCopied) {
+  form = new TForm(nullptr);
+  form->SetBounds(100, 120, 480, 320);
+  form->HandleNeeded();
+  provider = new TSkinProvider(form);
+  ProcessEverything();
+  ASSERT_FALSE(IsWindowVisible(form->Handle()));
+  provider->RegionStale = true;
+  provider->SkinData().CacheStale = true;
+  provider->PaintNonClient();
+  const HRGN region = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_NE(GetWindowRgn(form->Handle(), region), RGN_ERROR);
+  DeleteObject(region);
+  EXPECT_TRUE(provider->SkinData().CacheStale) << "nothing painted nor copied in that call";
 }
 
 }  // namespace
