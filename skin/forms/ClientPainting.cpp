@@ -102,7 +102,7 @@ void TSkinProvider::PaintChildAlone(TDeviceContext* dc, TControl* wanted) {
   if (!child) return;
   if (hostForm_->ControlState & csPaintCopy) child->ControlState |= csPaintCopy;
   {
-    TSavedDC saved(dc);
+    const TSavedDC saved(dc);
     OffsetWindowOrgEx(dc, -child->Left(), -child->Top(), nullptr);
     IntersectClipRect(dc, 0, 0, child->Width(), child->Height());
     if (child->ControlStyle & csOpaque) {
@@ -110,8 +110,8 @@ void TSkinProvider::PaintChildAlone(TDeviceContext* dc, TControl* wanted) {
     } else {
       const std::unique_ptr<TBitmap> under = NewBitmap24(child->Width(), child->Height());
       const HDC underDC = under->Canvas().Handle();
-      if (const TBitmap* cache = SkinData().CacheBitmap())
-        BitBlt(underDC, 0, 0, child->Width(), child->Height(), const_cast<TBitmap*>(cache)->Canvas().Handle(),
+      if (TBitmap* cache = SkinData().CacheBitmap())
+        BitBlt(underDC, 0, 0, child->Width(), child->Height(), cache->Canvas().Handle(),
                child->Left() + ClientOffsetX(), child->Top() + ClientOffsetY(), SRCCOPY);
       child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(underDC), 0);
       BitBlt(dc, 0, 0, child->Width(), child->Height(), underDC, 0, 0, SRCCOPY);
@@ -125,7 +125,7 @@ void TSkinProvider::EraseClient(TDeviceContext* given) {
   SkinData().SetPaintSuspended(false);
   if (ShowAnimationActive || FormGoing() || CoveredByMaximizedChild(hostForm_)) return;
   {
-    TSavedDC saved(dc.Handle());
+    const TSavedDC saved(dc.Handle());
     ExcludeGraphicChildren(dc.Handle(), hostForm_, 0, 0);
     PaintClientArea(dc.Handle(), true);
     if (GripShown()) {
@@ -144,6 +144,10 @@ void TSkinProvider::PaintClient(TMessage& message) {
   HDC dc = animating ? nullptr : BeginPaint(hostForm_->Handle(), paint);
   if (message.WParam) dc = DcOf(message);
   TCanvas& canvas = hostForm_->Canvas();
+  const auto finish = [&] {
+    canvas.Unlock();
+    if (!animating) EndPaint(hostForm_->Handle(), paint);
+  };
   canvas.Lock();
   try {
     SkinData().SetPaintSuspended(false);
@@ -153,12 +157,10 @@ void TSkinProvider::PaintClient(TMessage& message) {
       if (!skip) PaintClientArea(dc, true);
     });
   } catch (...) {
-    canvas.Unlock();
-    if (!animating) EndPaint(hostForm_->Handle(), paint);
+    finish();
     throw;
   }
-  canvas.Unlock();
-  if (!animating) EndPaint(hostForm_->Handle(), paint);
+  finish();
 }
 
 void TSkinProvider::PaintMessage(TMessage& message) {
@@ -212,7 +214,9 @@ void TSkinProvider::CutChildCache() {
   if (!cache || !frame) return;
   const TRect client = frame->ClientRect();
   const TRect bounds = hostForm_->BoundsRect();
-  const auto inside = [&](int x, int y) { return x >= client.Left && x < client.Right && y >= client.Top && y < client.Bottom; };
+  const auto inside = [&](int x, int y) {
+    return x >= client.Left && x < client.Right && y >= client.Top && y < client.Bottom;
+  };
   if (!inside(bounds.Left, bounds.Top) || !inside(bounds.Right, bounds.Bottom)) return;
   const int kept = TitleHeight() + FrameHeight() + MenuRows() * MenuBarHeight() + 1;
   cache->SetHeight(std::min(cache->Height(), kept));
