@@ -172,6 +172,7 @@ void TSkinProvider::SkinnedCommand(TMessage& message) {
     case scHasComplexBackground:
       message.LParam = message.Result = ComplexFormBackground() ? 1 : 0;
       return;
+    case scGetColor: message.Result = LRESULT(ClientColor()); return;
     case scAdaptControl: return AdaptControlAsked(message);
     case scBeforeScroll:
       if (data.DependsOnParentImage()) SendMessage(FormWindow(), WM_SETREDRAW, 0, 0);

@@ -109,6 +109,42 @@ TEST_F(SkinnedProcTest, MessagesTheSkinAnswersItselfAreConsumed) {
   EXPECT_TRUE(PassesOn(WM_STYLECHANGED)) << "a message outside the table goes on";
 }
 
+TEST_F(SkinnedProcTest, SkinCommandsAnswerFromTheSkinData) {
+  ShowForm();
+  TSkinCommonData& data = provider->SkinData();
+  const TSkinGeneralData& section = manager.SectionData.at(data.SectionIndex);
+  const LRESULT complex = form->Perform(SM_SKINCMD, SkinCommand(scHasComplexBackground), 0);
+  EXPECT_EQ(complex, section.GradientPercent + section.ImagePercent > 0 ? 1 : 0);
+  EXPECT_EQ(form->Perform(SM_SKINCMD, SkinCommand(scGetColor), 0), LRESULT(provider->ClientColor()));
+
+  form->Perform(SM_SKINCMD, SkinCommand(scSetPaintSuspended, 1), 0);
+  EXPECT_TRUE(data.PaintSuspended);
+  EXPECT_EQ(form->Perform(SM_SKINCMD, SkinCommand(scIsPaintingSuspended), 0), data.MustUseCache() ? 1 : 0);
+  form->Perform(SM_SKINCMD, SkinCommand(scSetPaintSuspended, 0), 0);
+  EXPECT_FALSE(data.PaintSuspended);
+  EXPECT_EQ(form->Perform(SM_SKINCMD, SkinCommand(scIsPaintingSuspended), 0), 0);
+}
+
+// Window points of the laid-out close button and of the caption left of the buttons.
+TEST_F(SkinnedProcTest, HitTestsOnTheCaptionAnswerTheButtonOrGoOn) {
+  ShowForm();
+  const TRect close = provider->Buttons.CloseButton.Rect;
+  ASSERT_FALSE(IsRectEmpty(close));
+  const auto hitAt = [&](TPoint inWindow, bool& passed) {
+    const TPoint origin = provider->FormOrigin();
+    LRESULT result = 0;
+    passed = PassesOn(WM_NCHITTEST, 0, MAKELPARAM(origin.X + inWindow.X, origin.Y + inWindow.Y), &result);
+    return result;
+  };
+  bool passed = true;
+  EXPECT_EQ(hitAt({(close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2}, passed), HTCLOSE);
+  EXPECT_FALSE(passed);
+  EXPECT_EQ(provider->HotCode, HTCLOSE);
+  EXPECT_EQ(hitAt({provider->PaintWidth() / 3, provider->TitleHeight() / 2}, passed), HTCAPTION);
+  EXPECT_TRUE(passed) << "the free caption is the form's own answer";
+  EXPECT_EQ(provider->HotCode, 0) << "leaving the button clears its hot look";
+}
+
 TEST_F(SkinnedProcTest, ColourChangesReachTheFormOnlyWithACustomColour) {
   ShowForm();
   EXPECT_FALSE(PassesOn(CM_COLORCHANGED));
