@@ -1,5 +1,10 @@
 #include "tools/SkinFormPage.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "skin/SkinCommonData.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/skins/SkinFrameAdapter.h"
 #include "skin/skins/SkinManager.h"
@@ -12,6 +17,8 @@
 #include "toolkit/controls/Menus.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/StatusBar.h"
+#include "toolkit/gdi/Bitmap.h"
+#include "toolkit/gdi/Canvas.h"
 
 namespace {
 
@@ -20,6 +27,7 @@ namespace {
 class TFormSkin : public TComponent {
 public:
   explicit TFormSkin(TForm* form) : TComponent(form), manager_(nullptr) {
+    GiveFormBorderMasks();
     manager_.SetSkinDirectory(folder_.Path());
     manager_.ThirdParty.SetNames(ThirdPartyList::ThirdPanels, "TPanel");
     manager_.ThirdParty.SetNames(ThirdPartyList::ThirdGroupBoxes, "TGroupBox");
@@ -29,6 +37,16 @@ public:
   void Apply() { manager_.SetSkinName("TestSkin"); }
 
 private:
+  // The panel's ring, with key-coloured corner pixels, as the form's and its
+  // caption's border masks: the window then shows its cut corners.
+  void GiveFormBorderMasks() {
+    std::string text = TestSkinOptions();
+    const std::string mask = "BORDERSMASK=^0000,0000,0048,0016,0004,0004,0004,0004,3,0,0,0\n";
+    for (const std::string section : {"[FORM]\n", "[FORMTITLE]\n"})
+      text.insert(text.find(section) + section.size(), mask);
+    std::ofstream(folder_.Path() + "/TestSkin/Options.dat", std::ios::binary) << text;
+  }
+
   TTestSkinFolder folder_;
   TSkinManager manager_;
 };
@@ -59,6 +77,16 @@ void AddFrame(TForm* form) {
   Place<TPanel>(frame, frame, Bounds(12, 40, 190, 96), "Panel on the frame");
 }
 
+// A caption button of the form's own beside the system ones: a small
+// diamond glyph, its corners magenta so the button's look shows through.
+void AddTitleButton(TSkinProvider& provider) {
+  TBitmap glyph(12, 12, pf24bit);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x)
+      glyph.Canvas().SetPixel(x, y, std::abs(2 * x - 11) + std::abs(2 * y - 11) <= 11 ? 0x00202020 : clSkinKey);
+  provider.TitleButtons().AddButton().SetGlyph(&glyph);
+}
+
 }  // namespace
 
 TForm* CreateFormPage() {
@@ -74,8 +102,13 @@ TForm* CreateFormPage() {
   status->SetParent(form);
   status->SetSimplePanel(true);
   status->SetSimpleText("Status bar");
+  // Kept off the bottom edge, where it would cover the form's size grip.
+  status->SetAlign(alNone);
+  status->SetBounds(240, 172, 220, 22);
   form->HandleNeeded();
-  new TSkinProvider(form);
+  auto* provider = new TSkinProvider(form);
+  provider->GripMode = gmRightBottom;
+  AddTitleButton(*provider);
   skin->Apply();
   return form;
 }

@@ -1,6 +1,7 @@
 // The provider's window method: the skin commands it answers in every
-// state, then the path of an unskinned form, which passes nearly every
-// message on to the form's own method.
+// state, the path of an unskinned form, which passes nearly every message
+// on to the form's own method, and the skin commands of a skinned form
+// (its window messages: ProviderSkinnedProc.cpp).
 
 #include "skin/ControlRoutines.h"
 #include "skin/SkinCommonData.h"
@@ -148,11 +149,9 @@ void TSkinProvider::AfterMdiChildActivation() {
     RedrawWindow(client, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INTERNALPAINT | RDW_INVALIDATE);
 }
 
-// The painting of a skinned frame is yet to come: the form keeps the
-// toolkit's plain caption on its own frame and hears every window message.
-void TSkinProvider::SkinnedWindowProc(TMessage& message) {
-  if (message.Msg == WM_CREATE) return WindowCreated(message);
-  if (message.Msg != SM_SKINCMD) return SavedWindowProc(message);
+// The skin commands of a skinned form.
+
+void TSkinProvider::SkinnedCommand(TMessage& message) {
   TSkinCommonData& data = SkinData();
   const bool ownManager = SenderOf(message) == data.GetSkinManager();
   switch (SubCommandOf(message.WParam)) {
@@ -163,8 +162,50 @@ void TSkinProvider::SkinnedWindowProc(TMessage& message) {
       if (ownManager) SkinChangedSkinned();
       return;
     case scGetProvider: message.Result = reinterpret_cast<LRESULT>(this); return;
-    default: SavedWindowProc(message);
+    case scSetPaintSuspended:
+      data.PaintSuspended = LOWORD(message.WParam) == 1;
+      if (data.PaintingSuspended()) data.CacheStale = true;
+      return;
+    case scFreezeCache: return CacheFreezeAsked(message);
+    case scIsPaintingSuspended: message.Result = data.MustUseCache() && data.PaintSuspended ? 1 : 0; return;
+    case scChildRepainting: data.RepaintingChild = reinterpret_cast<TControl*>(message.LParam); return;
+    case scHasComplexBackground:
+      message.LParam = message.Result = ComplexFormBackground() ? 1 : 0;
+      return;
+    case scGetColor: message.Result = LRESULT(ClientColor()); return;
+    case scAdaptControl: return AdaptControlAsked(message);
+    case scBeforeScroll:
+      if (data.DependsOnParentImage()) SendMessage(FormWindow(), WM_SETREDRAW, 0, 0);
+      return;
+    case scAfterScroll:
+      if (data.DependsOnParentImage()) RedrawAfterScroll();
+      return;
+    default: return;
   }
+}
+
+bool TSkinProvider::ComplexFormBackground() const {
+  const TSkinCommonData& data = SkinData();
+  const TSkinManager* manager = data.GetSkinManager();
+  if (!manager || data.SectionIndex < 0 || data.SectionIndex >= int(manager->SectionData.size())) return false;
+  const TSkinGeneralData& section = manager->SectionData[data.SectionIndex];
+  return section.GradientPercent + section.ImagePercent > 0;
+}
+
+void TSkinProvider::AdaptControlAsked(const TMessage& message) {
+  if (!hostForm_ || (hostForm_->ComponentState() & csLoading) || !ControlAdapter) return;
+  auto* control = reinterpret_cast<TWinControl*>(message.LParam);
+  ControlAdapter->AttachAll(control ? control : hostForm_);
+}
+
+void TSkinProvider::RedrawAfterScroll() {
+  HWND window = FormWindow();
+  if (!window) return;
+  SendMessage(window, WM_SETREDRAW, 1, 0);
+  RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+  if (MdiMainProvider != this) return;
+  if (HWND client = hostForm_->ClientHandle())
+    RedrawWindow(client, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
 }
 
 void TSkinProvider::SkinAppliedSkinned() {
@@ -174,6 +215,7 @@ void TSkinProvider::SkinAppliedSkinned() {
   TSkinManager* manager = data.GetSkinManager();
   if (!manager) return;
   PickCaptionGlyphs(Buttons, *manager, BigButtons(), IsMdiFrame());
+  ClearMenuImages();
   ToggleSysMenuStyle(true);
   manager->SkinableMenus().UpdateActive();
   SetFrameOwn(Skinned());
@@ -196,24 +238,23 @@ void TSkinProvider::SkinChangedSkinned() {
   }
   if (HasFrame()) RegionStale = true;
   SetFrameOwn(Skinned());
-  if (hostForm_->Visible()) {
-    SkinData().CacheStale = true;
-    if (hostForm_->HandleAllocated())
-      RedrawWindow(hostForm_->Handle(), nullptr, nullptr,
-                   RDW_FRAME | RDW_UPDATENOW | RDW_NOCHILDREN | RDW_ERASE | RDW_INVALIDATE);
-  }
+  if (hostForm_->Visible()) RepaintAfterSkinChange();
   ApplyGlobalColor();
   SkinData().SetPaintSuspended(false);
   SendToAdapter(TMessage{SM_SKINCMD, SkinCommand(scSkinChanged), reinterpret_cast<LPARAM>(manager), 0});
 }
 
-// A form whose window is made while the skin is on takes the skin with it.
-void TSkinProvider::WindowCreated(TMessage& message) {
-  TitleCache.reset();
-  const bool child = hostForm_->FormStyle() == fsMDIChild;
-  const TForm* frame = MdiMainProvider ? MdiMainProvider->HostForm() : nullptr;
-  const TForm* active = frame ? frame->ActiveMDIChild() : nullptr;
-  MaximizeNewChild = child && active && active->WindowState() == wsMaximized;
-  SavedWindowProc(message);
-  if (!child) AttachSkin();
+void TSkinProvider::RepaintAfterSkinChange() {
+  SkinData().CacheStale = true;
+  HWND window = FormWindow();
+  if (AnimationRunning || !window) return;
+  TForm* active = IsMdiFrame() ? hostForm_->ActiveMDIChild() : nullptr;
+  if (active && active->WindowState() == wsMaximized) {
+    SendMessage(window, WM_NCPAINT, 0, 0);
+    if (active->HandleAllocated()) InvalidateRect(active->Handle(), nullptr, true);
+    return;
+  }
+  constexpr UINT flags = RDW_FRAME | RDW_UPDATENOW | RDW_NOCHILDREN | RDW_ERASE | RDW_INVALIDATE;
+  RedrawWindow(window, nullptr, nullptr, flags);
+  if (HWND client = IsMdiFrame() ? hostForm_->ClientHandle() : nullptr) RedrawWindow(client, nullptr, nullptr, flags);
 }

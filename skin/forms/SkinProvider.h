@@ -26,6 +26,7 @@
 #include "toolkit/controls/Control.h"
 #include "toolkit/controls/WindowProcChain.h"
 #include "toolkit/gdi/Color.h"
+#include "toolkit/gdi/DeviceContext.h"
 #include "toolkit/win/Messages.h"
 
 class TBitmap;
@@ -204,10 +205,67 @@ public:
   TPoint GripPosition() const;
 
   // ---- non-client painting (NonClientPainting.cpp)
+  // Paints the frame, caption, menu line and grip into the skin data's cache.
+  void PaintNonClientCache();
+  // Repaints the caption parts within Area over the restored caption cache.
+  void PaintTitleFromCache(const TRect& area);
+  void SaveTitleCache();
+  // The cache behind the caption buttons; Full takes the whole top area.
+  void SaveButtonsBackdrop(bool full);
+  void RestoreButtonsBackdrop();
+  // Repaints the cache when stale and copies its four border strips to Dc.
+  void CopyCacheToWindow(HDC dc);
+  // The WM_NCPAINT handler.
+  void PaintNonClient();
+  // The corners the skin's border masks cut out of the window.
+  void BuildBorderCutRects();
+  // The window's shape placed at (X, Y); the caller owns the region.
+  HRGN MakeFormRegion(int x, int y) const;
+  void ApplyWindowRegion(bool redraw);
+  void PaintGrip(HDC dc);
+  void PaintTitleIcon();
+  // A snapshot of the cache over the form while the desktop paints its own caption.
+  void ShowCover(bool full);
+  void HideCover();
 
   // ---- caption buttons (CaptionButtons.cpp)
+  // Sizes from the buttons' skin masks (21, or 16 for the child buttons,
+  // without a mask).
+  int CaptionButtonHeight() const;
+  int SystemButtonWidth(const TCaptionButtonData& button) const;
+  int UserButtonWidth(const TSkinTitleButton& button) const;
+  int ChildButtonWidth() const;
+  int ChildButtonHeight() const;
+  // The caption's width taken by its buttons, from the right edge.
+  int ButtonsAreaWidth() const;
+  // Places every caption button from the right and paints it into the cache.
+  void LayoutCaptionButtons();
+  // The hit code of WM_NCHITTEST at the message's point (its Result when no
+  // button nor the grip lies there); makes the button there hot.
+  LRESULT CaptionHitTest(const TMessage& message);
+  void SetHotButton(int code, bool redraw);
+  void SetPressedButton(int code);
+  // Paints the button into the cache over its backdrop and copies it to the window.
+  void RedrawCaptionButton(int code);
+  // The skinned system menu at a screen point.
+  void ShowSystemMenu(int x, int y);
+  // The user button's OnMouseDown (down) or OnMouseUp with the button as
+  // sender: the left button, no shift keys, the message's screen point.
+  // Nothing for codes of other buttons.
+  void FireTitleButtonMouse(int code, bool down, const TMessage& message);
 
   // ---- client painting (ClientPainting.cpp)
+  // The client background: the form's Color unskinned or with a custom
+  // colour, else the section's HOTCOLOR while active and COLOR otherwise.
+  TColor ClientColor() const;
+  // Paints the client background into dc (origin at the client's) from the
+  // cache, or only the child being repainted alone; withControls then asks
+  // the children to repaint from their own caches.
+  void PaintClientArea(class TDeviceContext* dc, bool withControls);
+  // The erase work; a null dc takes the form's device context for the call.
+  void EraseClient(class TDeviceContext* dc);
+  // The paint work between BeginPaint and EndPaint.
+  void PaintClient(TMessage& message);
 
   // The menu line for the skinnable menus: its picture (none until the
   // frame is painted from the skin) below the caption and the frame.
@@ -303,12 +361,94 @@ private:
   void SkinChangedSkinned();
 
   // ---- skinned path of the window method (ProviderWindowProc.cpp)
+  // Skin commands of the skinned path; any other sub-command ends here.
+  void SkinnedCommand(TMessage& message);
+  // The rows that pass the message on first and follow it up.
+  void AfterPassingOn(const TMessage& message);
+  bool FormCreating() const;
+  bool FormShowing() const;
+  bool FormIsMdiChild() const;
+  bool IsMaximizedMdiChild() const;
+  bool ManagerDesigning() const;
+  // The form's window; null before it is made.
+  HWND FormWindow() const;
+  bool ComplexFormBackground() const;
+  void AdaptControlAsked(const TMessage& message);
+  void RedrawAfterScroll();
+  void RepaintAfterSkinChange();
+  void MdiChildActivated();
+  void RepaintOtherMdiChildren();
+  void Activated(TMessage& message);
+  void WindowShowing(TMessage& message);
+  void NonClientActivated(TMessage& message);
+  void TakeOverActiveLook(const TMessage& message);
+  void ActivatedMdiChildRepaintsFrame();
+  void NonClientActivatedFinish();
+  void ShowingChanged(TMessage& message);
+  const class TSkFormAnimation* ShowAnimation() const;
+  void RunShowAnimation(int time);
+  // Passes the message on while covering's cover lies over its form.
+  void PassOnUnderCover(TSkinProvider& covering, TMessage& message);
+  void CaptionTextChanging(TMessage& message);
+  void CaptionHitTested(TMessage& message);
+  void CaptionRightClicked(TMessage& message);
+  void NonClientPaintAsked(TMessage& message);
+  void CaptionDoubleClicked(TMessage& message);
+  void CacheFreezeAsked(TMessage& message);
+  void SizeChanged(TMessage& message);
+  void MaximizedChildRepaintsFrame();
+  void InvalidateGripAfterResize(const TRect& last, const TRect& client, bool grew, bool shrank);
+  void InvalidateRightCornersAfterResize(const TRect& last);
+  void ColorChanged(TMessage& message);
+  void VisibilityChanged(const TMessage& message);
+  void ControlListChanged(TMessage& message);
+  void ChildNotified(TMessage& message);
+  void MenuItemMeasured(const TMessage& message);
 
   // ---- non-client painting's own steps (NonClientPainting.cpp)
+  void PaintWholeCache();
+  void PaintFrameIntoCache();
+  // The caption's section: TitleSkin, else "FORMTITLE"; -1 when the skin lacks it.
+  int TitleSectionIndex() const;
+  void PaintTitleBand(int right);
+  void PaintTitleBar(int right);
+  void DrawCaptionText(int top, int right);
+  void PaintMenuLine();
+  void CopyEdgeBands(HDC dc);
+  void CopyBorderUnderGrip(TBitmap& picture);
+  void PaintCover();
 
   // ---- caption buttons' own steps (CaptionButtons.cpp)
+  // The record of a system, child or user button code; null for others.
+  TCaptionButtonData* ButtonRecord(int code);
+  // The user button of a code from HTUSERBUTTON on; null for others.
+  TSkinTitleButton* UserButtonOfCode(int code) const;
+  // Sets Rect.Left and the vertical place from Rect.Right, draws the mask's
+  // image State into the cache (faded unless active and enabled).
+  void PlaceCaptionButton(TCaptionButtonData& button, int mask, const TSkinTitleButton* item, bool enabled);
+  // The user button's glyph centred in its rectangle in the cache; offset while pressed.
+  void DrawUserGlyph(const TSkinTitleButton& item, int offset);
+  // Draws the mask image of a button's state into the cache at its place.
+  void DrawButtonMask(const TCaptionButtonData& button, int mask, bool faded);
+  // "BICONNORM" (or another restore mask) of "GLOBALINFO", else of the form section.
+  int GlobalOrFormMask(const char* name) const;
+  // The mask a button is drawn with now (the restore glyph on a maximized
+  // form's maximize button...) and whether it is enabled.
+  int CurrentButtonMask(int code) const;
+  bool CaptionButtonEnabled(int code) const;
+  // The hit code in the caption band at x (HTCAPTION where no enabled button lies).
+  int CaptionBandCode(int x);
+  // Below the caption: the grip, then the maximized MDI child's buttons; 0 for none.
+  int CodeBelowCaption(TPoint p);
+  void LayoutChildButtons();
 
   // ---- client painting's own steps (ClientPainting.cpp)
+  // The skinned window method's handlers of WM_PAINT, WM_ERASEBKGND and WM_PRINT.
+  void PaintMessage(TMessage& message);
+  void EraseBackgroundMessage(TMessage& message);
+  void PrintMessage(TMessage& message);
+  void PaintChildAlone(class TDeviceContext* dc, TControl* wanted);
+  void CutChildCache();
 
   TForm* hostForm_ = nullptr;
   // The same form seen as a component: still asked while the form's own parts are being destroyed.

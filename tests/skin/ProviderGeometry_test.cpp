@@ -49,8 +49,8 @@ protected:
     GetWindowRect(form->Handle(), rect);
     return rect;
   }
-  // The skinnable menus add 6 pixels to an item's image.
-  void SetItemWidth(int width) { images->SetSize(width - 6, 16); }
+  // The skinnable menus add 6 pixels to an item's image, the menu bar 7 on each side.
+  void SetItemWidth(int width) { images->SetSize(width - 6 - 2 * 7, 16); }
 
   TForm* form = nullptr;
   TComponentImageList* images = nullptr;
@@ -222,7 +222,7 @@ TEST_F(ProviderGeometry, MenuRowsWrapAsTheWindowReservesThem) {
     skinned.MenuRowCount = -1;
     EXPECT_EQ(skinned.MenuRows(), c.Rows);
     const int reserved = skinned.ClientOffsetY() - skinned.FrameHeight() - skinned.TitleHeight();
-    EXPECT_EQ(reserved, c.Rows * GetSystemMetrics(SM_CYMENU)) << "the window reserves the rows counted";
+    EXPECT_EQ(reserved, c.Rows * skinned.MenuBarHeight() + 1) << "the window reserves the rows painted and its line";
   }
 }
 

@@ -287,11 +287,13 @@ TEST_F(ProviderTest, AnUnskinnedMdiChildsActivationRepaintsTheSkinnedFramesMenuL
   childProvider->SkinData().SetSkinSection("NO SUCH SECTION");
   ASSERT_FALSE(childProvider->Skinned());
 
-  frameProvider->MenuRowCount = 3;
-  frameProvider->TitleStale = false;
+  int framePaints = 0;
+  frame.WindowProc = [&framePaints, inner = frame.WindowProc.Current()](TMessage& m) {
+    framePaints += m.Msg == WM_NCPAINT;
+    inner(m);
+  };
   child.Perform(WM_NCACTIVATE, 1, 0);
-  EXPECT_EQ(frameProvider->MenuRowCount, -1);
-  EXPECT_TRUE(frameProvider->TitleStale);
+  EXPECT_EQ(framePaints, 1) << "the skinned frame repaints its menu line";
 }
 
 // ---------------------------------------------------------------- the control adapter

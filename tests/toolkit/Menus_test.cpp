@@ -467,7 +467,8 @@ TEST_F(MainMenuTest, OwnerDrawnBarItemsAreMeasuredAndPaintedByTheirHandlers) {
   ProcessEverything();
   TRect item, bounds;
   ASSERT_TRUE(GetMenuItemRect(form->Handle(), menu->Handle(), 0, item));
-  EXPECT_EQ(item.Width(), 77);
+  EXPECT_EQ(item.Width(), 77 + 2 * 7) << "padded like the text items, so items never run together";
+  EXPECT_EQ(item.Height(), GetSystemMetrics(SM_CYMENU) - 1) << "the bar's line lies below the row";
   GetWindowRect(form->Handle(), bounds);
   OffsetRect(item, -bounds.Left, -bounds.Top);
   EXPECT_EQ(CountPixels(*RenderWindow(form->Handle()), item, RGB(0, 150, 0)), item.Width() * item.Height());

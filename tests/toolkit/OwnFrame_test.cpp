@@ -186,7 +186,8 @@ TEST(OwnFrame, TheMenuBarWrapsIntoRowsOnItsOwnFrame) {
     for (const char* caption : {"One", "Two", "Three", "Four"}) {
       auto* item = new TMenuItem(&form);
       item->SetCaption(caption);
-      item->OnMeasureItem = [](TObject*, TCanvas&, int& width, int&) { width = 100; };
+      // The bar pads it by 7 on each side: 100 wide.
+      item->OnMeasureItem = [](TObject*, TCanvas&, int& width, int&) { width = 86; };
       menu->Items().Add(item);
     }
     form.SetMenu(menu);
@@ -200,10 +201,12 @@ TEST(OwnFrame, TheMenuBarWrapsIntoRowsOnItsOwnFrame) {
     TRect bounds;
     GetWindowRect(window, bounds);
     const int frame = GetSystemMetrics(SM_CXFRAME);
-    EXPECT_EQ(ClientOnScreen(window).Top - bounds.Top, frame + GetSystemMetrics(SM_CYCAPTION) + c.Rows * menuRow);
+    // Rows one pixel less than SM_CYMENU, the bar's line below them.
+    EXPECT_EQ(ClientOnScreen(window).Top - bounds.Top,
+              frame + GetSystemMetrics(SM_CYCAPTION) + c.Rows * (menuRow - 1) + 1);
     TRect last;
     ASSERT_TRUE(GetMenuItemRect(window, GetMenu(window), 3, last));
-    EXPECT_EQ(last.Bottom, ClientOnScreen(window).Top) << "the last item lies in the last row";
+    EXPECT_EQ(last.Bottom + 1, ClientOnScreen(window).Top) << "the last item lies in the last row";
     EXPECT_EQ(last.Width(), 100);
     EXPECT_EQ(HitAt(window, last.Left + 50 - bounds.Left, last.Top + 5 - bounds.Top), HTMENU);
   }

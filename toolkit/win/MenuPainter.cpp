@@ -221,11 +221,14 @@ std::vector<TRect> LayoutMenuBar(HMENU menu, HWND window, int rowWidth) {
   const TMenuRecord* record = FindMenuRecord(menu);
   if (!record) return items;
   const TMeasuringDC measuring;
-  const int height = GetSystemMetrics(SM_CYMENU);
+  // A row is one pixel less than SM_CYMENU: the bar's line lies below its rows.
+  const int height = GetSystemMetrics(SM_CYMENU) - 1;
   TMenuRowWrap wrap{.RowWidth = rowWidth};
   for (const auto& item : record->Items) {
-    const int width = (item.Type & MFT_OWNERDRAW) ? MeasureOwnerDrawn(item, window, height).cx
-                                                  : TextWidth(measuring.Handle(), SplitText(item.Text).Label) + 2 * BarItemPadding;
+    // Owner-drawn items are padded like the others, or they run together.
+    const int content = (item.Type & MFT_OWNERDRAW) ? MeasureOwnerDrawn(item, window, height).cx
+                                                    : TextWidth(measuring.Handle(), SplitText(item.Text).Label);
+    const int width = content + 2 * BarItemPadding;
     const int left = wrap.Place(width);
     const int top = (wrap.Rows - 1) * height;
     items.push_back({left, top, left + width, top + height});

@@ -91,14 +91,15 @@ HFONT CaptionFont(bool small) {
   return font;
 }
 
-// The bar's rows, each SM_CYMENU high.
+// The bar's rows, each SM_CYMENU - 1 high, and the bar's line below them:
+// one row takes SM_CYMENU.
 int MenuBarHeight(const TWindowRecord& record) {
   const int row = GetSystemMetrics(SM_CYMENU);
   if (!record.OwnFrame) return row;
-  int bottom = row;
+  int bottom = row - 1;
   for (const TRect& item : LayoutMenuBar(record.Menu, record.Handle, MenuBarRowWidth(record)))
     bottom = std::max(bottom, item.Bottom);
-  return bottom;
+  return bottom + 1;
 }
 
 enum class TCaptionGlyph { Close, Maximize, Minimize };

@@ -1,0 +1,469 @@
+// The skinned form's frame: painted once into the skin data's cache (frame,
+// caption with icon, text and buttons, menu line, grip) and copied to the
+// window in four strips; the window's shape cut from the skin's corners.
+
+#include <algorithm>
+
+#include "skin/ControlRoutines.h"
+#include "skin/GeneralRoutines.h"
+#include "skin/SkinCommonData.h"
+#include "skin/SkinnedForms.h"
+#include "skin/forms/SkinProvider.h"
+#include "skin/menus/SkinSystemMenu.h"
+#include "skin/menus/SkinableMenus.h"
+#include "skin/paint/Backdrop.h"
+#include "skin/paint/MaskDrawing.h"
+#include "skin/paint/PixelRoutines.h"
+#include "skin/paint/AlphaImages.h"
+#include "skin/paint/SectionPainting.h"
+#include "skin/paint/TextLayout.h"
+#include "skin/skins/SkinManager.h"
+#include "toolkit/controls/Application.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/Menus.h"
+#include "toolkit/gdi/Bitmap.h"
+#include "toolkit/gdi/Gdi.h"
+#include "toolkit/gdi/Icon.h"
+#include "toolkit/win/Menu.h"
+#include "toolkit/win/MessageQueue.h"
+#include "toolkit/win/Paint.h"
+#include "toolkit/win/Window.h"
+#include "toolkit/win/WindowRegion.h"
+
+namespace {
+
+// DT_END_ELLIPSIS, DT_NOPREFIX, DT_SINGLELINE and DT_VCENTER.
+constexpr unsigned CaptionTextFlags = 0x8824;
+// A component answers this query with its WParam to keep the window's shape
+// from being set before the form's first paint.
+constexpr UINT RegionQuery = 0xBC4D;
+constexpr WPARAM RegionQueryKey = 0x41A2;
+constexpr int CoverTag = -98;
+// The band a frameless sizable window shows of its cache on each edge (the
+// toolkit's forms have no inner border to add).
+constexpr int EdgeBand = 3;
+
+void CopyBitmapRect(TBitmap& dst, int x, int y, int width, int height, TBitmap& src, int srcX, int srcY) {
+  BitBlt(dst.Canvas().Handle(), x, y, width, height, src.Canvas().Handle(), srcX, srcY, SRCCOPY);
+}
+
+bool Iconic(TForm* form) { return form->HandleAllocated() && IsIconic(form->Handle()); }
+
+const TSkinMaskData* MaskOf(const TSkinManager* manager, int index) {
+  return manager && manager->IsMaskIndex(index) ? &manager->Masks[index] : nullptr;
+}
+
+// The icon the caption shows when the provider has no glyph of its own.
+HICON CaptionIcon(TForm& form, int height) {
+  if (form.Icon().Handle()) return form.Icon().Handle();
+  if (Application().Icon().Handle()) return Application().Icon().Handle();
+  if (TIcon* app = height > 16 ? AppLargeIcon() : AppSmallIcon(); app && app->Handle()) return app->Handle();
+  return LoadIcon(nullptr, IDI_APPLICATION);
+}
+
+// The cover window drops its erasing so the snapshot it shows never flickers.
+void CoverWindowProc(TObject* self, TMessage& message) {
+  auto* provider = static_cast<TSkinProvider*>(self);
+  if (message.Msg == WM_ERASEBKGND) return;
+  provider->CoverSavedWindowProc(message);
+}
+
+}  // namespace
+
+void TSkinProvider::PaintNonClientCache() {
+  TForm* form = HostForm();
+  if (!form || (form->ControlState & csCreating)) return;
+  TSkinCommonData& data = SkinData();
+  if (!data.CacheBitmap()) {
+    data.PrepareCacheBitmap();
+    data.UpdatePlainFlag(false);
+    if (!form->IsLoading()) {
+      TMessage message{SM_SKINCMD, SkinCommand(scPlainBackground), 1};
+      BroadcastToChildren(form, message);
+    }
+  }
+  TForm* child = form->FormStyle() == fsMDIForm ? form->ActiveMDIChild() : nullptr;
+  const bool frameKeepsTitle = child && child->WindowState() == wsMaximized && child->Showing() && !TitleStale;
+  if (!frameKeepsTitle && data.CacheStale) PaintWholeCache();
+  data.PaintSuspended = false;
+}
+
+void TSkinProvider::PaintWholeCache() {
+  TForm* form = HostForm();
+  TSkinCommonData& data = SkinData();
+  TBitmap* cache = data.CacheBitmap();
+  if (!TitleStale && SingleStateBorder() && TitleCache && TitleCache->Width() == PaintWidth() &&
+      cache->Height() == form->Height() && TitleHeight() != 0) {
+    CopyBitmapRect(*cache, 0, 0, TitleCache->Width(), TitleCache->Height(), *TitleCache, 0, 0);
+    PaintTitleFromCache({0, 0, TitleCache->Width(), TitleCache->Height()});
+  } else {
+    PaintFrameIntoCache();
+  }
+  FirstPaintDone = true;
+  data.CacheStale = false;
+}
+
+void TSkinProvider::PaintFrameIntoCache() {
+  TForm* form = HostForm();
+  TSkinCommonData& data = SkinData();
+  TSkinManager* manager = data.GetSkinManager();
+  const bool iconic = Iconic(form);
+  const int width = PaintWidth();
+  const TRect paint{0, 0, width, iconic ? TitleHeight() + FrameHeight() + 1 : form->Height()};
+  RegionStale = true;
+  TBitmap* cache = data.CacheBitmap();
+  cache->SetSize(width, form->Height());
+  const TBackdropRef keyed{nullptr, 0, 0, clSkinKey, false};
+  if (data.SectionIndex >= 0) {
+    if (data.StateFlags & sfPlainBackground) {
+      const int band = TitleHeight() + EdgeHeight() + MenuRows() * MenuBarHeight() + 1;
+      FillDeviceRect(cache->Canvas().Handle(), {0, 0, cache->Width(), band}, data.ControlColor(ActiveLook ? 1 : 0));
+    }
+    if (HasFrame())
+      PaintControl(data, keyed, true, ActiveLook ? 1 : 0, paint, {}, cache, true);
+    else
+      PaintSectionBackground(data.SectionIndex, data.SkinSection(), keyed, 0, paint, {}, cache, manager, -1, -1,
+                             clSkinKey);
+  }
+  if (GripShown() && data.MustUseCache()) PaintGrip(cache->Canvas().Handle());
+  if (SingleStateBorder() && (!TitleCache || TitleCache->Width() != width)) SaveTitleCache();
+  if (TitleHeight() != 0) {
+    PaintTitleBand(width);
+    PaintTitleIcon();
+    PaintTitleBar(width);
+  }
+  if (form->Menu() && MenuLineShown() && MenuBarHeight() > 0) PaintMenuLine();
+  if (TitleHeight() != 0) {
+    SaveButtonsBackdrop(true);
+    LayoutCaptionButtons();
+    DrawCaptionText(FrameHeight(), width);
+  }
+  TitleStale = false;
+}
+
+int TSkinProvider::TitleSectionIndex() const {
+  const TSkinManager* manager = SkinData().GetSkinManager();
+  return manager ? manager->SectionIndexOf(TitleSkin().empty() ? "FORMTITLE" : TitleSkin()) : -1;
+}
+
+void TSkinProvider::PaintTitleBand(int right) {
+  const int section = TitleSectionIndex();
+  if (section < 0) return;
+  TSkinManager* manager = SkinData().GetSkinManager();
+  const int bottom = FrameHeight() + TitleHeight() + (Iconic(HostForm()) ? 1 : 0);
+  TBitmap* cache = SkinData().CacheBitmap();
+  PaintSection(section, manager->SectionData[section].SectionName, MakeBackdropRef(cache, ClientOffsetX(), ClientOffsetY()),
+               true, ActiveLook ? 1 : 0, {0, 0, right, bottom}, {}, cache, manager);
+}
+
+// The form's "TITLEBAR" mask behind the caption buttons, shown only while
+// the provider's own close button is.
+void TSkinProvider::PaintTitleBar(int right) {
+  if (!SysMenu || !SysMenu->CloseShown()) return;
+  const TSkinManager* manager = SkinData().GetSkinManager();
+  const TSkinMaskData* mask = MaskOf(manager, manager ? manager->MaskIndexOfNames(SkinData().SkinSection(), "TITLEBAR") : -1);
+  if (!mask) return;
+  const int corner = mask->Image ? mask->Image->Width() / 9 : manager->MaskFrameSize(int(mask - manager->Masks.data())).cx / 3;
+  const int barWidth = ButtonsAreaWidth() + 2 * corner;
+  TBitmap* cache = SkinData().CacheBitmap();
+  DrawMaskRect(cache, {PaintWidth() - barWidth, 0, right, FrameHeight() + TitleHeight()}, true,
+               MakeBackdropRef(cache, ClientOffsetX(), ClientOffsetY()), *mask, ActiveLook ? 1 : 0, true);
+}
+
+void TSkinProvider::PaintTitleFromCache(const TRect& area) {
+  PaintTitleBand(area.Right);
+  PaintTitleIcon();
+  PaintTitleBar(area.Right);
+  SaveButtonsBackdrop(false);
+  LayoutCaptionButtons();
+  DrawCaptionText(FrameHeight() + area.Top, area.Right);
+}
+
+void TSkinProvider::DrawCaptionText(int top, int right) {
+  TForm* form = HostForm();
+  const TSkinManager* manager = SkinData().GetSkinManager();
+  const int left = (IconShown() ? IconRect().Width() : 0) + FrameWidth() +
+                   (manager ? manager->GlobalInfo.CaptionButtonsLeft : 0) + 4;
+  TRect text{left, top, right - ButtonsAreaWidth() - 6, TitleHeight()};
+  if (text.Width() <= 0 || text.Height() <= 0) return;
+  TCanvas& canvas = SkinData().CacheBitmap()->Canvas();
+  canvas.Font().Assign(form->Font());
+  canvas.Font().SetStyle(canvas.Font().Style() | fsBold);
+  canvas.Font().SetHeight(CaptionFontHeight());
+  const std::string caption = form->Caption();
+  TSize size{};
+  GetTextExtentPoint32(canvas.Handle(), caption, &size);
+  text.Top += (text.Height() - size.cy) / 2;
+  text.Bottom = text.Top + size.cy;
+  WriteSectionText(canvas, caption.c_str(), form->Enabled(), text,
+                   AlignmentTextFlags(*form, CaptionAlignment()) | CaptionTextFlags, TitleSectionIndex(), ActiveLook,
+                   SkinData().GetSkinManager());
+}
+
+// The menu line's look, then each item drawn by the skinnable menus'
+// handler where the window's menu bar places it.
+void TSkinProvider::PaintMenuLine() {
+  TForm* form = HostForm();
+  TSkinManager* manager = SkinData().GetSkinManager();
+  if (!manager) return;
+  int section = MenuLineSkin().empty() ? -1 : manager->SectionIndexOf(MenuLineSkin());
+  if (section < 0) section = manager->SectionIndexOf("MENULINE");
+  TBitmap* cache = SkinData().CacheBitmap();
+  const int top = TitleHeight() + FrameHeight();
+  const int height = MenuRows() * MenuBarHeight();
+  if (section >= 0)
+    PaintSection(section, manager->SectionData[section].SectionName, MakeBackdropRef(cache, 0, 0), true, 0,
+                 {0, top, cache->Width(), top + height}, {0, top}, cache, manager);
+  if (!MenuLineBitmap) MenuLineBitmap = NewBitmap24(PaintWidth(), height);
+  MenuLineBitmap->SetSize(PaintWidth(), height);
+  CopyBitmapRect(*MenuLineBitmap, 0, 0, PaintWidth(), height, *cache, 0, top);
+  const TMenuItem& items = form->Menu()->Items();
+  const HWND window = form->Handle();
+  int position = 0;
+  for (int i = 0; i < items.Count(); ++i) {
+    TMenuItem& item = *items.Items(i);
+    if (!item.OnMeasureItem || !item.OnAdvancedDrawItem || !item.Visible()) continue;
+    TRect rect;
+    if (!GetMenuItemRect(window, form->Menu()->Handle(), UINT(position++), rect)) continue;
+    const TPoint origin = FormOrigin();
+    OffsetRect(rect, -origin.X, -origin.Y);
+    item.OnAdvancedDrawItem(&item, cache->Canvas(), rect, odNoAccel);
+  }
+}
+
+void TSkinProvider::SaveTitleCache() {
+  TBitmap* cache = SkinData().CacheBitmap();
+  TitleCache = NewBitmap24(cache->Width(), TitleHeight() + FrameHeight());
+  CopyBitmapRect(*TitleCache, 0, 0, TitleCache->Width(), TitleCache->Height(), *cache, 0, 0);
+}
+
+void TSkinProvider::SaveButtonsBackdrop(bool full) {
+  TBitmap* cache = SkinData().CacheBitmap();
+  const int width = ButtonsAreaWidth() + FrameWidth() + 10;
+  if (!ButtonsBackdrop) ButtonsBackdrop = NewBitmap24(width, TopAreaHeight());
+  ButtonsBackdrop->SetSize(width, TopAreaHeight());
+  const int rows = full ? ButtonsBackdrop->Height() : TitleHeight() + FrameHeight();
+  CopyBitmapRect(*ButtonsBackdrop, 0, 0, width, rows, *cache, PaintWidth() - width - 1, 0);
+}
+
+void TSkinProvider::RestoreButtonsBackdrop() {
+  TBitmap* cache = SkinData().CacheBitmap();
+  if (!ButtonsBackdrop || !cache) return;
+  const int width = ButtonsBackdrop->Width();
+  CopyBitmapRect(*cache, PaintWidth() - width - 1, 0, width, ButtonsBackdrop->Height(), *ButtonsBackdrop, 0, 0);
+}
+
+void TSkinProvider::CopyCacheToWindow(HDC dc) {
+  TSkinCommonData& data = SkinData();
+  if (data.CacheStale || !data.MustUseCache()) {
+    PaintNonClientCache();
+    data.CacheStale = false;
+    data.PaintSuspended = false;
+  }
+  TBitmap* cache = data.CacheBitmap();
+  if (!cache) return;
+  TForm* form = HostForm();
+  const int b = 0;  // the toolkit's forms have no inner border inside their frame
+  const int c = FrameHeight() + TitleHeight() + (MenuLineShown() ? MenuRows() * MenuBarHeight() : 0) +
+                (Iconic(form) ? 1 : 0);
+  const HDC src = cache->Canvas().Handle();
+  const int edge = EdgeHeight();
+  BitBlt(dc, 0, 0, form->Width(), TopAreaHeight(), src, 0, 0, SRCCOPY);
+  BitBlt(dc, 0, c + b, FrameWidth() + b, cache->Height(), src, 0, c + b, SRCCOPY);
+  BitBlt(dc, edge, form->Height() - edge, form->Width() - edge, edge, src, FrameWidth() + b,
+         form->Height() - FrameHeight() - b, SRCCOPY);
+  const int rightX = cache->Width() - FrameWidth() - b;
+  BitBlt(dc, rightX, c + b, FrameHeight() + b, cache->Height(), src, rightX, c + b, SRCCOPY);
+}
+
+// A frameless sizable window shows only thin bands of the cache on its edges.
+void TSkinProvider::CopyEdgeBands(HDC dc) {
+  TSkinCommonData& data = SkinData();
+  if (data.CacheStale) PaintNonClientCache();
+  TBitmap* cache = data.CacheBitmap();
+  if (!cache) return;
+  const int b = EdgeBand;
+  const int w = HostForm()->Width();
+  const int h = HostForm()->Height();
+  const HDC src = cache->Canvas().Handle();
+  BitBlt(dc, 0, 0, w, b, src, 0, 0, SRCCOPY);
+  BitBlt(dc, 0, b, b, cache->Height(), src, 0, b, SRCCOPY);
+  BitBlt(dc, b, h - b, w - b, b, src, b, h - b, SRCCOPY);
+  BitBlt(dc, cache->Width() - b, b, b, cache->Height(), src, cache->Width() - b, b, SRCCOPY);
+}
+
+void TSkinProvider::PaintNonClient() {
+  TForm* form = HostForm();
+  if (MaximizeNewChild || !form || !form->HandleAllocated()) return;
+  if (form->FormStyle() == fsMDIChild && MdiMainProvider && MdiMainProvider->HostForm()) {
+    TForm* active = MdiMainProvider->HostForm()->ActiveMDIChild();
+    if (active && active != form && active->WindowState() == wsMaximized) return;
+  }
+  if (!MenuItemsRefreshed) {
+    MenuItemsRefreshed = true;
+    RefreshMainMenu();
+  }
+  const HWND window = form->Handle();
+  const bool iconic = Iconic(form);
+  if (!SettingRegion && RegionStale && (HasFrame() || HasSizingFrame() || iconic)) {
+    BuildBorderCutRects();
+    RegionStale = false;
+    if (!IsWindowVisible(window) || form->WindowState() == wsMaximized) {
+      ApplyWindowRegion(true);
+      return;
+    }
+    ApplyWindowRegion(false);
+  }
+  SkinData().PaintSuspended = false;
+  const HDC dc = GetWindowDC(window);
+  if (!dc) return;
+  const int saved = SaveDC(dc);
+  if (HasFrame() || !HasSizingFrame() || iconic)
+    CopyCacheToWindow(dc);
+  else
+    CopyEdgeBands(dc);
+  RestoreDC(dc, saved);
+  ReleaseDC(window, dc);
+  SettingRegion = false;
+}
+
+void TSkinProvider::BuildBorderCutRects() {
+  BorderCutRects.clear();
+  const TSkinManager* manager = SkinData().GetSkinManager();
+  if (const TSkinMaskData* border = MaskOf(manager, SkinData().BorderMaskIndex)) {
+    CollectKeyRects(BorderCutRects, PaintWidth(), *border, 0, false);
+    CollectKeyRects(BorderCutRects, PaintWidth(), *border, HostForm()->Height() - border->WB, true);
+  }
+  const int title = TitleSectionIndex();
+  if (title >= 0) {
+    const std::string& name = manager->SectionData[title].SectionName;
+    if (const TSkinMaskData* mask = MaskOf(manager, manager->MaskIndexOfNames(name, "BORDERSMASK")))
+      CollectKeyRects(BorderCutRects, PaintWidth(), *mask, 0, false);
+  }
+}
+
+HRGN TSkinProvider::MakeFormRegion(int x, int y) const {
+  const HRGN region = CreateRectRgn(x, y, x + PaintWidth(), y + (HostForm() ? HostForm()->Height() : 0));
+  for (const TRect& cut : BorderCutRects) {
+    const HRGN piece = CreateRectRgn(cut.Left + x, cut.Top + y, cut.Right + x, cut.Bottom + y);
+    CombineRgn(region, region, piece, RGN_DIFF);
+    DeleteObject(piece);
+  }
+  return region;
+}
+
+void TSkinProvider::ApplyWindowRegion(bool redraw) {
+  TForm* form = HostForm();
+  if (!form || !form->HandleAllocated() || InMenuLoop) return;
+  const HWND window = form->Handle();
+  const bool iconic = IsIconic(window);
+  if (!HasFrame() && !iconic) return;
+  if (!FirstPaintDone && SendMessage(window, RegionQuery, RegionQueryKey, 0) == LRESULT(RegionQueryKey)) return;
+  SettingRegion = true;
+  HRGN region;
+  if (form->WindowState() == wsMaximized)
+    region = CreateRectRgn(FrameWidth(), FrameHeight(), form->Width() - FrameWidth(), form->Height() - FrameHeight());
+  else
+    region = MakeFormRegion(0, 0);
+  // Rebuilt at the next non-nested frame paint.
+  RegionStale = true;
+  SetWindowRgn(window, region, redraw);
+}
+
+void TSkinProvider::PaintGrip(HDC dc) {
+  TSkinCommonData& data = SkinData();
+  TSkinManager* manager = data.GetSkinManager();
+  const int index = manager ? manager->MaskIndexOfNames("GLOBALINFO", "GRIPIMAGE") : -1;
+  const TSkinMaskData* grip = MaskOf(manager, index);
+  TBitmap* cache = data.CacheBitmap();
+  if (!grip || !cache) return;
+  const TSize size = manager->MaskFrameSize(index);
+  auto picture = NewBitmap24(size.cx, size.cy);
+  const TPoint place = GripPosition();
+  const TPoint g{place.X - ClientOffsetX(), place.Y - ClientOffsetY()};
+  TBackdropQuery query;
+  query.Offset = g;
+  query.Rect = {0, 0, size.cx, size.cy};
+  query.DC = picture->Canvas().Handle();
+  query.DrawNow = true;
+  AskBackdrop(query, HostForm(), true);
+  if (query.Kind == bkColor) CopyBorderUnderGrip(*picture);
+  DrawMaskImage(picture.get(), {0, 0}, 0, 1, *grip, MakeBackdropRef(picture.get(), 0, 0));
+  BitBlt(dc, ClientOffsetX() + g.X, ClientOffsetY() + g.Y, size.cx, size.cy, picture->Canvas().Handle(), 0, 0,
+         SRCCOPY);
+}
+
+// Over a plain background the border's wider right and bottom parts reach
+// into the grip's square: they are copied under it.
+void TSkinProvider::CopyBorderUnderGrip(TBitmap& picture) {
+  TBitmap* cache = SkinData().CacheBitmap();
+  const TSkinMaskData* border = MaskOf(SkinData().GetSkinManager(), SkinData().BorderMaskIndex);
+  if (!border) return;
+  const int wr = border->WR;
+  const int wb = border->WB;
+  const int w = picture.Width();
+  const int h = picture.Height();
+  if (wr <= FrameWidth() || wb <= FrameHeight()) return;
+  const int columns = wr - FrameWidth();
+  CopyBitmapRect(picture, w - columns, 0, columns, h, *cache, cache->Width() - wr, cache->Height() - FrameHeight() - h);
+  const int rows = wb - FrameHeight();
+  CopyBitmapRect(picture, 0, h - rows, w, rows, *cache, cache->Width() - FrameWidth() - w, cache->Height() - wb);
+}
+
+void TSkinProvider::PaintTitleIcon() {
+  if (!IconShown()) return;
+  TBitmap* cache = SkinData().CacheBitmap();
+  const TRect icon = IconRect();
+  TBitmap* glyph = TitleIcon().Glyph();
+  if (!glyph || glyph->Empty()) {
+    const int height = TitleIcon().Height != 0 ? TitleIcon().Height : TitleHeight() - icon.Top;
+    DrawIconEx(cache->Canvas().Handle(), icon.Left, icon.Top, CaptionIcon(*HostForm(), height), IconWidth(),
+               IconHeight(), 0, nullptr, DI_NORMAL);
+    return;
+  }
+  if (glyph->PixelFormat() == pf32bit) {
+    DrawAlphaImage({icon.Left, icon.Top, icon.Left + glyph->Width(), icon.Top + glyph->Height()},
+                   {0, 0, glyph->Width(), glyph->Height()}, cache, glyph, MakeBackdropRef(cache, 0, 0), false);
+    return;
+  }
+  const int automatic = IconSizeFor(TopAreaHeight() - 2);
+  const int width = TitleIcon().Width != 0 ? TitleIcon().Width : automatic;
+  const int height = TitleIcon().Height != 0 ? TitleIcon().Height : automatic;
+  auto stretched = NewBitmap24(width, height);
+  StretchBlt(stretched->Canvas().Handle(), 0, 0, width, height, glyph->Canvas().Handle(), 0, 0, glyph->Width(),
+             glyph->Height(), SRCCOPY);
+  CopyKeyedBitmap(cache, stretched.get(), icon.Left, icon.Top, clSkinKey);
+}
+
+void TSkinProvider::ShowCover(bool full) {
+  TForm* form = HostForm();
+  if (!form || !form->HandleAllocated()) return;
+  if (!CoverForm) {
+    CoverForm = std::make_unique<TForm>(&Application());
+    CoverForm->Tag = CoverTag;
+    CoverForm->SetBorderStyle(bsNone);
+    CoverForm->OnPaint = [this](TObject*) { PaintCover(); };
+    CoverSavedWindowProc = CoverForm->WindowProc.Current();
+    CoverForm->WindowProc = TWndHandler::OfMethod(&CoverWindowProc, this);
+  }
+  const HWND cover = CoverForm->Handle();
+  ShowWindow(cover, SW_HIDE);
+  constexpr UINT flags = SWP_NOACTIVATE | SWP_NOREDRAW | SWP_SHOWWINDOW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
+  const TPoint origin = FormOrigin();
+  const bool topmost = (GetWindowLongPtr(form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  const int height = full ? form->Height() : TopAreaHeight();
+  SetWindowPos(cover, topmost ? HWND_TOPMOST : HWND_TOP, origin.X, origin.Y, form->Width(), height, flags);
+}
+
+void TSkinProvider::PaintCover() {
+  TBitmap* cache = SkinData().CacheBitmap();
+  if (!CoverForm || !cache || CoverForm->IsDestroying()) return;
+  BitBlt(CoverForm->Canvas().Handle(), 0, 0, CoverForm->Width(), CoverForm->Height(), cache->Canvas().Handle(), 0, 0,
+         SRCCOPY);
+}
+
+void TSkinProvider::HideCover() {
+  if (!CoverForm) return;
+  CoverForm->WindowProc = CoverSavedWindowProc;
+  CoverForm.reset();
+}

@@ -1,0 +1,198 @@
+// The skinned form's frame painted into its cache and copied to the window,
+// and the window's shape cut from the skin's corners, under the test skin.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "skin/SkinCommonData.h"
+#include "skin/forms/SkinProvider.h"
+#include "skin/paint/PixelRoutines.h"
+#include "tests/skin/TestSkinFixture.h"
+#include "tests/toolkit/ToolkitTestSupport.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/Menus.h"
+#include "toolkit/gdi/Bitmap.h"
+#include "toolkit/gdi/Region.h"
+#include "toolkit/win/Window.h"
+#include "toolkit/win/WindowRegion.h"
+
+namespace {
+
+using namespace TestSkin;
+
+constexpr TColor TitleActive = 0x00A06020;    // FORMTITLE's HOTCOLOR
+constexpr TColor TitleInactive = 0x00804000;  // its COLOR
+constexpr TColor MenuLineColor = 0x00E0E0E0;
+
+class NonClientPainting : public TestSkinFixture {
+protected:
+  ~NonClientPainting() override { delete form; }
+
+  TSkinProvider& SkinnedForm(TFormBorderStyle style = bsSizeable, bool withMenu = true) {
+    form = new TForm(nullptr);
+    form->SetBorderStyle(style);
+    form->SetBounds(100, 120, 480, 320);
+    form->SetCaption("Skinned form");
+    if (withMenu) {
+      auto* menu = new TMainMenu(form);
+      for (int i = 0; i < 4; ++i) menu->Items().Add(new TMenuItem(menu));
+      form->SetMenu(menu);
+    }
+    form->Show();
+    ProcessEverything();
+    provider = new TSkinProvider(form);
+    ProcessEverything();
+    return *provider;
+  }
+  // A full repaint of the frame into the cache.
+  TGdiBitmap& Repaint() {
+    provider->SkinData().CacheStale = true;
+    provider->PaintNonClientCache();
+    return *provider->SkinData().CacheBitmap()->Handle();
+  }
+
+  TForm* form = nullptr;
+  TSkinProvider* provider = nullptr;
+};
+
+TEST_F(NonClientPainting, CacheHoldsTitleButtonsAndMenuLine) {
+  TSkinProvider& p = SkinnedForm();
+  const TGdiBitmap& cache = Repaint();
+  ASSERT_EQ(cache.Width(), p.PaintWidth());
+  const int textLeft = p.IconRect().Width() + p.FrameWidth() + manager.GlobalInfo.CaptionButtonsLeft + 4;
+  const int textRight = p.PaintWidth() - p.ButtonsAreaWidth() - 6;
+  // Between the icon and the text, and between the text and the buttons.
+  EXPECT_EQ(cache.Pixel(textLeft - 1, p.FrameHeight() + 1), TitleActive);
+  EXPECT_EQ(cache.Pixel(textRight + 1, p.FrameHeight() + 1), TitleActive);
+  // Caption ink lies only between the text limits (the band between the
+  // icon and the buttons).
+  const TRect band{p.IconRect().Right, p.FrameHeight(), p.Buttons.MinButton.Rect.Left, p.TitleHeight()};
+  const TRect ink = InkBounds(cache, band, TitleActive);
+  ASSERT_FALSE(IsRectEmpty(ink));
+  EXPECT_GE(ink.Left, textLeft);
+  EXPECT_LE(ink.Right, textRight);
+  // The close button shows frame 0 of its glyph.
+  const TRect close = p.Buttons.CloseButton.Rect;
+  EXPECT_EQ(cache.Pixel(close.Left, close.Top), MaskRing(CaptionMaskIndex("BICONCLOSE"), 0));
+  // The menu line strip right of its (undrawn) items.
+  const int top = p.TitleHeight() + p.FrameHeight();
+  EXPECT_EQ(cache.Pixel(p.PaintWidth() / 2, top + 2), MenuLineColor);
+  EXPECT_EQ(cache.Pixel(p.PaintWidth() / 2, top + p.MenuRows() * p.MenuBarHeight() - 1), MenuLineColor);
+  ASSERT_NE(p.MenuLineImage(), nullptr);
+  EXPECT_EQ(p.MenuLineImage()->Height(), p.MenuRows() * p.MenuBarHeight());
+}
+
+TEST_F(NonClientPainting, UnknownMenuLineSkinFallsBackToMenuLine) {
+  TSkinProvider& p = SkinnedForm();
+  p.SetMenuLineSkin("NOPE");
+  const TGdiBitmap& cache = Repaint();
+  EXPECT_EQ(cache.Pixel(p.PaintWidth() / 2, p.TitleHeight() + p.FrameHeight() + 2), MenuLineColor);
+}
+
+TEST_F(NonClientPainting, InactiveLookAndBack) {
+  TSkinProvider& p = SkinnedForm();
+  Repaint();
+  const TRect close = p.Buttons.CloseButton.Rect;
+  const int x = p.PaintWidth() - p.ButtonsAreaWidth() - 5;
+  p.ActiveLook = false;
+  const TColor inactive = Repaint().Pixel(x, p.FrameHeight() + 1);
+  const TColor closeInactive = Repaint().Pixel(close.Left, close.Top);
+  p.ActiveLook = true;
+  const TGdiBitmap& cache = Repaint();
+  EXPECT_EQ(inactive, TitleInactive);
+  EXPECT_NE(closeInactive, MaskRing(CaptionMaskIndex("BICONCLOSE"), 0));  // faded
+  EXPECT_EQ(cache.Pixel(x, p.FrameHeight() + 1), TitleActive);
+  EXPECT_EQ(cache.Pixel(close.Left, close.Top), MaskRing(CaptionMaskIndex("BICONCLOSE"), 0));
+}
+
+TEST_F(NonClientPainting, GlyphOfTitleIconTakesItsWidthAndAutomaticHeight) {
+  TSkinProvider& p = SkinnedForm();
+  constexpr TColor glyphColor = 0x00123456;
+  auto glyph = NewBitmap24(8, 8);
+  glyph->Canvas().Brush().SetColor(glyphColor);
+  glyph->Canvas().FillRect({0, 0, 8, 8});
+  p.TitleIcon().SetGlyph(glyph.get());
+  p.TitleIcon().Width = 20;
+  const TGdiBitmap& cache = Repaint();
+  const TRect icon = p.IconRect();
+  EXPECT_EQ(cache.Pixel(icon.Left + 19, icon.Top), glyphColor);
+  EXPECT_NE(cache.Pixel(icon.Left + 20, icon.Top), glyphColor);
+  // The automatic height (of the top area) reaches down to the menu line,
+  // well below the caption's own 16-pixel icon.
+  ASSERT_GT(TSkinProvider::IconSizeFor(p.TopAreaHeight() - 2), p.TitleHeight() + p.FrameHeight() - icon.Top);
+  EXPECT_EQ(cache.Pixel(icon.Left, p.TitleHeight() + p.FrameHeight() - 1), glyphColor);
+}
+
+TEST_F(NonClientPainting, GripSitsAtItsPosition) {
+  TSkinProvider& p = SkinnedForm();
+  p.GripMode = gmRightBottom;
+  const TGdiBitmap& cache = Repaint();
+  p.PaintGrip(p.SkinData().CacheBitmap()->Canvas().Handle());
+  const TPoint grip = p.GripPosition();
+  const TGdiBitmap& master = *manager.MasterBitmap()->Handle();
+  int shown = 0;
+  for (int y = 0; y < Grip.Height(); ++y)
+    for (int x = 0; x < Grip.Width(); ++x)
+      if (const TColor ink = master.Pixel(Grip.Left + x, Grip.Top + y); ink != Magenta) {
+        EXPECT_EQ(cache.Pixel(grip.X + x, grip.Y + y), ink);
+        ++shown;
+      }
+  EXPECT_GT(shown, 0);
+}
+
+TEST_F(NonClientPainting, MaximizedRegionIsTheWindowLessTheFrame) {
+  TSkinProvider& p = SkinnedForm();
+  form->SetWindowState(wsMaximized);
+  ProcessEverything();
+  p.RegionStale = true;
+  p.PaintNonClient();
+  const HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(form->Handle(), region), RGN_ERROR);
+  TRect box;
+  GetRgnBox(region, &box);
+  DeleteObject(region);
+  EXPECT_EQ(box, TRect(p.FrameWidth(), p.FrameHeight(), form->Width() - p.FrameWidth(),
+                       form->Height() - p.FrameHeight()));
+}
+
+// The panel border's corner row (key, key, picture, key) for FORM and
+// FORMTITLE: the window's shape drops those pixels of its top-left corner.
+TEST_F(NonClientPainting, ShapeLacksTheKeyPixelsOfTheBorderCorners) {
+  std::string text = TestSkinOptions();
+  const std::string mask = "BORDERSMASK=^0000,0000,0048,0016,0004,0004,0004,0004,3,0,0,0\n";
+  for (const std::string section : {"[FORM]\n", "[FORMTITLE]\n"}) text.insert(text.find(section) + section.size(), mask);
+  WriteOptions(text);
+  manager.LoadSkin();
+  TSkinProvider& p = SkinnedForm();
+  p.RegionStale = true;
+  p.PaintNonClient();
+  const HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(form->Handle(), region), RGN_ERROR);
+  for (const TPoint cut : {TPoint{0, 0}, TPoint{1, 0}, TPoint{3, 0}}) EXPECT_FALSE(PtInRegion(region, cut.X, cut.Y));
+  for (const TPoint kept : {TPoint{2, 0}, TPoint{0, 1}, TPoint{p.PaintWidth() - 1, 0},
+                            TPoint{0, form->Height() - 1}, TPoint{p.PaintWidth() - 1, form->Height() - 1}})
+    EXPECT_TRUE(PtInRegion(region, kept.X, kept.Y)) << kept.X << "," << kept.Y;
+  TRect box;
+  GetRgnBox(region, &box);
+  DeleteObject(region);
+  EXPECT_EQ(box, TRect(0, 0, p.PaintWidth(), form->Height()));
+}
+
+TEST_F(NonClientPainting, FormNotYetShowingGetsItsShapeAndNothingCopied) {
+  form = new TForm(nullptr);
+  form->SetBounds(100, 120, 480, 320);
+  form->HandleNeeded();
+  provider = new TSkinProvider(form);
+  ProcessEverything();
+  ASSERT_FALSE(IsWindowVisible(form->Handle()));
+  provider->RegionStale = true;
+  provider->SkinData().CacheStale = true;
+  provider->PaintNonClient();
+  const HRGN region = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_NE(GetWindowRgn(form->Handle(), region), RGN_ERROR);
+  DeleteObject(region);
+  EXPECT_TRUE(provider->SkinData().CacheStale) << "nothing painted nor copied in that call";
+}
+
+}  // namespace
