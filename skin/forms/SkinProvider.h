@@ -249,6 +249,10 @@ public:
   void RedrawCaptionButton(int code);
   // The skinned system menu at a screen point.
   void ShowSystemMenu(int x, int y);
+  // The user button's OnMouseDown (down) or OnMouseUp with the button as
+  // sender: the left button, no shift keys, the message's screen point.
+  // Nothing for codes of other buttons.
+  void FireTitleButtonMouse(int code, bool down, const TMessage& message);
 
   // ---- client painting (ClientPainting.cpp)
 

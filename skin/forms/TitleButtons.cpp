@@ -2,6 +2,7 @@
 
 #include "skin/forms/SkinProvider.h"
 #include "toolkit/gdi/Bitmap.h"
+#include "toolkit/win/Messages.h"
 
 namespace {
 
@@ -40,3 +41,10 @@ TSkinTitleIcon::TSkinTitleIcon() = default;
 TSkinTitleIcon::~TSkinTitleIcon() = default;
 
 void TSkinTitleIcon::SetGlyph(const TBitmap* glyph) { CopyGlyph(glyph_, glyph); }
+
+void TSkinProvider::FireTitleButtonMouse(int code, bool down, const TMessage& message) {
+  TSkinTitleButton* button = UserButtonOfCode(code);
+  if (!button) return;
+  const TMouseEvent& event = down ? button->OnMouseDown : button->OnMouseUp;
+  if (event) event(button, mbLeft, 0, short(LOWORD(message.LParam)), short(HIWORD(message.LParam)));
+}

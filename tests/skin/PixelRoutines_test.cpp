@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr TColor White = 0x00FFFFFF;
+constexpr TColor PixelWhite = 0x00FFFFFF;
 constexpr TColor Magenta = 0x00FF00FF;
 
 // Every expected byte below is worked out by hand from the routines' formulas.
 
 TEST(PixelRoutines, TintRectBlendsEachPixelOfTheInclusiveRectangleOnce) {
-  auto bmp = FilledBitmap(4, 3, White);
+  auto bmp = FilledBitmap(4, 3, PixelWhite);
   TintRect(bmp.get(), {0, 0, 4, 3}, 50, 0);
   // Round(0.5 x 255 + 0.5 x 0) = Round(127.5) = 128; a second pass would give 64.
   EXPECT_TRUE(AllBytesColor(*bmp, 0x00808080));
@@ -43,32 +43,32 @@ TEST(PixelRoutines, TintRectWeighsInSinglePrecision) {
 }
 
 TEST(PixelRoutines, MixBitmapRectDividesBy256AndClipsTheSource) {
-  auto dst = FilledBitmap(4, 2, White);
+  auto dst = FilledBitmap(4, 2, PixelWhite);
   auto src = FilledBitmap(4, 2, 0x00000000);
   MixBitmapRect(dst.get(), src.get(), 255, {0, 0, 4, 2}, {0, 0});
   // (255 x 255 + 0 + 127) shr 8 = 254.
   EXPECT_TRUE(AllBytesColor(*dst, 0x00FEFEFE));
 
   // Alpha 0 takes the source: (v x 255 + 127) shr 8 = v for v below 128.
-  dst = FilledBitmap(10, 2, White);
+  dst = FilledBitmap(10, 2, PixelWhite);
   src = FilledBitmap(10, 2, 0);
   for (int x = 0; x < 10; ++x) SetBytesColor(*src, x, 0, RGB(10 * x, 0, 0));
   MixBitmapRect(dst.get(), src.get(), 0, {0, 0, 10, 2}, {-3, 0});
   EXPECT_EQ(BytesColor(*dst, 0, 0), RGB(30, 0, 0)) << "the first three source columns are skipped";
   EXPECT_EQ(BytesColor(*dst, 6, 0), RGB(90, 0, 0));
-  EXPECT_EQ(BytesColor(*dst, 7, 0), White) << "beyond the source's last column";
+  EXPECT_EQ(BytesColor(*dst, 7, 0), PixelWhite) << "beyond the source's last column";
 
-  dst = FilledBitmap(2, 4, White);
+  dst = FilledBitmap(2, 4, PixelWhite);
   src = FilledBitmap(2, 20, 0);
   for (int y = 0; y < 20; ++y) SetBytesColor(*src, 0, y, RGB(0, 5 * y, 0));
   MixBitmapRect(dst.get(), src.get(), 0, {0, 10, 2, 14}, {0, 0});
   EXPECT_EQ(BytesColor(*dst, 0, 0), RGB(0, 50, 0)) << "source rows from row 10 on";
   EXPECT_EQ(BytesColor(*dst, 0, 3), RGB(0, 65, 0));
 
-  dst = FilledBitmap(4, 4, White);
+  dst = FilledBitmap(4, 4, PixelWhite);
   for (TPoint place : {TPoint{4, 0}, TPoint{0, 9}}) MixBitmapRect(dst.get(), src.get(), 0, {0, 0, 2, 2}, place);
   MixBitmapRect(dst.get(), src.get(), 0, {5, 0, 9, 2}, {0, 0});
-  EXPECT_TRUE(AllBytesColor(*dst, White)) << "an empty clipped rectangle paints nothing";
+  EXPECT_TRUE(AllBytesColor(*dst, PixelWhite)) << "an empty clipped rectangle paints nothing";
 }
 
 TEST(PixelRoutines, BlendKeyedRectSkipsKeyPixelsUnlessTheKeyIsOff) {
@@ -177,7 +177,7 @@ TEST(PixelRoutines, BitmapsOfAnotherFormatStayUnchanged) {
     TintRect(&bmp, {0, 0, 4, 4}, 0, 0);
     DesaturateBitmap(&bmp);
     TintBitmap(&bmp, 0, Magenta, 0);
-    auto other = FilledBitmap(4, 4, White);
+    auto other = FilledBitmap(4, 4, PixelWhite);
     MixBitmapRect(&bmp, other.get(), 0, {0, 0, 4, 4}, {0, 0});
     BlendKeyedRect(&bmp, 0, 0, other.get(), {0, 0, 3, 3}, 0, 0xFFFFFFFF);
     CopyKeyedBitmap(&bmp, other.get(), 0, 0, Magenta);
@@ -204,7 +204,7 @@ TEST_F(DimImageTest, BlendedOverTheBackdropOrHalfwayToTheFillColour) {
 
   auto* panel = new TPanel(form);
   panel->SetParent(form);
-  panel->SetColor(White);
+  panel->SetColor(PixelWhite);
   image = FilledBitmap(2, 2, RGB(100, 100, 100));
   DimImage(image.get(), dkBlended, panel, TBackdropRef{}, {});
   EXPECT_TRUE(AllBytesColor(*image, RGB(178, 178, 178))) << "the control's colour: Round(177.5)";

@@ -12,6 +12,7 @@
 #include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/ControlMessages.h"
 #include "toolkit/win/Menu.h"
+#include "toolkit/win/MessageQueue.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "toolkit/win/ControlMessages.h"
 #include "toolkit/win/Paint.h"
 #include "toolkit/win/Styles.h"
+#include "toolkit/win/Paint.h"
 
 namespace {
 
