@@ -2,6 +2,7 @@
 // and the window's shape cut from the skin's corners, under the test skin.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,27 @@ TEST_F(NonClientPainting, CacheHoldsTitleButtonsAndMenuLine) {
   EXPECT_EQ(cache.Pixel(p.PaintWidth() / 2, top + p.MenuRows() * p.MenuBarHeight() - 1), MenuLineColor);
   ASSERT_NE(p.MenuLineImage(), nullptr);
   EXPECT_EQ(p.MenuLineImage()->Height(), p.MenuRows() * p.MenuBarHeight());
+}
+
+// The second repaint restores the caption from its saved copy and paints
+// icon, buttons and text over it: the band comes out as the first time.
+TEST_F(NonClientPainting, RepaintFromTheCaptionCacheMatchesTheFullPaint) {
+  TSkinProvider& p = SkinnedForm();
+  const TGdiBitmap& cache = Repaint();
+  const int height = p.TitleHeight() + p.FrameHeight();
+  std::vector<TColor> first;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < cache.Width(); ++x) first.push_back(cache.Pixel(x, y));
+  ASSERT_TRUE(p.SingleStateBorder());
+  ASSERT_NE(p.TitleCache, nullptr);
+  ASSERT_FALSE(p.TitleStale);
+  p.SkinData().CacheBitmap()->Canvas().Brush().SetColor(0x00123456);
+  p.SkinData().CacheBitmap()->Canvas().FillRect({0, 0, cache.Width(), height});
+  Repaint();
+  int differing = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < cache.Width(); ++x) differing += cache.Pixel(x, y) != first[size_t(y * cache.Width() + x)];
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(NonClientPainting, UnknownMenuLineSkinFallsBackToMenuLine) {
