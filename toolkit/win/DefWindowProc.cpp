@@ -83,7 +83,7 @@ LRESULT Print(HWND window, HDC dc, LPARAM flags) {
 // A caption of the window's own shows the text and the active state.
 void RepaintOwnCaption(HWND window) {
   const TWindowRecord* record = FindWindowRecord(window);
-  if (record && record->OwnFrame) NonClientPaint(window);
+  if (record && FramesItself(*record)) NonClientPaint(window);
 }
 
 LRESULT SetText(HWND window, TWindowRecord& record, LPARAM lParam) {
@@ -166,13 +166,13 @@ void OwnFrameButtonDown(TWindowRecord& record, WPARAM hit) {
 LRESULT NonClientButtonDown(HWND window, WPARAM hit, LPARAM lParam) {
   if (hit == HTVSCROLL || hit == HTHSCROLL) BeginScrollBarTracking(window, hit == HTVSCROLL ? SB_VERT : SB_HORZ, PointOf(lParam));
   if (hit == HTMENU) TrackMenuBar(window, MenuBarItemAt(window, PointOf(lParam)), false);
-  if (TWindowRecord* record = FindWindowRecord(window); record && record->OwnFrame) OwnFrameButtonDown(*record, hit);
+  if (TWindowRecord* record = FindWindowRecord(window); record && FramesItself(*record)) OwnFrameButtonDown(*record, hit);
   return 0;
 }
 
 LRESULT NonClientButtonUp(HWND window, TWindowRecord& record, WPARAM hit) {
   const int pressed = std::exchange(record.PressedCaptionButton, 0);
-  if (!record.OwnFrame || pressed == 0 || static_cast<WPARAM>(pressed) != hit) return 0;
+  if (!FramesItself(record) || pressed == 0 || static_cast<WPARAM>(pressed) != hit) return 0;
   const WPARAM command = hit == HTCLOSE ? SC_CLOSE : hit == HTMINBUTTON ? SC_MINIMIZE : IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE;
   SendMessage(window, WM_SYSCOMMAND, command, 0);
   return 0;
