@@ -3,6 +3,8 @@
 #include "runtime/Exceptions.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/Menus.h"
+#include "toolkit/gdi/Icon.h"
 #include "toolkit/win/MdiClient.h"
 #include "toolkit/win/Menu.h"
 #include "toolkit/win/MessageQueue.h"
@@ -226,6 +228,43 @@ TEST_F(MdiTest, AMaximisedChildFillsTheClientUntilTiled) {
   SendMessage(client, WM_MDICASCADE, 0, 0);
   EXPECT_EQ(children[0]->Left() + GetSystemMetrics(SM_CYCAPTION), children[1]->Left());
   EXPECT_EQ(SendMessage(client, WM_MDIREFRESHMENU, 0, 0), 0) << "the frame has no menu";
+}
+
+TEST_F(MdiTest, TheFramesMenuBarHoldsTheMaximisedActiveChildsIconFirst) {
+  auto* menu = new TMainMenu(frame);
+  auto* file = new TMenuItem(frame);
+  file->SetCaption("&File");
+  menu->Items().Add(file);
+  frame->SetMenu(menu);
+  ProcessEverything();
+  const HWND window = frame->Handle(), child = children[1]->Handle();
+  const HMENU bar = GetMenu(window);
+  TRect fileBefore;
+  GetMenuItemRect(window, bar, 0, fileBefore);
+
+  SendMessage(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_EQ(GetMenuItemCount(bar), 1) << "a child without an icon adds nothing";
+  SendMessage(child, WM_SYSCOMMAND, SC_RESTORE, 0);
+  children[1]->Icon().SetHandle(LoadIcon(nullptr, IDI_APPLICATION));
+  SendMessage(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  ASSERT_EQ(GetMenuItemCount(bar), 2);
+  TRect icon, fileAfter;
+  ASSERT_TRUE(GetMenuItemRect(window, bar, 0, icon));
+  GetMenuItemRect(window, bar, 1, fileAfter);
+  EXPECT_EQ(icon.TopLeft(), fileBefore.TopLeft());
+  EXPECT_EQ(icon.Height(), GetSystemMetrics(SM_CYMENU));
+  EXPECT_GE(icon.Width(), GetSystemMetrics(SM_CXSMICON));
+  EXPECT_EQ(fileAfter.Left, icon.Right) << "the frame's own items follow the icon";
+
+  SendMessage(frame->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(children[0]->Handle()), 0);
+  EXPECT_EQ(GetMenuItemCount(bar), 1) << "gone when another child, not maximised, is active";
+  SendMessage(frame->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+  EXPECT_EQ(GetMenuItemCount(bar), 2);
+  SendMessage(child, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_EQ(GetMenuItemCount(bar), 1);
+  TRect fileRestored;
+  GetMenuItemRect(window, bar, 0, fileRestored);
+  EXPECT_EQ(fileRestored, fileBefore);
 }
 
 TEST(MdiChild, NeedsAnMdiForm) {

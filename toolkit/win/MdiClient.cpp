@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "toolkit/gdi/Gdi.h"
+#include "toolkit/gdi/Icon.h"
 #include "toolkit/win/Menu.h"
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/NonClient.h"
@@ -20,6 +22,9 @@ struct TMdiState {
   bool ScrollRecalcPosted = false;
   // While a thumb is dragged the bars keep the range the drag started in.
   bool ThumbTracking = false;
+  // The active maximised child's icon as the first item of the frame's menu bar.
+  HMENU IconMenu = nullptr;
+  HBITMAP IconBitmap = nullptr;
 };
 
 std::unordered_map<HWND, TMdiState>& States() {
@@ -49,6 +54,49 @@ void Place(HWND window, const TRect& rect) {
   SetWindowPos(window, nullptr, rect.Left, rect.Top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void RemoveFrameIcon(TMdiState& state) {
+  if (!state.IconBitmap) return;
+  MENUITEMINFO first;
+  first.fMask = MIIM_BITMAP;
+  if (IsMenu(state.IconMenu) && GetMenuItemInfo(state.IconMenu, 0, true, first) && first.hbmpItem == state.IconBitmap)
+    RemoveMenu(state.IconMenu, 0, MF_BYPOSITION);
+  DeleteObject(state.IconBitmap);
+  state.IconBitmap = nullptr;
+  state.IconMenu = nullptr;
+}
+
+HBITMAP IconPicture(HICON icon) {
+  const int width = GetSystemMetrics(SM_CXSMICON), height = GetSystemMetrics(SM_CYSMICON);
+  const HBITMAP bitmap = CreateBitmap(width, height, 1, 32, nullptr);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  FillRect(dc, {0, 0, width, height}, GetSysColorBrush(COLOR_MENU));
+  DrawIconEx(dc, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return bitmap;
+}
+
+// While the active child is maximised and has an icon, the frame's menu
+// bar shows that icon as its first item, as the platform's MDI frames do.
+void ShowChildIconOnFrame(HWND client) {
+  TMdiState& state = States()[client];
+  const HWND frame = GetParent(client);
+  const HMENU menu = GetMenu(frame);
+  RemoveFrameIcon(state);
+  const auto icon = IsZoomed(state.Active) ? reinterpret_cast<HICON>(SendMessage(state.Active, WM_GETICON, ICON_SMALL, 0))
+                                           : nullptr;
+  if (menu && icon) {
+    MENUITEMINFO item;
+    item.fMask = MIIM_FTYPE | MIIM_BITMAP;
+    item.fType = MFT_BITMAP;
+    item.hbmpItem = state.IconBitmap = IconPicture(icon);
+    state.IconMenu = menu;
+    InsertMenuItem(menu, 0, true, item);
+  }
+  if (menu) DrawMenuBar(frame);
+}
+
 void Activate(HWND client, HWND child) {
   TMdiState& state = States()[client];
   const HWND old = state.Active;
@@ -63,6 +111,7 @@ void Activate(HWND client, HWND child) {
   SendMessage(child, WM_NCACTIVATE, true, 0);
   SendMessage(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), HandleToParam(child));
   SendMessage(child, WM_CHILDACTIVATE, 0, 0);
+  ShowChildIconOnFrame(client);
 }
 
 // A maximised child's client area fills the MDI client: its frame and
@@ -102,6 +151,7 @@ void Restore(HWND client, HWND child) {
     Place(child, found->second);
     saved.erase(found);
   }
+  ShowChildIconOnFrame(client);
 }
 
 void Maximize(HWND client, HWND child) {
@@ -114,6 +164,7 @@ void Maximize(HWND client, HWND child) {
   LeaveNormalPlace(client, *record);
   record->Maximized = true;
   Place(child, MaximizedBounds(client, child));
+  ShowChildIconOnFrame(client);
 }
 
 void Minimize(HWND client, HWND child) {
@@ -122,6 +173,7 @@ void Minimize(HWND client, HWND child) {
   LeaveNormalPlace(client, *record);
   record->Minimized = true;
   Place(child, MinimizedBounds(client, child));
+  ShowChildIconOnFrame(client);
 }
 
 std::vector<HWND> Arrangeable(HWND client) {
@@ -176,6 +228,7 @@ void ChildGone(HWND client, HWND child) {
   state.RestoreBounds.erase(child);
   if (state.Active != child) return;
   state.Active = nullptr;
+  ShowChildIconOnFrame(client);
   for (HWND other : Children(client))
     if (other != child && IsWindowVisible(other)) {
       Activate(client, other);
@@ -286,7 +339,9 @@ LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MDITILE: Tile(client, wParam); return 1;
     case WM_MDICASCADE: Cascade(client); return 1;
-    case WM_MDIREFRESHMENU: return reinterpret_cast<LRESULT>(GetMenu(GetParent(client)));
+    case WM_MDIREFRESHMENU:
+      ShowChildIconOnFrame(client);
+      return reinterpret_cast<LRESULT>(GetMenu(GetParent(client)));
     case WM_PARENTNOTIFY: {
       const auto from = ParamToHandle<HWND>(lParam);
       if (LOWORD(wParam) == WM_CREATE && IsMdiChild(from)) Activate(client, from);
@@ -298,7 +353,10 @@ LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
       if (const HWND active = States()[client].Active; IsZoomed(active)) Place(active, MaximizedBounds(client, active));
       MdiChildPlaced(client);
       break;
-    case WM_NCDESTROY: States().erase(client); break;
+    case WM_NCDESTROY:
+      RemoveFrameIcon(States()[client]);
+      States().erase(client);
+      break;
     default: break;
   }
   return DefWindowProc(client, message, wParam, lParam);
