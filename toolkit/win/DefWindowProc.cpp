@@ -9,6 +9,7 @@
 #include "toolkit/win/Keys.h"
 #include "toolkit/win/MenuRecord.h"
 #include "toolkit/win/MessageQueue.h"
+#include "toolkit/win/MoveSizeLoop.h"
 #include "toolkit/win/NonClient.h"
 #include "toolkit/win/Paint.h"
 #include "toolkit/win/WindowRecord.h"
@@ -148,33 +149,45 @@ LRESULT SystemCommand(HWND window, WPARAM command, LPARAM lParam) {
     case SC_MINIMIZE: ShowWindow(window, SW_MINIMIZE); return 0;
     case SC_RESTORE: ShowWindow(window, SW_RESTORE); return 0;
     case SC_KEYMENU: KeyMenu(window, static_cast<char32_t>(lParam)); return 0;
-    default: return 0;
+    case SC_MOVE:
+    case SC_SIZE: BeginMoveSizeLoop(window, command); return 0;
+    default: return 0;  // SC_CONTEXTHELP too: there is no context-help mode
   }
 }
 
 bool IsCaptionButton(WPARAM hit) { return hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON; }
 
-// What a press on a frame of the window's own starts: a caption button
-// acts when released over it; the caption and the sizing border hand the
-// window to the desktop, which moves or sizes it.
-void OwnFrameButtonDown(TWindowRecord& record, WPARAM hit) {
-  record.PressedCaptionButton = IsCaptionButton(hit) ? static_cast<int>(hit) : 0;
-  if (record.Host && (hit == HTCAPTION || (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)))
-    record.Host->BeginDesktopMoveOrSize(static_cast<int>(hit));
-}
+bool IsSizingBorder(WPARAM hit) { return hit >= HTLEFT && hit <= HTBOTTOMRIGHT; }
 
+// A press on the frame: the scroll bars and the menu bar follow the mouse
+// themselves; the caption moves the window and a sizing border sizes it
+// (system commands, which the window may handle itself); a caption button
+// acts when released over it.
 LRESULT NonClientButtonDown(HWND window, WPARAM hit, LPARAM lParam) {
   if (hit == HTVSCROLL || hit == HTHSCROLL) BeginScrollBarTracking(window, hit == HTVSCROLL ? SB_VERT : SB_HORZ, PointOf(lParam));
   if (hit == HTMENU) TrackMenuBar(window, MenuBarItemAt(window, PointOf(lParam)), false);
-  if (TWindowRecord* record = FindWindowRecord(window); record && FramesItself(*record)) OwnFrameButtonDown(*record, hit);
+  if (TWindowRecord* record = FindWindowRecord(window)) record->PressedCaptionButton = IsCaptionButton(hit) ? static_cast<int>(hit) : 0;
+  if (hit == HTCAPTION) SendMessage(window, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
+  if (IsSizingBorder(hit)) SendMessage(window, WM_SYSCOMMAND, SC_SIZE + hit - (HTLEFT - 1), lParam);
   return 0;
 }
 
 LRESULT NonClientButtonUp(HWND window, TWindowRecord& record, WPARAM hit) {
   const int pressed = std::exchange(record.PressedCaptionButton, 0);
-  if (!FramesItself(record) || pressed == 0 || static_cast<WPARAM>(pressed) != hit) return 0;
+  if (pressed == 0 || static_cast<WPARAM>(pressed) != hit) return 0;
   const WPARAM command = hit == HTCLOSE ? SC_CLOSE : hit == HTMINBUTTON ? SC_MINIMIZE : IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE;
   SendMessage(window, WM_SYSCOMMAND, command, 0);
+  return 0;
+}
+
+// A double click on the caption maximizes a window that has the box for it,
+// and restores a maximized or minimized one; elsewhere it is a press.
+LRESULT NonClientDoubleClick(HWND window, WPARAM hit, LPARAM lParam) {
+  if (hit != HTCAPTION) return NonClientButtonDown(window, hit, lParam);
+  if (IsZoomed(window) || IsIconic(window))
+    SendMessage(window, WM_SYSCOMMAND, SC_RESTORE, lParam);
+  else if (GetWindowLongPtr(window, GWL_STYLE) & WS_MAXIMIZEBOX)
+    SendMessage(window, WM_SYSCOMMAND, SC_MAXIMIZE, lParam);
   return 0;
 }
 
@@ -204,8 +217,8 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCHITTEST: return HitTestFrame(*record, PointOf(lParam));
     case WM_NCPAINT: return NonClientPaint(window);
     case WM_NCACTIVATE: return NonClientActivate(window, *record, wParam);
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK: return NonClientButtonDown(window, wParam, lParam);
+    case WM_NCLBUTTONDOWN: return NonClientButtonDown(window, wParam, lParam);
+    case WM_NCLBUTTONDBLCLK: return NonClientDoubleClick(window, wParam, lParam);
     case WM_NCLBUTTONUP: return NonClientButtonUp(window, *record, wParam);
     case WM_PAINT: return Paint(window);
     case WM_ERASEBKGND: return EraseBackground(*record, reinterpret_cast<HDC>(wParam));

@@ -252,6 +252,7 @@ void InjectMouseButton(TPoint screenPoint, TInputButton button, bool down, bool 
       Tracker->ButtonUp(screenPoint);
       return;
     }
+    if (button == TInputButton::Left && Tracker->ButtonDown(screenPoint)) return;
     Tracker->Cancel();
   }
   DeliverMouse(ButtonMessage(button, down, doubleClick && WantsDoubleClicks(screenPoint)), screenPoint);

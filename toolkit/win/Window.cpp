@@ -215,6 +215,11 @@ std::string GetClassName(HWND window) {
   return record ? record->Class->Definition.lpszClassName : std::string();
 }
 
+LONG_PTR GetClassLongPtr(HWND window, int index) {
+  const TWindowRecord* record = FindWindowRecord(window);
+  return record && index == GCL_STYLE ? static_cast<LONG_PTR>(record->Class->Definition.style) : 0;
+}
+
 HWND CreateWindowEx(DWORD exStyle, const std::string& className, const std::string& windowName, DWORD style,
                     int x, int y, int width, int height, HWND parent, HMENU menuOrId, void* param) {
   const auto windowClass = FindClass(className);

@@ -31,6 +31,8 @@ bool RegisterClass(const WNDCLASS& windowClass);
 bool UnregisterClass(const std::string& className);
 bool GetClassInfo(const std::string& className, WNDCLASS& windowClass);
 std::string GetClassName(HWND window);
+// A value of the window's class: GCL_STYLE; 0 for other indexes.
+LONG_PTR GetClassLongPtr(HWND window, int index);
 
 // Position or size that the system chooses.
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);

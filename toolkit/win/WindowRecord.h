@@ -100,13 +100,17 @@ struct TWindowRecord {
 };
 
 // Follows the mouse while a button is held on a part of the window that the
-// window core operates itself (a scroll bar): mouse input goes here instead
-// of to any window until the button is released or the tracking cancelled.
+// window core operates itself (a scroll bar, the frame of a window moved or
+// sized): mouse input goes here instead of to any window until the tracker
+// ends itself or the tracking is cancelled.
 class IMouseTracker {
 public:
   virtual ~IMouseTracker() = default;
   virtual void MouseMove(TPoint screenPoint) = 0;
-  virtual void ButtonUp(TPoint screenPoint) = 0;
+  virtual void ButtonUp(TPoint screenPoint) = 0;  // the left button
+  // A press of the left button: true when the tracker takes it; otherwise
+  // the tracking is cancelled and the press goes to its window.
+  virtual bool ButtonDown(TPoint) { return false; }
   virtual void Cancel() = 0;
 };
 void BeginMouseTracking(std::unique_ptr<IMouseTracker> tracker);

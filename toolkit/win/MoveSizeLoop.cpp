@@ -1,0 +1,97 @@
+#include "toolkit/win/MoveSizeLoop.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "toolkit/win/Input.h"
+#include "toolkit/win/SysMetrics.h"
+#include "toolkit/win/WindowRecord.h"
+
+namespace {
+
+// Which edges a hit code drags.
+struct TDraggedEdges {
+  bool Left = false, Top = false, Right = false, Bottom = false;
+};
+
+TDraggedEdges EdgesOf(int hit) {
+  switch (hit) {
+    case HTLEFT: return {.Left = true};
+    case HTRIGHT: return {.Right = true};
+    case HTTOP: return {.Top = true};
+    case HTTOPLEFT: return {.Left = true, .Top = true};
+    case HTTOPRIGHT: return {.Top = true, .Right = true};
+    case HTBOTTOM: return {.Bottom = true};
+    case HTBOTTOMLEFT: return {.Left = true, .Bottom = true};
+    default: return {.Right = true, .Bottom = true};
+  }
+}
+
+// The bounds at the start moved by the mouse's offset: all of them for a
+// move, the dragged edges for sizing, never below the smallest tracking size
+// (a dragged left or top edge stops short of the opposite one).
+TRect FollowedBounds(const TRect& start, bool moving, int hit, int dx, int dy) {
+  if (moving) return {start.Left + dx, start.Top + dy, start.Right + dx, start.Bottom + dy};
+  const TDraggedEdges edges = EdgesOf(hit);
+  const int minWidth = GetSystemMetrics(SM_CXMINTRACK), minHeight = GetSystemMetrics(SM_CYMINTRACK);
+  TRect bounds = start;
+  if (edges.Left) bounds.Left = std::min(start.Left + dx, start.Right - minWidth);
+  if (edges.Right) bounds.Right = std::max(start.Right + dx, start.Left + minWidth);
+  if (edges.Top) bounds.Top = std::min(start.Top + dy, start.Bottom - minHeight);
+  if (edges.Bottom) bounds.Bottom = std::max(start.Bottom + dy, start.Top + minHeight);
+  return bounds;
+}
+
+class TMoveSizeTracker final : public IMouseTracker {
+public:
+  TMoveSizeTracker(HWND window, const TRect& bounds, bool moving, int hit, bool fromMenu, TPoint mouse)
+      : window_(window), start_(bounds), moving_(moving), hit_(hit), fromMenu_(fromMenu), mouse_(mouse) {}
+
+  void MouseMove(TPoint screenPoint) override {
+    if (!Follow(screenPoint)) EndMouseTracking();
+  }
+  void ButtonUp(TPoint screenPoint) override {
+    if (!Follow(screenPoint) || !fromMenu_) EndMouseTracking();
+  }
+  bool ButtonDown(TPoint) override {
+    if (!fromMenu_) return false;
+    EndMouseTracking();
+    return true;
+  }
+  // The window stays where the last step put it.
+  void Cancel() override { EndMouseTracking(); }
+
+private:
+  // False when the window is gone.
+  bool Follow(TPoint screenPoint) {
+    const TWindowRecord* record = FindWindowRecord(window_);
+    if (!record) return false;
+    const TRect bounds = FollowedBounds(start_, moving_, hit_, screenPoint.X - mouse_.X, screenPoint.Y - mouse_.Y);
+    if (bounds == record->Bounds) return true;
+    const UINT keep = SWP_NOZORDER | SWP_NOACTIVATE | (moving_ ? SWP_NOSIZE : 0);
+    SetWindowPos(window_, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), keep);
+    return IsWindow(window_);
+  }
+
+  HWND window_;
+  TRect start_;  // the window's bounds when the loop began (parent's client or screen coordinates)
+  bool moving_;
+  int hit_;
+  bool fromMenu_;
+  TPoint mouse_;  // the mouse when the loop began
+};
+
+}  // namespace
+
+void BeginMoveSizeLoop(HWND window, WPARAM command) {
+  const TWindowRecord* record = FindWindowRecord(window);
+  if (!record || GetCapture() == window || record->Maximized) return;
+  const bool moving = (command & 0xFFF0) == SC_MOVE;
+  if (!moving && record->Minimized) return;
+  const int code = static_cast<int>(command & 0x000F);
+  const bool fromMenu = code == 0;
+  const int hit = moving || fromMenu ? HTBOTTOMRIGHT : code + HTLEFT - 1;
+  TPoint mouse;
+  GetCursorPos(mouse);
+  BeginMouseTracking(std::make_unique<TMoveSizeTracker>(window, record->Bounds, moving, hit, fromMenu, mouse));
+}
