@@ -5,6 +5,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Menus.h"
 #include "toolkit/gdi/Icon.h"
+#include "toolkit/win/Input.h"
 #include "toolkit/win/MdiClient.h"
 #include "toolkit/win/Menu.h"
 #include "toolkit/win/MessageQueue.h"
@@ -89,6 +90,22 @@ TEST_F(MdiTest, ACaptionedChildHasTheFrameAndCaptionOfItsOwn) {
   SendMessage(child, WM_NCLBUTTONDOWN, HTMAXBUTTON, 0);
   SendMessage(child, WM_NCLBUTTONUP, HTMAXBUTTON, 0);
   EXPECT_TRUE(IsZoomed(child)) << "its caption buttons act";
+}
+
+TEST_F(MdiTest, ACaptionDragMovesAChildInsideItsClient) {
+  const HWND child = children[0]->Handle();
+  SendMessage(frame->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+  TRect window;
+  GetWindowRect(child, window);
+  const TPoint grab{window.Left + window.Width() / 2, window.Top + GetSystemMetrics(SM_CXFRAME) + 4};
+  const TPoint to{grab.X + 30, grab.Y + 20};
+  TRect moved = InClient(child);
+  OffsetRect(moved, 30, 20);
+  InjectMouseButton(grab, TInputButton::Left, true, false, {});
+  InjectMouseMove(to, {});
+  InjectMouseButton(to, TInputButton::Left, false, false, {});
+  ProcessEverything();
+  EXPECT_EQ(InClient(child), moved);
 }
 
 TEST_F(MdiTest, AMaximisedChildsFrameAndCaptionLieOutsideTheClient) {
