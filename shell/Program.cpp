@@ -15,6 +15,7 @@
 #include "shell/LibMan.h"
 #include "shell/MainForm.h"
 #include "shell/Splash.h"
+#include "skin/SkinStartup.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/qt/HelpViewer.h"
 #include "toolkit/qt/QtPlatform.h"
@@ -128,6 +129,16 @@ private:
   const std::vector<TCreationStep>& table_;
 };
 
+// The skin layer, started once the desktop platform runs and before any
+// window; stopped after the windows, the splash and the pictures.
+class TSkinLayerRunning {
+public:
+  TSkinLayerRunning() { StartSkinLayer(); }
+  ~TSkinLayerRunning() { StopSkinLayer(); }
+  TSkinLayerRunning(const TSkinLayerRunning&) = delete;
+  TSkinLayerRunning& operator=(const TSkinLayerRunning&) = delete;
+};
+
 // The splash, shown at once, and the pictures, made before any window.
 class TSplashAndImages {
 public:
@@ -165,6 +176,7 @@ int RunProgram(int& argc, char** argv, const TProgramStart& start) {
   gate->Check(start.ProgramFile.empty() ? ProgramFileName() : start.ProgramFile, start.Arguments);
   if (!FirstInstance) return 0;
   TRunningProgram program(argc, argv, start, std::move(gate));
+  const TSkinLayerRunning skinLayer;
   TSplashAndImages splash(start);
   bool made = false;
   {

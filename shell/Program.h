@@ -2,8 +2,8 @@
 // The program's main block. The single-instance gate comes first: a start
 // that hands its file to a running copy ends there, before any settings,
 // plug-in or window system. Otherwise it makes the settings store, the
-// options, the desktop platform, the data sources, the splash, the
-// pictures and the windows of the creation table, runs the windows until
+// options, the desktop platform, the data sources, the skin layer, the
+// splash, the pictures and the windows of the creation table, runs the windows until
 // the main window closes and then frees everything in the reverse order,
 // writing the settings. The first argument, when given, is a file to run
 // once the main window shows.

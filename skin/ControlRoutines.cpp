@@ -30,6 +30,8 @@ TBitmap* ScreenSnapshot = nullptr;
 TOutputWindow* OverlayWindow = nullptr;
 TSetWindowThemeProc SetWindowThemeProc = nullptr;
 
+void LoadThemeLibrary() { SetWindowThemeProc = nullptr; }
+
 LRESULT SendSkinCommand(HWND window, WORD subCommand, LPARAM lParam) {
   return SendMessage(window, SM_SKINCMD, SkinCommand(subCommand), lParam);
 }

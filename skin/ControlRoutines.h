@@ -29,6 +29,9 @@ extern TOutputWindow* OverlayWindow;
 // which has no theme library: callers then leave visual styles alone.
 using TSetWindowThemeProc = long (*)(HWND window, const char* subAppName, const char* subIdList);
 extern TSetWindowThemeProc SetWindowThemeProc;
+// Looks the switch up in the desktop's theme library; there is none here,
+// so it stays null.
+void LoadThemeLibrary();
 
 LRESULT SendSkinCommand(HWND window, WORD subCommand, LPARAM lParam);
 // A windowed control being destroyed or without a handle hears nothing (answer 0);

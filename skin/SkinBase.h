@@ -8,3 +8,8 @@ extern TColor SkinKeyColor;
 // The width of a horizontal scroll bar's arrow: SM_CXHSCROLL once the skin
 // layer has started, 16 before.
 extern int ScrollArrowSize;
+
+// The start-up's values: the key colour and the desktop's arrow width.
+void SetSkinBaseValues();
+// The values before the start-up.
+void ResetSkinBaseValues();

@@ -74,6 +74,8 @@ TColor Clamp255(int value) { return TColor(std::clamp(value, 0, 255)); }
 
 }  // namespace
 
+void RegisterSkinCommandMessage() { RegisterWindowMessage("SM_SKINCMD"); }
+
 TColor BlendOverParent(TColor own, TColor parent, int transparency) {
   const int weight = std::clamp(transparency, 0, 100) * 255 / 100;
   TColor result = parent & 0xFF000000;

@@ -29,6 +29,9 @@ struct TSkinGeneralData;
 // The skin command: the sub-command travels in the high word of WParam, a
 // small argument (Lo) in the low word; LParam depends on the sub-command.
 constexpr UINT SM_SKINCMD = 0xA100;
+// Registers the name "SM_SKINCMD" with the desktop; the number stays the
+// constant above whatever the registration answers.
+void RegisterSkinCommandMessage();
 
 // Sub-commands.
 constexpr WORD scSkinApplied = 1;         // LParam: the manager

@@ -21,6 +21,14 @@ namespace {
 std::vector<TComponent*> Forms;
 std::unique_ptr<TIcon> SmallIcon;
 std::unique_ptr<TIcon> LargeIcon;
+bool IconsWanted = false;
+
+void FetchWantedIcons() {
+  if (!IconsWanted) return;
+  IconsWanted = false;
+  SmallIcon = FileIcon(ProgramFileName(), SHGFI_SMALLICON);
+  LargeIcon = FileIcon(ProgramFileName(), SHGFI_LARGEICON);
+}
 
 // The form's provider when the form takes part in freezing for the manager; null when it does not.
 TSkinProvider* ProviderTakingPart(TComponent* component, TSkinManager* manager) {
@@ -109,16 +117,20 @@ void BroadcastToSkinnedForms(const TMessage& message) {
   }
 }
 
-TIcon* AppSmallIcon() { return SmallIcon.get(); }
-
-TIcon* AppLargeIcon() { return LargeIcon.get(); }
-
-void LoadApplicationIcons() {
-  SmallIcon = FileIcon(ProgramFileName(), SHGFI_SMALLICON);
-  LargeIcon = FileIcon(ProgramFileName(), SHGFI_LARGEICON);
+TIcon* AppSmallIcon() {
+  FetchWantedIcons();
+  return SmallIcon.get();
 }
 
+TIcon* AppLargeIcon() {
+  FetchWantedIcons();
+  return LargeIcon.get();
+}
+
+void LoadApplicationIcons() { IconsWanted = true; }
+
 void FreeApplicationIcons() {
+  IconsWanted = false;
   SmallIcon.reset();
   LargeIcon.reset();
   Forms.clear();

@@ -34,7 +34,10 @@ void BroadcastToForms(const TMessage& message);
 void BroadcastToSkinnedForms(const TMessage& message);
 
 // The program file's small and large desktop icons; null before
-// LoadApplicationIcons and when the desktop has none.
+// LoadApplicationIcons and when the desktop has none. The desktop is asked
+// at the first use after LoadApplicationIcons: its icon service takes
+// milliseconds to start, and only a skinned form without an icon of its
+// own shows these.
 TIcon* AppSmallIcon();
 TIcon* AppLargeIcon();
 void LoadApplicationIcons();

@@ -18,3 +18,5 @@ public:
 
 // Every provider the dialog hook has made; a slot may be empty.
 extern std::vector<TSkProvider*> DialogProviders;
+// Frees them all and empties the list.
+void FreeDialogProviders();

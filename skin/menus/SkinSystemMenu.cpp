@@ -1,9 +1,12 @@
 #include "skin/menus/SkinSystemMenu.h"
 
+#include <functional>
+
 #include "runtime/StringList.h"
 #include "skin/SkinCommonData.h"
 #include "skin/SkinTexts.h"
 #include "skin/forms/SkinProvider.h"
+#include "skin/menus/SkDialogFrame.h"
 #include "skin/skins/SkinManager.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -23,31 +26,51 @@ std::string DoubledAmpersands(const std::string& text) {
   return caption;
 }
 
+// Where a system menu keeps one of its items, and the item's Name.
+struct TSystemItemSlot {
+  TMenuItem*& Item;
+  const char* Name;
+};
+
+// The six items of a system menu, Restore, Move, Size, Minimize, Maximize
+// and Close, put in their slots; each sends its command through send and,
+// with tagCommands, carries it as Tag (the menu painter then draws the
+// command's glyph). A separator follows Maximize; Close has Alt+F4.
+void AddSystemItems(TPopupMenu& menu, const TSystemItemSlot (&slots)[6], bool tagCommands,
+                    const std::function<void(unsigned)>& send) {
+  static const struct {
+    int TextId;
+    unsigned Command;
+  } kinds[6] = {{SkinTextId::Restore, SC_RESTORE},   {SkinTextId::Move, SC_MOVE},
+                {SkinTextId::Size, SC_SIZE},         {SkinTextId::Minimize, SC_MINIMIZE},
+                {SkinTextId::Maximize, SC_MAXIMIZE}, {SkinTextId::Close, SC_CLOSE}};
+  for (int i = 0; i < 6; ++i) {
+    if (kinds[i].Command == SC_CLOSE) {
+      auto* separator = new TMenuItem(&menu);
+      separator->SetCaption("-");
+      menu.Items().Add(separator);
+    }
+    auto* item = new TMenuItem(&menu);
+    item->SetCaption(SkinText(kinds[i].TextId));
+    item->SetName(slots[i].Name);
+    const unsigned command = kinds[i].Command;
+    if (tagCommands) item->Tag = command;
+    item->OnClick = [send, command](TObject*) { send(command); };
+    menu.Items().Add(item);
+    slots[i].Item = item;
+  }
+  slots[5].Item->SetShortCut(scAlt | VK_F4);
+}
+
 }  // namespace
 
 TSkinSystemMenu::TSkinSystemMenu(TSkinProvider* provider) : TPopupMenu(provider), provider_(provider) {
   SetName("SysMenu");
-  ItemRestore = AddItem(SkinTextId::Restore, "ItemRestore", SC_RESTORE);
-  ItemMove = AddItem(SkinTextId::Move, "ItemMove", SC_MOVE);
-  ItemSize = AddItem(SkinTextId::Size, "ItemSize", SC_SIZE);
-  ItemMinimize = AddItem(SkinTextId::Minimize, "ItemMinimize", SC_MINIMIZE);
-  ItemMaximize = AddItem(SkinTextId::Maximize, "ItemMaximize", SC_MAXIMIZE);
-  auto* separator = new TMenuItem(this);
-  separator->SetCaption("-");
-  Items().Add(separator);
-  ItemClose = AddItem(SkinTextId::Close, "ItemClose", SC_CLOSE);
-  ItemClose->SetShortCut(scAlt | VK_F4);
+  AddSystemItems(*this,
+                 {{ItemRestore, "ItemRestore"}, {ItemMove, "ItemMove"}, {ItemSize, "ItemSize"},
+                  {ItemMinimize, "ItemMinimize"}, {ItemMaximize, "ItemMaximize"}, {ItemClose, "ItemClose"}},
+                 true, [this](unsigned command) { SendCommand(command); });
   ItemMinimize->OnClick = [this](TObject*) { MinimizeClicked(); };
-}
-
-TMenuItem* TSkinSystemMenu::AddItem(int textId, const char* name, unsigned command) {
-  auto* item = new TMenuItem(this);
-  item->SetCaption(SkinText(textId));
-  item->SetName(name);
-  item->Tag = command;
-  item->OnClick = [this, command](TObject*) { SendCommand(command); };
-  Items().Add(item);
-  return item;
 }
 
 void TSkinSystemMenu::SendCommand(unsigned command) {
@@ -138,5 +161,37 @@ void TSkinSystemMenu::AddSkinList() {
     if (i > 0 && i % SkinsPerColumn == 0) item->SetBreak(mbBreak);
     item->OnClick = [this, name](TObject*) { ChooseSkin(name); };
     list->Add(item);
+  }
+}
+
+TSkSystemMenu::TSkSystemMenu() : TPopupMenu(nullptr) {
+  AddSystemItems(*this,
+                 {{miRestore, "miRestore"}, {miMove, "miMove"}, {miSize, "miSize"}, {miMinimize, "miMinimize"},
+                  {miMaximize, "miMaximize"}, {miClose, "miClose"}},
+                 false, [this](unsigned command) { SendCommand(command); });
+}
+
+void TSkSystemMenu::SendCommand(unsigned command) {
+  if (DialogAdapter) SendMessage(DialogAdapter->Handle, WM_SYSCOMMAND, command, 0);
+  if (command == SC_RESTORE || command == SC_MAXIMIZE) UpdateItems();
+}
+
+void TSkSystemMenu::UpdateItems() {
+  if (!DialogAdapter) return;
+  try {
+    const TSkDialogFrame& dialog = *DialogAdapter;
+    const int kind = dialog.FrameKind;
+    const bool fixedOrSizing = kind == FrameKindFixed || kind == FrameKindSizing;
+    miRestore->SetVisible(fixedOrSizing && dialog.HasSystemMenu());
+    miRestore->SetEnabled(dialog.RestoreEnabled());
+    miMove->SetEnabled(!dialog.Zoomed());
+    miSize->SetVisible(fixedOrSizing || kind == FrameKindSizingTool);
+    miSize->SetEnabled(kind != FrameKindFixed && !dialog.Iconic());
+    miMinimize->SetVisible(dialog.HasMinimizeBox());
+    miMinimize->SetEnabled(dialog.MinimizeEnabled());
+    miMaximize->SetVisible(dialog.HasMaximizeBox());
+    miMaximize->SetEnabled(dialog.MaximizeEnabled());
+    miClose->SetVisible(dialog.HasSystemMenu());
+  } catch (...) {
   }
 }

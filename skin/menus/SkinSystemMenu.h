@@ -1,9 +1,11 @@
 #pragma once
-// The system menu of a skinned form: a skinned caption has no system menu
-// of the desktop's, so the form provider shows this popup instead. Its six
-// items send the form the usual system commands; which of them are shown
-// and enabled follows the form's border style, border icons and window
-// state. The menu can also list the available skins to switch to.
+// The system menus of skinned windows: a skinned caption has no system
+// menu of the desktop's, so the form provider and the dialog adapter show
+// one of these popups instead. Their six items, in the same order, send the
+// window the usual system commands; which of them are shown and enabled
+// follows the form's border style, border icons and window state, or the
+// dialog's frame and saved styles. The form's menu can also list the
+// available skins to switch to.
 
 #include <string>
 
@@ -11,6 +13,7 @@
 
 class TForm;
 class TSkinProvider;
+struct TSkDialogFrame;
 
 class TSkinSystemMenu : public TPopupMenu {
 public:
@@ -50,7 +53,6 @@ public:
   bool MaximizeEnabled() const;
 
 private:
-  TMenuItem* AddItem(int textId, const char* name, unsigned command);
   // The command to the form's window; Restore and Maximize refresh the items after.
   void SendCommand(unsigned command);
   void MinimizeClicked();
@@ -61,4 +63,30 @@ private:
   bool Iconic() const;
 
   TSkinProvider* provider_;
+};
+
+// The system menu of a skinned standard dialog.
+class TSkSystemMenu : public TPopupMenu {
+public:
+  TSkSystemMenu();
+
+  // The dialog adapter's view of its dialog, set by the adapter after
+  // construction; not owned.
+  const TSkDialogFrame* DialogAdapter = nullptr;
+
+  TMenuItem* miRestore;
+  TMenuItem* miMove;
+  TMenuItem* miSize;
+  TMenuItem* miMinimize;
+  TMenuItem* miMaximize;
+  TMenuItem* miClose;
+
+  // Shows and enables every item by the dialog's frame kind, styles and
+  // state; nothing without a dialog. A failure leaves the items as they
+  // are: the menu is refreshed again before it is shown.
+  void UpdateItems();
+
+private:
+  // The command to the dialog's window; Restore and Maximize refresh the items after.
+  void SendCommand(unsigned command);
 };

@@ -60,9 +60,14 @@ private:
 }  // namespace
 
 void ReadOSVersion() {
-  OSVersion = OSVERSIONINFO();
+  ForgetOSVersion();
   GetVersionEx(OSVersion);
   IsNTPlatform = OSVersion.dwPlatformId == VER_PLATFORM_WIN32_NT;
+}
+
+void ForgetOSVersion() {
+  OSVersion = OSVERSIONINFO();
+  IsNTPlatform = false;
 }
 
 TMessage TSkinManager::SkinMessage(WORD subCommand) {
@@ -141,7 +146,7 @@ void TSkinManager::InstallDialogHook() {
 void TSkinManager::RemoveDialogHook() {
   if (Designing() || !hookInstalled_) return;
   UnhookWindowsHookEx(std::exchange(DialogHook, nullptr));
-  for (TSkProvider* provider : std::exchange(DialogProviders, {})) delete provider;
+  FreeDialogProviders();
   hookInstalled_ = false;
 }
 

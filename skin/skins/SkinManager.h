@@ -306,6 +306,8 @@ extern bool SkipSkinBroadcast;
 // hook the application window. Set by ReadOSVersion at start-up.
 extern bool IsNTPlatform;
 void ReadOSVersion();
+// As before ReadOSVersion: no version read, not NT.
+void ForgetOSVersion();
 
 // Reads of a skin's options in which "?" (text) or -1 (integer) stands for
 // a missing value: the section then takes its "PARENTCLASS" section's, as

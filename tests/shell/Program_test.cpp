@@ -38,6 +38,9 @@
 #include "shell/TipsForm.h"
 #include "shell/WelcomeForm.h"
 #include "shell/WorkForm.h"
+#include "skin/ShellFolders.h"
+#include "skin/SkinBase.h"
+#include "skin/png/SkinAlphaImageList.h"
 #include "tests/runtime/ChildProcesses.h"
 #include "tests/runtime/Packer.h"
 #include "tests/runtime/TempFolder.h"
@@ -281,6 +284,42 @@ TEST_F(ProgramTest, TeardownGoesInReverseAndTwoRunsLeaveNothingBehind) {
                                             InstCtrl, LoadProgress, Application().MainForm()})
       EXPECT_EQ(global, nullptr) << "run " << run;
     EXPECT_FALSE(MillisecondsToNextTimer().has_value()) << "a timer is left, run " << run;
+  }
+}
+
+// Whether the skin layer runs, each time a splash message is told.
+class TSkinLayerWatcher final : public ILoadProgress {
+public:
+  void AddMessage(const std::string&) override { Started.push_back(StockAlphaImages() != nullptr); }
+  void SetProgress(int) override {}
+  std::vector<bool> Started;
+};
+
+TEST_F(ProgramTest, TheSkinLayerRunsFromBeforeTheSplashUntilTheWindowsAreGone) {
+  std::vector<TCreationStep> table = CreationTable();
+  TStartWindow& mainWindow = table.front().Windows.at(0);
+  bool startedAtTheEnd = false;
+  mainWindow.Destroy = [&startedAtTheEnd, destroy = mainWindow.Destroy] {
+    destroy();
+    startedAtTheEnd = StockAlphaImages() != nullptr;
+  };
+  Start.Table = &table;
+  TSkinLayerWatcher watcher;
+  Start.ProgressWatcher = &watcher;
+  for (int run = 0; run < 2; ++run) {
+    watcher.Started.clear();
+    startedAtTheEnd = false;
+    EXPECT_EQ(Run({[] {
+                EXPECT_EQ(ScrollArrowSize, 17);
+                return CloseProgram();
+              }}),
+              0);
+    ASSERT_FALSE(watcher.Started.empty());
+    EXPECT_TRUE(watcher.Started.front()) << "started before the splash's first message, run " << run;
+    EXPECT_TRUE(startedAtTheEnd) << "still running when the main window was freed, run " << run;
+    EXPECT_EQ(StockAlphaImages(), nullptr) << "run " << run;
+    EXPECT_EQ(DesktopFolder, nullptr) << "run " << run;
+    EXPECT_EQ(ScrollArrowSize, 16) << "run " << run;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "toolkit/gdi/ImageList.h"
 #include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/ControlMessages.h"
+#include "toolkit/win/Paint.h"
 #include "toolkit/win/Styles.h"
 
 namespace {

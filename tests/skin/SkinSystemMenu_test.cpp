@@ -11,12 +11,14 @@
 
 #include "skin/SkinCommonData.h"
 #include "skin/forms/SkinProvider.h"
+#include "skin/menus/SkDialogFrame.h"
 #include "tests/skin/StandInProvider.h"
 #include "tests/skin/TestSkinFixture.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/win/Keys.h"
 #include "toolkit/win/Messages.h"
+#include "toolkit/win/Window.h"
 
 namespace {
 
@@ -34,6 +36,14 @@ public:
   std::vector<WPARAM> Commands;
 };
 
+// Shown and enabled, in menu order: Restore, Move, Size, Minimize, Maximize,
+// Close; E shown and enabled, d shown and disabled, - hidden.
+std::string States(std::initializer_list<TMenuItem*> items) {
+  std::string states;
+  for (TMenuItem* item : items) states += !item->Visible() ? '-' : item->Enabled() ? 'E' : 'd';
+  return states;
+}
+
 class SkinSystemMenuTest : public TestSkinFixture {
 protected:
   SkinSystemMenuTest() : form(new TCommandForm(nullptr)), provider(new TStandInProvider(form.get(), &manager)) {
@@ -41,14 +51,10 @@ protected:
     menu = new TSkinSystemMenu(provider);
     menu->Form = form.get();
   }
-  // Shown and enabled, in menu order: Restore, Move, Size, Minimize, Maximize, Close.
   std::string Items() {
     menu->UpdateItems();
-    std::string states;
-    for (TMenuItem* item : {menu->ItemRestore, menu->ItemMove, menu->ItemSize, menu->ItemMinimize, menu->ItemMaximize,
-                            menu->ItemClose})
-      states += !item->Visible() ? '-' : item->Enabled() ? 'E' : 'd';
-    return states;
+    return States({menu->ItemRestore, menu->ItemMove, menu->ItemSize, menu->ItemMinimize, menu->ItemMaximize,
+                   menu->ItemClose});
   }
   // More skins beside the test skin: folders holding an "Options.dat".
   void AddSkinFolders(const std::vector<std::string>& names) const {
@@ -173,6 +179,111 @@ TEST(SkinSystemMenuAlone, NoListWithoutAManagerAndNoItemsChangedWithoutAForm) {
   menu->ItemSize->SetVisible(false);
   menu->UpdateItems();
   EXPECT_FALSE(menu->ItemSize->Visible()) << "no Form";
+}
+
+// A raw dialog window keeping the system commands it is sent (and acting
+// on them), with the menu of its adapter.
+std::vector<WPARAM> DialogCommands;
+
+LRESULT CommandDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SYSCOMMAND) DialogCommands.push_back(wParam);
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+class SkSystemMenuTest : public ::testing::Test {
+protected:
+  SkSystemMenuTest() {
+    WNDCLASS windowClass;
+    windowClass.lpfnWndProc = &CommandDialogProc;
+    windowClass.lpszClassName = "CommandDialog";
+    RegisterClass(windowClass);
+    dialog.Handle = CreateWindowEx(0, "CommandDialog", "", WS_POPUP | WS_CAPTION, 10, 10, 300, 200, nullptr,
+                                   nullptr, nullptr);
+    menu.DialogAdapter = &dialog;
+    DialogCommands.clear();
+  }
+  ~SkSystemMenuTest() override { DestroyWindow(dialog.Handle); }
+
+  std::string Items() {
+    menu.UpdateItems();
+    return States({menu.miRestore, menu.miMove, menu.miSize, menu.miMinimize, menu.miMaximize, menu.miClose});
+  }
+
+  TSkDialogFrame dialog;
+  TSkSystemMenu menu;
+};
+
+TEST_F(SkSystemMenuTest, SixItemsWithTheirCaptionsNamesAndCommands) {
+  struct TItem {
+    TMenuItem* Item;
+    const char *Caption, *Name;
+    WPARAM Command;
+  };
+  const TItem items[] = {{menu.miRestore, "Restore", "miRestore", SC_RESTORE},
+                         {menu.miMove, "Move", "miMove", SC_MOVE},
+                         {menu.miSize, "Size", "miSize", SC_SIZE},
+                         {menu.miMinimize, "Minimize", "miMinimize", SC_MINIMIZE},
+                         {menu.miMaximize, "Maximize", "miMaximize", SC_MAXIMIZE},
+                         {menu.miClose, "Close", "miClose", SC_CLOSE}};
+  EXPECT_EQ(menu.Owner(), nullptr);
+  ASSERT_EQ(menu.Items().Count(), 7);
+  EXPECT_TRUE(menu.Items().Items(5)->IsLine()) << "a separator after Maximize";
+  EXPECT_EQ(menu.miClose->ShortCut(), scAlt | VK_F4);
+  for (const TItem& item : items) {
+    EXPECT_EQ(item.Item->Caption(), item.Caption);
+    EXPECT_EQ(item.Item->Name(), item.Name);
+    EXPECT_EQ(item.Item->Tag, 0) << "no glyph commands on a dialog's menu";
+    DialogCommands.clear();
+    item.Item->OnClick(item.Item);  // Restore's refresh disables some items
+    EXPECT_EQ(DialogCommands, std::vector<WPARAM>{item.Command}) << item.Caption;
+  }
+}
+
+TEST_F(SkSystemMenuTest, TheFrameKindAndSavedStylesDecideWhatIsShownAndEnabled) {
+  struct TCase {
+    const char* What;
+    int Kind;
+    DWORD Style;
+    int Show;  // SW_SHOWNORMAL, SW_SHOWMAXIMIZED or SW_MINIMIZE
+    const char* Items;
+  };
+  constexpr DWORD boxes = WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  const TCase cases[] = {
+      {"modal frame", FrameKindModal, WS_SYSMENU | DS_MODALFRAME | boxes, SW_SHOWNORMAL, "-E-EdE"},
+      {"fixed frame", FrameKindFixed, WS_SYSMENU | boxes, SW_SHOWNORMAL, "dEdEEE"},
+      {"fixed frame zoomed", FrameKindFixed, WS_SYSMENU | boxes, SW_SHOWMAXIMIZED, "EddEdE"},
+      {"sizing frame without boxes", FrameKindSizing, WS_SYSMENU | WS_THICKFRAME, SW_SHOWNORMAL, "dEE--E"},
+      {"sizing frame iconic", FrameKindSizing, WS_SYSMENU | WS_THICKFRAME | boxes, SW_MINIMIZE, "EEddEE"},
+      {"sizing tool window", FrameKindSizingTool, WS_SYSMENU, SW_SHOWNORMAL, "-EE--E"},
+      {"popup without caption", FrameKindNone, WS_MAXIMIZEBOX, SW_SHOWNORMAL, "-E--d-"},
+  };
+  for (const TCase& c : cases) {
+    ShowWindow(dialog.Handle, SW_RESTORE);
+    ShowWindow(dialog.Handle, c.Show);
+    dialog.FrameKind = c.Kind;
+    dialog.Style = c.Style;
+    EXPECT_EQ(Items(), c.Items) << c.What;
+  }
+}
+
+TEST_F(SkSystemMenuTest, MaximizeAndRestoreRefreshTheItems) {
+  dialog.Style = WS_SYSMENU | WS_MAXIMIZEBOX;
+  ShowWindow(dialog.Handle, SW_SHOWNORMAL);
+  EXPECT_EQ(Items(), "dEd-EE");
+  menu.miMaximize->Click();
+  EXPECT_TRUE(IsZoomed(dialog.Handle));
+  EXPECT_EQ(States({menu.miRestore, menu.miMove, menu.miMaximize}), "Edd") << "refreshed by the click";
+  menu.miRestore->Click();
+  EXPECT_FALSE(IsZoomed(dialog.Handle));
+  EXPECT_EQ(States({menu.miRestore, menu.miMove, menu.miMaximize}), "dEE");
+}
+
+TEST(SkSystemMenuAlone, WithoutADialogNothingIsSentOrChanged) {
+  TSkSystemMenu menu;
+  menu.miSize->SetVisible(false);
+  menu.UpdateItems();
+  EXPECT_FALSE(menu.miSize->Visible());
+  menu.miClose->Click();
 }
 
 }  // namespace

@@ -174,11 +174,14 @@ TEST_F(SkinnedFormsTest, BroadcastsReachEveryFormOnce) {
 
 TEST_F(SkinnedFormsTest, TheProgramsIconsComeFromTheDesktop) {
   TRecordedFileIcons desktop;
+  EXPECT_EQ(AppSmallIcon(), nullptr);
   LoadApplicationIcons();
+  EXPECT_TRUE(desktop.Requests.empty()) << "the desktop is asked at the first use";
   ASSERT_NE(AppSmallIcon(), nullptr);
   ASSERT_NE(AppLargeIcon(), nullptr);
   EXPECT_EQ(AppSmallIcon()->Width(), 16);
   EXPECT_EQ(AppLargeIcon()->Width(), 32);
+  EXPECT_EQ(desktop.Requests.size(), 2u) << "once for both icons";
   EXPECT_EQ(desktop.Requests.front().FileName, ProgramFileName());
   AddSkinnedForm(&manager);
   FreeApplicationIcons();

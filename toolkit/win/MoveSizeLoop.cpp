@@ -46,6 +46,13 @@ class TMoveSizeTracker final : public IMouseTracker {
 public:
   TMoveSizeTracker(HWND window, const TRect& bounds, bool moving, int hit, bool fromMenu, TPoint mouse)
       : window_(window), start_(bounds), moving_(moving), hit_(hit), fromMenu_(fromMenu), mouse_(mouse) {}
+  // Once it tracks: a tracking it replaced has let go of the mouse by then.
+  void Start() const {
+    if (fromMenu_) GrabDesktopMouse(true);
+  }
+  ~TMoveSizeTracker() override {
+    if (fromMenu_) GrabDesktopMouse(false);
+  }
 
   void MouseMove(TPoint screenPoint) override {
     if (!Follow(screenPoint)) EndMouseTracking();
@@ -62,6 +69,13 @@ public:
   void Cancel() override { EndMouseTracking(); }
 
 private:
+  // With no button held the desktop sends the mouse only while it is over
+  // the window; a loop from a menu follows it everywhere.
+  void GrabDesktopMouse(bool grab) const {
+    if (const TWindowRecord* root = FindWindowRecord(GetAncestor(window_, GA_ROOT)); root && root->Host)
+      root->Host->SetMouseGrab(grab);
+  }
+
   // False when the window is gone.
   bool Follow(TPoint screenPoint) {
     const TWindowRecord* record = FindWindowRecord(window_);
@@ -93,5 +107,8 @@ void BeginMoveSizeLoop(HWND window, WPARAM command) {
   const int hit = moving || fromMenu ? HTBOTTOMRIGHT : code + HTLEFT - 1;
   TPoint mouse;
   GetCursorPos(mouse);
-  BeginMouseTracking(std::make_unique<TMoveSizeTracker>(window, record->Bounds, moving, hit, fromMenu, mouse));
+  auto tracker = std::make_unique<TMoveSizeTracker>(window, record->Bounds, moving, hit, fromMenu, mouse);
+  const TMoveSizeTracker* started = tracker.get();
+  BeginMouseTracking(std::move(tracker));
+  started->Start();
 }
