@@ -214,3 +214,25 @@ TEST_F(ControlsTest, AChildNeverShownStaysOffTheDesktopWhenItsFormShows) {
 }
 
 }  // namespace
+
+// Both the windowless path and the window's own placement keep the minimum.
+TEST_F(ControlsTest, SetBoundsKeepsTheMinimumSizeOfTheConstraints) {
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  auto* box = new TSquare(form);
+  box->SetParent(form);
+  form->Show();
+  ProcessEverything();
+  for (TControl* control : {static_cast<TControl*>(form), static_cast<TControl*>(panel), static_cast<TControl*>(box)}) {
+    SCOPED_TRACE(control->ClassName());
+    control->Constraints.MinWidth = 120;
+    control->Constraints.MinHeight = 40;
+    control->SetBounds(5, 6, 80, 30);
+    EXPECT_EQ(control->Width(), 120);
+    EXPECT_EQ(control->Height(), 40);
+    EXPECT_EQ(control->Left(), 5) << "the place is taken as given";
+    control->SetBounds(5, 6, 150, 60);
+    EXPECT_EQ(control->Width(), 150) << "larger sizes pass";
+    EXPECT_EQ(control->Height(), 60);
+  }
+}

@@ -3,8 +3,13 @@
 #include "runtime/Exceptions.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/Menus.h"
+#include "toolkit/gdi/Icon.h"
+#include "toolkit/win/Input.h"
 #include "toolkit/win/MdiClient.h"
+#include "toolkit/win/Menu.h"
 #include "toolkit/win/MessageQueue.h"
+#include "toolkit/win/ScrollBar.h"
 #include "toolkit/win/SysMetrics.h"
 
 namespace {
@@ -29,9 +34,169 @@ protected:
     delete frame;
   }
 
+  // A child's window or client rectangle in the MDI client's coordinates.
+  TRect InClient(HWND child, bool clientArea = false) {
+    TRect rect;
+    GetWindowRect(child, rect);
+    if (clientArea) {
+      GetClientRect(child, rect);
+      TPoint origin{0, 0};
+      ClientToScreen(child, origin);
+      OffsetRect(rect, origin.X, origin.Y);
+    }
+    TPoint corners[2] = {rect.TopLeft(), rect.BottomRight()};
+    MapWindowPoints(nullptr, frame->ClientHandle(), corners, 2);
+    return {corners[0].X, corners[0].Y, corners[1].X, corners[1].Y};
+  }
+
+  TRect ClientArea() {
+    TRect area;
+    GetClientRect(frame->ClientHandle(), area);
+    return area;
+  }
+
   TForm* frame;
   TForm* children[2];
 };
+
+// The default hit test at a point in window coordinates.
+LRESULT HitAt(HWND window, int x, int y) {
+  TRect bounds;
+  GetWindowRect(window, bounds);
+  return SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(bounds.Left + x, bounds.Top + y));
+}
+
+TEST_F(MdiTest, ACaptionedChildHasTheFrameAndCaptionOfItsOwn) {
+  const HWND child = children[1]->Handle();
+  children[1]->SetCaption("Child");
+  const int frameWidth = GetSystemMetrics(SM_CXFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+  const int width = children[1]->Width(), middle = frameWidth + caption / 2;
+  EXPECT_EQ(InClient(child, true).Top - InClient(child).Top, frameWidth + caption) << "the client area lies below the caption";
+  EXPECT_EQ(HitAt(child, width / 2, middle), HTCAPTION);
+  EXPECT_EQ(HitAt(child, width - frameWidth - 6, middle), HTCLOSE);
+  EXPECT_EQ(HitAt(child, width - frameWidth - 6 - 21, middle), HTMAXBUTTON);
+  EXPECT_EQ(HitAt(child, 1, 60), HTLEFT);
+  EXPECT_EQ(HitAt(child, width / 2, 80), HTCLIENT);
+
+  SendMessage(child, WM_NCACTIVATE, true, 0);
+  auto image = RenderWindow(child);
+  const TRect captionArea{frameWidth, frameWidth, width - frameWidth, frameWidth + caption};
+  EXPECT_EQ(image->Pixel(width / 2, frameWidth + 1), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_GT(CountPixels(*image, captionArea, GetSysColor(COLOR_CAPTIONTEXT)), 0) << "the text is drawn";
+  SendMessage(child, WM_NCACTIVATE, false, 0);
+  image = RenderWindow(child);
+  EXPECT_EQ(image->Pixel(width / 2, frameWidth + 1), GetSysColor(COLOR_INACTIVECAPTION));
+
+  SendMessage(child, WM_NCLBUTTONDOWN, HTMAXBUTTON, 0);
+  SendMessage(child, WM_NCLBUTTONUP, HTMAXBUTTON, 0);
+  EXPECT_TRUE(IsZoomed(child)) << "its caption buttons act";
+}
+
+TEST_F(MdiTest, ACaptionDragMovesAChildInsideItsClient) {
+  const HWND child = children[0]->Handle();
+  SendMessage(frame->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+  TRect window;
+  GetWindowRect(child, window);
+  const TPoint grab{window.Left + window.Width() / 2, window.Top + GetSystemMetrics(SM_CXFRAME) + 4};
+  const TPoint to{grab.X + 30, grab.Y + 20};
+  TRect moved = InClient(child);
+  OffsetRect(moved, 30, 20);
+  InjectMouseButton(grab, TInputButton::Left, true, false, {});
+  InjectMouseMove(to, {});
+  InjectMouseButton(to, TInputButton::Left, false, false, {});
+  ProcessEverything();
+  EXPECT_EQ(InClient(child), moved);
+}
+
+TEST_F(MdiTest, AMaximisedChildsFrameAndCaptionLieOutsideTheClient) {
+  const HWND child = children[1]->Handle();
+  const TRect normal = InClient(child);
+  SendMessage(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_TRUE(IsZoomed(child));
+  EXPECT_EQ(InClient(child, true), ClientArea());
+  const TRect window = InClient(child);
+  EXPECT_EQ(window.Top, -GetSystemMetrics(SM_CXFRAME) - GetSystemMetrics(SM_CYCAPTION));
+  EXPECT_EQ(window.Left, -GetSystemMetrics(SM_CXFRAME));
+
+  SendMessage(frame->ClientHandle(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(children[0]->Handle()), 0);
+  EXPECT_TRUE(IsZoomed(children[0]->Handle()));
+  EXPECT_FALSE(IsZoomed(child)) << "one child is maximised at a time";
+  EXPECT_EQ(InClient(child), normal);
+}
+
+TEST_F(MdiTest, AMinimisedChildIsACaptionStripAtTheClientsLowerLeft) {
+  const HWND first = children[0]->Handle(), second = children[1]->Handle();
+  const TRect normal = InClient(first);
+  const int width = GetSystemMetrics(SM_CXMINIMIZED), height = GetSystemMetrics(SM_CYMINIMIZED);
+  EXPECT_EQ(width, 160);
+  SendMessage(first, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(first));
+  EXPECT_EQ(InClient(first), Bounds(0, ClientArea().Bottom - height, width, height));
+  EXPECT_EQ(HitAt(first, width / 2, height / 2), HTCAPTION) << "all caption";
+  SendMessage(second, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  SendMessage(second, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_FALSE(IsZoomed(second));
+  EXPECT_EQ(InClient(second).Left, width) << "the next strip lies beside the first";
+
+  SendMessage(first, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsIconic(first));
+  EXPECT_EQ(InClient(first), normal);
+}
+
+TEST_F(MdiTest, TheClientShowsScrollBarsWhileChildrenReachBeyondItAndScrollsThem) {
+  const HWND client = frame->ClientHandle();
+  const auto bars = [client] { return GetWindowLongPtr(client, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL); };
+  EXPECT_EQ(bars(), 0);
+  children[0]->SetBounds(ClientArea().Right - 100, 20, 200, 150);
+  ProcessEverything();
+  EXPECT_EQ(bars(), WS_HSCROLL) << "only across";
+  SCROLLINFO info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(client, SB_HORZ, info);
+  const TRect area = ClientArea();
+  EXPECT_EQ(info.nMin, 0);
+  EXPECT_EQ(info.nMax, area.Right + 100 - 1) << "the union of the children and the client area";
+  EXPECT_EQ(info.nPage, static_cast<UINT>(area.Width()));
+
+  const int before = children[1]->Left();
+  SendMessage(client, WM_HSCROLL, SB_LINEDOWN, 0);
+  ProcessEverything();
+  const int step = before - children[1]->Left();
+  EXPECT_GT(step, 0) << "every child moves";
+  SendMessage(client, WM_HSCROLL, SB_BOTTOM, 0);
+  ProcessEverything();
+  EXPECT_EQ(InClient(children[0]->Handle()).Right, area.Right) << "scrolled to the end";
+  EXPECT_EQ(before - children[1]->Left(), 100);
+  EXPECT_EQ(bars(), WS_HSCROLL) << "the children left behind now reach out to the left";
+  SendMessage(client, WM_HSCROLL, SB_TOP, 0);
+  ProcessEverything();
+  EXPECT_EQ(children[1]->Left(), 0) << "the leftmost child at the client's edge: the range holds no empty space";
+
+  children[0]->SetBounds(10, 10, 200, 150);
+  ProcessEverything();
+  EXPECT_EQ(bars(), 0) << "all inside again";
+  children[0]->SetBounds(10, area.Bottom - 10, 200, 150);
+  ProcessEverything();
+  EXPECT_EQ(bars(), WS_VSCROLL) << "only down";
+}
+
+TEST_F(MdiTest, AChildsHiddenMenuBarPlacesItsItemsAtTheWindowsTopLeft) {
+  const HWND child = children[1]->Handle();
+  const HMENU menu = CreateMenu();
+  AppendMenu(menu, MF_STRING, 1, "&File");
+  AppendMenu(menu, MF_STRING, 2, "&Edit");
+  ASSERT_TRUE(SetMenu(child, menu));
+  TRect window, first, second;
+  GetWindowRect(child, window);
+  ASSERT_TRUE(GetMenuItemRect(child, menu, 0, first));
+  ASSERT_TRUE(GetMenuItemRect(child, menu, 1, second));
+  EXPECT_EQ(first.TopLeft(), window.TopLeft());
+  EXPECT_EQ(first.Height(), GetSystemMetrics(SM_CYMENU));
+  EXPECT_EQ(second.Left, first.Right);
+  EXPECT_EQ(HitAt(child, first.Width() / 2, 2), HTTOP) << "the bar is not shown";
+  SetMenu(child, nullptr);
+  DestroyMenu(menu);
+}
 
 TEST_F(MdiTest, TheClientHoldsTheChildrenAndKnowsTheActiveOne) {
   const HWND client = frame->ClientHandle();
@@ -70,10 +235,8 @@ TEST_F(MdiTest, AMaximisedChildFillsTheClientUntilTiled) {
   bool maximized = false;
   EXPECT_EQ(ParamToHandle<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized))), child);
   EXPECT_TRUE(maximized);
-  TRect clientArea;
-  GetClientRect(client, clientArea);
-  EXPECT_EQ(children[1]->Width(), clientArea.Width());
-  EXPECT_EQ(children[1]->Height(), clientArea.Height());
+  const TRect clientArea = ClientArea();
+  EXPECT_EQ(InClient(child, true), clientArea);
 
   SendMessage(client, WM_MDITILE, MDITILE_VERTICAL, 0);
   EXPECT_FALSE(IsZoomed(child));
@@ -82,6 +245,43 @@ TEST_F(MdiTest, AMaximisedChildFillsTheClientUntilTiled) {
   SendMessage(client, WM_MDICASCADE, 0, 0);
   EXPECT_EQ(children[0]->Left() + GetSystemMetrics(SM_CYCAPTION), children[1]->Left());
   EXPECT_EQ(SendMessage(client, WM_MDIREFRESHMENU, 0, 0), 0) << "the frame has no menu";
+}
+
+TEST_F(MdiTest, TheFramesMenuBarHoldsTheMaximisedActiveChildsIconFirst) {
+  auto* menu = new TMainMenu(frame);
+  auto* file = new TMenuItem(frame);
+  file->SetCaption("&File");
+  menu->Items().Add(file);
+  frame->SetMenu(menu);
+  ProcessEverything();
+  const HWND window = frame->Handle(), child = children[1]->Handle();
+  const HMENU bar = GetMenu(window);
+  TRect fileBefore;
+  GetMenuItemRect(window, bar, 0, fileBefore);
+
+  SendMessage(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_EQ(GetMenuItemCount(bar), 1) << "a child without an icon adds nothing";
+  SendMessage(child, WM_SYSCOMMAND, SC_RESTORE, 0);
+  children[1]->Icon().SetHandle(LoadIcon(nullptr, IDI_APPLICATION));
+  SendMessage(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  ASSERT_EQ(GetMenuItemCount(bar), 2);
+  TRect icon, fileAfter;
+  ASSERT_TRUE(GetMenuItemRect(window, bar, 0, icon));
+  GetMenuItemRect(window, bar, 1, fileAfter);
+  EXPECT_EQ(icon.TopLeft(), fileBefore.TopLeft());
+  EXPECT_EQ(icon.Height(), GetSystemMetrics(SM_CYMENU));
+  EXPECT_GE(icon.Width(), GetSystemMetrics(SM_CXSMICON));
+  EXPECT_EQ(fileAfter.Left, icon.Right) << "the frame's own items follow the icon";
+
+  SendMessage(frame->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(children[0]->Handle()), 0);
+  EXPECT_EQ(GetMenuItemCount(bar), 1) << "gone when another child, not maximised, is active";
+  SendMessage(frame->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+  EXPECT_EQ(GetMenuItemCount(bar), 2);
+  SendMessage(child, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_EQ(GetMenuItemCount(bar), 1);
+  TRect fileRestored;
+  GetMenuItemRect(window, bar, 0, fileRestored);
+  EXPECT_EQ(fileRestored, fileBefore);
 }
 
 TEST(MdiChild, NeedsAnMdiForm) {

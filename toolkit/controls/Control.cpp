@@ -1,5 +1,7 @@
 #include "toolkit/controls/Control.h"
 
+#include <algorithm>
+
 #include "runtime/AsciiCase.h"
 #include "toolkit/controls/ActionList.h"
 #include "toolkit/controls/Application.h"
@@ -72,7 +74,7 @@ void TControl::SetParent(TWinControl* parent) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  if ((width != width_ || height != height_) && !CanResize(width, height)) {
+  if ((width != width_ || height != height_) && !CheckNewSize(width, height)) {
     width = width_;
     height = height_;
   }
@@ -327,6 +329,13 @@ bool TControl::CanResize(int& newWidth, int& newHeight) {
   bool resize = true;
   if (OnCanResize) OnCanResize(this, newWidth, newHeight, resize);
   return resize;
+}
+
+bool TControl::CheckNewSize(int& newWidth, int& newHeight) {
+  if (!CanResize(newWidth, newHeight)) return false;
+  newWidth = std::max(newWidth, Constraints.MinWidth);
+  newHeight = std::max(newHeight, Constraints.MinHeight);
+  return true;
 }
 
 void TControl::UpdateBoundsRect(const TRect& rect) {

@@ -143,6 +143,12 @@ private:
   std::vector<std::pair<UINT, THandler>> handlers_;
 };
 
+// The smallest size SetBounds gives a control (0: no limit).
+struct TSizeConstraints {
+  int MinWidth = 0;
+  int MinHeight = 0;
+};
+
 class TControl : public TComponent {
 public:
   explicit TControl(TComponent* owner);
@@ -246,6 +252,7 @@ public:
   TMouseWheelEvent OnMouseWheel;
   TContextPopupEvent OnContextPopup;
   TCanResizeEvent OnCanResize;
+  TSizeConstraints Constraints;
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
 
@@ -264,6 +271,8 @@ protected:
   virtual void Resize();
   // Whether the control takes the new size (which it may change); OnCanResize decides.
   virtual bool CanResize(int& newWidth, int& newHeight);
+  // CanResize, then the size kept within Constraints.
+  bool CheckNewSize(int& newWidth, int& newHeight);
   // The control's window changed place or size.
   void UpdateBoundsRect(const TRect& rect);
   // Sends a component message to every child control (windowed ones only with handles).

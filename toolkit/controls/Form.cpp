@@ -266,6 +266,7 @@ void TForm::Release() { PostMessage(Handle(), CM_RELEASE, 0, 0); }
 void TForm::Dispatch(TMessage& message) {
   static const TMessageHandlers<TForm> handlers{
       {WM_CLOSE, &TForm::WMClose},
+      {WM_GETICON, &TForm::WMGetIcon},
       {WM_ACTIVATE, &TForm::WMActivate},
       {WM_SHOWWINDOW, &TForm::WMShowWindow},
       {CM_RELEASE, &TForm::CMRelease},
@@ -281,6 +282,12 @@ void TForm::Dispatch(TMessage& message) {
 }
 
 void TForm::WMClose(TMessage&) { Close(); }
+
+// The form's own icon, else the application's; none when both are empty.
+void TForm::WMGetIcon(TMessage& message) {
+  const HICON icon = !Icon().Empty() ? Icon().Handle() : Application().Icon().Handle();
+  message.Result = reinterpret_cast<LRESULT>(icon);
+}
 
 // An activated form gives the focus to its active control.
 void TForm::WMActivate(TMessage& message) {

@@ -113,6 +113,7 @@ private:
   void WMClose(TMessage& message);
   void WMActivate(TMessage& message);
   void WMShowWindow(TMessage& message);
+  void WMGetIcon(TMessage& message);
   void CMRelease(TMessage& message);
   void WMMenuMessage(TMessage& message);
   void WMEnterIdle(TMessage& message);

@@ -537,7 +537,7 @@ void TWinControl::WMWindowPosChanging(TMessage& message) {
   if (!(position->flags & SWP_NOSIZE) && (position->cx != Width() || position->cy != Height())) {
     int width = position->cx;
     int height = position->cy;
-    if (!CanResize(width, height)) {
+    if (!CheckNewSize(width, height)) {
       width = Width();
       height = Height();
     }

@@ -84,7 +84,7 @@ LRESULT Print(HWND window, HDC dc, LPARAM flags) {
 // A caption of the window's own shows the text and the active state.
 void RepaintOwnCaption(HWND window) {
   const TWindowRecord* record = FindWindowRecord(window);
-  if (record && record->OwnFrame) NonClientPaint(window);
+  if (record && FramesItself(*record)) NonClientPaint(window);
 }
 
 LRESULT SetText(HWND window, TWindowRecord& record, LPARAM lParam) {

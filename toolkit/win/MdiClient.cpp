@@ -5,8 +5,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "toolkit/gdi/Gdi.h"
+#include "toolkit/gdi/Icon.h"
 #include "toolkit/win/Menu.h"
 #include "toolkit/win/MessageQueue.h"
+#include "toolkit/win/NonClient.h"
 #include "toolkit/win/SysMetrics.h"
 #include "toolkit/win/WindowRecord.h"
 
@@ -14,7 +17,14 @@ namespace {
 
 struct TMdiState {
   HWND Active = nullptr;
-  std::unordered_map<HWND, TRect> RestoreBounds;  // of maximised children, parent coordinates
+  // The normal places of maximised and minimised children, parent coordinates.
+  std::unordered_map<HWND, TRect> RestoreBounds;
+  bool ScrollRecalcPosted = false;
+  // While a thumb is dragged the bars keep the range the drag started in.
+  bool ThumbTracking = false;
+  // The active maximised child's icon as the first item of the frame's menu bar.
+  HMENU IconMenu = nullptr;
+  HBITMAP IconBitmap = nullptr;
 };
 
 std::unordered_map<HWND, TMdiState>& States() {
@@ -44,6 +54,49 @@ void Place(HWND window, const TRect& rect) {
   SetWindowPos(window, nullptr, rect.Left, rect.Top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void RemoveFrameIcon(TMdiState& state) {
+  if (!state.IconBitmap) return;
+  MENUITEMINFO first;
+  first.fMask = MIIM_BITMAP;
+  if (IsMenu(state.IconMenu) && GetMenuItemInfo(state.IconMenu, 0, true, first) && first.hbmpItem == state.IconBitmap)
+    RemoveMenu(state.IconMenu, 0, MF_BYPOSITION);
+  DeleteObject(state.IconBitmap);
+  state.IconBitmap = nullptr;
+  state.IconMenu = nullptr;
+}
+
+HBITMAP IconPicture(HICON icon) {
+  const int width = GetSystemMetrics(SM_CXSMICON), height = GetSystemMetrics(SM_CYSMICON);
+  const HBITMAP bitmap = CreateBitmap(width, height, 1, 32, nullptr);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  FillRect(dc, {0, 0, width, height}, GetSysColorBrush(COLOR_MENU));
+  DrawIconEx(dc, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return bitmap;
+}
+
+// While the active child is maximised and has an icon, the frame's menu
+// bar shows that icon as its first item, as the platform's MDI frames do.
+void ShowChildIconOnFrame(HWND client) {
+  TMdiState& state = States()[client];
+  const HWND frame = GetParent(client);
+  const HMENU menu = GetMenu(frame);
+  RemoveFrameIcon(state);
+  const auto icon = IsZoomed(state.Active) ? reinterpret_cast<HICON>(SendMessage(state.Active, WM_GETICON, ICON_SMALL, 0))
+                                           : nullptr;
+  if (menu && icon) {
+    MENUITEMINFO item;
+    item.fMask = MIIM_FTYPE | MIIM_BITMAP;
+    item.fType = MFT_BITMAP;
+    item.hbmpItem = state.IconBitmap = IconPicture(icon);
+    state.IconMenu = menu;
+    InsertMenuItem(menu, 0, true, item);
+  }
+  if (menu) DrawMenuBar(frame);
+}
+
 void Activate(HWND client, HWND child) {
   TMdiState& state = States()[client];
   const HWND old = state.Active;
@@ -58,27 +111,69 @@ void Activate(HWND client, HWND child) {
   SendMessage(child, WM_NCACTIVATE, true, 0);
   SendMessage(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), HandleToParam(child));
   SendMessage(child, WM_CHILDACTIVATE, 0, 0);
+  ShowChildIconOnFrame(client);
 }
 
-void Maximize(HWND client, HWND child) {
-  TWindowRecord* record = FindWindowRecord(child);
-  if (!record || record->Maximized) return;
-  States()[client].RestoreBounds[child] = BoundsInParent(child);
-  record->Maximized = true;
+// A maximised child's client area fills the MDI client: its frame and
+// caption lie outside.
+TRect MaximizedBounds(HWND client, HWND child) {
   TRect area;
   GetClientRect(client, area);
-  Place(child, area);
+  return WindowRectAround(child, area);
+}
+
+// Where the next minimised child goes: the first free strip from the left
+// along the client's bottom.
+TRect MinimizedBounds(HWND client, HWND child) {
+  TRect area;
+  GetClientRect(client, area);
+  const int width = GetSystemMetrics(SM_CXMINIMIZED), height = GetSystemMetrics(SM_CYMINIMIZED);
+  std::vector<int> taken;
+  for (HWND other : Children(client))
+    if (other != child && IsIconic(other)) taken.push_back(BoundsInParent(other).Left);
+  int left = 0;
+  while (std::find(taken.begin(), taken.end(), left) != taken.end()) left += width;
+  return Bounds(left, area.Bottom - height, width, height);
+}
+
+// Keeps the child's normal place unless it is already away from it.
+void LeaveNormalPlace(HWND client, TWindowRecord& record) {
+  if (!record.Maximized && !record.Minimized) States()[client].RestoreBounds[record.Handle] = BoundsInParent(record.Handle);
+  record.Maximized = record.Minimized = false;
 }
 
 void Restore(HWND client, HWND child) {
   TWindowRecord* record = FindWindowRecord(child);
-  if (!record || !record->Maximized) return;
-  record->Maximized = false;
+  if (!record || (!record->Maximized && !record->Minimized)) return;
+  record->Maximized = record->Minimized = false;
   auto& saved = States()[client].RestoreBounds;
   if (const auto found = saved.find(child); found != saved.end()) {
     Place(child, found->second);
     saved.erase(found);
   }
+  ShowChildIconOnFrame(client);
+}
+
+void Maximize(HWND client, HWND child) {
+  TWindowRecord* record = FindWindowRecord(child);
+  if (!record || record->Maximized) return;
+  // One child is maximised at a time: it covers the others.
+  for (HWND other : Children(client))
+    if (other != child && IsZoomed(other)) Restore(client, other);
+  if (!(record = FindWindowRecord(child))) return;
+  LeaveNormalPlace(client, *record);
+  record->Maximized = true;
+  Place(child, MaximizedBounds(client, child));
+  ShowChildIconOnFrame(client);
+}
+
+void Minimize(HWND client, HWND child) {
+  TWindowRecord* record = FindWindowRecord(child);
+  if (!record || record->Minimized) return;
+  LeaveNormalPlace(client, *record);
+  record->Minimized = true;
+  Place(child, MinimizedBounds(client, child));
+  ShowChildIconOnFrame(client);
 }
 
 std::vector<HWND> Arrangeable(HWND client) {
@@ -133,11 +228,80 @@ void ChildGone(HWND client, HWND child) {
   state.RestoreBounds.erase(child);
   if (state.Active != child) return;
   state.Active = nullptr;
+  ShowChildIconOnFrame(client);
   for (HWND other : Children(client))
     if (other != child && IsWindowVisible(other)) {
       Activate(client, other);
       return;
     }
+}
+
+// A bar's range is the union of the children and the client area in
+// client coordinates; the client area's own edge is the position, so the
+// position is 0 whenever the bars are settled.
+void SetBar(HWND client, int bar, int first, int end, int page) {
+  SCROLLINFO info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = first;
+  info.nMax = end - 1;
+  info.nPage = static_cast<UINT>(page);
+  info.nPos = 0;
+  SetScrollInfo(client, bar, info, true);
+}
+
+// Shows the bars while children reach beyond the client area (a maximised
+// child fills it: none then). Showing one bar narrows the area, which may
+// call for the other.
+void CalcChildScroll(HWND client) {
+  TMdiState& state = States()[client];
+  state.ScrollRecalcPosted = false;
+  if (state.ThumbTracking) return;
+  for (int pass = 0; pass < 3; ++pass) {
+    TRect area;
+    GetClientRect(client, area);
+    TRect extent = area;
+    if (!IsZoomed(state.Active))
+      for (HWND child : Children(client))
+        if (IsWindowVisible(child)) UnionRect(extent, extent, BoundsInParent(child));
+    SetBar(client, SB_HORZ, extent.Left, extent.Right, area.Width());
+    SetBar(client, SB_VERT, extent.Top, extent.Bottom, area.Height());
+    TRect after;
+    GetClientRect(client, after);
+    if (after == area) return;
+  }
+}
+
+int ScrollTarget(int bar, int request, const SCROLLINFO& info) {
+  const int line = GetSystemMetrics(bar == SB_HORZ ? SM_CXHSCROLL : SM_CYVSCROLL);
+  const int page = static_cast<int>(info.nPage);
+  switch (request) {
+    case SB_LINEUP: return info.nPos - line;
+    case SB_LINEDOWN: return info.nPos + line;
+    case SB_PAGEUP: return info.nPos - page;
+    case SB_PAGEDOWN: return info.nPos + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return info.nTrackPos;
+    case SB_TOP: return info.nMin;
+    case SB_BOTTOM: return info.nMax;
+    default: return info.nPos;
+  }
+}
+
+// Moves the children so that the client area shows the requested part of the range.
+void ScrollChildren(HWND client, int bar, int request) {
+  TMdiState& state = States()[client];
+  state.ThumbTracking = request == SB_THUMBTRACK;
+  SCROLLINFO info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(client, bar, info);
+  const int last = std::max(info.nMin, info.nMax - std::max(static_cast<int>(info.nPage), 1) + 1);
+  const int target = std::clamp(ScrollTarget(bar, request, info), info.nMin, last);
+  if (const int shift = info.nPos - target; shift != 0) {
+    ScrollWindowEx(client, bar == SB_HORZ ? shift : 0, bar == SB_VERT ? shift : 0, nullptr, nullptr, nullptr, nullptr,
+                   SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    SetScrollPos(client, bar, target, true);
+  }
+  if (!state.ThumbTracking) CalcChildScroll(client);
 }
 
 HWND NextChild(HWND client, HWND from, bool backwards) {
@@ -161,6 +325,9 @@ LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MDIDESTROY: DestroyWindow(child); return 0;
     case WM_MDIMAXIMIZE: Maximize(client, child); return 0;
+    case WM_MDICALCCHILDSCROLL: CalcChildScroll(client); return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL: ScrollChildren(client, message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam)); return 0;
     case WM_MDIRESTORE: Restore(client, child); return 0;
     case WM_MDINEXT: {
       const HWND active = States()[client].Active;
@@ -172,27 +339,44 @@ LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MDITILE: Tile(client, wParam); return 1;
     case WM_MDICASCADE: Cascade(client); return 1;
-    case WM_MDIREFRESHMENU: return reinterpret_cast<LRESULT>(GetMenu(GetParent(client)));
+    case WM_MDIREFRESHMENU:
+      ShowChildIconOnFrame(client);
+      return reinterpret_cast<LRESULT>(GetMenu(GetParent(client)));
     case WM_PARENTNOTIFY: {
       const auto from = ParamToHandle<HWND>(lParam);
       if (LOWORD(wParam) == WM_CREATE && IsMdiChild(from)) Activate(client, from);
       if (LOWORD(wParam) == WM_DESTROY && IsMdiChild(from)) ChildGone(client, from);
+      MdiChildPlaced(client);
       return 0;
     }
     case WM_SIZE:
-      if (const HWND active = States()[client].Active; IsZoomed(active)) {
-        TRect area;
-        GetClientRect(client, area);
-        Place(active, area);
-      }
+      if (const HWND active = States()[client].Active; IsZoomed(active)) Place(active, MaximizedBounds(client, active));
+      MdiChildPlaced(client);
       break;
-    case WM_NCDESTROY: States().erase(client); break;
+    case WM_NCDESTROY:
+      RemoveFrameIcon(States()[client]);
+      States().erase(client);
+      break;
     default: break;
   }
   return DefWindowProc(client, message, wParam, lParam);
 }
 
 }  // namespace
+
+void MdiChildPlaced(HWND client) {
+  if (GetClassName(client) != MdiClientClass) return;
+  TMdiState& state = States()[client];
+  if (state.ScrollRecalcPosted) return;
+  state.ScrollRecalcPosted = PostMessage(client, WM_MDICALCCHILDSCROLL, 0, 0);
+}
+
+void ShowMdiChild(HWND child, int command) {
+  const HWND client = GetParent(child);
+  if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE) Minimize(client, child);
+  if (command == SW_SHOWMAXIMIZED) Maximize(client, child);
+  if (command == SW_RESTORE || command == SW_SHOWNORMAL) Restore(client, child);
+}
 
 void RegisterMdiClientClass() {
   WNDCLASS windowClass;

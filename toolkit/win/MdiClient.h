@@ -3,13 +3,19 @@
 // client area and holds its MDI children (child windows with
 // WS_EX_MDICHILD). It keeps the active child and answers the WM_MDI*
 // messages: activation, destruction, maximising and restoring, tiling and
-// cascading. The class is registered by RegisterMdiClientClass.
+// cascading. A maximised child's frame lies outside the client area; a
+// minimised one is a caption strip along its bottom. The client shows
+// standard scroll bars while children reach beyond its client area and
+// scrolls them with the bars. The class is registered by
+// RegisterMdiClientClass.
 
 #include "toolkit/win/Window.h"
 
 constexpr const char* MdiClientClass = "MDIClient";
 constexpr DWORD WS_EX_MDICHILD = 0x00000040;
 
+// The client measures its scroll bars again (posted when children move).
+constexpr UINT WM_MDICALCCHILDSCROLL = 0x003F;
 constexpr UINT WM_MDICREATE = 0x0220;
 // WParam: the child.
 constexpr UINT WM_MDIDESTROY = 0x0221;
@@ -30,3 +36,9 @@ constexpr WPARAM MDITILE_VERTICAL = 0x0000;
 constexpr WPARAM MDITILE_HORIZONTAL = 0x0001;
 
 void RegisterMdiClientClass();
+
+// The window core's hooks: an MDI child of the client moved, changed size
+// or visibility; ShowWindow's maximising, minimising and restoring of an
+// MDI child, which happen inside its client.
+void MdiChildPlaced(HWND client);
+void ShowMdiChild(HWND child, int command);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "runtime/AsciiCase.h"
+#include "toolkit/win/MdiClient.h"
 #include "toolkit/win/MenuRecord.h"
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/Paint.h"
@@ -211,9 +212,15 @@ int CheckMenuItem(HMENU menu, UINT item, UINT check) {
   return previous;
 }
 
+namespace {
+
+bool MayHaveMenu(const TWindowRecord& record) { return !record.IsChild() || (record.ExStyle & WS_EX_MDICHILD); }
+
+}  // namespace
+
 bool SetMenu(HWND window, HMENU menu) {
   TWindowRecord* record = FindWindowRecord(window);
-  if (!record || record->IsChild() || (menu && !IsMenu(menu))) return false;
+  if (!record || !MayHaveMenu(*record) || (menu && !IsMenu(menu))) return false;
   record->Menu = menu;
   SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   return true;
@@ -221,7 +228,7 @@ bool SetMenu(HWND window, HMENU menu) {
 
 HMENU GetMenu(HWND window) {
   const TWindowRecord* record = FindWindowRecord(window);
-  return record && !record->IsChild() ? record->Menu : nullptr;
+  return record && MayHaveMenu(*record) ? record->Menu : nullptr;
 }
 
 bool DrawMenuBar(HWND window) {

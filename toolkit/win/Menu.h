@@ -115,7 +115,8 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 int EnableMenuItem(HMENU menu, UINT item, UINT enable);
 int CheckMenuItem(HMENU menu, UINT item, UINT check);
 
-// A window's menu bar (top-level windows only); DrawMenuBar repaints it after changes.
+// A window's menu bar (top-level windows only; an MDI child keeps its menu
+// without showing a bar); DrawMenuBar repaints it after changes.
 bool SetMenu(HWND window, HMENU menu);
 HMENU GetMenu(HWND window);
 bool DrawMenuBar(HWND window);
@@ -140,7 +141,9 @@ int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owne
 // Ends the running menu loop with no command.
 bool EndMenu();
 // The item's rectangle in screen coordinates: of a menu bar item of the
-// window, or of an item of a menu now open on the screen.
+// window, or of an item of a menu now open on the screen. A window whose
+// bar is not shown answers where the bar would place the item with the
+// window's top left as its own.
 bool GetMenuItemRect(HWND window, HMENU menu, UINT position, TRect& rect);
 
 // How a menu bar wraps into rows: an item whose right end would pass

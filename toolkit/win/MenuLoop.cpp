@@ -4,6 +4,7 @@
 // owner WM_ENTERIDLE whenever the queue runs dry.
 
 #include <algorithm>
+#include <limits>
 
 #include "runtime/AsciiCase.h"
 #include "toolkit/gdi/Gdi.h"
@@ -50,12 +51,15 @@ TRect ToScreen(HWND window, TRect rect) {
 
 TRect ScreenRect() { return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
-std::vector<TRect> BarItemsOnScreen(HWND window) {
+// A bar not shown lays its items out from the window's top left, unclipped.
+std::vector<TRect> BarItemsOnScreen(HWND window, bool evenHidden = false) {
   const TWindowRecord* record = FindWindowRecord(window);
   if (!record) return {};
-  const TRect bar = MenuBarRect(*record);
-  if (IsRectEmpty(bar)) return {};
+  TRect bar = MenuBarRect(*record);
+  const bool hidden = IsRectEmpty(bar);
+  if (hidden && !evenHidden) return {};
   const TRect screen = ScreenBounds(*record);
+  if (hidden) bar = {0, 0, std::numeric_limits<int>::max() - screen.Left, 0};
   std::vector<TRect> items = LayoutMenuBar(record->Menu, window, MenuBarRowWidth(*record));
   for (TRect& item : items) {
     OffsetRect(item, screen.Left + bar.Left, screen.Top + bar.Top);
@@ -528,7 +532,7 @@ bool GetMenuItemRect(HWND window, HMENU menu, UINT position, TRect& rect) {
         return true;
       }
   if (!menu || GetMenu(window) != menu) return false;
-  const std::vector<TRect> items = BarItemsOnScreen(window);
+  const std::vector<TRect> items = BarItemsOnScreen(window, true);
   if (position >= items.size()) return false;
   rect = items[position];
   return true;

@@ -19,6 +19,10 @@ constexpr int ArrowColumn = 18;   // submenu arrow
 constexpr int ShortcutGap = 24;   // between the text and the shortcut columns
 constexpr int SeparatorHeight = 9;
 constexpr int BarItemPadding = 7;
+constexpr int BarBitmapPadding = 2;
+
+// An item shown as its picture alone (an MDI child's icon on its frame's bar).
+bool IsBarBitmap(const TMenuItemRecord& item) { return (item.Type & MFT_BITMAP) && item.Bitmap; }
 
 HFONT MenuFont(bool bold) {
   static HFONT fonts[2] = {nullptr, nullptr};
@@ -225,10 +229,11 @@ std::vector<TRect> LayoutMenuBar(HMENU menu, HWND window, int rowWidth) {
   const int height = GetSystemMetrics(SM_CYMENU) - 1;
   TMenuRowWrap wrap{.RowWidth = rowWidth};
   for (const auto& item : record->Items) {
-    // Owner-drawn items are padded like the others, or they run together.
-    const int content = (item.Type & MFT_OWNERDRAW) ? MeasureOwnerDrawn(item, window, height).cx
-                                                    : TextWidth(measuring.Handle(), SplitText(item.Text).Label);
-    const int width = content + 2 * BarItemPadding;
+    // Owner-drawn items are padded like text items, or they run together.
+    const int width = IsBarBitmap(item) ? item.Bitmap->Width() + 2 * BarBitmapPadding
+                      : (item.Type & MFT_OWNERDRAW)
+                          ? MeasureOwnerDrawn(item, window, height).cx + 2 * BarItemPadding
+                          : TextWidth(measuring.Handle(), SplitText(item.Text).Label) + 2 * BarItemPadding;
     const int left = wrap.Place(width);
     const int top = (wrap.Rows - 1) * height;
     items.push_back({left, top, left + width, top + height});
@@ -303,6 +308,10 @@ void PaintMenuBar(HDC dc, HMENU menu, const TRect& bar, int hot, HWND window, in
     const bool pressed = static_cast<int>(i) == hot;
     if (item.Type & MFT_OWNERDRAW) {
       SendDrawItem(dc, menu, item, rect, OwnerDrawState(item, pressed) | (pressed ? ODS_HOTLIGHT : 0), window);
+      continue;
+    }
+    if (IsBarBitmap(item)) {
+      DrawItemBitmap(dc, item.Bitmap, rect);
       continue;
     }
     if (pressed) {

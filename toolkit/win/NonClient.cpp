@@ -5,22 +5,25 @@
 
 #include "toolkit/gdi/Gdi.h"
 #include "toolkit/win/Edges.h"
+#include "toolkit/win/MdiClient.h"
 #include "toolkit/win/MenuRecord.h"
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/SysMetrics.h"
 
 namespace {
 
+bool IsMdiChild(const TWindowRecord& record) { return record.IsChild() && (record.ExStyle & WS_EX_MDICHILD); }
+
 bool HasCaptionStyle(const TWindowRecord& record) {
-  return !record.IsChild() && (record.Style & WS_CAPTION) == WS_CAPTION;
+  return (!record.IsChild() || IsMdiChild(record)) && (record.Style & WS_CAPTION) == WS_CAPTION;
 }
 
-bool DesktopFramed(const TWindowRecord& record) { return HasCaptionStyle(record) && !record.OwnFrame; }
+bool DesktopFramed(const TWindowRecord& record) { return HasCaptionStyle(record) && !FramesItself(record); }
 
 bool IsToolWindow(const TWindowRecord& record) { return (record.ExStyle & WS_EX_TOOLWINDOW) != 0; }
 
 int CaptionHeight(const TWindowRecord& record) {
-  if (!record.OwnFrame || !HasCaptionStyle(record)) return 0;
+  if (!FramesItself(record) || !HasCaptionStyle(record)) return 0;
   return GetSystemMetrics(IsToolWindow(record) ? SM_CYSMCAPTION : SM_CYCAPTION);
 }
 
@@ -151,6 +154,8 @@ void PaintCaption(const TWindowRecord& record, HDC dc, const TFrameLayout& layou
 
 }  // namespace
 
+bool FramesItself(const TWindowRecord& record) { return record.OwnFrame || IsMdiChild(record); }
+
 TFrameLayout FrameLayout(const TWindowRecord& record) {
   TFrameLayout layout;
   layout.Inner = {0, 0, record.Width(), record.Height()};
@@ -255,17 +260,21 @@ TRect Around(const TRect& client, const TRect& margins) {
 
 }  // namespace
 
+TRect WindowRectAround(HWND window, const TRect& client, TRect margins) {
+  // The menu bar's rows depend on the width: measure again at the new one.
+  for (int pass = 0; pass < 2; ++pass) margins = MarginsAt(window, Around(client, margins));
+  return Around(client, margins);
+}
+
 void SetOwnFrame(HWND window, bool own) {
   TWindowRecord* record = FindWindowRecord(window);
   if (!record || record->IsChild() || record->OwnFrame == own) return;
   const TPoint origin = ClientOrigin(*record);
   const TRect client = Bounds(origin.X, origin.Y, record->Client.Width(), record->Client.Height());
-  TRect margins{record->Client.Left, record->Client.Top, record->Width() - record->Client.Right,
-                record->Height() - record->Client.Bottom};
+  const TRect margins{record->Client.Left, record->Client.Top, record->Width() - record->Client.Right,
+                      record->Height() - record->Client.Bottom};
   record->OwnFrame = own;
-  // The menu bar's rows depend on the width: measure again at the new one.
-  for (int pass = 0; pass < 2; ++pass) margins = MarginsAt(window, Around(client, margins));
-  const TRect bounds = Around(client, margins);
+  const TRect bounds = WindowRectAround(window, client, margins);
   SetWindowPos(window, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
                SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   if ((record = FindWindowRecord(window)) && record->Host) record->Host->FrameOwnerChanged();

@@ -52,8 +52,9 @@ void RequestPaint(const TWindowRecord& record) {
 }
 
 HDC HandOut(HWND window, TWindowRecord& record, TPoint origin, TRegion visible) {
-  // Only the window's shape is shown: drawing stays inside it (origin is in window coordinates).
-  if (record.Shape) {
+  // Only the window's shape is shown: drawing stays inside it (origin is in
+  // window coordinates). The desktop overlay's shape is what was drawn.
+  if (record.Shape && !IsDesktopOverlay(window)) {
     TRegion shape = *record.Shape;
     shape.Offset(-origin.X, -origin.Y);
     visible = TRegion::Combine(visible, shape, RGN_AND);
@@ -272,6 +273,7 @@ HDC GetDC(HWND window) {
 
 HDC GetWindowDC(HWND window) {
   TWindowRecord* record = FindWindowRecord(window);
+  if (record && IsDesktopOverlay(window)) DesktopDCTaken(*record);
   return record ? HandOut(window, *record, {0, 0}, TRegion(WindowArea(*record))) : nullptr;
 }
 
@@ -301,7 +303,8 @@ int ReleaseDC(HWND window, HDC dc) {
   if (found == WindowDCs().end()) return 0;
   const TWindowDC released = std::move(*found);
   WindowDCs().erase(found);
-  if (const TWindowRecord* record = FindWindowRecord(window)) {
+  if (TWindowRecord* record = FindWindowRecord(window)) {
+    if (IsDesktopOverlay(window)) DesktopDCReleased(*record);
     TRect changed = released.DC->Visible().Bounds();
     OffsetRect(changed, released.Origin.X, released.Origin.Y);
     Present(*record, changed);

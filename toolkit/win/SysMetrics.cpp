@@ -18,7 +18,7 @@ const std::map<int, int>& FixedMetrics() {
       {SM_CMOUSEBUTTONS, 3}, {SM_CXEDGE, 2},       {SM_CYEDGE, 2},         {SM_CXSMICON, 16},
       {SM_CYSMICON, 16},     {SM_CYSMCAPTION, 19}, {SM_CXDRAG, 4},         {SM_CYDRAG, 4},
       {SM_CXMENUCHECK, 13},  {SM_CYMENUCHECK, 13}, {SM_MOUSEWHEELPRESENT, 1},
-      {SM_CXFOCUSBORDER, 1}, {SM_CYFOCUSBORDER, 1},
+      {SM_CXFOCUSBORDER, 1}, {SM_CYFOCUSBORDER, 1}, {SM_CXMINIMIZED, 160},   {SM_CYMINIMIZED, 31},
   };
   return metrics;
 }

@@ -404,7 +404,7 @@ std::vector<HWND> TopLevelWindows() {
   std::vector<HWND> windows;
   for (HWND window : Table().TopLevel)
     if (const TWindowRecord* record = FindWindowRecord(window);
-        record && record->Thread == std::this_thread::get_id() && !record->MessageOnly)
+        record && record->Thread == std::this_thread::get_id() && !record->MessageOnly && !IsDesktopOverlay(window))
       windows.push_back(window);
   return windows;
 }

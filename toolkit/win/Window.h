@@ -71,7 +71,8 @@ bool IsChild(HWND parent, HWND window);
 // Calls back for every descendant, parents before children, front to back;
 // stops when the callback answers false.
 void EnumChildWindows(HWND parent, const std::function<bool(HWND)>& callback);
-// Top-level windows of the calling thread, front to back.
+// Top-level windows of the calling thread, front to back; the desktop
+// overlay (GetDesktopWindow) lies over them all and is none of them.
 std::vector<HWND> TopLevelWindows();
 // Puts a top-level window in front of the others, as activation does: the
 // windows it owns stay in front of it, and stay-on-top windows in front of
@@ -96,6 +97,10 @@ bool AnimateWindow(HWND window, DWORD time, DWORD flags);
 using TAnimationObserver = std::function<void(HWND window, DWORD time, DWORD flags)>;
 void SetAnimationObserver(TAnimationObserver observer);
 bool IsWindowVisible(HWND window);
+// The desktop to draw outlines on with R2_NOT through its window DC: a
+// screen-sized, top-most window of ours that never activates or takes
+// input and shows only the pixels drawn into it (DesktopOverlay.cpp).
+HWND GetDesktopWindow();
 bool IsZoomed(HWND window);
 bool IsIconic(HWND window);
 // A top-level window with a caption takes the desktop's frame unless it has

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "toolkit/win/MdiClient.h"
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/WindowRecord.h"
 
@@ -77,7 +78,10 @@ void AfterHidden(HWND window) {
   if (GetActiveWindow() == window) SetActiveWindow(GetWindow(window, GW_OWNER));
 }
 
-// Only a top-level window minimizes: the desktop keeps it, as an icon.
+bool IsMdiChild(const TWindowRecord& record) { return record.IsChild() && (record.ExStyle & WS_EX_MDICHILD); }
+
+// A top-level window minimizes to the desktop, as an icon; an MDI child
+// inside its client (ShowMdiChild).
 void SetMinimized(TWindowRecord& record, bool minimized) {
   if (record.IsChild() || record.Minimized == minimized) return;
   record.Minimized = minimized;
@@ -153,6 +157,7 @@ bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     InvalidateWholeWindow(*record);
   if (moved || sized || visibility != 0 || (position.flags & SWP_FRAMECHANGED))
     PlacementChanged(*record, oldBounds, oldClient, wasShared);
+  if ((moved || sized || visibility != 0) && IsMdiChild(*record)) MdiChildPlaced(record->Parent);
 
   const bool clientSized = record->Client.Width() != oldClient.Width() || record->Client.Height() != oldClient.Height();
   const bool clientMoved = moved || record->Client.TopLeft() != oldClient.TopLeft();
@@ -201,7 +206,10 @@ bool ShowWindow(HWND window, int command) {
     return true;
   }
   const bool minimize = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;
-  if (minimize || (record->Minimized && command == SW_RESTORE)) {
+  if (IsMdiChild(*record)) {
+    ShowMdiChild(window, command);
+    if (!(record = FindWindowRecord(window))) return false;
+  } else if (minimize || (record->Minimized && command == SW_RESTORE)) {
     SetMinimized(*record, minimize);
   } else {
     const bool maximize = command == SW_SHOWMAXIMIZED;

@@ -157,3 +157,8 @@ void ForgetCaretWindow(HWND window);
 // While a menu loop runs it takes the desktop's input first: true when it did.
 bool MenuLoopTakesMouse(UINT message, TPoint screenPoint);
 bool MenuLoopTakesKey(WORD virtualKey, bool down, const std::u32string& characters);
+// The desktop overlay (GetDesktopWindow): whether the window is it, and
+// its window DC taken and given back.
+bool IsDesktopOverlay(HWND window);
+void DesktopDCTaken(TWindowRecord& record);
+void DesktopDCReleased(TWindowRecord& record);
