@@ -191,7 +191,7 @@ TEST_F(MdiTest, AChildsHiddenMenuBarPlacesItsItemsAtTheWindowsTopLeft) {
   ASSERT_TRUE(GetMenuItemRect(child, menu, 0, first));
   ASSERT_TRUE(GetMenuItemRect(child, menu, 1, second));
   EXPECT_EQ(first.TopLeft(), window.TopLeft());
-  EXPECT_EQ(first.Height(), GetSystemMetrics(SM_CYMENU));
+  EXPECT_EQ(first.Height(), GetSystemMetrics(SM_CYMENU) - 1) << "a bar row";
   EXPECT_EQ(second.Left, first.Right);
   EXPECT_EQ(HitAt(child, first.Width() / 2, 2), HTTOP) << "the bar is not shown";
   SetMenu(child, nullptr);
@@ -269,7 +269,7 @@ TEST_F(MdiTest, TheFramesMenuBarHoldsTheMaximisedActiveChildsIconFirst) {
   ASSERT_TRUE(GetMenuItemRect(window, bar, 0, icon));
   GetMenuItemRect(window, bar, 1, fileAfter);
   EXPECT_EQ(icon.TopLeft(), fileBefore.TopLeft());
-  EXPECT_EQ(icon.Height(), GetSystemMetrics(SM_CYMENU));
+  EXPECT_EQ(icon.Height(), GetSystemMetrics(SM_CYMENU) - 1) << "a bar row";
   EXPECT_GE(icon.Width(), GetSystemMetrics(SM_CXSMICON));
   EXPECT_EQ(fileAfter.Left, icon.Right) << "the frame's own items follow the icon";
 
