@@ -263,6 +263,25 @@ TEST_F(ProviderMouseTest, AMaximizedFormIsNotDraggedByItsCaptionButActivated) {
   EXPECT_EQ(WindowRect(), maximized);
 }
 
+TEST_F(ProviderMouseTest, ADoubleClickOnTheCaptionMaximizesAndOnTheIconCloses) {
+  TSkinProvider& skinned = Skinned();
+  const auto doubleClick = [](TPoint at) {
+    InjectMouseButton(at, TInputButton::Left, true, false, {});
+    InjectMouseButton(at, TInputButton::Left, false, false, {});
+    InjectMouseButton(at, TInputButton::Left, true, true, {});
+    InjectMouseButton(at, TInputButton::Left, false, false, {});
+    ProcessEverything();
+  };
+  doubleClick(OnCaption());
+  EXPECT_EQ(form->WindowState(), wsMaximized);
+  ASSERT_TRUE(form->Visible());
+  const int band = (skinned.TitleHeight() + skinned.FrameHeight()) / 2;
+  Application().OnIdle = [](TObject*, bool&) { EndMenu(); };
+  doubleClick(Screen({skinned.FrameWidth() + 2, band}));
+  Application().OnIdle = nullptr;
+  EXPECT_FALSE(form->Visible());
+}
+
 TEST_F(ProviderMouseTest, RestoringAFormWithoutFrameRemovesItsRegion) {
   TSkinProvider& skinned = Skinned();
   form->SetBorderStyle(bsNone);
