@@ -16,6 +16,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/win/Hook.h"
 #include "toolkit/win/Input.h"
+#include "toolkit/win/MdiClient.h"
 #include "toolkit/win/Menu.h"
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/Messages.h"
@@ -280,6 +281,36 @@ TEST_F(ProviderMouseTest, ADoubleClickOnTheCaptionMaximizesAndOnTheIconCloses) {
   doubleClick(Screen({skinned.FrameWidth() + 2, band}));
   Application().OnIdle = nullptr;
   EXPECT_FALSE(form->Visible());
+}
+
+// The frame's menu line buttons act on the active child, unless its own
+// system menu says the child cannot minimize.
+TEST_F(ProviderMouseTest, TheFramesChildMinimizeActsOnlyWhenTheChildCanMinimize) {
+  TForm frame(nullptr);
+  frame.SetFormStyle(fsMDIForm);
+  frame.SetBounds(50, 50, 600, 400);
+  frame.Show();
+  new TSkinProvider(&frame);
+  TMouseWatchedForm child(nullptr);
+  child.SetFormStyle(fsMDIChild);
+  child.SetBorderIcons(biSystemMenu);
+  child.Show();
+  auto* childProvider = new TSkinProvider(&child);
+  ProcessEverything();
+  child.Perform(WM_MDIACTIVATE, 0, 0);
+  ASSERT_EQ(ActiveChildProvider, childProvider);
+  ASSERT_EQ(frame.ActiveMDIChild(), &child);
+  const auto clickChildMinimize = [&] {
+    SendMessage(frame.Handle(), WM_NCLBUTTONDOWN, HTCHILDMIN, 0);
+    SendMessage(frame.Handle(), WM_NCLBUTTONUP, HTCHILDMIN, 0);
+  };
+  child.Commands.clear();
+  clickChildMinimize();
+  EXPECT_TRUE(child.Commands.empty()) << "the child cannot minimize";
+  child.SetBorderIcons(biSystemMenu | biMinimize);
+  clickChildMinimize();
+  EXPECT_EQ(child.Commands, std::vector<WPARAM>{SC_MINIMIZE});
+  child.Hide();
 }
 
 TEST_F(ProviderMouseTest, RestoringAFormWithoutFrameRemovesItsRegion) {
