@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/SkinCommonData.h"
+#include "skin/SkinGlobals.h"
 #include "skin/SkinnedForms.h"
 #include "skin/adapters/SkCtrlAdapter.h"
 #include "skin/adapters/SkScrollWnd.h"
