@@ -144,6 +144,18 @@ TEST_F(BorderDragTest, ASizingDragReleasedBeforeAnyMoveLeavesTheForm) {
   EXPECT_FALSE(BorderDrag().DragActive);
 }
 
+TEST_F(BorderDragTest, ADoubleClickEndsTheDrag) {
+  const TPoint grab = OnCaption();
+  Press(grab, HTCAPTION);
+  Move({grab.X + 40, grab.Y + 20});
+  form->Perform(WM_NCLBUTTONDBLCLK, HTBORDER, 0);
+  ProcessEverything();
+  EXPECT_FALSE(BorderDrag().DragActive);
+  EXPECT_EQ(Bounds(), (TRect{Start.Left + 40, Start.Top + 20, Start.Right + 40, Start.Bottom + 20}));
+  EXPECT_FALSE(Shown({Start.Left + 40, Start.Top + 20})) << "the outline is gone";
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(BorderDragTest, WithoutTheOutlineModeNothingStarts) {
   provider->ResizeMode = rmStandard;
   StartBorderDrag(*provider, Start.Left + 2, Start.Top + 100, HTLEFT);
