@@ -86,6 +86,10 @@ void TSkinProvider::SkinnedWindowProc(TMessage& message) {
     case WM_NCACTIVATE: return NonClientActivated(message);
     case WM_NCLBUTTONDBLCLK: return CaptionDoubleClicked(message);
     case WM_NCRBUTTONUP: return CaptionRightClicked(message);
+    case WM_NCLBUTTONDOWN: return NonClientPressed(message);
+    case WM_NCLBUTTONUP:
+    case WM_LBUTTONUP: return ButtonReleased(message);
+    case WM_SYSCOMMAND: return SystemCommand(message);
     case WM_MOUSELEAVE:
     case CM_MOUSELEAVE:
       SetHotButton(0, true);
