@@ -119,10 +119,11 @@ void RecordDragHitCode(const TSkinProvider& provider, LRESULT code) {
 
 void CaptureForBorderDrag(TSkinProvider& provider, WPARAM command) {
   TBorderDragState& drag = BorderDrag();
-  if (!Dragging(provider) || drag.DragActive) return;
+  const WPARAM kind = command & 0xFFF0;
+  if (!Dragging(provider) || drag.DragActive || (kind != SC_MOVE && kind != SC_SIZE)) return;
   SetCapture(provider.HostForm()->Handle());
   drag.DragCaptured = true;
-  drag.DragMoving = (command & 0xFFF0) == SC_MOVE;
+  drag.DragMoving = kind == SC_MOVE;
   if (!drag.DragMoving) drag.DragHitCode = 0;
 }
 

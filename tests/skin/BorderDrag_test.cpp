@@ -11,6 +11,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/win/Input.h"
+#include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/Window.h"
 #include "toolkit/win/WindowRegion.h"
 
@@ -45,20 +46,38 @@ protected:
     GetWindowRect(form->Handle(), bounds);
     return bounds;
   }
-  TPoint OnCaption() const { return {Start.Left + 100, Start.Top + provider->FrameHeight() + provider->TitleHeight() / 2}; }
 
-  // A press with the left button where the hit code lies.
-  void Press(TPoint at, int code) {
-    CaptureForBorderDrag(*provider, code >= HTLEFT && code <= HTBOTTOMRIGHT ? SC_SIZE : SC_MOVE);
-    StartBorderDrag(*provider, at.X, at.Y, code);
+  // Where the frame answers the hit code, in screen coordinates.
+  TPoint PointOf(int code) const {
+    const int midX = (Start.Left + Start.Right) / 2, midY = (Start.Top + Start.Bottom) / 2;
+    const int left = Start.Left + 1, top = Start.Top + 1, right = Start.Right - 2, bottom = Start.Bottom - 2;
+    switch (code) {
+      case HTLEFT: return {left, midY};
+      case HTRIGHT: return {right, midY};
+      case HTTOP: return {midX, top};
+      case HTTOPLEFT: return {left, top};
+      case HTTOPRIGHT: return {right, top};
+      case HTBOTTOM: return {midX, bottom};
+      case HTBOTTOMLEFT: return {left, bottom};
+      case HTBOTTOMRIGHT: return {right, bottom};
+      default: return {Start.Left + 100, Start.Top + provider->FrameHeight() + provider->TitleHeight() / 2};
+    }
   }
-  void Move(TPoint to) {
-    InjectMouseMove(to, {});
+  // A press with the left button where the frame answers the code.
+  void Press(int code) {
+    const TPoint at = PointOf(code);
+    ASSERT_EQ(SendMessage(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(at.X, at.Y)), code) << "at " << at.X << ", " << at.Y;
+    InjectMouseButton(at, TInputButton::Left, true, false, {});
     ProcessEverything();
   }
-  void Release(TPoint at) {
-    EndBorderDrag(*provider);
-    (void)at;
+  void MoveBy(int code, int dx, int dy) {
+    const TPoint at = PointOf(code);
+    InjectMouseMove({at.X + dx, at.Y + dy}, {});
+    ProcessEverything();
+  }
+  void ReleaseAfter(int code, int dx, int dy) {
+    const TPoint at = PointOf(code);
+    InjectMouseButton({at.X + dx, at.Y + dy}, TInputButton::Left, false, false, {});
     ProcessEverything();
   }
   // Whether the overlay shows the pixel.
@@ -75,10 +94,10 @@ protected:
 };
 
 TEST_F(BorderDragTest, ACaptionDragShowsTheOutlineAndMovesTheFormOnlyAtTheRelease) {
-  const TPoint grab = OnCaption();
-  Press(grab, HTCAPTION);
+  Press(HTCAPTION);
+  EXPECT_EQ(GetCapture(), form->Handle());
   EXPECT_TRUE(Shown(Start.TopLeft())) << "the outline over the form at the press";
-  Move({grab.X + 50, grab.Y + 30});
+  MoveBy(HTCAPTION, 50, 30);
   EXPECT_EQ(Bounds(), Start) << "the form waits for the release";
   const TRect moved = {Start.Left + 50, Start.Top + 30, Start.Right + 50, Start.Bottom + 30};
   EXPECT_TRUE(Shown(moved.TopLeft()));
@@ -86,7 +105,7 @@ TEST_F(BorderDragTest, ACaptionDragShowsTheOutlineAndMovesTheFormOnlyAtTheReleas
   EXPECT_FALSE(Shown(Start.TopLeft())) << "the outline left its first place";
   EXPECT_FALSE(Shown({moved.Left + 20, moved.Top + 20})) << "only the outline";
 
-  Release({grab.X + 50, grab.Y + 30});
+  ReleaseAfter(HTCAPTION, 50, 30);
   EXPECT_EQ(Bounds(), moved);
   EXPECT_FALSE(Shown(moved.TopLeft())) << "the outline is gone";
   EXPECT_FALSE(Shown({moved.Right, moved.Top + 50}));
@@ -110,10 +129,10 @@ TEST_F(BorderDragTest, ASizingDragMovesThePressedBordersOnly) {
   };
   for (const Case& c : cases) {
     MoveWindow(form->Handle(), Start.Left, Start.Top, Start.Width(), Start.Height(), true);
-    const TPoint grab = {Start.Left + 2, Start.Top + 2};
-    Press(grab, c.Code);
-    Move({grab.X + 20, grab.Y + 10});
-    Release({grab.X + 20, grab.Y + 10});
+    ProcessEverything();
+    Press(c.Code);
+    MoveBy(c.Code, 20, 10);
+    ReleaseAfter(c.Code, 20, 10);
     EXPECT_EQ(Bounds(), c.Expected) << "hit code " << c.Code;
   }
 }
@@ -121,33 +140,44 @@ TEST_F(BorderDragTest, ASizingDragMovesThePressedBordersOnly) {
 TEST_F(BorderDragTest, SizingKeepsTheMinimumSizeWithTheOppositeEdgeInPlace) {
   form->Constraints.MinWidth = 200;
   form->Constraints.MinHeight = 150;
-  const TPoint grab = {Start.Left + 2, Start.Top + 100};
-  Press(grab, HTLEFT);
-  Move({grab.X + 150, grab.Y});
-  Release({grab.X + 150, grab.Y});
+  Press(HTLEFT);
+  MoveBy(HTLEFT, 150, 0);
+  ReleaseAfter(HTLEFT, 150, 0);
   EXPECT_EQ(Bounds(), (TRect{Start.Right - 200, Start.Top, Start.Right, Start.Bottom}));
 
   MoveWindow(form->Handle(), Start.Left, Start.Top, Start.Width(), Start.Height(), true);
-  const TPoint corner = {Start.Right - 2, Start.Bottom - 2};
-  Press(corner, HTBOTTOMRIGHT);
-  Move({corner.X - 250, corner.Y - 250});
-  Release({corner.X - 250, corner.Y - 250});
+  ProcessEverything();
+  Press(HTBOTTOMRIGHT);
+  MoveBy(HTBOTTOMRIGHT, -250, -250);
+  ReleaseAfter(HTBOTTOMRIGHT, -250, -250);
   EXPECT_EQ(Bounds(), (TRect{Start.Left, Start.Top, Start.Left + 200, Start.Top + 150}));
 }
 
 TEST_F(BorderDragTest, ASizingDragReleasedBeforeAnyMoveLeavesTheForm) {
-  const TPoint grab = {Start.Left + 2, Start.Top + 100};
-  Press(grab, HTLEFT);
-  Release(grab);
+  Press(HTLEFT);
+  ReleaseAfter(HTLEFT, 0, 0);
   EXPECT_EQ(Bounds(), Start);
   EXPECT_FALSE(Shown({Start.Left, Start.Top + 50})) << "the outline is gone";
   EXPECT_FALSE(BorderDrag().DragActive);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(BorderDragTest, AReleaseOverACaptionButtonStillEndsTheDrag) {
+  Press(HTCAPTION);
+  const TRect close = provider->Buttons.CloseButton.Rect;
+  const TPoint overClose = {Start.Left + (close.Left + close.Right) / 2, Start.Top + (close.Top + close.Bottom) / 2};
+  const TPoint grab = PointOf(HTCAPTION);
+  MoveBy(HTCAPTION, overClose.X - grab.X, overClose.Y - grab.Y);
+  ReleaseAfter(HTCAPTION, overClose.X - grab.X, overClose.Y - grab.Y);
+  EXPECT_FALSE(BorderDrag().DragActive);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(Bounds().Left, Start.Left + overClose.X - grab.X);
+  EXPECT_TRUE(form->Visible()) << "the close button did not act";
 }
 
 TEST_F(BorderDragTest, ADoubleClickEndsTheDrag) {
-  const TPoint grab = OnCaption();
-  Press(grab, HTCAPTION);
-  Move({grab.X + 40, grab.Y + 20});
+  Press(HTCAPTION);
+  MoveBy(HTCAPTION, 40, 20);
   form->Perform(WM_NCLBUTTONDBLCLK, HTBORDER, 0);
   ProcessEverything();
   EXPECT_FALSE(BorderDrag().DragActive);
