@@ -120,7 +120,8 @@ void RecordDragHitCode(const TSkinProvider& provider, LRESULT code) {
 void CaptureForBorderDrag(TSkinProvider& provider, WPARAM command) {
   TBorderDragState& drag = BorderDrag();
   const WPARAM kind = command & 0xFFF0;
-  if (!Dragging(provider) || drag.DragActive || (kind != SC_MOVE && kind != SC_SIZE)) return;
+  const bool fromPress = (command & 0x000F) != 0;
+  if (!Dragging(provider) || drag.DragActive || !fromPress || (kind != SC_MOVE && kind != SC_SIZE)) return;
   SetCapture(provider.HostForm()->Handle());
   drag.DragCaptured = true;
   drag.DragMoving = kind == SC_MOVE;

@@ -32,7 +32,10 @@ void ResetBorderDrag();
 // A press's hit code while hovering: HTCAPTION or a border code is kept
 // until SC_SIZE clears it.
 void RecordDragHitCode(const TSkinProvider& provider, LRESULT code);
-// SC_MOVE or SC_SIZE: the form takes the mouse for the drag to come.
+// SC_MOVE or SC_SIZE of a press (its hit code in the low bits): the form
+// takes the mouse for the drag to come. From a menu no press starts a
+// drag, so the captured mouse would never be given back: the desktop's
+// own loop moves or sizes the form then.
 void CaptureForBorderDrag(TSkinProvider& provider, WPARAM command);
 // Starts the outline at the press's screen point; a border code 10 to 17
 // sizes by that border, any other code moves.

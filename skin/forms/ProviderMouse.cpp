@@ -87,7 +87,7 @@ void TSkinProvider::NonClientPressed(TMessage& message) {
   if (code == HTCAPTION)
     SavedWindowProc(message);
   else
-    SendCommandToForm(code >= HTLEFT && code <= HTBOTTOMRIGHT ? SC_SIZE + code - (HTLEFT - 1) : SC_MOVE);
+    SendCommandToForm(code >= HTLEFT && code <= HTBOTTOMRIGHT ? SC_SIZE + code - (HTLEFT - 1) : SC_MOVE + HTCAPTION);
   const TPoint p = ParamPoint(message.LParam);
   StartBorderDrag(*this, p.X, p.Y, code);
 }

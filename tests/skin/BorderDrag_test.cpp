@@ -186,6 +186,17 @@ TEST_F(BorderDragTest, ADoubleClickEndsTheDrag) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(BorderDragTest, MoveAndSizeFromTheMenuLeaveTheMouseToTheDesktopsLoop) {
+  for (const WPARAM command : {SC_MOVE, SC_SIZE}) {
+    SendMessage(form->Handle(), WM_SYSCOMMAND, command, 0);
+    EXPECT_FALSE(BorderDrag().DragCaptured) << command;
+    EXPECT_NE(GetCapture(), form->Handle()) << "no drag would ever give it back";
+    InjectMouseButton(PointOf(HTCAPTION), TInputButton::Left, true, false, {});
+    InjectMouseButton(PointOf(HTCAPTION), TInputButton::Left, false, false, {});
+    ProcessEverything();
+  }
+}
+
 TEST_F(BorderDragTest, WithoutTheOutlineModeNothingStarts) {
   provider->ResizeMode = rmStandard;
   StartBorderDrag(*provider, Start.Left + 2, Start.Top + 100, HTLEFT);
