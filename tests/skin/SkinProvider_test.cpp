@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/SkinGlobals.h"
 #include "skin/SkinCommonData.h"
 #include "skin/SkinGlobals.h"
 #include "skin/SkinnedForms.h"
