@@ -5,6 +5,7 @@
 // maximize and restore.
 
 #include "skin/SkinCommonData.h"
+#include "skin/forms/BorderDrag.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/menus/SkinSystemMenu.h"
 #include "skin/menus/SkinableMenus.h"
@@ -81,10 +82,14 @@ void TSkinProvider::NonClientPressed(TMessage& message) {
       return;
     }
   }
-  // Border drag: with rmBorder, a press outside HTMENU starts the outline
-  // drag here (a caption press passed on first); until then the press is
-  // passed on as with rmStandard.
-  SavedWindowProc(message);
+  if (ResizeMode == rmStandard || code == HTMENU) return SavedWindowProc(message);
+  // The caption press passed on sends SC_MOVE itself.
+  if (code == HTCAPTION)
+    SavedWindowProc(message);
+  else
+    SendCommandToForm(code >= HTLEFT && code <= HTBOTTOMRIGHT ? SC_SIZE + code - (HTLEFT - 1) : SC_MOVE + HTCAPTION);
+  const TPoint p = ParamPoint(message.LParam);
+  StartBorderDrag(*this, p.X, p.Y, code);
 }
 
 void TSkinProvider::IconPressed() {
@@ -102,6 +107,8 @@ void TSkinProvider::IconPressed() {
 void TSkinProvider::ButtonReleased(TMessage& message) {
   HWND window = FormWindow();
   if (!window) return SavedWindowProc(message);
+  // The release ends an outline drag wherever it lands, a caption button included.
+  if (ResizeMode == rmBorder && BorderDrag().DragActive && hostForm_->WindowState() != wsMaximized) return EndBorderDrag(*this);
   TPoint screen = ParamPoint(message.LParam);
   int code = int(message.WParam);
   if (message.Msg == WM_LBUTTONUP) {
@@ -149,8 +156,6 @@ bool TSkinProvider::CaptionButtonReleased(int code, const TMessage& atScreen) {
     ShowSystemMenu(FormOrigin().X + cursor.X, cursor.Y);
     return true;
   }
-  // Border drag: with rmBorder, a form not maximized and a drag going on,
-  // the drag ends here and the capture goes; until then passed on.
   return false;
 }
 
@@ -207,8 +212,7 @@ void TSkinProvider::ChildButtonReleased(int code, bool pressed) {
 void TSkinProvider::SystemCommand(TMessage& message) {
   const WPARAM command = message.WParam;
   if (command == SC_MOVE + HTCAPTION) hostForm_->Repaint();
-  // Border drag: with rmBorder and no drag going on, SC_MOVE and SC_SIZE
-  // capture the mouse here and note the drag's kind.
+  CaptureForBorderDrag(*this, command);
   if (FormIsMdiChild()) return SavedWindowProc(message);
   if (IsMdiFrame()) {
     SavedWindowProc(message);

@@ -12,6 +12,7 @@
 
 #include "skin/SkinGlobals.h"
 #include "skin/SkinCommonData.h"
+#include "skin/SkinGlobals.h"
 #include "skin/SkinnedForms.h"
 #include "skin/adapters/SkCtrlAdapter.h"
 #include "skin/adapters/SkScrollWnd.h"
