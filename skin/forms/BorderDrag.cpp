@@ -9,6 +9,7 @@
 #include "toolkit/controls/Screen.h"
 #include "toolkit/gdi/DeviceContext.h"
 #include "toolkit/gdi/Gdi.h"
+#include "toolkit/win/MoveSizeLoop.h"
 #include "toolkit/win/Paint.h"
 #include "toolkit/win/Window.h"
 
@@ -31,43 +32,14 @@ TPoint OutlineOffset(const TSkinProvider& provider) {
   return origin;
 }
 
-struct TEdges {
-  bool Left = false, Right = false, Top = false, Bottom = false;
-};
-
-TEdges EdgesOf(int code) {
-  switch (code) {
-    case HTLEFT: return {.Left = true};
-    case HTRIGHT: return {.Right = true};
-    case HTTOP: return {.Top = true};
-    case HTTOPLEFT: return {.Left = true, .Top = true};
-    case HTTOPRIGHT: return {.Right = true, .Top = true};
-    case HTBOTTOM: return {.Bottom = true};
-    case HTBOTTOMLEFT: return {.Left = true, .Bottom = true};
-    default: return {.Right = true, .Bottom = true};
-  }
-}
-
 // The pressed border's edges follow the mouse from the form's bounds,
 // never closer than the minimum size to the opposite edge.
 void SizeOutline(TBorderDragState& drag, TForm& form, int dx, int dy) {
-  const TEdges edges = EdgesOf(drag.DragHitCode);
-  if (edges.Left) {
-    drag.DragLeft = form.Left() + dx;
-    if (drag.DragRight - drag.DragLeft < drag.DragMinWidth) drag.DragLeft = drag.DragRight - drag.DragMinWidth;
-  }
-  if (edges.Right) {
-    drag.DragRight = form.Left() + form.Width() + dx;
-    if (drag.DragRight - drag.DragLeft < drag.DragMinWidth) drag.DragRight = form.Left() + drag.DragMinWidth;
-  }
-  if (edges.Top) {
-    drag.DragTop = form.Top() + dy;
-    if (drag.DragBottom - drag.DragTop < drag.DragMinHeight) drag.DragTop = drag.DragBottom - drag.DragMinHeight;
-  }
-  if (edges.Bottom) {
-    drag.DragBottom = form.Top() + form.Height() + dy;
-    if (drag.DragBottom - drag.DragTop < drag.DragMinHeight) drag.DragBottom = form.Top() + drag.DragMinHeight;
-  }
+  const TRect bounds = SizedBounds(form.BoundsRect(), drag.DragHitCode, {dx, dy}, {drag.DragMinWidth, drag.DragMinHeight});
+  drag.DragLeft = bounds.Left;
+  drag.DragTop = bounds.Top;
+  drag.DragRight = bounds.Right;
+  drag.DragBottom = bounds.Bottom;
 }
 
 // The desktop window's DC inverting what it draws, taken for one step of

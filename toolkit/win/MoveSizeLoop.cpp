@@ -28,18 +28,10 @@ TDraggedEdges EdgesOf(int hit) {
 }
 
 // The bounds at the start moved by the mouse's offset: all of them for a
-// move, the dragged edges for sizing, never below the smallest tracking size
-// (a dragged left or top edge stops short of the opposite one).
+// move, the dragged edges for sizing, never below the smallest tracking size.
 TRect FollowedBounds(const TRect& start, bool moving, int hit, int dx, int dy) {
   if (moving) return {start.Left + dx, start.Top + dy, start.Right + dx, start.Bottom + dy};
-  const TDraggedEdges edges = EdgesOf(hit);
-  const int minWidth = GetSystemMetrics(SM_CXMINTRACK), minHeight = GetSystemMetrics(SM_CYMINTRACK);
-  TRect bounds = start;
-  if (edges.Left) bounds.Left = std::min(start.Left + dx, start.Right - minWidth);
-  if (edges.Right) bounds.Right = std::max(start.Right + dx, start.Left + minWidth);
-  if (edges.Top) bounds.Top = std::min(start.Top + dy, start.Bottom - minHeight);
-  if (edges.Bottom) bounds.Bottom = std::max(start.Bottom + dy, start.Top + minHeight);
-  return bounds;
+  return SizedBounds(start, hit, {dx, dy}, {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)});
 }
 
 class TMoveSizeTracker final : public IMouseTracker {
@@ -111,4 +103,14 @@ void BeginMoveSizeLoop(HWND window, WPARAM command) {
   const TMoveSizeTracker* started = tracker.get();
   BeginMouseTracking(std::move(tracker));
   started->Start();
+}
+
+TRect SizedBounds(const TRect& start, int hit, TPoint offset, TSize minSize) {
+  const TDraggedEdges edges = EdgesOf(hit);
+  TRect bounds = start;
+  if (edges.Left) bounds.Left = std::min(start.Left + offset.X, start.Right - minSize.cx);
+  if (edges.Right) bounds.Right = std::max(start.Right + offset.X, start.Left + minSize.cx);
+  if (edges.Top) bounds.Top = std::min(start.Top + offset.Y, start.Bottom - minSize.cy);
+  if (edges.Bottom) bounds.Bottom = std::max(start.Bottom + offset.Y, start.Top + minSize.cy);
+  return bounds;
 }

@@ -4,6 +4,7 @@
 // WM_WINDOWPOSCHANGING sees (and may change) every step.
 
 #include "toolkit/base/Handles.h"
+#include "toolkit/base/Rect.h"
 
 // Command: SC_MOVE or SC_SIZE with its low four bits. A press on the frame
 // adds its hit code (SC_MOVE + HTCAPTION, SC_SIZE + code - 9) and the loop
@@ -12,3 +13,8 @@
 // menu follows the bottom-right corner. Nothing starts while the window
 // holds the mouse capture (it moves itself), nor for a maximized window.
 void BeginMoveSizeLoop(HWND window, WPARAM command);
+
+// The bounds of a sizing drag by its hit code (HTLEFT .. HTBOTTOMRIGHT): the
+// dragged edges moved by the mouse's offset, never closer than minSize to
+// the opposite edge; a dragged left or top edge stops short of it.
+TRect SizedBounds(const TRect& start, int hit, TPoint offset, TSize minSize);
