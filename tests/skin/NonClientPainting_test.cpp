@@ -255,6 +255,18 @@ TEST_F(NonClientPainting, TheWindowShowsTheTitleTheBorderMaskAndTheClientPart) {
   EXPECT_EQ(shown->Pixel(client.X + form->ClientWidth() / 2, client.Y + form->ClientHeight() / 2), clientColor);
 }
 
+// Without a border mask the frame is the section's plain look: HOTCOLOR
+// while active, white when the skin leaves it out.
+TEST_F(NonClientPainting, WithoutABorderMaskTheActiveFrameTakesTheSectionsHotColour) {
+  const TColor defaultHot = manager.Section(Section("FORM")).HotColor;
+  EXPECT_EQ(defaultHot, TColor(0xFFFFFF)) << "the test skin's FORM has no HOTCOLOR";
+  AddToSections("HOTCOLOR=$00336699\n", {"[FORM]\n"});
+  TSkinProvider& p = SkinnedForm();
+  ASSERT_TRUE(p.Skinned());
+  ASSERT_TRUE(p.ActiveLook);
+  EXPECT_EQ(PaintedWindow()->Pixel(0, form->Height() / 2), TColor(0x00336699));
+}
+
 // Minimized, the title band reaches one row further down, where the form
 // shown normally has its client area.
 TEST_F(NonClientPainting, AMinimizedFormsTitleBandIsOneRowTaller) {
