@@ -10,6 +10,7 @@
 #include "skin/SkinCommonData.h"
 #include "skin/adapters/SkCtrlAdapter.h"
 #include "skin/adapters/SkScrollWnd.h"
+#include "skin/forms/BorderDrag.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/menus/SkinSystemMenu.h"
 #include "skin/menus/SkinableMenus.h"
@@ -85,6 +86,10 @@ void TSkinProvider::SkinnedWindowProc(TMessage& message) {
     case WM_NCACTIVATE: return NonClientActivated(message);
     case WM_NCLBUTTONDBLCLK: return CaptionDoubleClicked(message);
     case WM_NCRBUTTONUP: return CaptionRightClicked(message);
+    case WM_NCLBUTTONDOWN: return NonClientPressed(message);
+    case WM_NCLBUTTONUP:
+    case WM_LBUTTONUP: return ButtonReleased(message);
+    case WM_SYSCOMMAND: return SystemCommand(message);
     case WM_MOUSELEAVE:
     case CM_MOUSELEAVE:
       SetHotButton(0, true);
@@ -94,6 +99,7 @@ void TSkinProvider::SkinnedWindowProc(TMessage& message) {
       return SavedWindowProc(message);
     case WM_WINDOWPOSCHANGING:
       if (SettingRegion) return;
+      SnapToWorkArea(*this, *reinterpret_cast<WINDOWPOS*>(message.LParam));
       return SavedWindowProc(message);
     case WM_ENTERIDLE: message.Result = 0; return;
     case WM_PRINTCLIENT: return;
@@ -127,6 +133,7 @@ void TSkinProvider::AfterPassingOn(const TMessage& message) {
     }
     case WM_MOUSEMOVE:
       if (TSkinManager* manager = DefaultManager(); manager && !ManagerDesigned(*manager)) manager->ChangeHotWindow(nullptr);
+      TrackBorderDrag(*this, message);
       return;
     case WM_MDIDESTROY:
     case WM_MDIACTIVATE: return MdiChildActivated();
@@ -329,9 +336,11 @@ void TSkinProvider::CaptionTextChanging(TMessage& message) {
 void TSkinProvider::CaptionHitTested(TMessage& message) {
   if (TitleHeight() == 0) return SavedWindowProc(message);
   message.Result = CaptionHitTest(message);
-  if (message.Result != HTNOWHERE && message.Result != HTCAPTION) return;
-  SavedWindowProc(message);
-  SetHotButton(0, true);
+  if (message.Result == HTNOWHERE || message.Result == HTCAPTION) {
+    SavedWindowProc(message);
+    SetHotButton(0, true);
+  }
+  RecordDragHitCode(*this, message.Result);
 }
 
 void TSkinProvider::CaptionRightClicked(TMessage& message) {
@@ -351,6 +360,7 @@ void TSkinProvider::NonClientPaintAsked(TMessage& message) {
 void TSkinProvider::CaptionDoubleClicked(TMessage& message) {
   HWND window = FormWindow();
   if (!window) return;
+  EndBorderDrag(*this);
   if (message.WParam == HTCAPTION) {
     const bool canToggle = SysMenu && SysMenu->CloseShown() && (SysMenu->MaximizeEnabled() || SysMenu->RestoreEnabled());
     if (canToggle || (!HasFrame() && IsIconic(window))) {

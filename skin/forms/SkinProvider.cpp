@@ -3,6 +3,7 @@
 
 #include "skin/forms/SkinProvider.h"
 
+#include "skin/forms/BorderDrag.h"
 #include "skin/ControlRoutines.h"
 #include "skin/SkinCommonData.h"
 #include "skin/SkinMessageBoxes.h"
@@ -28,6 +29,7 @@ void ResetProviderGlobals() {
   ButtonPressed = false;
   MaximizeNewChild = false;
   UseDwmFrames = false;
+  ResetBorderDrag();
 }
 
 namespace {

@@ -10,7 +10,8 @@
 // ProviderSkinning.cpp (taking a skin and giving it back, menus),
 // ProviderWindowProc.cpp (the window method and its skin commands),
 // ProviderGeometry.cpp (the non-client measures), TitleButtons.cpp (the
-// user caption buttons and the caption icon).
+// user caption buttons and the caption icon), ProviderMouse.cpp (mouse
+// buttons on the frame and system commands).
 
 #include <functional>
 #include <memory>
@@ -404,6 +405,22 @@ private:
   void ControlListChanged(TMessage& message);
   void ChildNotified(TMessage& message);
   void MenuItemMeasured(const TMessage& message);
+
+  // ---- mouse buttons on the frame and system commands (ProviderMouse.cpp)
+  void NonClientPressed(TMessage& message);
+  void IconPressed();
+  // WM_NCLBUTTONUP and WM_LBUTTONUP, each hit-tested at its point.
+  void ButtonReleased(TMessage& message);
+  // False when the release is to be passed on; atScreen holds the code and the screen point.
+  bool CaptionButtonReleased(int code, const TMessage& atScreen);
+  bool MinimizeReleased(bool pressed, TPoint formPoint);
+  bool MaximizeReleased(bool pressed);
+  void ChildButtonReleased(int code, bool pressed);
+  void SystemCommand(TMessage& message);
+  void Minimized();
+  void MaximizedOrRestored(bool restored);
+  void ShowSystemMenuBelowIcon();
+  void SendCommandToForm(WPARAM command);
 
   // ---- non-client painting's own steps (NonClientPainting.cpp)
   void PaintWholeCache();

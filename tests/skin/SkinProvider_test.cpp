@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/SkinGlobals.h"
 #include "skin/SkinCommonData.h"
+#include "skin/SkinGlobals.h"
 #include "skin/SkinnedForms.h"
 #include "skin/adapters/SkCtrlAdapter.h"
 #include "skin/adapters/SkScrollWnd.h"
