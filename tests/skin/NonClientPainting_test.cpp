@@ -15,6 +15,7 @@
 #include "toolkit/controls/Menus.h"
 #include "toolkit/gdi/Bitmap.h"
 #include "toolkit/gdi/Region.h"
+#include "toolkit/win/Paint.h"
 #include "toolkit/win/Window.h"
 #include "toolkit/win/WindowRegion.h"
 
@@ -45,6 +46,24 @@ protected:
     provider = new TSkinProvider(form);
     ProcessEverything();
     return *provider;
+  }
+  // Adds the lines to the sections of the test skin's options and loads it.
+  void AddToSections(const std::string& lines, const std::vector<std::string>& sections) {
+    std::string text = TestSkinOptions();
+    for (const std::string& section : sections) text.insert(text.find(section) + section.size(), lines);
+    WriteOptions(text);
+    manager.SetSkinName("TestSkin");
+  }
+  // The panel border (corner row key, key, picture, key; 4-pixel sides).
+  static constexpr const char* BorderMaskLine = "BORDERSMASK=^0000,0000,0048,0016,0004,0004,0004,0004,3,0,0,0\n";
+  // The frame painted through the window method, then the window's pixels.
+  CountedPtr<TGdiBitmap> PaintedWindow() {
+    form->Perform(WM_NCPAINT, 1, 0);
+    ProcessEverything();
+    return RenderWindow(form->Handle());
+  }
+  int TextLeft() const {
+    return provider->IconRect().Width() + provider->FrameWidth() + manager.GlobalInfo.CaptionButtonsLeft + 4;
   }
   // A full repaint of the frame into the cache.
   TGdiBitmap& Repaint() {
@@ -181,11 +200,7 @@ TEST_F(NonClientPainting, MaximizedRegionIsTheWindowLessTheFrame) {
 // The panel border's corner row (key, key, picture, key) for FORM and
 // FORMTITLE: the window's shape drops those pixels of its top-left corner.
 TEST_F(NonClientPainting, ShapeLacksTheKeyPixelsOfTheBorderCorners) {
-  std::string text = TestSkinOptions();
-  const std::string mask = "BORDERSMASK=^0000,0000,0048,0016,0004,0004,0004,0004,3,0,0,0\n";
-  for (const std::string section : {"[FORM]\n", "[FORMTITLE]\n"}) text.insert(text.find(section) + section.size(), mask);
-  WriteOptions(text);
-  manager.LoadSkin();
+  AddToSections(BorderMaskLine, {"[FORM]\n", "[FORMTITLE]\n"});
   TSkinProvider& p = SkinnedForm();
   p.RegionStale = true;
   p.PaintNonClient();
@@ -215,6 +230,90 @@ TEST_F(NonClientPainting, FormNotYetShowingGetsItsShapeAndNothingCopied) {
   EXPECT_NE(GetWindowRgn(form->Handle(), region), RGN_ERROR);
   DeleteObject(region);
   EXPECT_TRUE(provider->SkinData().CacheStale) << "nothing painted nor copied in that call";
+}
+
+// What the window shows after a non-client paint: the title band where
+// nothing lies on it, the left border and the client area, each from the
+// skin's own values and pictures.
+TEST_F(NonClientPainting, TheWindowShowsTheTitleTheBorderMaskAndTheClientPart) {
+  constexpr TColor clientColor = 0x00336699;
+  AddToSections(std::string(BorderMaskLine) + "HOTCOLOR=$00336699\n", {"[FORM]\n"});
+  TSkinProvider& p = SkinnedForm();
+  ASSERT_TRUE(p.Skinned());
+  ASSERT_TRUE(p.ActiveLook);
+  const CountedPtr<TGdiBitmap> shown = PaintedWindow();
+  for (int y = 0; y < p.FrameHeight() + p.TitleHeight(); ++y)
+    EXPECT_EQ(shown->Pixel(TextLeft() - 1, y), TitleActive) << "title band row " << y;
+  // The mask's active frame: a ring two pixels wide, then the panel colour.
+  const int middle = form->Height() / 2;
+  ASSERT_GE(p.FrameWidth(), 4);
+  const TColor border[4] = {FrameColors[1], FrameColors[1], PanelColor, PanelColor};
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(shown->Pixel(x, middle), border[x]) << "left border column " << x;
+  // FORM's client part: one plain colour (its picture counts for nothing
+  // without IMAGEPERCENT), HOTCOLOR while active.
+  const TPoint client{form->ClientOrigin().X - form->Left(), form->ClientOrigin().Y - form->Top()};
+  EXPECT_EQ(shown->Pixel(client.X + form->ClientWidth() / 2, client.Y + form->ClientHeight() / 2), clientColor);
+}
+
+// Without a border mask the frame is the section's plain look: HOTCOLOR
+// while active, white when the skin leaves it out.
+TEST_F(NonClientPainting, WithoutABorderMaskTheActiveFrameTakesTheSectionsHotColour) {
+  const TColor defaultHot = manager.Section(Section("FORM")).HotColor;
+  EXPECT_EQ(defaultHot, TColor(0xFFFFFF)) << "the test skin's FORM has no HOTCOLOR";
+  AddToSections("HOTCOLOR=$00336699\n", {"[FORM]\n"});
+  TSkinProvider& p = SkinnedForm();
+  ASSERT_TRUE(p.Skinned());
+  ASSERT_TRUE(p.ActiveLook);
+  EXPECT_EQ(PaintedWindow()->Pixel(0, form->Height() / 2), TColor(0x00336699));
+}
+
+// Minimized, the title band reaches one row further down, where the form
+// shown normally has its client area.
+TEST_F(NonClientPainting, AMinimizedFormsTitleBandIsOneRowTaller) {
+  TSkinProvider& p = SkinnedForm(bsSizeable, false);
+  ASSERT_TRUE(p.Skinned());
+  const int row = p.FrameHeight() + p.TitleHeight();
+  EXPECT_NE(PaintedWindow()->Pixel(TextLeft() - 1, row), TitleActive);
+  ShowWindow(form->Handle(), SW_MINIMIZE);
+  ProcessEverything();
+  ASSERT_TRUE(IsIconic(form->Handle()));
+  p.SkinData().CacheStale = true;
+  const CountedPtr<TGdiBitmap> shown = PaintedWindow();
+  ASSERT_GT(shown->Height(), row + 1);
+  const TColor title = p.ActiveLook ? TitleActive : TitleInactive;
+  EXPECT_EQ(shown->Pixel(TextLeft() - 1, row - 1), title);
+  EXPECT_EQ(shown->Pixel(TextLeft() - 1, row), title);
+}
+
+// A frameless window with a sizing frame gets bands of three pixels from
+// the cache along its edges and nothing further in.
+TEST_F(NonClientPainting, AFramelessSizableWindowGetsOnlyThreePixelBands) {
+  TSkinProvider& p = SkinnedForm(bsNone, false);
+  const HWND window = form->Handle();
+  SetWindowLongPtr(window, GWL_STYLE, GetWindowLongPtr(window, GWL_STYLE) | WS_THICKFRAME);
+  SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  ProcessEverything();
+  ASSERT_TRUE(p.Skinned());
+  ASSERT_FALSE(p.HasFrame());
+  ASSERT_TRUE(p.HasSizingFrame());
+  form->Perform(WM_NCPAINT, 1, 0);
+  ASSERT_FALSE(p.SkinData().CacheStale);
+  // A marked cache shows where the copy reaches.
+  constexpr TColor mark = 0x00123456;
+  TBitmap& cache = *p.SkinData().CacheBitmap();
+  cache.Canvas().Brush().SetColor(mark);
+  cache.Canvas().FillRect({0, 0, cache.Width(), cache.Height()});
+  form->Perform(WM_NCPAINT, 1, 0);
+  const CountedPtr<TGdiBitmap> surface = WindowSurface(window);
+  const int w = form->Width(), h = form->Height();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(surface->Pixel(i, h / 2), mark) << "left " << i;
+    EXPECT_EQ(surface->Pixel(w - 1 - i, h / 2), mark) << "right " << i;
+    EXPECT_EQ(surface->Pixel(w / 2, i), mark) << "top " << i;
+    EXPECT_EQ(surface->Pixel(w / 2, h - 1 - i), mark) << "bottom " << i;
+  }
+  for (const TPoint inner : {TPoint{3, h / 2}, TPoint{w - 4, h / 2}, TPoint{w / 2, 3}, TPoint{w / 2, h - 4}})
+    EXPECT_NE(surface->Pixel(inner.X, inner.Y), mark) << inner.X << "," << inner.Y;
 }
 
 }  // namespace

@@ -318,20 +318,21 @@ TEST_F(SkinnedProcTest, ACaptionDoubleClickMaximizesAndRestoresAndTheIconCloses)
   EXPECT_TRUE(closed);
 }
 
-// A show animation suspends the form's painting while it runs; afterwards
-// nothing may stay suspended or running, and the form has its shape.
+// Showing the form the ordinary way runs its show animation, which suspends
+// the form's painting while it runs; afterwards nothing may stay suspended
+// or running, and the form has its shape.
 TEST_F(SkinnedProcTest, TheShowAnimationLeavesNothingRunning) {
   manager.AnimEffects.FormShow.Active = true;
   manager.AnimEffects.FormShow.Time = 0;
+  int showingChanges = 0;
   bool suspendedWhileShown = false;
   onOwnMethod = [&](const TMessage& m) {
-    if (m.Msg == CM_SHOWINGCHANGED) suspendedWhileShown = provider->ShowAnimationActive && AnimationRunning;
+    if (m.Msg != CM_SHOWINGCHANGED) return;
+    ++showingChanges;
+    suspendedWhileShown = provider->ShowAnimationActive && AnimationRunning;
   };
   ShowForm();
-  // The toolkit does not send the showing change itself: it comes as a
-  // shown form with a stale cache would get it.
-  provider->SkinData().CacheStale = true;
-  form->Perform(CM_SHOWINGCHANGED, 0, 0);
+  EXPECT_EQ(showingChanges, 1);
   EXPECT_TRUE(suspendedWhileShown);
   EXPECT_FALSE(provider->ShowAnimationActive);
   EXPECT_FALSE(AnimationRunning);

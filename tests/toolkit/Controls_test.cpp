@@ -197,6 +197,41 @@ TEST_F(ControlsTest, HiddenChildStopsShowingAndShowsOnlyWithItsForm) {
   EXPECT_FALSE(child->Showing()) << "a child shows only with its form";
 }
 
+// Each control records the Showing state it had whenever it heard
+// CM_SHOWINGCHANGED.
+TEST_F(ControlsTest, ShowingChangesAreAnnouncedOnceToTheFormAndItsWindowedChildren) {
+  auto* child = new TCustomControl(form);
+  child->SetBounds(0, 0, 50, 50);
+  child->SetParent(form);
+  std::vector<bool> formHeard, childHeard;
+  const TWndMethod formProc = form->WindowProc, childProc = child->WindowProc;
+  const auto listen = [](TWinControl* control, std::vector<bool>& heard) {
+    const TWndMethod saved = control->WindowProc;
+    control->WindowProc = [control, &heard, saved](TMessage& message) {
+      if (message.Msg == CM_SHOWINGCHANGED) heard.push_back(control->Showing());
+      saved(message);
+    };
+  };
+  listen(form, formHeard);
+  listen(child, childHeard);
+  form->Show();
+  form->Show();
+  EXPECT_EQ(formHeard, std::vector<bool>{true});
+  EXPECT_EQ(childHeard, std::vector<bool>{true}) << "a child shows with its form";
+  form->Hide();
+  EXPECT_EQ(formHeard, (std::vector<bool>{true, false}));
+  EXPECT_EQ(childHeard, (std::vector<bool>{true, false})) << "a child hides with its form";
+  child->Hide();
+  child->Show();
+  EXPECT_EQ(childHeard.size(), 2u) << "a child of a hidden form never starts showing";
+  form->Show();
+  child->Hide();
+  EXPECT_EQ(childHeard, (std::vector<bool>{true, false, true, false}));
+  EXPECT_EQ(formHeard, (std::vector<bool>{true, false, true})) << "a child's change stays its own";
+  form->WindowProc = formProc;
+  child->WindowProc = childProc;
+}
+
 TEST_F(ControlsTest, AChildNeverShownStaysOffTheDesktopWhenItsFormShows) {
   form->SetBorderStyle(bsNone);
   auto* child = new TCustomControl(form);

@@ -217,6 +217,9 @@ void TWinControl::DestroyHandle() {
   ControlState |= csDestroyingHandle;
   DestroyWnd();
   ControlState &= ~csDestroyingHandle;
+  // A window that goes with its handle is not hidden: the next window starts
+  // unannounced.
+  showingAnnounced_ = false;
 }
 
 void TWinControl::RecreateWnd() {
@@ -228,15 +231,55 @@ void TWinControl::RecreateWnd() {
 // A windowed child gets its window once its parent has one; the window
 // shows while the control is visible.
 void TWinControl::UpdateShowing() {
-  const bool placed = Parent() ? Parent()->HandleAllocated() : true;
-  if (Visible() && placed) {
-    HandleNeeded();
+  const bool wanted = Visible() && (Parent() ? Parent()->HandleAllocated() : true);
+  if (wanted) HandleNeeded();
+  if (!handle_) return;
+  const bool showing = wanted && (!Parent() || Parent()->Showing());
+  if (showing != showingAnnounced_)
+    AnnounceShowing(showing);
+  else
+    ShowOwnWindow();
+  AnnounceChildrenShowing();
+}
+
+// The control hears CM_SHOWINGCHANGED with Showing already answering the
+// new state; passing it on shows or hides the window. So a handler can
+// prepare a window before it appears.
+void TWinControl::AnnounceShowing(bool showing) {
+  showingAnnounced_ = showing;
+  announcing_ = true;
+  try {
+    Perform(CM_SHOWINGCHANGED, 0, 0);
+  } catch (...) {
+    announcing_ = false;
+    throw;
+  }
+  announcing_ = false;
+}
+
+// Showing or hiding a window changes whether its windowed children show;
+// each one whose state changed hears of it once.
+void TWinControl::AnnounceChildrenShowing() {
+  for (TControl* control : std::vector<TControl*>(controls_)) {
+    auto* windowed = dynamic_cast<TWinControl*>(control);
+    if (!windowed || !windowed->handle_) continue;
+    if (const bool showing = IsWindowVisible(windowed->handle_); showing != windowed->showingAnnounced_)
+      windowed->AnnounceShowing(showing);
+    windowed->AnnounceChildrenShowing();
+  }
+}
+
+void TWinControl::ShowOwnWindow() {
+  if (!handle_) return;
+  if (Visible() && (Parent() ? Parent()->HandleAllocated() : true)) {
     if (!IsWindowVisible(handle_) || !(GetWindowLongPtr(handle_, GWL_STYLE) & WS_VISIBLE))
       ShowWindow(handle_, Parent() ? SW_SHOWNA : SW_SHOW);
-  } else if (handle_) {
+  } else {
     ShowWindow(handle_, SW_HIDE);
   }
 }
+
+void TWinControl::CMShowingChanged(TMessage&) { ShowOwnWindow(); }
 
 void TWinControl::InsertControl(TControl* control) {
   controls_.push_back(control);
@@ -302,7 +345,8 @@ TPoint TWinControl::ClientOrigin() const {
   return origin;
 }
 
-bool TWinControl::Showing() const { return handle_ && IsWindowVisible(handle_); }
+// While the change is announced the window still has its old state.
+bool TWinControl::Showing() const { return handle_ && (announcing_ ? showingAnnounced_ : IsWindowVisible(handle_)); }
 
 void TWinControl::Invalidate() {
   if (handle_) InvalidateRect(handle_, nullptr, !(ControlStyle & csOpaque));
@@ -463,6 +507,7 @@ void TWinControl::Dispatch(TMessage& message) {
       {WM_CAPTURECHANGED, &TWinControl::WMCaptureChanged},
       {WM_NCDESTROY, &TWinControl::WMNCDestroy},
       {CM_VISIBLECHANGED, &TWinControl::CMVisibleChanged},
+      {CM_SHOWINGCHANGED, &TWinControl::CMShowingChanged},
       {CM_ENABLEDCHANGED, &TWinControl::CMEnabledChanged},
       {CM_TEXTCHANGED, &TWinControl::CMTextChanged},
       {CM_COLORCHANGED, &TWinControl::CMLookChanged},

@@ -134,6 +134,9 @@ private:
   void MainWndProc(TMessage& message);
   bool RouteMouseToChild(TMessage& message);
   void UpdateShowing();
+  void AnnounceShowing(bool showing);
+  void AnnounceChildrenShowing();
+  void ShowOwnWindow();
   void UpdateBounds();
   void WMPaint(TMessage& message);
   void WMPrintClient(TMessage& message);
@@ -152,6 +155,7 @@ private:
   void WMCaptureChanged(TMessage& message);
   void WMNCDestroy(TMessage& message);
   void CMVisibleChanged(TMessage& message);
+  void CMShowingChanged(TMessage& message);
   void CMEnabledChanged(TMessage& message);
   void CMTextChanged(TMessage& message);
   void CMLookChanged(TMessage& message);
@@ -171,6 +175,10 @@ private:
 
   HWND handle_ = nullptr;
   bool nativeWidget_ = false;
+  // The Showing state the control last announced with CM_SHOWINGCHANGED.
+  bool showingAnnounced_ = false;
+  // Set while that change is announced.
+  bool announcing_ = false;
   std::vector<TControl*> controls_;
   std::vector<TWinControl*> tabList_;
 };
