@@ -139,6 +139,29 @@ void TSkinProvider::PaintFrameIntoCache() {
     DrawCaptionText(FrameHeight(), width);
   }
   TitleStale = false;
+  if (form->OnPaint && data.MustUseCache()) PaintFormIntoCache(*cache);
+}
+
+// The form's own painting lands in the cache at the client's place, so the
+// copies from the cache keep it. The canvas gets its own device context
+// back whatever the handler does.
+void TSkinProvider::PaintFormIntoCache(TBitmap& cache) {
+  TForm& form = *HostForm();
+  struct TBorrowedCanvas {
+    TCanvas& Canvas;
+    HDC Dc;
+    HDC Own = Canvas.HandleAllocated() ? Canvas.Handle() : nullptr;
+    int Saved = SaveDC(Dc);
+    bool Locked = (Canvas.Lock(), true);
+    ~TBorrowedCanvas() {
+      Canvas.Unlock();
+      Canvas.SetHandle(Own);
+      RestoreDC(Dc, Saved);
+    }
+  } borrowed{form.Canvas(), cache.Canvas().Handle()};
+  OffsetWindowOrgEx(borrowed.Dc, -ClientOffsetX(), -ClientOffsetY(), nullptr);
+  borrowed.Canvas.SetHandle(borrowed.Dc);
+  form.OnPaint(&form);
 }
 
 int TSkinProvider::TitleSectionIndex() const {

@@ -425,6 +425,7 @@ private:
   // ---- non-client painting's own steps (NonClientPainting.cpp)
   void PaintWholeCache();
   void PaintFrameIntoCache();
+  void PaintFormIntoCache(TBitmap& cache);
   // The caption's section: TitleSkin, else "FORMTITLE"; -1 when the skin lacks it.
   int TitleSectionIndex() const;
   void PaintTitleBand(int right);

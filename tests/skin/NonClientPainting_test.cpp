@@ -8,6 +8,7 @@
 
 #include "skin/SkinCommonData.h"
 #include "skin/forms/SkinProvider.h"
+#include "skin/paint/Backdrop.h"
 #include "skin/paint/PixelRoutines.h"
 #include "tests/skin/TestSkinFixture.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
@@ -314,6 +315,27 @@ TEST_F(NonClientPainting, AFramelessSizableWindowGetsOnlyThreePixelBands) {
   }
   for (const TPoint inner : {TPoint{3, h / 2}, TPoint{w - 4, h / 2}, TPoint{w / 2, 3}, TPoint{w / 2, h - 4}})
     EXPECT_NE(surface->Pixel(inner.X, inner.Y), mark) << inner.X << "," << inner.Y;
+}
+
+TEST_F(NonClientPainting, TheFormsOwnPaintingLandsInTheCacheAtTheClientsPlace) {
+  TSkinProvider& p = SkinnedForm();
+  constexpr TColor Ink = 0x000000FF;
+  bool canvasHadTheCache = false;
+  form->OnPaint = [&](TObject*) {
+    canvasHadTheCache = form->Canvas().Handle() == p.SkinData().CacheBitmap()->Canvas().Handle();
+    FillDeviceRect(form->Canvas().Handle(), {0, 0, 10, 10}, Ink);
+  };
+  p.SkinData().StateFlags &= ~sfPlainBackground;  // a look painted through the cache
+  ASSERT_TRUE(p.SkinData().MustUseCache());
+  p.TitleStale = true;  // the full paint, not the caption copied back
+  TGdiBitmap& cache = Repaint();
+  EXPECT_TRUE(canvasHadTheCache);
+  const int x = p.ClientOffsetX(), y = p.ClientOffsetY();
+  EXPECT_EQ(cache.Pixel(x, y), Ink);
+  EXPECT_EQ(cache.Pixel(x + 9, y + 9), Ink);
+  EXPECT_NE(cache.Pixel(x + 10, y + 10), Ink) << "the handler's rectangle only";
+  EXPECT_NE(cache.Pixel(x - 1, y - 1), Ink) << "moved to the client's place";
+  EXPECT_FALSE(form->Canvas().HandleAllocated()) << "the canvas has its own handle back";
 }
 
 }  // namespace
