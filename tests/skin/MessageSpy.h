@@ -45,6 +45,17 @@ inline TSeen Record(TControl& control) {
   return seen;
 }
 
+// Counts the messages msg through the control's window method, in front of
+// whatever handles them there now (a provider included).
+inline std::shared_ptr<int> CountMessages(TControl& control, UINT msg) {
+  auto count = std::make_shared<int>(0);
+  control.WindowProc = [count, msg, inner = control.WindowProc.Current()](TMessage& m) {
+    *count += m.Msg == msg;
+    inner(m);
+  };
+  return count;
+}
+
 inline bool HasSkinCommand(const TSeen& seen, WORD sub, LPARAM lParam) {
   return std::any_of(seen->begin(), seen->end(), [sub, lParam](const TMessage& m) {
     return m.Msg == SM_SKINCMD && SubCommandOf(m.WParam) == sub && m.LParam == lParam;

@@ -264,16 +264,12 @@ TEST_F(SkinnedProcTest, AnActivatedMdiChildsProviderIsTheActiveChildProvider) {
   ProcessEverything();
   ASSERT_TRUE(secondProvider->Skinned());
 
-  int framePaints = 0;
-  frame.WindowProc = [&framePaints, inner = frame.WindowProc.Current()](TMessage& m) {
-    framePaints += m.Msg == WM_NCPAINT;
-    inner(m);
-  };
+  const auto framePaints = CountMessages(frame, WM_NCPAINT);
   first.Perform(WM_MDIACTIVATE, 0, 0);
   EXPECT_EQ(ActiveChildProvider, firstProvider);
   second.Perform(WM_MDIACTIVATE, 0, 0);
   EXPECT_EQ(ActiveChildProvider, secondProvider);
-  EXPECT_EQ(framePaints, 2) << "the frame's menu line follows the new child";
+  EXPECT_EQ(*framePaints, 2) << "the frame's menu line follows the new child";
 }
 
 TEST_F(SkinnedProcTest, ANewMdiChildComesUpMaximizedWhenTheActiveOneIs) {

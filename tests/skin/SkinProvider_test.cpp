@@ -289,13 +289,9 @@ TEST_F(ProviderTest, AnUnskinnedMdiChildsActivationRepaintsTheSkinnedFramesMenuL
   childProvider->SkinData().SetSkinSection("NO SUCH SECTION");
   ASSERT_FALSE(childProvider->Skinned());
 
-  int framePaints = 0;
-  frame.WindowProc = [&framePaints, inner = frame.WindowProc.Current()](TMessage& m) {
-    framePaints += m.Msg == WM_NCPAINT;
-    inner(m);
-  };
+  const auto framePaints = CountMessages(frame, WM_NCPAINT);
   child.Perform(WM_NCACTIVATE, 1, 0);
-  EXPECT_EQ(framePaints, 1) << "the skinned frame repaints its menu line";
+  EXPECT_EQ(*framePaints, 1) << "the skinned frame repaints its menu line";
 }
 
 // ---------------------------------------------------------------- the control adapter
