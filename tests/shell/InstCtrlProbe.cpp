@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/SafeFileWriter.h"
 #include "runtime/SysInfo.h"
 #include "shell/InstCtrl.h"
 #include "toolkit/controls/Application.h"
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
   Application().OnMessage = [&](MSG& message, bool& handled) {
     if (message.message != WM_INSTCTRL) return;
     const TInstCtrl::THandling handling(message);
-    std::ofstream(folder + "/message-" + std::to_string(++received), std::ios::binary) << control.GetCmdLine();
+    // Whole or not at all: the test reads a message as soon as its file exists.
+    WriteFileSafely(folder + "/message-" + std::to_string(++received), control.GetCmdLine());
     handled = true;
   };
   std::ofstream(folder + "/ran-" + std::to_string(getpid()));
