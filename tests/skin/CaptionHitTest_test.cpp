@@ -42,11 +42,8 @@ protected:
     form = new TForm(nullptr);
     form->SetBorderStyle(bsSizeable);
     form->SetBorderIcons(icons);
-    form->SetBounds(100, 120, 480, 320);
     form->SetCaption("Skinned form");
-    form->Show();
-    ProcessEverything();
-    provider = new TSkinProvider(form);
+    provider = ShowWithProvider(*form);
     provider->GripMode = gmRightBottom;
     provider->TitleButtons().AddButton();
     provider->TitleButtons().AddButton().Enabled = false;

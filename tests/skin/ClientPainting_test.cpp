@@ -43,11 +43,7 @@ class ClientPainting : public TestSkinFixture {
 protected:
   ClientPainting() {
     form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(100, 120, 480, 320);
-    form->Show();
-    ProcessEverything();
-    provider = new TSkinProvider(form.get());
-    ProcessEverything();
+    provider = ShowWithProvider(*form);
     dot = new TDot(form.get());
     dot->SetBounds(40, 30, 20, 10);
     dot->SetParent(form.get());

@@ -35,17 +35,13 @@ protected:
   TSkinProvider& SkinnedForm(TFormBorderStyle style = bsSizeable, bool withMenu = true) {
     form = new TForm(nullptr);
     form->SetBorderStyle(style);
-    form->SetBounds(100, 120, 480, 320);
     form->SetCaption("Skinned form");
     if (withMenu) {
       auto* menu = new TMainMenu(form);
       for (int i = 0; i < 4; ++i) menu->Items().Add(new TMenuItem(menu));
       form->SetMenu(menu);
     }
-    form->Show();
-    ProcessEverything();
-    provider = new TSkinProvider(form);
-    ProcessEverything();
+    provider = ShowWithProvider(*form);
     return *provider;
   }
   // Adds the lines to the sections of the test skin's options and loads it.

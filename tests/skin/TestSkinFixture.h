@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "skin/SkinGlobals.h"
+#include "skin/forms/SkinProvider.h"
 #include "skin/skins/SkinManager.h"
 #include "tests/runtime/TempFolder.h"
 #include "tests/skin/TestSkinWriter.h"
+#include "tests/toolkit/ToolkitTestSupport.h"
+#include "toolkit/controls/Form.h"
 
 class TestSkinFixture : public ::testing::Test {
 protected:
@@ -32,6 +35,17 @@ protected:
     const int index = manager.MaskIndexOfNames(section, name);
     if (index < 0) throw std::runtime_error("no mask " + section + " " + name);
     return manager.Masks[index];
+  }
+
+  // Shows the form, 480 x 320 at (100, 120), and gives it a provider once it
+  // shows, as a form shown before the skin's provider came.
+  static TSkinProvider* ShowWithProvider(TForm& form) {
+    form.SetBounds(100, 120, 480, 320);
+    form.Show();
+    ProcessEverything();
+    auto* provider = new TSkinProvider(&form);
+    ProcessEverything();
+    return provider;
   }
 
   TempFolder temp;
