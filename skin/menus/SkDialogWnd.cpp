@@ -107,8 +107,9 @@ void TSkDialogWnd::InitFrame() {
   ReadGeometry();
 }
 
+// A window on its way out is left as it is.
 void TSkDialogWnd::RestoreStdLook() {
-  if (!IsWindow(Handle)) return;
+  if (windowGoing_ || !IsWindow(Handle)) return;
   if (Dialog.Style & WS_SYSMENU) {
     const LONG_PTR style = GetWindowLongPtr(Handle, GWL_STYLE);
     if (!(style & WS_SYSMENU)) SetWindowLongPtr(Handle, GWL_STYLE, style | WS_SYSMENU);
@@ -649,6 +650,7 @@ bool TSkDialogWnd::HandleSkinCommand(TMessage& message) {
 }
 
 void TSkDialogWnd::AdapterWndProc(TMessage& message) {
+  if (message.Msg == WM_DESTROY || message.Msg == WM_NCDESTROY) windowGoing_ = true;
   if (Detached || !SkinData) return Inherited(message);
   switch (message.Msg) {
     case SM_SKINCMD:

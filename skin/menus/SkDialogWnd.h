@@ -132,4 +132,5 @@ private:
   TGdiBrush* brush_ = nullptr;  // answered to WM_CTLCOLORDLG, of brushColor_
   TColor brushColor_ = 0;
   bool tookOwnFrame_ = false;
+  bool windowGoing_ = false;  // WM_DESTROY has come
 };

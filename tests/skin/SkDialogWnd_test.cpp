@@ -12,6 +12,7 @@
 #include "skin/SkinCommonData.h"
 #include "skin/forms/FrameShape.h"
 #include "skin/menus/SkinSystemMenu.h"
+#include "tests/skin/MenuOpening.h"
 #include "tests/skin/TestSkinFixture.h"
 #include "tests/toolkit/ProtocolFakes.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
@@ -22,8 +23,6 @@
 #include "toolkit/gdi/GdiObject.h"
 #include "toolkit/gdi/Region.h"
 #include "toolkit/qt/Screenshot.h"
-#include "toolkit/win/Hook.h"
-#include "toolkit/win/Menu.h"
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/SysMetrics.h"
 #include "toolkit/win/WindowRegion.h"
@@ -35,17 +34,6 @@ using namespace TestSkin;
 constexpr TColor TitleActive = 0x00A06020;  // FORMTITLE's HOTCOLOR
 constexpr DWORD Captioned = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr TRect DialogBounds{100, 100, 420, 340};
-
-TPoint SystemMenuShownAt{-1, -1};
-
-// Notes where the menu window of a popped-up menu is made.
-LRESULT RecordMenuWindow(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_CREATEWND) {
-    const auto* create = reinterpret_cast<CBT_CREATEWND*>(lParam)->lpcs;
-    if (std::string(create->lpszClass) == MenuWindowClass) SystemMenuShownAt = {create->x, create->y};
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
-}
 
 // The window procedure of a component keeping its own shape: it answers
 // the region query with its key, everything else as the fake does.
@@ -102,17 +90,6 @@ protected:
   LRESULT HitAt(TPoint windowPoint) const {
     const TPoint o = Origin();
     return SendMessage(Window(), WM_NCHITTEST, 0, MAKELPARAM(o.X + windowPoint.X, o.Y + windowPoint.Y));
-  }
-  // Where the skinned system menu opens when shown now by show; (-1, -1): not shown.
-  template <class Show>
-  TPoint SystemMenuPoint(Show show) {
-    const HHOOK hook = SetWindowsHookEx(WH_CBT, &RecordMenuWindow, nullptr, 0);
-    SystemMenuShownAt = {-1, -1};
-    Application().OnIdle = [](TObject*, bool&) { EndMenu(); };
-    show();
-    Application().OnIdle = nullptr;
-    UnhookWindowsHookEx(hook);
-    return SystemMenuShownAt;
   }
   bool HasRegion() const {
     const HRGN region = CreateRectRgn(0, 0, 0, 0);
@@ -292,10 +269,10 @@ TEST_F(SkDialogWndTest, ARightClickOnTheCaptionOpensTheSystemMenuAtTheMouse) {
   Adapt(Captioned);
   const TPoint o = Origin();
   const LPARAM at = MAKELPARAM(o.X + 60, o.Y + 10);
-  EXPECT_EQ(SystemMenuPoint([&] { SendMessage(Window(), WM_NCRBUTTONDOWN, HTCAPTION, at); }), TPoint(-1, -1));
+  EXPECT_EQ(MenuOpenedAt([&] { SendMessage(Window(), WM_NCRBUTTONDOWN, HTCAPTION, at); }), TPoint(-1, -1));
   EXPECT_EQ(dialog->Count(WM_NCRBUTTONDOWN), 0u) << "the press is not passed on";
-  EXPECT_EQ(SystemMenuPoint([&] { SendMessage(Window(), WM_NCRBUTTONUP, HTCAPTION, at); }), TPoint(o.X + 60, o.Y + 10));
-  EXPECT_EQ(SystemMenuPoint([&] { SendMessage(Window(), WM_NCLBUTTONDOWN, HTSYSMENU, at); }),
+  EXPECT_EQ(MenuOpenedAt([&] { SendMessage(Window(), WM_NCRBUTTONUP, HTCAPTION, at); }), TPoint(o.X + 60, o.Y + 10));
+  EXPECT_EQ(MenuOpenedAt([&] { SendMessage(Window(), WM_NCLBUTTONDOWN, HTSYSMENU, at); }),
             TPoint(o.X + 3, o.Y + 3 + GetSystemMetrics(SM_CYSMICON)))
       << "from the icon: below it";
 }
