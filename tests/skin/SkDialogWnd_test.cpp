@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/ControlRoutines.h"
 #include "skin/SkinCommonData.h"
 #include "skin/forms/FrameShape.h"
 #include "skin/menus/SkinSystemMenu.h"
@@ -122,6 +123,13 @@ TEST_F(SkDialogWndTest, TheStylesDecideTheFrameKindMetricsGlyphsAndMaximize) {
     EXPECT_EQ(a.FrameHeight(), c.FrameHeight) << c.What;
     EXPECT_EQ(a.TitleHeight(), c.TitleHeight) << c.What;
     EXPECT_EQ(a.Dialog.MaximizeEnabled(), c.MaximizeEnabled) << c.What;
+    // Children find their place in the cache through the client offset.
+    TRect client;
+    GetClientRect(Window(), client);
+    const TRect window = WindowRect();
+    const LRESULT offset = MAKELONG((window.Width() - client.Width()) / 2,
+                                    window.Height() - client.Height() - (c.TitleHeight ? c.FrameHeight : 0));
+    EXPECT_EQ(SendSkinCommand(Window(), scGetClientOffset, 0), offset) << c.What;
     if (c.CloseGlyph) {
       EXPECT_EQ(a.Buttons.CloseButton.ImageIndex, manager.MaskIndexOfNames("GLOBALINFO", c.CloseGlyph)) << c.What;
       EXPECT_GT(a.Buttons.CloseButton.Rect.Width(), 0) << c.What << ": the close button is placed";
@@ -247,6 +255,27 @@ TEST_F(SkDialogWndTest, TheCloseButtonClosesOnlyOnAReleaseOverItAfterAPress) {
     ProcessEverything();
     EXPECT_EQ(!IsWindow(Window()), c.Closes) << c.What;
   }
+}
+
+TEST_F(SkDialogWndTest, TheMaximizeButtonMaximizesAndThenRestoresShowingTheRestoreGlyph) {
+  TSkDialogWnd& a = Adapt(Captioned | WS_MAXIMIZEBOX);
+  const auto click = [&] {
+    const TRect button = a.Buttons.MaxButton.Rect;
+    SendMessage(Window(), WM_NCHITTEST, 0, ScreenParam(button));
+    SendMessage(Window(), WM_NCLBUTTONDOWN, HTMAXBUTTON, ScreenParam(button));
+    SendMessage(Window(), WM_NCLBUTTONUP, HTMAXBUTTON, ScreenParam(button));
+    ProcessEverything();
+  };
+  click();
+  ASSERT_TRUE(IsZoomed(Window()));
+  EXPECT_EQ(a.HotCode, 0);
+  EXPECT_FALSE(a.SystemMenu->miMove->Enabled()) << "the menu was refreshed";
+  SendMessage(Window(), WM_NCPAINT, 1, 0);
+  const TRect restore = a.Buttons.MaxButton.Rect;
+  EXPECT_EQ(a.SkinData->CacheBitmap()->Handle()->Pixel(restore.Left, restore.Top),
+            MaskRing(CaptionMaskIndex("BICONNORM"), 0));
+  click();
+  EXPECT_FALSE(IsZoomed(Window()));
 }
 
 TEST_F(SkDialogWndTest, DoubleClicksMaximizeOnlyWithABoxAndCloseOnTheIcon) {
