@@ -306,6 +306,17 @@ TEST_F(SkDialogWndTest, ARightClickOnTheCaptionOpensTheSystemMenuAtTheMouse) {
       << "from the icon: below it";
 }
 
+TEST_F(SkDialogWndTest, ANewSkinLoadsTheTitleGlyphsAndReachesTheChildren) {
+  TSkDialogWnd& a = Adapt(Captioned);
+  TProtocolFake child("button", Window(), {10, 10, 90, 34});
+  a.Buttons.CloseButton.ImageIndex = -1;
+  SendMessage(Window(), SM_SKINCMD, SkinCommand(scSkinApplied), reinterpret_cast<LPARAM>(&manager));
+  EXPECT_EQ(a.Buttons.CloseButton.ImageIndex, manager.MaskIndexOfNames("GLOBALINFO", "BICONCLOSE"));
+  EXPECT_EQ(child.Count(SM_SKINCMD), 1u);
+  SendMessage(Window(), SM_SKINCMD, SkinCommand(scSkinApplied), 0);
+  EXPECT_EQ(child.Count(SM_SKINCMD), 1u) << "another manager's skin is not passed on";
+}
+
 TEST_F(SkDialogWndTest, TheDialogBrushIsOneOfTheGlobalColourKeptByTheAdapter) {
   Adapt(Captioned);
   const LRESULT first = SendMessage(Window(), WM_CTLCOLORDLG, 0, 0);
