@@ -96,8 +96,11 @@ void TSkDialogWnd::InitFrame() {
   if (!Icon) Icon = reinterpret_cast<HICON>(SendMessage(Handle, WM_GETICON, ICON_BIG, 0));
   TitleFont = std::make_unique<TFont>();
   NONCLIENTMETRICS metrics;
-  if (SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-    TitleFont->SetHandle(CreateFontIndirect(metrics.lfCaptionFont));
+  if (SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+    const HFONT font = CreateFontIndirect(metrics.lfCaptionFont);
+    TitleFont->SetHandle(font);  // the font holds its own reference
+    DeleteObject(font);
+  }
   SetWindowLongPtr(Handle, GWL_STYLE, LONG_PTR(style & ~WS_SYSMENU));
   if (!HasOwnFrame(Handle)) {
     SetOwnFrame(Handle, true);

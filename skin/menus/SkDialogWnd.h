@@ -94,7 +94,10 @@ public:
   std::unique_ptr<TSkSystemMenu> SystemMenu;
   // The provider that made this adapter; not owned.
   TSkProvider* Provider = nullptr;
-  // The provider's adaptation of children that appeared since; empty: none.
+  // The provider's adaptation of the children that appeared since it last
+  // looked, called at the first erasing, at each frame paint, at
+  // sub-command 28 and once the dialog's controls are made; set by the
+  // provider that attaches the adapter (empty: none).
   std::function<void()> AdaptChildren;
 
 protected:
