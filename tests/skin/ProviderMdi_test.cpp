@@ -1,0 +1,184 @@
+// The providers of a skinned MDI frame and its children working together:
+// maximized children, a child's system commands as the frame shows them,
+// and the strip kept over the frame's menu line during a menu loop.
+
+#include <gtest/gtest.h>
+
+#include "skin/SkinCommonData.h"
+#include "skin/forms/SkinProvider.h"
+#include "skin/menus/SkinSystemMenu.h"
+#include "skin/menus/SkinableMenus.h"
+#include "tests/skin/MessageSpy.h"
+#include "tests/skin/SkinnedMdiFixture.h"
+#include "tests/toolkit/Pixels.h"
+#include "tests/toolkit/ToolkitTestSupport.h"
+#include "toolkit/gdi/Region.h"
+#include "toolkit/win/Window.h"
+#include "toolkit/win/WindowRegion.h"
+
+namespace {
+
+class ProviderMdi : public SkinnedMdiFixture {
+protected:
+  ProviderMdi() { ShowFrame(); }
+
+  // The frame's menu line in its window's pixels.
+  TRect MenuLine() const {
+    const TSkinProvider& p = *frameProvider;
+    const int top = p.FrameHeight() + p.TitleHeight();
+    return {p.FrameWidth(), top, frame->Width() - p.FrameWidth(), top + p.MenuBarHeight()};
+  }
+  static bool SameIn(const TGdiBitmap& a, const TGdiBitmap& b, const TRect& area) {
+    for (int y = area.Top; y < area.Bottom; ++y)
+      for (int x = area.Left; x < area.Right; ++x)
+        if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    return true;
+  }
+  void Command(const TMdiChild& child, WPARAM command) {
+    SendMessage(child.Form->Handle(), WM_SYSCOMMAND, command, 0);
+    ProcessEverything();
+  }
+};
+
+TEST_F(ProviderMdi, AChildMadeWhileAnotherIsMaximizedComesUpMaximized) {
+  const TMdiChild first = AddChild({0, 7}, true);
+  Maximize(first);
+  ASSERT_EQ(first.Form->WindowState(), wsMaximized);
+
+  const TMdiChild second = AddChild();
+  EXPECT_EQ(second.Form->WindowState(), wsMaximized) << "maximized after its first paint";
+  EXPECT_FALSE(MaximizeNewChild);
+  EXPECT_EQ(ActiveChildProvider, second.Provider);
+  EXPECT_EQ(first.Form->WindowState(), wsNormal) << "one child is maximized at a time";
+}
+
+TEST_F(ProviderMdi, RestoringAChildRestoresEveryOtherMaximizedOne) {
+  const TMdiChild first = AddChild();
+  const TMdiChild second = AddChild();
+  Maximize(second);
+  ASSERT_EQ(second.Form->WindowState(), wsMaximized);
+
+  Command(first, SC_RESTORE);
+  EXPECT_EQ(second.Form->WindowState(), wsNormal);
+  EXPECT_EQ(first.Form->WindowState(), wsNormal);
+  EXPECT_FALSE(frameProvider->SkinData().PaintSuspended) << "the frame draws again";
+}
+
+TEST_F(ProviderMdi, AChildsKeyMenuIsConsumedAndTheFrameDrawsOn) {
+  auto* spied = new TSpied<TForm>(nullptr);
+  const TMdiChild child = AddChild(spied);
+  Maximize(child);
+  spied->Reached.clear();
+
+  SendMessage(child.Form->Handle(), WM_SYSCOMMAND, SC_KEYMENU, ' ');
+  EXPECT_FALSE(spied->HasReached(WM_SYSCOMMAND));
+  EXPECT_FALSE(frameProvider->SkinData().PaintSuspended);
+
+  SendMessage(child.Form->Handle(), WM_SYSCOMMAND, SC_VSCROLL, 0);
+  EXPECT_TRUE(spied->HasReached(WM_SYSCOMMAND)) << "other commands pass on";
+  EXPECT_FALSE(frameProvider->SkinData().PaintSuspended);
+}
+
+TEST_F(ProviderMdi, ClosingAMaximizedChildKeepsTheFramesRegionMeanwhile) {
+  const TMdiChild child = AddChild({0}, true);
+  Maximize(child);
+  FramePixels();
+  const HRGN before = CreateRectRgn(0, 0, 0, 0);
+  const int kind = GetWindowRgn(frame->Handle(), before);
+  bool sameDuringClose = false;
+  child.Form->OnClose = [&](TObject*, TCloseAction&) {
+    const HRGN during = CreateRectRgn(0, 0, 0, 0);
+    sameDuringClose = GetWindowRgn(frame->Handle(), during) == kind && (kind == RGN_ERROR || EqualRgn(before, during));
+    DeleteObject(during);
+  };
+
+  Command(child, SC_CLOSE);
+  EXPECT_TRUE(sameDuringClose);
+  EXPECT_FALSE(child.Form->Visible());
+  EXPECT_FALSE(frameProvider->InMenuLoop) << "the frame sets its region again afterwards";
+  EXPECT_FALSE(frameProvider->ChildButtonsShown());
+  DeleteObject(before);
+}
+
+TEST_F(ProviderMdi, AnActivatedOrMaximizedChildIsTheActiveChild) {
+  const TMdiChild first = AddChild();
+  const TMdiChild second = AddChild();
+  SendMessage(frame->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(first.Form->Handle()), 0);
+  EXPECT_EQ(ActiveChildProvider, first.Provider);
+  Command(second, SC_MAXIMIZE);
+  EXPECT_EQ(ActiveChildProvider, second.Provider);
+}
+
+// The frame's menu line shows the maximized child's buttons; those its
+// system menu disables do nothing.
+TEST_F(ProviderMdi, DisabledChildButtonsOnTheFramesMenuLineDoNothing) {
+  struct Case {
+    int code;
+    TBorderIcons icons;
+  };
+  for (const Case& c : {Case{HTCHILDMIN, biSystemMenu | biMaximize}, Case{HTCHILDMAX, biSystemMenu | biMinimize}}) {
+    SCOPED_TRACE(c.code);
+    auto* spied = new TSpied<TForm>(nullptr);
+    spied->SetBorderIcons(c.icons);
+    const TMdiChild child = AddChild(spied);
+    Maximize(child);
+    fprintf(stderr, "DBG state %d sysmenu %p skinned %d\n", int(child.Form->WindowState()), (void*)child.Provider->SysMenu, int(child.Provider->Skinned()));
+    spied->Reached.clear();
+
+    SendMessage(frame->Handle(), WM_NCLBUTTONDOWN, c.code, 0);
+    SendMessage(frame->Handle(), WM_NCLBUTTONUP, c.code, 0);
+    ProcessEverything();
+    for (auto& m : spied->Reached) if (m.Msg == WM_SYSCOMMAND) fprintf(stderr, "DBG cmd %lx\n", (long)m.WParam);
+    EXPECT_FALSE(spied->HasReached(WM_SYSCOMMAND));
+    EXPECT_EQ(child.Form->WindowState(), wsMaximized);
+  }
+}
+
+TEST_F(ProviderMdi, TheFramesMenuLineFollowsTheChildWithoutAnotherPaint) {
+  const TMdiChild child = AddChild({0, 7}, true);
+  const auto normal = FramePixels();
+  Maximize(child);
+  const auto maximized = RenderWindow(frame->Handle());
+  EXPECT_FALSE(SameIn(*normal, *maximized, MenuLine())) << "the child's icon and buttons";
+
+  for (const WPARAM command : {SC_MINIMIZE, SC_RESTORE}) {
+    SCOPED_TRACE(command);
+    Maximize(child);
+    Command(child, command);
+    EXPECT_TRUE(SameIn(*normal, *RenderWindow(frame->Handle()), MenuLine()));
+    EXPECT_FALSE(frameProvider->SkinData().PaintSuspended);
+  }
+}
+
+TEST_F(ProviderMdi, AMenuLoopKeepsTheChildButtonsStripOverTheMenuLine) {
+  const TMdiChild child = AddChild({0}, true);
+  Maximize(child);
+  const auto pixels = FramePixels();
+
+  SendMessage(frame->Handle(), WM_ENTERMENULOOP, 0, 0);
+  ProcessEverything();
+  ASSERT_NE(MdiIconsForm, nullptr);
+  EXPECT_EQ(MdiIconsForm->Name(), "skMDIIcons");
+  EXPECT_TRUE(IsWindowVisible(MdiIconsForm->Handle()));
+  TRect strip;
+  GetWindowRect(MdiIconsForm->Handle(), strip);
+  const int top = frame->Top() + frameProvider->TitleHeight();
+  EXPECT_EQ(strip, (TRect{frame->Left() + frame->Width() - 60, top, frame->Left() + frame->Width(), top + 23}));
+  MdiIconsForm->Repaint();
+  const auto shown = RenderWindow(MdiIconsForm->Handle());
+  EXPECT_EQ(shown->Pixel(30, 12), pixels->Pixel(frame->Width() - 30, frameProvider->TitleHeight() + 12));
+
+  SendMessage(frame->Handle(), WM_EXITMENULOOP, 0, 0);
+  EXPECT_EQ(MdiIconsForm, nullptr);
+  EXPECT_FALSE(frameProvider->InMenuLoop);
+}
+
+TEST_F(ProviderMdi, AMenuLoopWithoutAMaximizedChildShowsNoStrip) {
+  AddChild({0}, true);
+  SendMessage(frame->Handle(), WM_ENTERMENULOOP, 0, 0);
+  EXPECT_EQ(MdiIconsForm, nullptr);
+  EXPECT_FALSE(frameProvider->InMenuLoop);
+  SendMessage(frame->Handle(), WM_EXITMENULOOP, 0, 0);
+}
+
+}  // namespace
