@@ -153,7 +153,7 @@ bool TSkinProvider::CaptionButtonReleased(int code, const TMessage& atScreen) {
   if (IsIconic(window) && MdiMainProvider) {
     TPoint cursor;
     GetCursorPos(cursor);
-    ShowSystemMenu(FormOrigin().X + cursor.X, cursor.Y);
+    ShowSystemMenu(cursor.X, cursor.Y);
     return true;
   }
   return false;
