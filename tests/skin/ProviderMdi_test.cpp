@@ -150,6 +150,23 @@ TEST_F(ProviderMdi, TheFramesMenuLineFollowsTheChildWithoutAnotherPaint) {
   }
 }
 
+// A child's place is in its client's coordinates, not the screen's.
+TEST_F(ProviderMdi, AMovingChildSnapsOntoItsClientsArea) {
+  const TMdiChild child = AddChild();
+  child.Provider->ScreenSnap = true;
+  TRect client;
+  GetClientRect(frame->ClientHandle(), client);
+  const int width = child.Form->Width();
+  struct Case {
+    int x, expected;
+  };
+  for (const Case& c : {Case{client.Right - width - 6, client.Right - width}, Case{client.Right - width - 14, client.Right - width - 14},
+                        Case{7, 0}}) {
+    child.Form->SetBounds(c.x, 30, width, child.Form->Height());
+    EXPECT_EQ(child.Form->Left(), c.expected) << c.x;
+  }
+}
+
 TEST_F(ProviderMdi, AMenuLoopKeepsTheChildButtonsStripOverTheMenuLine) {
   const TMdiChild child = AddChild({0}, true);
   Maximize(child);
