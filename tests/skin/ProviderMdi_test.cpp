@@ -79,25 +79,35 @@ TEST_F(ProviderMdi, AChildsKeyMenuIsConsumedAndTheFrameDrawsOn) {
   EXPECT_FALSE(frameProvider->SkinData().PaintSuspended);
 }
 
+// The frame's repaints while its maximized child goes leave the frame's
+// shape alone: a region of the test's own set as the close begins stays.
 TEST_F(ProviderMdi, ClosingAMaximizedChildKeepsTheFramesRegionMeanwhile) {
   const TMdiChild child = AddChild({0}, true);
   Maximize(child);
   FramePixels();
-  const HRGN before = CreateRectRgn(0, 0, 0, 0);
-  const int kind = GetWindowRgn(frame->Handle(), before);
-  bool sameDuringClose = false;
-  child.Form->OnClose = [&](TObject*, TCloseAction&) {
-    const HRGN during = CreateRectRgn(0, 0, 0, 0);
-    sameDuringClose = GetWindowRgn(frame->Handle(), during) == kind && (kind == RGN_ERROR || EqualRgn(before, during));
-    DeleteObject(during);
+  constexpr TRect marked{0, 0, 7, 7};
+  TRect during{};
+  child.Form->OnClose = [&](TObject*, TCloseAction& action) {
+    SetWindowRgn(frame->Handle(), CreateRectRgnIndirect(marked), false);
+    child.Form->Hide();
+    ProcessEverything();
+    const HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(frame->Handle(), region) != RGN_ERROR) GetRgnBox(region, &during);
+    DeleteObject(region);
+    action = caNone;
   };
 
   Command(child, SC_CLOSE);
-  EXPECT_TRUE(sameDuringClose);
+  EXPECT_EQ(during, marked);
   EXPECT_FALSE(child.Form->Visible());
-  EXPECT_FALSE(frameProvider->InMenuLoop) << "the frame sets its region again afterwards";
   EXPECT_FALSE(frameProvider->ChildButtonsShown());
-  DeleteObject(before);
+  FramePixels();
+  const HRGN after = CreateRectRgn(0, 0, 0, 0);
+  GetWindowRgn(frame->Handle(), after);
+  TRect box{};
+  GetRgnBox(after, &box);
+  DeleteObject(after);
+  EXPECT_NE(box, marked) << "the frame sets its region again afterwards";
 }
 
 TEST_F(ProviderMdi, AnActivatedOrMaximizedChildIsTheActiveChild) {
