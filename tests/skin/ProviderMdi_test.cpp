@@ -132,13 +132,11 @@ TEST_F(ProviderMdi, DisabledChildButtonsOnTheFramesMenuLineDoNothing) {
     spied->SetBorderIcons(c.icons);
     const TMdiChild child = AddChild(spied);
     Maximize(child);
-    fprintf(stderr, "DBG state %d sysmenu %p skinned %d\n", int(child.Form->WindowState()), (void*)child.Provider->SysMenu, int(child.Provider->Skinned()));
     spied->Reached.clear();
 
     SendMessage(frame->Handle(), WM_NCLBUTTONDOWN, c.code, 0);
     SendMessage(frame->Handle(), WM_NCLBUTTONUP, c.code, 0);
     ProcessEverything();
-    for (auto& m : spied->Reached) if (m.Msg == WM_SYSCOMMAND) fprintf(stderr, "DBG cmd %lx\n", (long)m.WParam);
     EXPECT_FALSE(spied->HasReached(WM_SYSCOMMAND));
     EXPECT_EQ(child.Form->WindowState(), wsMaximized);
   }
