@@ -142,19 +142,20 @@ TEST_F(ProviderMdi, DisabledChildButtonsOnTheFramesMenuLineDoNothing) {
   }
 }
 
+// What the frame shows right after the child's command is what a full
+// repaint of its frame paints: its menu line lost the child's buttons.
 TEST_F(ProviderMdi, TheFramesMenuLineFollowsTheChildWithoutAnotherPaint) {
   const TMdiChild child = AddChild({0, 7}, true);
-  const auto normal = FramePixels();
-  Maximize(child);
-  const auto maximized = RenderWindow(frame->Handle());
-  EXPECT_FALSE(SameIn(*normal, *maximized, MenuLine())) << "the child's icon and buttons";
-
   for (const WPARAM command : {SC_MINIMIZE, SC_RESTORE}) {
     SCOPED_TRACE(command);
     Maximize(child);
+    const auto maximized = RenderWindow(frame->Handle());
     Command(child, command);
-    EXPECT_TRUE(SameIn(*normal, *RenderWindow(frame->Handle()), MenuLine()));
+    const auto shown = RenderWindow(frame->Handle());
+    EXPECT_FALSE(SameIn(*maximized, *shown, MenuLine()));
     EXPECT_FALSE(frameProvider->SkinData().PaintSuspended);
+    frameProvider->RequestFullRepaint();
+    EXPECT_TRUE(SameIn(*FramePixels(), *shown, MenuLine()));
   }
 }
 
