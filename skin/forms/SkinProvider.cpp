@@ -29,6 +29,7 @@ void ResetProviderGlobals() {
   ButtonPressed = false;
   MaximizeNewChild = false;
   UseDwmFrames = false;
+  FreeMdiIconsForm();
   ResetBorderDrag();
 }
 
