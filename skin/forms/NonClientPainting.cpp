@@ -53,12 +53,21 @@ const TSkinMaskData* MaskOf(const TSkinManager* manager, int index) {
   return manager && manager->IsMaskIndex(index) ? &manager->Masks[index] : nullptr;
 }
 
+// The program's icon loaded at start-up, else the system's.
+HICON StartupIconOrStock(const TIcon* app) {
+  return app && app->Handle() ? app->Handle() : LoadIcon(nullptr, IDI_APPLICATION);
+}
+
 // The icon the caption shows when the provider has no glyph of its own.
 HICON CaptionIcon(TForm& form, int height) {
   if (form.Icon().Handle()) return form.Icon().Handle();
   if (Application().Icon().Handle()) return Application().Icon().Handle();
-  if (TIcon* app = height > 16 ? AppLargeIcon() : AppSmallIcon(); app && app->Handle()) return app->Handle();
-  return LoadIcon(nullptr, IDI_APPLICATION);
+  return StartupIconOrStock(height > 16 ? AppLargeIcon() : AppSmallIcon());
+}
+
+// The maximized MDI child's icon on its frame's menu line.
+HICON MenuLineIcon(TForm& child) {
+  return child.Icon().Handle() ? child.Icon().Handle() : StartupIconOrStock(AppSmallIcon());
 }
 
 // The cover window drops its erasing so the snapshot it shows never flickers.
@@ -223,8 +232,9 @@ void TSkinProvider::DrawCaptionText(int top, int right) {
                    SkinData().GetSkinManager());
 }
 
-// The menu line's look, then each item drawn by the skinnable menus'
-// handler where the window's menu bar places it.
+// The menu line's look, the maximized MDI child's icon, then each item
+// drawn by the skinnable menus' handler: the frame's as on its bar, the
+// child's merged ones without a state.
 void TSkinProvider::PaintMenuLine() {
   TForm* form = HostForm();
   TSkinManager* manager = SkinData().GetSkinManager();
@@ -240,18 +250,20 @@ void TSkinProvider::PaintMenuLine() {
   if (!MenuLineBitmap) MenuLineBitmap = NewBitmap24(PaintWidth(), height);
   MenuLineBitmap->SetSize(PaintWidth(), height);
   CopyBitmapRect(*MenuLineBitmap, 0, 0, PaintWidth(), height, *cache, 0, top);
-  const TMenuItem& items = form->Menu()->Items();
-  const HWND window = form->Handle();
-  int position = 0;
-  for (int i = 0; i < items.Count(); ++i) {
-    TMenuItem& item = *items.Items(i);
-    if (!item.OnMeasureItem || !item.OnAdvancedDrawItem || !item.Visible()) continue;
-    TRect rect;
-    if (!GetMenuItemRect(window, form->Menu()->Handle(), UINT(position++), rect)) continue;
-    const TPoint origin = FormOrigin();
-    OffsetRect(rect, -origin.X, -origin.Y);
-    item.OnAdvancedDrawItem(&item, cache->Canvas(), rect, odNoAccel);
+  if (ChildIconShown()) {
+    const int size = MenuBarHeight() - 2;
+    DrawIconEx(cache->Canvas().Handle(), FrameWidth() + 1, top + 1, MenuLineIcon(*form->ActiveMDIChild()), size, size,
+               0, nullptr, DI_NORMAL);
   }
+  // Every item where the walk that counts the rows places it: the frame's
+  // bar holds no merged items, so its own places leave no room for them.
+  TMenuWalk walk;
+  walk.Visit = [&](TMenuItem& item, const TRect& rect, bool merged) {
+    TRect place = rect;
+    OffsetRect(place, FrameWidth(), top);
+    item.OnAdvancedDrawItem(&item, cache->Canvas(), place, merged ? 0 : odNoAccel);
+  };
+  WalkMenuLine(walk);
 }
 
 void TSkinProvider::SaveTitleCache() {

@@ -1,0 +1,223 @@
+// The skinned MDI frame's menu line: its maximized child's icon and
+// buttons, the child's menu items merged among the frame's by group, the
+// rows they take, and the MDI client's area painted from the skin.
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "skin/SkinCommonData.h"
+#include "skin/forms/SkinProvider.h"
+#include "skin/menus/SkinableMenus.h"
+#include "tests/skin/TestSkinFixture.h"
+#include "tests/toolkit/ToolkitTestSupport.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/Menus.h"
+#include "toolkit/controls/Panel.h"
+#include "toolkit/gdi/Bitmap.h"
+#include "toolkit/gdi/Icon.h"
+#include "toolkit/win/MdiClient.h"
+#include "toolkit/win/Menu.h"
+#include "toolkit/win/MessageQueue.h"
+#include "toolkit/win/Window.h"
+
+namespace {
+
+using namespace TestSkin;
+
+constexpr TColor IconColor = 0x000000FF;
+constexpr TColor MdiAreaColor = 0x00336699;
+
+struct TDrawnItem {
+  std::string Caption;
+  TRect Rect;
+  TOwnerDrawState State;
+};
+
+class MdiMenuLine : public TestSkinFixture {
+protected:
+  MdiMenuLine() {
+    frame = new TForm(nullptr);
+    frame->SetFormStyle(fsMDIForm);
+    frame->SetCaption("Frame");
+    frame->SetMenu(MakeMenu(*frame, {{"&File", 0}, {"&Edit", 2}, {"&Help", 4}}));
+    frameProvider = ShowWithProvider(*frame);
+  }
+  ~MdiMenuLine() override { delete frame; }
+
+  // A child with a menu has groups 2 (the frame's "Edit"), 3 (between
+  // "Edit" and "Help") and 5 (after "Help").
+  void MakeChild(bool withMenu) {
+    child = new TForm(frame);
+    child->SetFormStyle(fsMDIChild);
+    child->SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
+    child->Icon().SetHandle(SolidIcon(IconColor));
+    if (withMenu) child->SetMenu(MakeMenu(*child, {{"&Sheet", 2}, {"&Data", 3}, {"&Window", 5}}));
+    child->Show();
+    childProvider = new TSkinProvider(child);
+    ProcessEverything();
+  }
+  void MaximizeChild() {
+    SendMessage(frame->ClientHandle(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child->Handle()), 0);
+    child->Perform(WM_MDIACTIVATE, 0, 0);
+    ProcessEverything();
+    ASSERT_EQ(child->WindowState(), wsMaximized);
+    ASSERT_EQ(ActiveChildProvider, childProvider);
+  }
+  // The frame's cache painted afresh, with the menu line's items as the
+  // skinnable menus drew them.
+  std::vector<TDrawnItem> PaintRecordingItems() {
+    std::vector<TDrawnItem> drawn;
+    manager.SkinableMenus().OnDrawItem = [&drawn](TObject* sender, TCanvas&, TRect rect, TOwnerDrawState state,
+                                                  TSkinMenuItemType type) {
+      if (type == smTopLine) drawn.push_back({static_cast<TMenuItem*>(sender)->Caption(), rect, state});
+    };
+    Repaint();
+    manager.SkinableMenus().OnDrawItem = nullptr;
+    return drawn;
+  }
+  TGdiBitmap& Repaint() {
+    frameProvider->SkinData().CacheStale = true;
+    frameProvider->TitleStale = true;
+    frameProvider->MenuRowCount = -1;
+    frameProvider->PaintNonClientCache();
+    return *frameProvider->SkinData().CacheBitmap()->Handle();
+  }
+  // The menu line's top in the window.
+  int LineTop() const { return frameProvider->TitleHeight() + frameProvider->FrameHeight(); }
+  // Where the frame's bar puts its entry, in the window.
+  TRect BarItemRect(int position) const {
+    TRect rect;
+    EXPECT_TRUE(GetMenuItemRect(frame->Handle(), frame->Menu()->Handle(), UINT(position), rect));
+    const TPoint origin = frameProvider->FormOrigin();
+    OffsetRect(rect, -origin.X, -origin.Y);
+    return rect;
+  }
+
+  TForm* frame = nullptr;
+  TForm* child = nullptr;
+  TSkinProvider* frameProvider = nullptr;
+  TSkinProvider* childProvider = nullptr;
+
+private:
+  static TMainMenu* MakeMenu(TForm& form, const std::vector<std::pair<const char*, int>>& items) {
+    auto* menu = new TMainMenu(&form);
+    for (const auto& [caption, group] : items) {
+      auto* item = new TMenuItem(menu);
+      item->SetCaption(caption);
+      item->SetGroupIndex(group);
+      menu->Items().Add(item);
+    }
+    return menu;
+  }
+  static HICON SolidIcon(TColor color) {
+    TGdiBitmap image(16, 16, pf32bit);
+    const std::vector<std::uint32_t> row(16, 0xFF000000 | (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF));
+    for (int y = 0; y < 16; ++y) image.StoreRow(y, 0, 16, row.data());
+    return CreateIconFromImage(image);
+  }
+};
+
+// Without merged items the frame's items are drawn where its menu bar
+// places them, after the maximized child's icon when the bar holds it.
+TEST_F(MdiMenuLine, TheFramesOwnItemsAreDrawnWhereItsBarPlacesThem) {
+  MakeChild(false);
+  for (const bool maximized : {false, true}) {
+    SCOPED_TRACE(maximized);
+    if (maximized) MaximizeChild();
+    const int first = maximized ? 1 : 0;
+    ASSERT_EQ(GetMenuItemCount(frame->Menu()->Handle()), 3 + first);
+    const std::vector<TDrawnItem> drawn = PaintRecordingItems();
+    ASSERT_EQ(drawn.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(drawn[i].Caption, frame->Menu()->Items().Items(i)->Caption());
+      EXPECT_EQ(drawn[i].Rect, BarItemRect(first + i)) << drawn[i].Caption;
+      EXPECT_EQ(drawn[i].State, odNoAccel);
+    }
+  }
+}
+
+// A child group equal to a frame group takes that item's place; the
+// child's other groups come between the frame's, in one run after the
+// icon, the child's without a state.
+TEST_F(MdiMenuLine, TheChildsGroupsMergeAmongTheFramesItems) {
+  MakeChild(true);
+  MaximizeChild();
+  const std::vector<TDrawnItem> drawn = PaintRecordingItems();
+  const std::vector<std::pair<std::string, TOwnerDrawState>> expected = {
+      {"&File", odNoAccel}, {"&Sheet", 0}, {"&Data", 0}, {"&Help", odNoAccel}, {"&Window", 0}};
+  ASSERT_EQ(drawn.size(), expected.size());
+  int left = frameProvider->FrameWidth() + BarItemRect(0).Width();
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    SCOPED_TRACE(expected[i].first);
+    EXPECT_EQ(drawn[i].Caption, expected[i].first);
+    EXPECT_EQ(drawn[i].State, expected[i].second);
+    EXPECT_EQ(drawn[i].Rect.Left, left) << "follows the one before";
+    EXPECT_EQ(drawn[i].Rect.Top, LineTop());
+    EXPECT_EQ(drawn[i].Rect.Height(), frameProvider->MenuBarHeight());
+    EXPECT_GT(drawn[i].Rect.Width(), 0);
+    left = drawn[i].Rect.Right;
+  }
+  EXPECT_EQ(drawn[0].Rect, BarItemRect(1)) << "the first frame item where the bar has it";
+  EXPECT_EQ(frameProvider->MenuRows(), 1);
+}
+
+// Counting and painting walk the same items: a frame one pixel too narrow
+// for the merged line wraps its last item into a second row in both.
+TEST_F(MdiMenuLine, ARowTooNarrowWrapsTheMergedLineInCountAndPainting) {
+  MakeChild(true);
+  MaximizeChild();
+  const int lineWidth = PaintRecordingItems().back().Rect.Right;
+  const int frameWidth = frameProvider->FrameWidth();
+  // A row holds what ends within the frame's width less three frames.
+  frame->SetBounds(frame->Left(), frame->Top(), lineWidth - frameWidth - 1 + 3 * frameWidth, frame->Height());
+  ProcessEverything();
+  const std::vector<TDrawnItem> drawn = PaintRecordingItems();
+  ASSERT_EQ(drawn.size(), 5u);
+  EXPECT_EQ(frameProvider->MenuRows(), 2);
+  std::set<int> rowTops;
+  for (const TDrawnItem& item : drawn) rowTops.insert(item.Rect.Top);
+  EXPECT_EQ(rowTops, (std::set<int>{LineTop(), LineTop() + frameProvider->MenuBarHeight()}));
+  EXPECT_EQ(drawn.back().Rect.Left, frameWidth) << "the second row starts at the line's left end";
+  EXPECT_EQ(drawn.back().Rect.Top, LineTop() + frameProvider->MenuBarHeight());
+}
+
+// The icon fills a square one pixel in from the line's top left, and the
+// child's minimize, restore and close sit at the line's right end from
+// the skin's small glyphs.
+TEST_F(MdiMenuLine, AMaximizedChildsIconAndButtonsLieOnTheMenuLine) {
+  MakeChild(false);
+  MaximizeChild();
+  const TGdiBitmap& cache = Repaint();
+  TSkinProvider& p = *frameProvider;
+  const int size = p.MenuBarHeight() - 2;
+  const TPoint icon{p.FrameWidth() + 1, LineTop() + 1};
+  EXPECT_EQ(cache.Pixel(icon.X, icon.Y), IconColor);
+  EXPECT_EQ(cache.Pixel(icon.X + size - 1, icon.Y + size - 1), IconColor);
+  EXPECT_NE(cache.Pixel(icon.X + size, icon.Y + size / 2), IconColor) << "no wider";
+  EXPECT_NE(cache.Pixel(icon.X + size / 2, icon.Y + size), IconColor) << "no taller";
+  EXPECT_NE(cache.Pixel(icon.X - 1, icon.Y), IconColor);
+
+  const struct {
+    const TCaptionButtonData& Button;
+    const char* Glyph;
+  } buttons[] = {{p.Buttons.ChildCloseButton, "SICONCLOSE"},
+                 {p.Buttons.ChildMaxButton, "SICONNORM"},
+                 {p.Buttons.ChildMinButton, "SICONMIN"}};
+  int right = p.PaintWidth() - p.FrameWidth() - 1;
+  for (const auto& [button, glyph] : buttons) {
+    SCOPED_TRACE(glyph);
+    const TRect rect = button.Rect;
+    EXPECT_EQ(rect.Right, right) << "one pixel left of the one after";
+    EXPECT_EQ(rect.Width(), p.ChildButtonWidth());
+    EXPECT_GE(rect.Top, LineTop());
+    EXPECT_LE(rect.Bottom, LineTop() + p.MenuBarHeight());
+    EXPECT_EQ(cache.Pixel(rect.Left, rect.Top), MaskRing(CaptionMaskIndex(glyph), 0));
+    right = rect.Left - 1;
+  }
+}
+
+}  // namespace
