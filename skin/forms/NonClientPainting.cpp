@@ -70,6 +70,9 @@ HICON MenuLineIcon(TForm& child) {
   return child.Icon().Handle() ? child.Icon().Handle() : StartupIconOrStock(AppSmallIcon());
 }
 
+// An MDI frame whose provider skins its MDI client.
+bool SkinsMdiClient(const TSkinProvider& provider) { return MdiMainProvider == &provider; }
+
 // The cover window drops its erasing so the snapshot it shows never flickers.
 void CoverWindowProc(TObject* self, TMessage& message) {
   auto* provider = static_cast<TSkinProvider*>(self);
@@ -147,6 +150,7 @@ void TSkinProvider::PaintFrameIntoCache() {
     LayoutCaptionButtons();
     DrawCaptionText(FrameHeight(), width);
   }
+  if (SkinsMdiClient(*this)) PaintMdiArea();
   TitleStale = false;
   if (form->OnPaint && data.MustUseCache()) PaintFormIntoCache(*cache);
 }
@@ -264,6 +268,23 @@ void TSkinProvider::PaintMenuLine() {
     item.OnAdvancedDrawItem(&item, cache->Canvas(), place, merged ? 0 : odNoAccel);
   };
   WalkMenuLine(walk);
+}
+
+// The MDI client's area below the menu line, within the frame and the
+// form's windowed controls aligned to its sides.
+void TSkinProvider::PaintMdiArea() {
+  TSkinManager* manager = SkinData().GetSkinManager();
+  const int section = manager ? manager->SectionIndexOf("MDIAREA") : -1;
+  if (section < 0) return;
+  TForm* form = HostForm();
+  const int edge = EdgeHeight();
+  const int menuLine = MenuLineShown() ? MenuRows() * MenuBarHeight() : 0;
+  const TRect area{AlignedChildrenSize(form, alLeft, false) + edge, FrameHeight() + edge + TitleHeight() + menuLine - 2,
+                   form->Width() - edge - AlignedChildrenSize(form, alRight, false),
+                   form->Height() - edge - AlignedChildrenSize(form, alBottom, false)};
+  TBitmap* cache = SkinData().CacheBitmap();
+  PaintSectionToDC(section, "MDIAREA", MakeBackdropRef(cache, ClientOffsetX(), ClientOffsetY()), true, 0, area,
+                   area.TopLeft(), cache->Canvas().Handle(), manager);
 }
 
 void TSkinProvider::SaveTitleCache() {

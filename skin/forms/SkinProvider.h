@@ -442,6 +442,7 @@ private:
   void PaintTitleBar(int right);
   void DrawCaptionText(int top, int right);
   void PaintMenuLine();
+  void PaintMdiArea();
   void CopyEdgeBands(HDC dc);
   void CopyBorderUnderGrip(TBitmap& picture);
   void PaintCover();

@@ -220,4 +220,30 @@ TEST_F(MdiMenuLine, AMaximizedChildsIconAndButtonsLieOnTheMenuLine) {
   }
 }
 
+// The section goes below the menu line, inside the frame and beside the
+// form's windowed controls aligned to its sides.
+TEST_F(MdiMenuLine, TheMdiAreaIsPaintedFromItsSectionBesideAlignedControls) {
+  TSkinProvider& p = *frameProvider;
+  const int edge = p.EdgeHeight();
+  const int top = edge + LineTop() + p.MenuRows() * p.MenuBarHeight() - 2;
+  EXPECT_NE(Repaint().Pixel(frame->Width() / 2, frame->Height() / 2), MdiAreaColor) << "the skin lacks the section";
+
+  WriteOptions(TestSkinOptions() + "\n[MDIAREA]\nCOLOR=$00336699\n");
+  manager.SetSkinName("TestSkin");
+  ProcessEverything();
+  auto* left = new TPanel(frame);
+  left->SetParent(frame);
+  left->SetAlign(alLeft);
+  left->SetWidth(40);
+  ProcessEverything();
+  const TGdiBitmap& cache = Repaint();
+  const int areaLeft = edge + 40;
+  const int bottom = frame->Height() - edge;
+  EXPECT_EQ(cache.Pixel(areaLeft, top), MdiAreaColor);
+  EXPECT_EQ(cache.Pixel(frame->Width() - edge - 1, bottom - 1), MdiAreaColor);
+  EXPECT_NE(cache.Pixel(areaLeft - 1, top + 5), MdiAreaColor) << "under the panel";
+  EXPECT_NE(cache.Pixel(areaLeft + 5, top - 1), MdiAreaColor) << "above the area";
+  EXPECT_NE(cache.Pixel(areaLeft + 5, bottom), MdiAreaColor) << "the lower frame";
+}
+
 }  // namespace
