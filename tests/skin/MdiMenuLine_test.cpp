@@ -12,7 +12,7 @@
 #include "skin/SkinCommonData.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/menus/SkinableMenus.h"
-#include "tests/skin/TestSkinFixture.h"
+#include "tests/skin/SkinnedMdiFixture.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Menus.h"
@@ -37,35 +37,24 @@ struct TDrawnItem {
   TOwnerDrawState State;
 };
 
-class MdiMenuLine : public TestSkinFixture {
+class MdiMenuLine : public SkinnedMdiFixture {
 protected:
-  MdiMenuLine() {
-    frame = new TForm(nullptr);
-    frame->SetFormStyle(fsMDIForm);
-    frame->SetCaption("Frame");
-    frame->SetMenu(MakeMenu(*frame, {{"&File", 0}, {"&Edit", 2}, {"&Help", 4}}));
-    frameProvider = ShowWithProvider(*frame);
-  }
-  ~MdiMenuLine() override { delete frame; }
+  MdiMenuLine() { ShowFrame(480, 320, {0, 2, 4}); }
 
-  // A child with a menu has groups 2 (the frame's "Edit"), 3 (between
-  // "Edit" and "Help") and 5 (after "Help").
-  void MakeChild(bool withMenu) {
-    child = new TForm(frame);
-    child->SetFormStyle(fsMDIChild);
-    child->SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
-    child->Icon().SetHandle(SolidIcon(IconColor));
-    if (withMenu) child->SetMenu(MakeMenu(*child, {{"&Sheet", 2}, {"&Data", 3}, {"&Window", 5}}));
-    child->Show();
-    childProvider = new TSkinProvider(child);
-    ProcessEverything();
+  // A child with an icon of IconColor and, when asked, a menu of groups
+  // 2 (the frame's), 3 (between the frame's 2 and 4) and 5 (after them).
+  TMdiChild IconChild(bool withMenu) {
+    const TMdiChild child = AddChild(withMenu ? std::vector<int>{2, 3, 5} : std::vector<int>{});
+    child.Form->Icon().SetHandle(SolidIcon(IconColor));
+    return child;
   }
-  void MaximizeChild() {
-    SendMessage(frame->ClientHandle(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child->Handle()), 0);
-    child->Perform(WM_MDIACTIVATE, 0, 0);
-    ProcessEverything();
-    ASSERT_EQ(child->WindowState(), wsMaximized);
-    ASSERT_EQ(ActiveChildProvider, childProvider);
+  void MaximizeChild(bool withMenu) {
+    const TMdiChild child = IconChild(withMenu);
+    Maximize(child);
+    // Its provider came after the child was first activated.
+    child.Form->Perform(WM_MDIACTIVATE, 0, 0);
+    ASSERT_EQ(child.Form->WindowState(), wsMaximized);
+    ASSERT_EQ(ActiveChildProvider, child.Provider);
   }
   // The frame's cache painted afresh, with the menu line's items as the
   // skinnable menus drew them.
@@ -97,22 +86,7 @@ protected:
     return rect;
   }
 
-  TForm* frame = nullptr;
-  TForm* child = nullptr;
-  TSkinProvider* frameProvider = nullptr;
-  TSkinProvider* childProvider = nullptr;
-
 private:
-  static TMainMenu* MakeMenu(TForm& form, const std::vector<std::pair<const char*, int>>& items) {
-    auto* menu = new TMainMenu(&form);
-    for (const auto& [caption, group] : items) {
-      auto* item = new TMenuItem(menu);
-      item->SetCaption(caption);
-      item->SetGroupIndex(group);
-      menu->Items().Add(item);
-    }
-    return menu;
-  }
   static HICON SolidIcon(TColor color) {
     TGdiBitmap image(16, 16, pf32bit);
     const std::vector<std::uint32_t> row(16, 0xFF000000 | (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF));
@@ -124,10 +98,10 @@ private:
 // Without merged items the frame's items are drawn where its menu bar
 // places them, after the maximized child's icon when the bar holds it.
 TEST_F(MdiMenuLine, TheFramesOwnItemsAreDrawnWhereItsBarPlacesThem) {
-  MakeChild(false);
+  const TMdiChild child = IconChild(false);
   for (const bool maximized : {false, true}) {
     SCOPED_TRACE(maximized);
-    if (maximized) MaximizeChild();
+    if (maximized) Maximize(child);
     const int first = maximized ? 1 : 0;
     ASSERT_EQ(GetMenuItemCount(frame->Menu()->Handle()), 3 + first);
     const std::vector<TDrawnItem> drawn = PaintRecordingItems();
@@ -144,11 +118,10 @@ TEST_F(MdiMenuLine, TheFramesOwnItemsAreDrawnWhereItsBarPlacesThem) {
 // child's other groups come between the frame's, in one run after the
 // icon, the child's without a state.
 TEST_F(MdiMenuLine, TheChildsGroupsMergeAmongTheFramesItems) {
-  MakeChild(true);
-  MaximizeChild();
+  MaximizeChild(true);
   const std::vector<TDrawnItem> drawn = PaintRecordingItems();
   const std::vector<std::pair<std::string, TOwnerDrawState>> expected = {
-      {"&File", odNoAccel}, {"&Sheet", 0}, {"&Data", 0}, {"&Help", odNoAccel}, {"&Window", 0}};
+      {"Frame 0", odNoAccel}, {"Child 2", 0}, {"Child 3", 0}, {"Frame 4", odNoAccel}, {"Child 5", 0}};
   ASSERT_EQ(drawn.size(), expected.size());
   int left = frameProvider->FrameWidth() + BarItemRect(0).Width();
   for (size_t i = 0; i < drawn.size(); ++i) {
@@ -168,8 +141,7 @@ TEST_F(MdiMenuLine, TheChildsGroupsMergeAmongTheFramesItems) {
 // Counting and painting walk the same items: a frame one pixel too narrow
 // for the merged line wraps its last item into a second row in both.
 TEST_F(MdiMenuLine, ARowTooNarrowWrapsTheMergedLineInCountAndPainting) {
-  MakeChild(true);
-  MaximizeChild();
+  MaximizeChild(true);
   const int lineWidth = PaintRecordingItems().back().Rect.Right;
   const int frameWidth = frameProvider->FrameWidth();
   // A row holds what ends within the frame's width less three frames.
@@ -189,8 +161,7 @@ TEST_F(MdiMenuLine, ARowTooNarrowWrapsTheMergedLineInCountAndPainting) {
 // child's minimize, restore and close sit at the line's right end from
 // the skin's small glyphs.
 TEST_F(MdiMenuLine, AMaximizedChildsIconAndButtonsLieOnTheMenuLine) {
-  MakeChild(false);
-  MaximizeChild();
+  MaximizeChild(false);
   const TGdiBitmap& cache = Repaint();
   TSkinProvider& p = *frameProvider;
   const int size = p.MenuBarHeight() - 2;
@@ -231,8 +202,8 @@ TEST_F(MdiMenuLine, TheMdiAreaIsPaintedFromItsSectionBesideAlignedControls) {
   WriteOptions(TestSkinOptions() + "\n[MDIAREA]\nCOLOR=$00336699\n");
   manager.SetSkinName("TestSkin");
   ProcessEverything();
-  auto* left = new TPanel(frame);
-  left->SetParent(frame);
+  auto* left = new TPanel(frame.get());
+  left->SetParent(frame.get());
   left->SetAlign(alLeft);
   left->SetWidth(40);
   ProcessEverything();

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "skin/ControlRoutines.h"
-#include "skin/SkinGlobals.h"
 #include "skin/SkinCommonData.h"
 #include "skin/SkinGlobals.h"
 #include "skin/menus/SkinSystemMenu.h"
