@@ -13,6 +13,7 @@
 #include "skin/forms/SkinProvider.h"
 #include "skin/menus/SkinableMenus.h"
 #include "tests/skin/SkinnedMdiFixture.h"
+#include "tests/toolkit/Pixels.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Menus.h"
@@ -30,6 +31,7 @@ using namespace TestSkin;
 
 constexpr TColor IconColor = 0x000000FF;
 constexpr TColor MdiAreaColor = 0x00336699;
+constexpr TColor MenuLineColor = 0x00E0E0E0;
 
 struct TDrawnItem {
   std::string Caption;
@@ -48,8 +50,8 @@ protected:
     child.Form->Icon().SetHandle(SolidIcon(IconColor));
     return child;
   }
-  void MaximizeChild(bool withMenu) {
-    const TMdiChild child = IconChild(withMenu);
+  void MaximizeChild(bool withMenu) { MaximizeActive(IconChild(withMenu)); }
+  void MaximizeActive(const TMdiChild& child) {
     Maximize(child);
     // Its provider came after the child was first activated.
     child.Form->Perform(WM_MDIACTIVATE, 0, 0);
@@ -189,6 +191,20 @@ TEST_F(MdiMenuLine, AMaximizedChildsIconAndButtonsLieOnTheMenuLine) {
     EXPECT_EQ(cache.Pixel(rect.Left, rect.Top), MaskRing(CaptionMaskIndex(glyph), 0));
     right = rect.Left - 1;
   }
+}
+
+// A child without an icon of its own has no entry on the frame's bar;
+// the line still shows the stock icon, and its items make room for it.
+TEST_F(MdiMenuLine, AChildWithoutAnIconShowsTheStockOneWithRoomForIt) {
+  MaximizeActive(AddChild());
+  ASSERT_EQ(GetMenuItemCount(frame->Menu()->Handle()), 3) << "no icon entry";
+  const std::vector<TDrawnItem> drawn = PaintRecordingItems();
+  const TSkinProvider& p = *frameProvider;
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn[0].Rect.Left, p.FrameWidth() + p.MenuBarHeight());
+  const int size = p.MenuBarHeight() - 2;
+  const TRect square{p.FrameWidth() + 1, LineTop() + 1, p.FrameWidth() + 1 + size, LineTop() + 1 + size};
+  EXPECT_FALSE(IsRectEmpty(InkBounds(*p.SkinData().CacheBitmap()->Handle(), square, MenuLineColor)));
 }
 
 // The section goes below the menu line, inside the frame and beside the
