@@ -312,7 +312,7 @@ TEST_F(ProviderMouseTest, AReleaseOnAMinimizedMdiChildOpensItsMenuAtTheCursor) {
   const TPoint cursor{strip.Left + 40, strip.Top + 5};
   InjectMouseMove(cursor, {});
 
-  EXPECT_EQ(SystemMenuPoint([&] { SendMessage(child.Handle(), WM_NCLBUTTONUP, HTCAPTION, MAKELPARAM(cursor.X, cursor.Y)); }),
+  EXPECT_EQ(MenuOpenedAt([&] { SendMessage(child.Handle(), WM_NCLBUTTONUP, HTCAPTION, MAKELPARAM(cursor.X, cursor.Y)); }),
             cursor);
   child.Hide();
 }
