@@ -184,8 +184,9 @@ TEST_F(SkinnedProcTest, AResizeInvalidatesTheGripWhereItWasOrWhereItComes) {
   const TRect before = form->ClientRect();
   ValidateRect(Window(), nullptr);
   form->SetBounds(form->Left(), form->Top(), form->Width() + 40, form->Height() + 30);
-  if (!cached)
+  if (!cached) {
     EXPECT_TRUE(invalidAt(before.Right - grip.cx / 2, before.Bottom - grip.cy / 2)) << "the old grip after growing";
+  }
 
   ProcessEverything();
   ValidateRect(Window(), nullptr);
@@ -239,7 +240,9 @@ TEST_F(SkinnedProcTest, AnInactiveFormTakesTheInactiveLookAndComesBack) {
   const auto inactive = Grab();
   EXPECT_TRUE(differs(*active, *inactive, close)) << "the close button fades";
   const TRect band{close.Right + 1, provider->FrameHeight(), provider->PaintWidth() - provider->FrameWidth(), provider->TitleHeight()};
-  if (band.Width() > 0) EXPECT_TRUE(differs(*active, *inactive, band) || differs(*active, *inactive, {0, 0, close.Left, 2}));
+  if (band.Width() > 0) {
+    EXPECT_TRUE(differs(*active, *inactive, band) || differs(*active, *inactive, {0, 0, close.Left, 2}));
+  }
 
   form->Perform(WM_NCACTIVATE, 1, 0);
   EXPECT_TRUE(provider->ActiveLook);
