@@ -38,6 +38,7 @@ TForm::TForm(TComponent* owner) : TCustomControl(owner), icon_(std::make_unique<
 
 TForm::~TForm() {
   Destroying();
+  if (formStyle_ == fsMDIChild) MergeMenu(false);
   Screen().RemoveForm(this);
   Application().FormDestroyed(this);
 }
@@ -53,6 +54,7 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
 void TForm::SetMenu(TMainMenu* menu) {
   if (menu == menu_) return;
   if (menu_) {
+    if (formStyle_ == fsMDIChild) MergeMenu(false);
     if (HandleAllocated()) ::SetMenu(Handle(), nullptr);
     RemoveFreeNotification(menu_);
   }
@@ -60,6 +62,19 @@ void TForm::SetMenu(TMainMenu* menu) {
   if (!menu_) return;
   FreeNotification(menu_);
   if (HandleAllocated()) menu_->SetWindowHandle(Handle());
+  const TForm* frame = formStyle_ == fsMDIChild ? MdiFrame() : nullptr;
+  if (frame && frame->ActiveMDIChild() == this) MergeMenu(true);
+  if (TForm* child = formStyle_ == fsMDIForm ? ActiveMDIChild() : nullptr) child->MergeMenu(true);
+}
+
+void TForm::MergeMenu(bool merge) {
+  TForm* frame = MdiFrame();
+  TMainMenu* bar = frame ? frame->Menu() : nullptr;
+  if (!bar) return;
+  if (merge)
+    bar->Merge(menu_);
+  else
+    bar->Unmerge(menu_);
 }
 
 void TForm::Notification(TComponent* component, TOperation operation) {
@@ -90,11 +105,15 @@ void TForm::AlignControls(TRect& rect) {
 
 HWND TForm::ClientHandle() const { return IsWindow(clientHandle_) ? clientHandle_ : nullptr; }
 
-// The MDI client of the main form, or else of the first MDI form.
-HWND TForm::MdiClientForChildren() {
+TForm* TForm::MdiFrame() {
   TForm* frame = Application().MainForm();
   for (int i = 0; i < Screen().FormCount() && !(frame && frame->formStyle_ == fsMDIForm); ++i) frame = Screen().Forms(i);
-  if (!frame || frame->formStyle_ != fsMDIForm) return nullptr;
+  return frame && frame->formStyle_ == fsMDIForm ? frame : nullptr;
+}
+
+HWND TForm::MdiClientForChildren() {
+  TForm* frame = MdiFrame();
+  if (!frame) return nullptr;
   frame->HandleNeeded();
   return frame->ClientHandle();
 }
@@ -128,7 +147,11 @@ void TForm::Cascade() {
 void TForm::WMMDIActivate(TMessage& message) {
   DefaultHandler(message);
   const bool activated = ParamToHandle<HWND>(message.LParam) == Handle();
-  if (activated) Screen().SetActiveForm(this);
+  if (activated) {
+    // Its menu (none: the frame's own items) shows on the frame's bar.
+    MergeMenu(true);
+    Screen().SetActiveForm(this);
+  }
   const TNotifyEvent& event = activated ? OnActivate : OnDeactivate;
   if (event) event(this);
 }

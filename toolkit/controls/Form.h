@@ -60,7 +60,8 @@ public:
   TForm* MDIChildren(int index) const;
   void Tile();
   void Cascade();
-  // The menu bar of the form.
+  // The menu bar of the form. An MDI child's menu shows on its frame's bar,
+  // merged with the frame's by group, while the child is the active one.
   TMainMenu* Menu() const { return menu_; }
   void SetMenu(TMainMenu* menu);
   TFormStyle FormStyle() const { return formStyle_; }
@@ -121,6 +122,10 @@ private:
   void CreateMdiClient();
   std::vector<TForm*> MdiChildForms() const;
   static HWND MdiClientForChildren();
+  // The MDI frame the children are made in: the main form, else the first MDI form.
+  static TForm* MdiFrame();
+  // An MDI child's menu onto its frame's bar, or off it when it is there.
+  void MergeMenu(bool merge);
   // Tab and Shift+Tab walk the tab order, arrows the focused control's
   // siblings; other dialog keys go to the controls (Enter, Esc to buttons).
   void CMDialogKey(TMessage& message);

@@ -73,6 +73,14 @@ std::string KeyName(WORD key) {
   return found == names.end() ? std::string() : found->second;
 }
 
+// The entry of the item in the menu, or -1.
+int EntryPosition(HMENU menu, const TMenuItem* item) {
+  MENUITEMINFO entry;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i)
+    if (GetMenuItemInfo(menu, UINT(i), true, entry) && entry.dwItemData == reinterpret_cast<uintptr_t>(item)) return i;
+  return -1;
+}
+
 // A device context with the menu font for measuring owner-drawn items.
 class TMeasureCanvas : public TCanvas {
 public:
@@ -144,6 +152,8 @@ TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) { command_ = Command
 
 TMenuItem::~TMenuItem() {
   Destroying();
+  if (mergedInto_) mergedInto_->SetMerged(nullptr);
+  SetMerged(nullptr);
   if (parent_) parent_->Remove(this);
   while (!items_.empty()) delete items_.back();
   Commands().Release(command_);
@@ -344,31 +354,76 @@ MENUITEMINFO TMenuItem::ItemInfo() {
   return info;
 }
 
-// The menu of the children is made again from the visible ones.
+// The menu's entries are made again from the shown items. Entries of no
+// item (the window core's MDI child icon on a bar) keep their places; the
+// items' go where the first of them was.
 void TMenuItem::RebuildHandle() {
   if (!handle_ || IsDestroying()) return;
-  while (GetMenuItemCount(handle_) > 0) RemoveMenu(handle_, 0, MF_BYPOSITION);
-  UINT position = 0;
-  for (TMenuItem* item : items_)
-    if (item->visible_) InsertMenuItem(handle_, position++, true, item->ItemInfo());
+  int position = -1;
+  MENUITEMINFO entry;
+  for (int i = GetMenuItemCount(handle_) - 1; i >= 0; --i)
+    if (GetMenuItemInfo(handle_, UINT(i), true, entry) && entry.dwItemData != 0) {
+      RemoveMenu(handle_, UINT(i), MF_BYPOSITION);
+      position = i;
+    }
+  if (position < 0) position = GetMenuItemCount(handle_);
+  for (TMenuItem* item : ShownItems()) InsertMenuItem(handle_, UINT(position++), true, item->ItemInfo());
+  if (mergedInto_) mergedInto_->RebuildHandle();
 }
 
-// The item's entry in its parent's menu is made again; the bar is drawn
-// again when the item is on it.
+std::vector<TMenuItem*> TMenuItem::ShownItems() const {
+  std::vector<TMenuItem*> shown;
+  for (TMenuItem* item : items_)
+    if (item->visible_) shown.push_back(item);
+  if (!merged_) return shown;
+  for (TMenuItem* item : merged_->items_) {
+    if (!item->visible_) continue;
+    const auto ownOfGroup = [this, item](const TMenuItem* entry) {
+      return entry->parent_ == this && entry->groupIndex_ == item->groupIndex_;
+    };
+    const auto replaced = std::find_if(shown.begin(), shown.end(), ownOfGroup);
+    if (replaced != shown.end()) {
+      const auto at = replaced - shown.begin();
+      shown.erase(std::remove_if(replaced, shown.end(), ownOfGroup), shown.end());
+      shown.insert(shown.begin() + at, item);
+      continue;
+    }
+    const auto higher = std::find_if(shown.begin(), shown.end(),
+                                     [item](const TMenuItem* entry) { return entry->groupIndex_ > item->groupIndex_; });
+    shown.insert(higher, item);
+  }
+  return shown;
+}
+
+void TMenuItem::UpdateEntry(TMenuItem* child) {
+  if (handle_) {
+    const int position = EntryPosition(handle_, child);
+    if (child->visible_ && position >= 0)
+      SetMenuItemInfo(handle_, UINT(position), true, child->ItemInfo());
+    else
+      RebuildHandle();
+  }
+  if (mergedInto_) mergedInto_->UpdateEntry(child);
+}
+
+void TMenuItem::SetMerged(TMenuItem* merged) {
+  if (merged == merged_) return;
+  if (merged_) merged_->mergedInto_ = nullptr;
+  // A menu shows on one bar at a time.
+  if (merged && merged->mergedInto_) merged->mergedInto_->SetMerged(nullptr);
+  merged_ = merged;
+  if (merged_) merged_->mergedInto_ = this;
+  RebuildHandle();
+  if (menu_) menu_->MenuChanged();
+}
+
+// The item's entries are made again; the bars it is on are drawn again.
 void TMenuItem::Changed() {
   if (IsDestroying()) return;
-  if (parent_ && parent_->handle_) {
-    const auto position = static_cast<UINT>(parent_->VisiblePosition(this));
-    MENUITEMINFO entry;
-    const bool shown = GetMenuItemInfo(parent_->handle_, position, true, entry) &&
-                       entry.dwItemData == reinterpret_cast<uintptr_t>(this);
-    if (visible_ && shown)
-      SetMenuItemInfo(parent_->handle_, position, true, ItemInfo());
-    else
-      parent_->RebuildHandle();
-  }
-  if (!parent_ || !parent_->parent_)
-    if (TMenu* menu = GetParentMenu()) menu->MenuChanged();
+  if (parent_) parent_->UpdateEntry(this);
+  if (parent_ && parent_->parent_) return;
+  if (TMenu* menu = GetParentMenu()) menu->MenuChanged();
+  if (parent_ && parent_->mergedInto_ && parent_->mergedInto_->menu_) parent_->mergedInto_->menu_->MenuChanged();
 }
 
 int TMenuItem::VisiblePosition(const TMenuItem* child) const {
@@ -493,6 +548,13 @@ TMenuItem* TMenu::FindItemByCommand(UINT command) {
   return item && item->GetParentMenu() == this ? item : nullptr;
 }
 
+TMenuItem* TMenu::ItemOfEntry(int position) {
+  MENUITEMINFO entry;
+  if (position < 0 || !GetMenuItemInfo(Handle(), UINT(position), true, entry)) return nullptr;
+  TMenuItem* item = Commands().Find(entry.wID);
+  return item && reinterpret_cast<uintptr_t>(item) == entry.dwItemData ? item : nullptr;
+}
+
 bool TMenu::IsShortCut(WORD key, TShiftState shift) {
   const TShortCut wanted = ::ShortCut(key, shift & (ssShift | ssCtrl | ssAlt));
   std::function<TMenuItem*(TMenuItem&)> find = [&](TMenuItem& parent) -> TMenuItem* {
@@ -512,6 +574,19 @@ bool TMenu::IsShortCut(WORD key, TShiftState shift) {
 
 void TMenu::MenuChanged() {
   if (window_ && items_->menuBar_ && !IsDestroying()) DrawMenuBar(window_);
+}
+
+void TMainMenu::Merge(TMainMenu* menu) {
+  if (menu != this) Items().SetMerged(menu ? &menu->Items() : nullptr);
+}
+
+void TMainMenu::Unmerge(TMainMenu* menu) {
+  if (menu && Merged() == menu) Merge(nullptr);
+}
+
+TMainMenu* TMainMenu::Merged() const {
+  const TMenuItem* merged = Items().merged_;
+  return merged ? static_cast<TMainMenu*>(merged->menu_) : nullptr;
 }
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner, false) {}

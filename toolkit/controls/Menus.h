@@ -3,7 +3,9 @@
 // or a TPopupMenu. Each item with children keeps a pop-up menu of the window
 // core in step with them; an item's command id comes back as WM_COMMAND to
 // the menu's owner window, which clicks the item. Shortcuts are shown at the
-// right of items and found by IsShortCut.
+// right of items and found by IsShortCut. A main menu's bar may show another
+// main menu's items merged with its own by group (an MDI frame's bar shows
+// its active child's).
 
 #include <functional>
 #include <memory>
@@ -122,10 +124,18 @@ public:
 
 private:
   friend class TMenu;
+  friend class TMainMenu;
   void Changed();
   void RebuildHandle();
+  // The child's entry in the menu's own handle (and, for a merged menu's
+  // item, in the bar showing it) made again.
+  void UpdateEntry(TMenuItem* child);
+  // The entries of the menu's handle: its visible children, merged with
+  // the merged menu's visible items by group.
+  std::vector<TMenuItem*> ShownItems() const;
   // The child's place among the visible children.
   int VisiblePosition(const TMenuItem* child) const;
+  void SetMerged(TMenuItem* merged);
   MENUITEMINFO ItemInfo();
   HBITMAP Picture();
   bool IsOwnerDraw() const;
@@ -154,6 +164,10 @@ private:
   UINT command_ = 0;
   HMENU handle_ = nullptr;
   bool menuBar_ = false;
+  // On a bar's root: the root of the menu merged into it; on that root:
+  // the bar's root showing it.
+  TMenuItem* merged_ = nullptr;
+  TMenuItem* mergedInto_ = nullptr;
 };
 
 class TMenu : public TComponent {
@@ -162,6 +176,7 @@ public:
   ~TMenu() override;
 
   TMenuItem& Items() { return *items_; }
+  const TMenuItem& Items() const { return *items_; }
   HMENU Handle() { return items_->Handle(); }
   TImageList* Images() const { return images_; }
   void SetImages(TImageList* images);
@@ -174,6 +189,10 @@ public:
   void SetWindowHandle(HWND window);
 
   TMenuItem* FindItemByCommand(UINT command);
+  // The item (of this menu or of one merged into it) whose entry is at the
+  // position of the menu's handle; null for an entry of no item, such as
+  // the maximized MDI child's icon the window core puts first on a bar.
+  TMenuItem* ItemOfEntry(int position);
   // The item of the shortcut is clicked when enabled, or its action executes
   // when enabled after its OnUpdate (true); otherwise the key passes.
   bool IsShortCut(WORD key, TShiftState shift);
@@ -197,6 +216,15 @@ HWND PopupList();
 class TMainMenu : public TMenu {
 public:
   explicit TMainMenu(TComponent* owner) : TMenu(owner, true) {}
+
+  // The bar shows the menu's visible items among its own: an item whose
+  // group equals one of the bar's own items' takes those items' place,
+  // another goes before the first entry of a higher group. Null, or
+  // merging another menu, brings the bar's own items back first.
+  void Merge(TMainMenu* menu);
+  // Merge(nullptr) when the menu is the one merged.
+  void Unmerge(TMainMenu* menu);
+  TMainMenu* Merged() const;
 };
 
 class TPopupMenu : public TMenu {
