@@ -251,8 +251,7 @@ void TSkinProvider::PaintMenuLine() {
     DrawIconEx(cache->Canvas().Handle(), FrameWidth() + 1, top + 1, MenuLineIcon(*form->ActiveMDIChild()), size, size,
                0, nullptr, DI_NORMAL);
   }
-  // Every item where the walk that counts the rows places it: the frame's
-  // bar holds no merged items, so its own places leave no room for them.
+  // Every item where the walk that counts the rows places it.
   TMenuWalk walk;
   walk.Visit = [&](TMenuItem& item, const TRect& rect, bool merged) {
     TRect place = rect;

@@ -23,9 +23,6 @@ namespace {
 // The toolkit's forms have no inner border inside their frame.
 constexpr int FormBorderWidth = 0;
 
-// The group limit the active MDI child's last items are placed with.
-constexpr int AllGroups = 99999;
-
 HWND WindowOf(TForm* form) { return form && form->HandleAllocated() ? form->Handle() : nullptr; }
 
 LONG_PTR StyleOf(TForm* form) {
@@ -89,14 +86,6 @@ bool HasVisibleItem(TMainMenu* menu) {
 // The skinnable menus measure and draw the item on the menu line.
 bool OnMenuLine(const TMenuItem& item) { return item.OnMeasureItem && item.OnAdvancedDrawItem && item.Visible(); }
 
-// The item's entry on its menu's bar: the visible items only, after the
-// entries the bar holds before the menu's own.
-int BarPosition(const TMenuItem& items, int index, int first) {
-  int position = first;
-  for (int i = 0; i < index; ++i) position += items.Items(i)->Visible() ? 1 : 0;
-  return position;
-}
-
 // The width the window's menu bar gives the entry at the position.
 int ItemWidth(HWND window, TMenu& menu, int position) {
   TRect rect;
@@ -104,11 +93,8 @@ int ItemWidth(HWND window, TMenu& menu, int position) {
 }
 
 // The window core puts a maximized MDI child's icon before the frame
-// menu's own entries, when the child has one to show.
-bool BarHoldsChildIcon(TMenu& menu) {
-  const TMenuItem& items = menu.Items();
-  return GetMenuItemCount(menu.Handle()) > BarPosition(items, items.Count(), 0);
-}
+// menu's entries, when the child has one to show: an entry of no item.
+bool BarHoldsChildIcon(TMenu& menu) { return GetMenuItemCount(menu.Handle()) > 0 && !menu.ItemOfEntry(0); }
 
 }  // namespace
 
@@ -194,54 +180,20 @@ void TSkinProvider::PlaceMenuItem(TMenuWalk& walk, TMenuItem& item, int width, b
   walk.Visit(item, {left, top, left + width, top + MenuBarHeight()}, merged);
 }
 
-// Each child group up to the limit is placed where it comes up, from its
-// first item on until a later group starts while frame items remain: child
-// groups between the frame's come between them, and a child group equal to
-// a frame item's group takes that item's place.
-bool TSkinProvider::PlaceChildItems(TMenuWalk& walk, int frameIndex, int limit) const {
-  TForm* child = HostForm()->ActiveMDIChild();
-  TMainMenu* menu = child ? child->Menu() : nullptr;
-  if (!menu) return false;
-  const TMenuItem& items = menu->Items();
-  const bool frameItemsRemain = HostForm()->Menu() && frameIndex < HostForm()->Menu()->Items().Count();
-  bool tookGroup = false;
-  int first = walk.ChildIndex;
-  while (first < items.Count()) {
-    const TMenuItem& item = *items.Items(first);
-    if (item.GroupIndex() <= walk.LastGroup || item.GroupIndex() > limit || !OnMenuLine(item)) {
-      ++first;
-      continue;
-    }
-    walk.LastGroup = item.GroupIndex();
-    tookGroup = walk.LastGroup >= limit;
-    for (int next = first; next < items.Count(); ++next) {
-      TMenuItem& placed = *items.Items(next);
-      if (placed.GroupIndex() > walk.LastGroup && frameItemsRemain) break;
-      if (OnMenuLine(placed))
-        PlaceMenuItem(walk, placed, ItemWidth(child->Handle(), *menu, BarPosition(items, next, 0)), true);
-      walk.LastGroup = placed.GroupIndex();
-      walk.ChildIndex = next + 1;
-    }
-    first = walk.ChildIndex;
-  }
-  return tookGroup;
-}
-
+// The frame's bar holds the active MDI child's items merged with its own,
+// so the line follows the bar's entries: each item where the bar places it,
+// and the rows counted as the bar wraps them.
 int TSkinProvider::WalkMenuLine(TMenuWalk& walk) {
   TForm* form = HostForm();
   TMainMenu* menu = form ? form->Menu() : nullptr;
   if (!menu) return walk.Rows;
-  const HWND window = form->Handle();
   if (ChildIconShown()) walk.X += ChildIconWidth();
-  const int first = BarHoldsChildIcon(*menu) ? 1 : 0;
-  const TMenuItem& items = menu->Items();
-  for (int i = 0; i < items.Count(); ++i) {
-    TMenuItem& item = *items.Items(i);
-    if (item.GroupIndex() == walk.LastGroup || PlaceChildItems(walk, i, item.GroupIndex()) || !OnMenuLine(item))
-      continue;
-    PlaceMenuItem(walk, item, ItemWidth(window, *menu, BarPosition(items, i, first)), false);
+  const int count = GetMenuItemCount(menu->Handle());
+  for (int position = 0; position < count; ++position) {
+    TMenuItem* item = menu->ItemOfEntry(position);
+    if (item && OnMenuLine(*item))
+      PlaceMenuItem(walk, *item, ItemWidth(form->Handle(), *menu, position), item->GetParentMenu() != menu);
   }
-  PlaceChildItems(walk, items.Count(), AllGroups);
   return walk.Rows;
 }
 

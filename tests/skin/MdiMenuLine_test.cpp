@@ -20,6 +20,8 @@
 #include "toolkit/controls/Panel.h"
 #include "toolkit/gdi/Bitmap.h"
 #include "toolkit/gdi/Icon.h"
+#include "toolkit/qt/SyntheticInput.h"
+#include "toolkit/win/Hook.h"
 #include "toolkit/win/MdiClient.h"
 #include "toolkit/win/Menu.h"
 #include "toolkit/win/MessageQueue.h"
@@ -138,6 +140,43 @@ TEST_F(MdiMenuLine, TheChildsGroupsMergeAmongTheFramesItems) {
   }
   EXPECT_EQ(drawn[0].Rect, BarItemRect(1)) << "the first frame item where the bar has it";
   EXPECT_EQ(frameProvider->MenuRows(), 1);
+}
+
+// The line draws every item where the frame's bar, merged items and all,
+// places its entry, so a click on a merged item drawn there opens that
+// item's submenu: the child's.
+TEST_F(MdiMenuLine, AClickOnAMergedItemDrawnOnTheLineOpensThatItem) {
+  const TMdiChild child = IconChild(true);
+  MaximizeActive(child);
+  TMenuItem& merged = *child.Form->Menu()->Items().Items(1);
+  ASSERT_EQ(merged.Caption(), "Child 3");
+  auto* sub = new TMenuItem(child.Form->Menu());
+  sub->SetCaption("Sub");
+  merged.Add(sub);
+  const std::vector<TDrawnItem> drawn = PaintRecordingItems();
+  ASSERT_EQ(drawn.size(), 5u);
+  for (size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(drawn[i].Rect, BarItemRect(int(i) + 1)) << drawn[i].Caption;
+
+  // The skinned frame keeps the menu loop's idle calls to itself: the
+  // menu's window, as it is made, tells which menu opened and ends the loop.
+  static HMENU opened = nullptr;
+  opened = nullptr;
+  const HHOOK hook = SetWindowsHookEx(
+      WH_CBT,
+      [](int code, WPARAM wParam, LPARAM lParam) {
+        const CREATESTRUCT* create = code == HCBT_CREATEWND ? reinterpret_cast<CBT_CREATEWND*>(lParam)->lpcs : nullptr;
+        if (create && std::string(create->lpszClass) == MenuWindowClass) {
+          opened = static_cast<HMENU>(create->lpCreateParams);
+          EndMenu();
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+      },
+      nullptr, 0);
+  const TRect rect = drawn[2].Rect;
+  ASSERT_EQ(drawn[2].Caption, "Child 3");
+  SynthesizeClick(frame->Handle(), {(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2});
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(opened, merged.Handle()) << "the child's submenu under the click";
 }
 
 // Counting and painting walk the same items: a frame one pixel too narrow
