@@ -148,6 +148,8 @@ TEST_F(MdiMenuMerge, ActivatingAnotherChildShowsItsItemsAndChangesFollow) {
   added->SetGroupIndex(9);
   first->Menu()->Items().Add(added);
   EXPECT_EQ(BarCaptions(), (std::vector<std::string>{"F0", "A2'", "F4", "A9"}));
+  first->Menu()->Items().Items(0)->SetGroupIndex(4);
+  EXPECT_EQ(BarCaptions(), (std::vector<std::string>{"F0", "F2", "A2'", "A9"})) << "a new group, a new place";
   delete first->Menu();
   EXPECT_EQ(BarCaptions(), (std::vector<std::string>{"F0", "F2", "F4"})) << "the child's menu is gone";
   (void)plain;
@@ -178,6 +180,10 @@ TEST_F(MdiMenuMerge, MergedItemsOpenTheChildsSubmenusByMouseAndKeyboard) {
   Script({[&] { SynthesizeKeyStroke(frame->Handle(), VK_RETURN, ""); }});
   SynthesizeKeyStroke(frame->Handle(), 'C', "c", {false, false, true});
   EXPECT_EQ(ran, (std::vector<std::string>{"Run", "Run"})) << "Alt+C opened the merged item, Enter took Run";
+
+  run->SetShortCut(ShortCut('R', ssCtrl));
+  EXPECT_TRUE(frame->Menu()->IsShortCut('R', ssCtrl)) << "the frame's menu finds the merged item's shortcut";
+  EXPECT_EQ(ran.size(), 3u);
 }
 
 // The maximized child's icon stays the bar's first entry when the frame's

@@ -211,6 +211,11 @@ void TMenuItem::SetGroupIndex(int groupIndex) {
   if (groupIndex == groupIndex_) return;
   groupIndex_ = groupIndex;
   if (checked_ && radioItem_) UncheckGroup();
+  if (parent_ && (parent_->merged_ || parent_->mergedInto_)) {
+    // The group places the item on a bar with merged items.
+    parent_->RebuildHandle();
+    Changed();
+  }
 }
 
 void TMenuItem::SetEnabled(bool enabled) {
@@ -564,7 +569,9 @@ bool TMenu::IsShortCut(WORD key, TShiftState shift) {
     }
     return nullptr;
   };
-  TMenuItem* item = find(*items_);
+  // A bar's merged items come first, as they do for the user.
+  TMenuItem* item = items_->merged_ ? find(*items_->merged_) : nullptr;
+  if (!item) item = find(*items_);
   if (!item) return false;
   if (item->Action()) return item->actionLink_->Execute(item);
   if (!item->enabled_) return false;
