@@ -54,17 +54,7 @@ protected:
 
   // Opens the menu at (100, 80); the steps run one per idle pass of the menu loop.
   void Run(std::vector<std::function<void()>> steps) {
-    auto remaining = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
-    Application().OnIdle = [remaining](TObject*, bool&) {
-      if (remaining->empty()) {
-        ADD_FAILURE() << "the menu is still open after the steps";
-        EndMenu();
-        return;
-      }
-      const auto step = remaining->front();
-      remaining->erase(remaining->begin());
-      step();
-    };
+    ScriptMenuLoop(std::move(steps));
     popup.Popup(100, 80);
   }
 

@@ -85,20 +85,7 @@ protected:
     SynthesizeMouseAtScreen(point, TSyntheticMouse::Release);
   }
 
-  // Steps run one per idle pass of the menu loop.
-  void Script(std::vector<std::function<void()>> steps) {
-    auto remaining = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
-    Application().OnIdle = [remaining](TObject*, bool&) {
-      if (remaining->empty()) {
-        ADD_FAILURE() << "the menu loop is still running after the script";
-        EndMenu();
-        return;
-      }
-      const auto step = remaining->front();
-      remaining->erase(remaining->begin());
-      step();
-    };
-  }
+  void Script(std::vector<std::function<void()>> steps) { ScriptMenuLoop(std::move(steps)); }
 
   TForm* frame;
   std::vector<TForm*> children;

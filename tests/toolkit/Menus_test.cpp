@@ -72,20 +72,7 @@ protected:
     UnhookWindowsHookEx(hook);
   }
 
-  // Steps run one per idle pass of the menu loop.
-  void Script(std::vector<std::function<void()>> steps) {
-    auto remaining = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
-    Application().OnIdle = [remaining](TObject*, bool&) {
-      if (remaining->empty()) {
-        ADD_FAILURE() << "the menu loop is still running after the script";
-        EndMenu();
-        return;
-      }
-      const auto step = remaining->front();
-      remaining->erase(remaining->begin());
-      step();
-    };
-  }
+  void Script(std::vector<std::function<void()>> steps) { ScriptMenuLoop(std::move(steps)); }
 
   void Key(WORD key, TInputModifiers modifiers = {}) { SynthesizeKeyStroke(form->Handle(), key, "", modifiers); }
 

@@ -1,14 +1,19 @@
 #pragma once
 // Helpers of the toolkit tests: message boxes that answer by themselves,
 // running Qt's events and the window messages until nothing is waiting,
-// and (Pixels.h) looking at rendered pixels.
+// scripting a menu loop, and (Pixels.h) looking at rendered pixels.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/toolkit/Pixels.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/win/Input.h"
+#include "toolkit/win/Menu.h"
 #include "toolkit/win/MessageBox.h"
 #include "toolkit/win/Paint.h"
 
@@ -42,4 +47,20 @@ inline constexpr TInputModifiers Ctrl{.Control = true};
 // Qt's events, then the messages they caused, until both are quiet.
 inline void ProcessEverything() {
   for (int round = 0; round < 5; ++round) Application().ProcessMessages();
+}
+
+// Steps run one per idle pass of the menu loop about to start; a loop still
+// running after the last step fails the test and is ended.
+inline void ScriptMenuLoop(std::vector<std::function<void()>> steps) {
+  auto remaining = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
+  Application().OnIdle = [remaining](TObject*, bool&) {
+    if (remaining->empty()) {
+      ADD_FAILURE() << "the menu loop is still running after the script";
+      EndMenu();
+      return;
+    }
+    const auto step = remaining->front();
+    remaining->erase(remaining->begin());
+    step();
+  };
 }
