@@ -142,6 +142,27 @@ TEST_F(MdiMenuMerge, ActivatingAnotherChildShowsItsItemsAndChangesFollow) {
   (void)plain;
 }
 
+// On a frame drawn by the window core, a merged bar too wide for one row
+// takes a second from the client area, and gives it back when the frame's
+// own items return.
+TEST_F(MdiMenuMerge, AMergedBarThatWrapsTakesAnotherRow) {
+  SetOwnFrame(frame->Handle(), true);
+  ProcessEverything();
+  const int oneRow = frame->ClientHeight();
+  const std::string wide = "A caption wide enough for a row of its own";
+  TForm* child = AddChild({{wide + " 1", 1}, {wide + " 3", 3}, {wide + " 5", 5}});
+  const HMENU bar = frame->Menu()->Handle();
+  TRect first, last;
+  ASSERT_TRUE(GetMenuItemRect(frame->Handle(), bar, 0, first));
+  ASSERT_TRUE(GetMenuItemRect(frame->Handle(), bar, UINT(GetMenuItemCount(bar) - 1), last));
+  ASSERT_GT(last.Top, first.Top) << "the merged bar wraps";
+  EXPECT_EQ(frame->ClientHeight(), oneRow - (last.Top - first.Top)) << "the rows below the first";
+  delete child;
+  children.pop_back();
+  ProcessEverything();
+  EXPECT_EQ(frame->ClientHeight(), oneRow);
+}
+
 // A click on a merged item opens the child's submenu; a click on its item
 // runs the child's handler; Alt and the item's mnemonic, then Enter, too.
 TEST_F(MdiMenuMerge, MergedItemsOpenTheChildsSubmenusByMouseAndKeyboard) {

@@ -419,7 +419,12 @@ void TMenuItem::SetMerged(TMenuItem* merged) {
   merged_ = merged;
   if (merged_) merged_->mergedInto_ = this;
   RebuildHandle();
-  if (menu_) menu_->MenuChanged();
+  if (!menu_) return;
+  // The bar may now wrap into another number of rows: its window lays its frame out again.
+  if (const HWND window = menu_->WindowHandle(); window && GetMenu(window) == handle_)
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  menu_->MenuChanged();
 }
 
 // The item's entries are made again; the bars it is on are drawn again.
