@@ -77,7 +77,7 @@ protected:
   // The screen point in the middle of an item of the frame's bar or of an open menu.
   TPoint ItemMiddle(HWND window, HMENU menu, int position) const {
     TRect rect;
-    EXPECT_TRUE(GetMenuItemRect(window, menu, UINT(position), rect));
+    EXPECT_TRUE(GetMenuItemRect(window, menu, UINT(position), rect)) << "no such item shown";
     return {(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2};
   }
   static void ClickAtScreen(TPoint point) {
@@ -121,7 +121,7 @@ TEST_F(MdiMenuMerge, TheActiveChildsGroupsMergeIntoTheFramesBar) {
 TEST_F(MdiMenuMerge, ActivatingAnotherChildShowsItsItemsAndChangesFollow) {
   TForm* first = AddChild({{"A2", 2}});
   TForm* second = AddChild({{"B3", 3}});
-  TForm* plain = AddChild({});
+  AddChild({});
   EXPECT_EQ(BarCaptions(), (std::vector<std::string>{"F0", "F2", "F4"})) << "a child without a menu";
   SendMessage(frame->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(second->Handle()), 0);
   EXPECT_EQ(BarCaptions(), (std::vector<std::string>{"F0", "F2", "B3", "F4"}));
@@ -139,7 +139,6 @@ TEST_F(MdiMenuMerge, ActivatingAnotherChildShowsItsItemsAndChangesFollow) {
   EXPECT_EQ(BarCaptions(), (std::vector<std::string>{"F0", "F2", "A2'", "A9"})) << "a new group, a new place";
   delete first->Menu();
   EXPECT_EQ(BarCaptions(), (std::vector<std::string>{"F0", "F2", "F4"})) << "the child's menu is gone";
-  (void)plain;
 }
 
 // On a frame drawn by the window core, a merged bar too wide for one row
@@ -176,13 +175,9 @@ TEST_F(MdiMenuMerge, MergedItemsOpenTheChildsSubmenusByMouseAndKeyboard) {
   const HMENU bar = frame->Menu()->Handle();
   ASSERT_EQ(BarCaptions()[1], "&Child");
 
-  HMENU opened = nullptr;
-  Script({[&] {
-    opened = GetSubMenu(bar, 1);
-    ClickAtScreen(ItemMiddle(nullptr, merged.Handle(), 0));
-  }});
+  // ItemMiddle finds the item only in a menu open on the screen.
+  Script({[&] { ClickAtScreen(ItemMiddle(nullptr, merged.Handle(), 0)); }});
   ClickAtScreen(ItemMiddle(frame->Handle(), bar, 1));
-  EXPECT_EQ(opened, merged.Handle()) << "the child's submenu opened";
   EXPECT_EQ(ran, std::vector<std::string>{"Run"});
 
   Script({[&] { SynthesizeKeyStroke(frame->Handle(), VK_RETURN, ""); }});
