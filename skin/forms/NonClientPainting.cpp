@@ -385,8 +385,9 @@ void TSkinProvider::ApplyWindowRegion(bool redraw) {
     region = CreateRectRgn(FrameWidth(), FrameHeight(), form->Width() - FrameWidth(), form->Height() - FrameHeight());
   else
     region = MakeFormRegion(0, 0);
-  // Rebuilt at the next non-nested frame paint.
-  RegionStale = true;
+  // The shape now matches the form: a change of size, state or skin marks
+  // it stale again, so unchanged frame paints do not cut it anew.
+  RegionStale = false;
   SetWindowRgn(window, region, redraw);
 }
 

@@ -213,6 +213,43 @@ TEST_F(NonClientPainting, ShapeLacksTheKeyPixelsOfTheBorderCorners) {
   EXPECT_EQ(box, TRect(0, 0, p.PaintWidth(), form->Height()));
 }
 
+// The shape is cut once per size and state: a marker put in its place
+// survives the paints of an unchanged form and goes at a size or state
+// change.
+TEST_F(NonClientPainting, TheShapeIsCutAgainOnlyWhenTheSizeOrStateChanges) {
+  TSkinProvider& p = SkinnedForm();
+  const HWND window = form->Handle();
+  const auto shapeBox = [&] {
+    const HRGN region = CreateRectRgn(0, 0, 0, 0);
+    TRect box;
+    if (GetWindowRgn(window, region) == RGN_ERROR) box = {-1, -1, -1, -1};
+    GetRgnBox(region, &box);
+    DeleteObject(region);
+    return box;
+  };
+  const auto paint = [&] {
+    form->Perform(WM_NCPAINT, 1, 0);
+    ProcessEverything();
+  };
+  paint();
+  EXPECT_FALSE(p.RegionStale) << "a shape just applied is up to date";
+  const TRect marker{0, 0, 1, 1};
+  SetWindowRgn(window, CreateRectRgn(marker.Left, marker.Top, marker.Right, marker.Bottom), false);
+  paint();
+  paint();
+  EXPECT_EQ(shapeBox(), marker) << "no new shape for an unchanged form";
+
+  form->SetBounds(form->Left(), form->Top(), form->Width() + 40, form->Height() + 30);
+  paint();
+  EXPECT_EQ(shapeBox(), TRect(0, 0, p.PaintWidth(), form->Height())) << "a size change";
+  SetWindowRgn(window, CreateRectRgn(marker.Left, marker.Top, marker.Right, marker.Bottom), false);
+  form->SetWindowState(wsMaximized);
+  paint();
+  EXPECT_EQ(shapeBox(), TRect(p.FrameWidth(), p.FrameHeight(), form->Width() - p.FrameWidth(),
+                              form->Height() - p.FrameHeight()))
+      << "maximizing";
+}
+
 TEST_F(NonClientPainting, FormNotYetShowingGetsItsShapeAndNothingCopied) {
   form = new TForm(nullptr);
   form->SetBounds(100, 120, 480, 320);
