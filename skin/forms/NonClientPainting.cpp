@@ -38,7 +38,6 @@ constexpr unsigned CaptionTextFlags = 0x8824;
 constexpr int CoverTag = -98;
 // The band a frameless sizable window shows of its cache on each edge (the
 // toolkit's forms have no inner border to add).
-constexpr int EdgeBand = 3;
 
 void CopyBitmapRect(TBitmap& dst, int x, int y, int width, int height, TBitmap& src, int srcX, int srcY) {
   BitBlt(dst.Canvas().Handle(), x, y, width, height, src.Canvas().Handle(), srcX, srcY, SRCCOPY);
@@ -319,13 +318,14 @@ void TSkinProvider::CopyCacheToWindow(HDC dc) {
                   EdgeHeight()});
 }
 
-// A frameless sizable window shows only thin bands of the cache on its edges.
+// A frameless sizable window shows only thin bands of the cache on its
+// edges, as wide as its sizing border.
 void TSkinProvider::CopyEdgeBands(HDC dc) {
   TSkinCommonData& data = SkinData();
   if (data.CacheStale) PaintNonClientCache();
   TBitmap* cache = data.CacheBitmap();
   if (!cache) return;
-  ::CopyEdgeBands(dc, *cache, HostForm()->Width(), HostForm()->Height(), EdgeBand);
+  ::CopyEdgeBands(dc, *cache, HostForm()->Width(), HostForm()->Height(), ClientOffsetX());
 }
 
 void TSkinProvider::PaintNonClient() {

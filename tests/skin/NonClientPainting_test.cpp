@@ -321,7 +321,8 @@ TEST_F(NonClientPainting, AMinimizedFormsTitleBandIsOneRowTaller) {
 
 // A frameless window with a sizing frame gets bands of three pixels from
 // the cache along its edges and nothing further in.
-TEST_F(NonClientPainting, AFramelessSizableWindowGetsOnlyThreePixelBands) {
+// The bands cover the whole sizing border and nothing of the client.
+TEST_F(NonClientPainting, AFramelessSizableWindowGetsBandsAsWideAsItsBorder) {
   TSkinProvider& p = SkinnedForm(bsNone, false);
   const HWND window = form->Handle();
   SetWindowLongPtr(window, GWL_STYLE, GetWindowLongPtr(window, GWL_STYLE) | WS_THICKFRAME);
@@ -340,13 +341,16 @@ TEST_F(NonClientPainting, AFramelessSizableWindowGetsOnlyThreePixelBands) {
   form->Perform(WM_NCPAINT, 1, 0);
   const CountedPtr<TGdiBitmap> surface = WindowSurface(window);
   const int w = form->Width(), h = form->Height();
-  for (int i = 0; i < 3; ++i) {
+  const int border = (w - form->ClientWidth()) / 2;
+  ASSERT_GT(border, 0);
+  for (int i = 0; i < border; ++i) {
     EXPECT_EQ(surface->Pixel(i, h / 2), mark) << "left " << i;
     EXPECT_EQ(surface->Pixel(w - 1 - i, h / 2), mark) << "right " << i;
     EXPECT_EQ(surface->Pixel(w / 2, i), mark) << "top " << i;
     EXPECT_EQ(surface->Pixel(w / 2, h - 1 - i), mark) << "bottom " << i;
   }
-  for (const TPoint inner : {TPoint{3, h / 2}, TPoint{w - 4, h / 2}, TPoint{w / 2, 3}, TPoint{w / 2, h - 4}})
+  for (const TPoint inner : {TPoint{border, h / 2}, TPoint{w - 1 - border, h / 2}, TPoint{w / 2, border},
+                             TPoint{w / 2, h - 1 - border}})
     EXPECT_NE(surface->Pixel(inner.X, inner.Y), mark) << inner.X << "," << inner.Y;
 }
 
