@@ -1,11 +1,15 @@
-// A skinned form's whole frame painted again: the cache marked stale, then
-// the frame paint that repaints it and copies its strips to the window, on
-// a 1920 x 1080 form with a menu under the test skin (target: under 16 ms,
-// one frame at 60 Hz). The shape is cut again each time as well.
+// A skinned form's frame painted, on a 1920 x 1080 form with a menu under
+// the test skin, its frame and title given a border mask whose corners
+// cut the form's shape (target: under 16 ms, one frame at 60 Hz):
+// - the whole frame again: the cache marked stale, then the frame paint
+//   that repaints it, cuts the shape again and copies its strips;
+// - an unchanged form's frame paint (uncovered, say): only the copies.
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "skin/SkinCommonData.h"
 #include "skin/forms/SkinProvider.h"
@@ -22,36 +26,68 @@ void Settle() {
   for (int round = 0; round < 5; ++round) Application().ProcessMessages();
 }
 
-void BM_FullNonClientRepaint(benchmark::State& state) {
-  TTestSkinFolder folder;
-  TSkinManager manager(nullptr);
-  manager.SetSkinDirectory(folder.Path());
-  manager.SetSkinName("TestSkin");
-  manager.Loaded();
-  auto form = std::make_unique<TForm>(nullptr);
-  form->SetBounds(0, 0, 1920, 1080);
-  form->SetCaption("Skinned form");
-  auto* menu = new TMainMenu(form.get());
-  for (const char* caption : {"&File", "&Edit", "&View", "&Help"}) {
-    auto* item = new TMenuItem(menu);
-    item->SetCaption(caption);
-    menu->Items().Add(item);
-  }
-  form->SetMenu(menu);
-  form->Show();
-  Settle();
-  auto* provider = new TSkinProvider(form.get());
-  provider->GripMode = gmRightBottom;
-  Settle();
-  for (auto _ : state) {
-    provider->SkinData().CacheStale = true;
+// The panel border (corner row: key, key, picture, key) for FORM and FORMTITLE.
+void GiveTheFrameCutCorners(const std::string& skins) {
+  std::string text = TestSkinOptions();
+  for (const std::string section : {"[FORM]\n", "[FORMTITLE]\n"})
+    text.insert(text.find(section) + section.size(), "BORDERSMASK=^0000,0000,0048,0016,0004,0004,0004,0004,3,0,0,0\n");
+  std::ofstream(skins + "/TestSkin/Options.dat", std::ios::binary) << text;
+}
+
+// The shown form with its provider, painted once.
+class TSkinnedForm {
+public:
+  TSkinnedForm() {
+    GiveTheFrameCutCorners(folder.Path());
+    manager.SetSkinDirectory(folder.Path());
+    manager.SetSkinName("TestSkin");
+    manager.Loaded();
+    form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 1920, 1080);
+    form->SetCaption("Skinned form");
+    auto* menu = new TMainMenu(form.get());
+    for (const char* caption : {"&File", "&Edit", "&View", "&Help"}) {
+      auto* item = new TMenuItem(menu);
+      item->SetCaption(caption);
+      menu->Items().Add(item);
+    }
+    form->SetMenu(menu);
+    form->Show();
+    Settle();
+    provider = new TSkinProvider(form.get());
+    provider->GripMode = gmRightBottom;
+    Settle();
     provider->PaintNonClient();
   }
-  const TBitmap* cache = provider->SkinData().CacheBitmap();
-  if (!cache || cache->Width() != provider->PaintWidth() || provider->SkinData().CacheStale)
-    state.SkipWithError("the frame was not painted");
-  form.reset();
+  ~TSkinnedForm() { form.reset(); }
+
+  bool Painted() const {
+    const TBitmap* cache = provider->SkinData().CacheBitmap();
+    return cache && cache->Width() == provider->PaintWidth() && !provider->SkinData().CacheStale &&
+           !provider->BorderCutRects.empty();
+  }
+
+  TTestSkinFolder folder;
+  TSkinManager manager{nullptr};
+  std::unique_ptr<TForm> form;
+  TSkinProvider* provider = nullptr;
+};
+
+void BM_FullNonClientRepaint(benchmark::State& state) {
+  TSkinnedForm skinned;
+  for (auto _ : state) {
+    skinned.provider->SkinData().CacheStale = true;
+    skinned.provider->PaintNonClient();
+  }
+  if (!skinned.Painted()) state.SkipWithError("the frame was not painted");
 }
 BENCHMARK(BM_FullNonClientRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_UnchangedNonClientPaint(benchmark::State& state) {
+  TSkinnedForm skinned;
+  for (auto _ : state) skinned.provider->PaintNonClient();
+  if (!skinned.Painted()) state.SkipWithError("the frame was not painted");
+}
+BENCHMARK(BM_UnchangedNonClientPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace

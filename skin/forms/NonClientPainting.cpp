@@ -38,7 +38,6 @@ constexpr unsigned CaptionTextFlags = 0x8824;
 constexpr int CoverTag = -98;
 // The band a frameless sizable window shows of its cache on each edge (the
 // toolkit's forms have no inner border to add).
-constexpr int EdgeBand = 3;
 
 void CopyBitmapRect(TBitmap& dst, int x, int y, int width, int height, TBitmap& src, int srcX, int srcY) {
   BitBlt(dst.Canvas().Handle(), x, y, width, height, src.Canvas().Handle(), srcX, srcY, SRCCOPY);
@@ -318,13 +317,14 @@ void TSkinProvider::CopyCacheToWindow(HDC dc) {
                   EdgeHeight()});
 }
 
-// A frameless sizable window shows only thin bands of the cache on its edges.
+// A frameless sizable window shows only thin bands of the cache on its
+// edges, as wide as its sizing border.
 void TSkinProvider::CopyEdgeBands(HDC dc) {
   TSkinCommonData& data = SkinData();
   if (data.CacheStale) PaintNonClientCache();
   TBitmap* cache = data.CacheBitmap();
   if (!cache) return;
-  ::CopyEdgeBands(dc, *cache, HostForm()->Width(), HostForm()->Height(), EdgeBand);
+  ::CopyEdgeBands(dc, *cache, HostForm()->Width(), HostForm()->Height(), ClientOffsetX());
 }
 
 void TSkinProvider::PaintNonClient() {
@@ -384,8 +384,9 @@ void TSkinProvider::ApplyWindowRegion(bool redraw) {
     region = CreateRectRgn(FrameWidth(), FrameHeight(), form->Width() - FrameWidth(), form->Height() - FrameHeight());
   else
     region = MakeFormRegion(0, 0);
-  // Rebuilt at the next non-nested frame paint.
-  RegionStale = true;
+  // The shape now matches the form: a change of size, state or skin marks
+  // it stale again, so unchanged frame paints do not cut it anew.
+  RegionStale = false;
   SetWindowRgn(window, region, redraw);
 }
 

@@ -276,7 +276,17 @@ void TSkinProvider::NonClientActivatedFinish() {
   if (SkinData().MustUseCache() && !SkinData().CacheStale) RepaintChildren(hostForm_);
 }
 
+// The toolkit activates an MDI child while it makes the child's window,
+// before the child shows, so that activation neither attaches the skin nor
+// finishes its work; the child's first showing does both, before the
+// child's first paint.
+void TSkinProvider::FinishCreationActivation() {
+  ActivatedMdiChildRepaintsFrame();
+  if (SysMenu) NonClientActivatedFinish();
+}
+
 void TSkinProvider::ShowingChanged(TMessage& message) {
+  if (!SysMenu && FormIsMdiChild()) FinishCreationActivation();
   if (!SkinData().CacheStale || !FormShowing()) return SavedWindowProc(message);
   SkinFormMenus(Skinned());
   if (ControlAdapter) ControlAdapter->AttachAll(hostForm_);

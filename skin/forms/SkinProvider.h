@@ -399,6 +399,7 @@ private:
   void TakeOverActiveLook(const TMessage& message);
   void ActivatedMdiChildRepaintsFrame();
   void NonClientActivatedFinish();
+  void FinishCreationActivation();
   void ShowingChanged(TMessage& message);
   const class TSkFormAnimation* ShowAnimation() const;
   void RunShowAnimation(int time);

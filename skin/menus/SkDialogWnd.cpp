@@ -41,8 +41,6 @@ constexpr UINT DialogControlsMade = 0x052E;
 constexpr int DefaultGlyphSize = 21;
 // DT_SINGLELINE and DT_VCENTER.
 constexpr unsigned CaptionTextFlags = 0x24;
-// The band a frameless sizing popup shows of its cache on each edge.
-constexpr int EdgeBand = 3;
 
 TPoint PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
@@ -163,26 +161,30 @@ int TSkDialogWnd::TitleHeight() const {
   return GetSystemMetrics(tool ? SM_CYSMCAPTION : SM_CYCAPTION);
 }
 
+// Measured rather than derived from the frame kind: a popup without a
+// caption has no skinned frame (kind 2) yet keeps the desktop's sizing
+// border around its client area.
+TPoint TSkDialogWnd::ClientOrigin() const {
+  TRect window;
+  GetWindowRect(Handle, window);
+  TPoint client{0, 0};
+  ClientToScreen(Handle, client);
+  return {client.X - window.Left, client.Y - window.Top};
+}
+
 int TSkDialogWnd::ClientTop() const {
+  if (!Dialog.Iconic()) return ClientOrigin().Y;
+  // An iconic window's top part is the whole strip it shows.
   TRect client;
   GetClientRect(Handle, client);
   const bool captioned = (GetWindowLongPtr(Handle, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
-  int top = std::max(WindowSize.cy - client.Height() - (captioned ? FrameHeight() : 0), 0);
-  if (Dialog.Iconic()) top += FrameHeight();
-  return top - ShownThickness(HorzBar);
+  const int top = std::max(WindowSize.cy - client.Height() - (captioned ? FrameHeight() : 0), 0);
+  return top + FrameHeight() - ShownThickness(HorzBar);
 }
 
-int TSkDialogWnd::OffsetX() const {
-  TRect client;
-  GetClientRect(Handle, client);
-  return (WindowSize.cx - client.Width() - ShownThickness(VertBar)) / 2;
-}
+int TSkDialogWnd::OffsetX() const { return ClientOrigin().X; }
 
-int TSkDialogWnd::OffsetY() const {
-  TRect client;
-  GetClientRect(Handle, client);
-  return WindowSize.cy - client.Height() - (TitleHeight() > 0 ? FrameHeight() : 0) - ShownThickness(HorzBar);
-}
+int TSkDialogWnd::OffsetY() const { return ClientOrigin().Y; }
 
 int TSkDialogWnd::ButtonWidth(const TCaptionButtonData& button) const {
   return CaptionGlyphSize(SkinData->GetSkinManager(), button.ImageIndex, DefaultGlyphSize).cx;
@@ -537,7 +539,7 @@ void TSkDialogWnd::PaintNonClient() {
       if (Dialog.Style & WS_THICKFRAME) {
         PaintCache();
         SkinData->PaintSuspended = false;
-        CopyEdgeBands(dc, *SkinData->CacheBitmap(), WindowSize.cx, WindowSize.cy, EdgeBand);
+        CopyEdgeBands(dc, *SkinData->CacheBitmap(), WindowSize.cx, WindowSize.cy, OffsetX());
       }
     } else {
       PaintFrame(dc);
@@ -563,8 +565,8 @@ void TSkDialogWnd::PaintClient(HDC given) {
   const int saved = SaveDC(dc);
   SkinData->PaintSuspended = false;
   PaintCache();
-  BitBlt(dc, 0, 0, WindowSize.cx, WindowSize.cy, SkinData->CacheBitmap()->Canvas().Handle(), FrameHeight(),
-         ClientTop(), SRCCOPY);
+  BitBlt(dc, 0, 0, WindowSize.cx, WindowSize.cy, SkinData->CacheBitmap()->Canvas().Handle(), OffsetX(), OffsetY(),
+         SRCCOPY);
   RestoreDC(dc, saved);
   if (!given) ReleaseDC(Handle, dc);
   for (HWND child = GetWindow(Handle, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))

@@ -59,6 +59,8 @@ public:
   int FrameHeight() const;
   int FrameWidth() const;
   int TitleHeight() const;
+  // Where the client area starts in the window (and so in the cache): as
+  // the window has it, outside an iconic window's strip.
   int ClientTop() const;
   int OffsetX() const;
   int OffsetY() const;
@@ -122,6 +124,8 @@ private:
   bool HandleSkinCommand(TMessage& message);
   void PressNonClient(TMessage& message);
   void ReleaseButton(TMessage& message, WPARAM code, TPoint windowPoint);
+  // The client area's top left corner in window coordinates.
+  TPoint ClientOrigin() const;
   // The hit code of a point in window coordinates, without side effects.
   LRESULT CodeAt(TPoint p) const;
   LRESULT CaptionBandCode(TPoint p) const;

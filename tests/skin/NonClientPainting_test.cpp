@@ -213,6 +213,43 @@ TEST_F(NonClientPainting, ShapeLacksTheKeyPixelsOfTheBorderCorners) {
   EXPECT_EQ(box, TRect(0, 0, p.PaintWidth(), form->Height()));
 }
 
+// The shape is cut once per size and state: a marker put in its place
+// survives the paints of an unchanged form and goes at a size or state
+// change.
+TEST_F(NonClientPainting, TheShapeIsCutAgainOnlyWhenTheSizeOrStateChanges) {
+  TSkinProvider& p = SkinnedForm();
+  const HWND window = form->Handle();
+  const auto shapeBox = [&] {
+    const HRGN region = CreateRectRgn(0, 0, 0, 0);
+    TRect box;
+    if (GetWindowRgn(window, region) == RGN_ERROR) box = {-1, -1, -1, -1};
+    GetRgnBox(region, &box);
+    DeleteObject(region);
+    return box;
+  };
+  const auto paint = [&] {
+    form->Perform(WM_NCPAINT, 1, 0);
+    ProcessEverything();
+  };
+  paint();
+  EXPECT_FALSE(p.RegionStale) << "a shape just applied is up to date";
+  const TRect marker{0, 0, 1, 1};
+  SetWindowRgn(window, CreateRectRgn(marker.Left, marker.Top, marker.Right, marker.Bottom), false);
+  paint();
+  paint();
+  EXPECT_EQ(shapeBox(), marker) << "no new shape for an unchanged form";
+
+  form->SetBounds(form->Left(), form->Top(), form->Width() + 40, form->Height() + 30);
+  paint();
+  EXPECT_EQ(shapeBox(), TRect(0, 0, p.PaintWidth(), form->Height())) << "a size change";
+  SetWindowRgn(window, CreateRectRgn(marker.Left, marker.Top, marker.Right, marker.Bottom), false);
+  form->SetWindowState(wsMaximized);
+  paint();
+  EXPECT_EQ(shapeBox(), TRect(p.FrameWidth(), p.FrameHeight(), form->Width() - p.FrameWidth(),
+                              form->Height() - p.FrameHeight()))
+      << "maximizing";
+}
+
 TEST_F(NonClientPainting, FormNotYetShowingGetsItsShapeAndNothingCopied) {
   form = new TForm(nullptr);
   form->SetBounds(100, 120, 480, 320);
@@ -284,7 +321,8 @@ TEST_F(NonClientPainting, AMinimizedFormsTitleBandIsOneRowTaller) {
 
 // A frameless window with a sizing frame gets bands of three pixels from
 // the cache along its edges and nothing further in.
-TEST_F(NonClientPainting, AFramelessSizableWindowGetsOnlyThreePixelBands) {
+// The bands cover the whole sizing border and nothing of the client.
+TEST_F(NonClientPainting, AFramelessSizableWindowGetsBandsAsWideAsItsBorder) {
   TSkinProvider& p = SkinnedForm(bsNone, false);
   const HWND window = form->Handle();
   SetWindowLongPtr(window, GWL_STYLE, GetWindowLongPtr(window, GWL_STYLE) | WS_THICKFRAME);
@@ -303,13 +341,16 @@ TEST_F(NonClientPainting, AFramelessSizableWindowGetsOnlyThreePixelBands) {
   form->Perform(WM_NCPAINT, 1, 0);
   const CountedPtr<TGdiBitmap> surface = WindowSurface(window);
   const int w = form->Width(), h = form->Height();
-  for (int i = 0; i < 3; ++i) {
+  const int border = (w - form->ClientWidth()) / 2;
+  ASSERT_GT(border, 0);
+  for (int i = 0; i < border; ++i) {
     EXPECT_EQ(surface->Pixel(i, h / 2), mark) << "left " << i;
     EXPECT_EQ(surface->Pixel(w - 1 - i, h / 2), mark) << "right " << i;
     EXPECT_EQ(surface->Pixel(w / 2, i), mark) << "top " << i;
     EXPECT_EQ(surface->Pixel(w / 2, h - 1 - i), mark) << "bottom " << i;
   }
-  for (const TPoint inner : {TPoint{3, h / 2}, TPoint{w - 4, h / 2}, TPoint{w / 2, 3}, TPoint{w / 2, h - 4}})
+  for (const TPoint inner : {TPoint{border, h / 2}, TPoint{w - 1 - border, h / 2}, TPoint{w / 2, border},
+                             TPoint{w / 2, h - 1 - border}})
     EXPECT_NE(surface->Pixel(inner.X, inner.Y), mark) << inner.X << "," << inner.Y;
 }
 

@@ -110,6 +110,20 @@ TEST_F(ProviderMdi, ClosingAMaximizedChildKeepsTheFramesRegionMeanwhile) {
   EXPECT_NE(box, marked) << "the frame sets its region again afterwards";
 }
 
+// The toolkit activates an MDI child while it makes the child's window,
+// before the child shows: a provider made before that window still takes
+// the skin, by the child's first showing and without a hand-made Loaded.
+TEST_F(ProviderMdi, AChildWhoseProviderCameBeforeItsWindowTakesTheSkinOnShowing) {
+  const TMdiChild child = AddChild();
+  const TSkinProvider& p = *child.Provider;
+  ASSERT_TRUE(p.Skinned());
+  EXPECT_NE(p.SysMenu, nullptr) << "attached";
+  EXPECT_TRUE(p.SysMenuStyleRemoved);
+  EXPECT_FALSE(GetWindowLongPtr(child.Form->Handle(), GWL_STYLE) & WS_SYSMENU) << "the skin's caption buttons serve";
+  EXPECT_NE(p.ControlAdapter, nullptr) << "its controls are skinned";
+  EXPECT_TRUE(p.FirstPaintDone) << "its frame is painted from the skin";
+}
+
 TEST_F(ProviderMdi, AnActivatedOrMaximizedChildIsTheActiveChild) {
   const TMdiChild first = AddChild();
   const TMdiChild second = AddChild();

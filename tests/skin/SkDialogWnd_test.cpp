@@ -83,6 +83,12 @@ protected:
     return r;
   }
   TPoint Origin() const { return WindowRect().TopLeft(); }
+  // Where the window's client area starts, in window coordinates.
+  TPoint ClientOrigin() const {
+    TPoint client{0, 0};
+    ClientToScreen(Window(), client);
+    return {client.X - Origin().X, client.Y - Origin().Y};
+  }
   // The screen point at the middle of a window rectangle.
   LPARAM ScreenParam(const TRect& windowRect) const {
     const TPoint o = Origin();
@@ -124,12 +130,8 @@ TEST_F(SkDialogWndTest, TheStylesDecideTheFrameKindMetricsGlyphsAndMaximize) {
     EXPECT_EQ(a.TitleHeight(), c.TitleHeight) << c.What;
     EXPECT_EQ(a.Dialog.MaximizeEnabled(), c.MaximizeEnabled) << c.What;
     // Children find their place in the cache through the client offset.
-    TRect client;
-    GetClientRect(Window(), client);
-    const TRect window = WindowRect();
-    const LRESULT offset = MAKELONG((window.Width() - client.Width()) / 2,
-                                    window.Height() - client.Height() - (c.TitleHeight ? c.FrameHeight : 0));
-    EXPECT_EQ(SendSkinCommand(Window(), scGetClientOffset, 0), offset) << c.What;
+    const TPoint client = ClientOrigin();
+    EXPECT_EQ(SendSkinCommand(Window(), scGetClientOffset, 0), LRESULT(MAKELONG(client.X, client.Y))) << c.What;
     if (c.CloseGlyph) {
       EXPECT_EQ(a.Buttons.CloseButton.ImageIndex, manager.MaskIndexOfNames("GLOBALINFO", c.CloseGlyph)) << c.What;
       EXPECT_GT(a.Buttons.CloseButton.Rect.Width(), 0) << c.What << ": the close button is placed";
@@ -178,15 +180,23 @@ TEST_F(SkDialogWndTest, ACaptionedDialogIsShapedAndShowsDialogTitleAndButtons) {
   EXPECT_EQ(shown(client), cache.Pixel(client.X, client.Y)) << "the client area";
 }
 
-TEST_F(SkDialogWndTest, APopupWithoutCaptionGetsNoShapeAndAThreePixelFrame) {
+TEST_F(SkDialogWndTest, APopupWithoutCaptionGetsNoShapeAndShowsItsBorderAndClientInPlace) {
   TSkDialogWnd& a = Adapt(WS_POPUP | WS_THICKFRAME);
   EXPECT_FALSE(HasRegion());
   const TWindowPicture picture = GrabWindow(Window());
   const TGdiBitmap& cache = *a.SkinData->CacheBitmap()->Handle();
   const int w = WindowRect().Width(), h = WindowRect().Height();
-  for (const TPoint p : {TPoint{0, h / 2}, TPoint{2, h / 2}, TPoint{w / 2, 0}, TPoint{w - 3, h / 2}, TPoint{w / 2, h - 1}})
+  // The window shows the cache in place: the whole sizing frame (four
+  // pixels here) and, just inside it, the client area's first row and column.
+  const TPoint client = ClientOrigin();
+  ASSERT_EQ(client, TPoint(GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME)));
+  for (const TPoint p : {TPoint{0, h / 2}, TPoint{client.X - 1, h / 2}, TPoint{w / 2, 0}, TPoint{w / 2, client.Y - 1},
+                         TPoint{w - client.X, h / 2}, TPoint{w / 2, h - 1}, TPoint{client.X, h / 2},
+                         TPoint{w / 2, client.Y}, client})
     EXPECT_EQ(PixelToColor(picture.Pixels[size_t(p.Y) * picture.Width + p.X]), cache.Pixel(p.X, p.Y))
         << p.X << "," << p.Y;
+  EXPECT_EQ(cache.Pixel(client.X - 1, h / 2), PanelColor) << "the border mask's inner column, frame";
+  EXPECT_EQ(cache.Pixel(client.X, client.Y), cache.Pixel(w / 2, h / 2)) << "the dialog's client colour";
   EXPECT_EQ(HitAt({10, 5}), HTCLIENT) << "no caption band over the client area";
 }
 

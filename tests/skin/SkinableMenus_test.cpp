@@ -122,7 +122,9 @@ TEST_F(SkinableMenusTest, ItemsAreMeasuredFromTheirKindCaptionAndShortcut) {
     const int textWidth = *c.MeasuredText ? TextWidth(c.MeasuredText) : 0;
     EXPECT_EQ(width, 2 * 16 + textWidth + 3 * Menus().Margin + Menus().Spacing) << c.Caption;
     EXPECT_EQ(CurrentItemType, c.Kind) << c.Caption;
-    if (c.Kind == smDivider) EXPECT_EQ(height, 2);
+    if (c.Kind == smDivider) {
+      EXPECT_EQ(height, 2);
+    }
   }
   EXPECT_TRUE(MenuMeasured);
 }
@@ -132,7 +134,7 @@ TEST_F(SkinableMenusTest, ItemHeightsRoundAQuarterMoreThanTheTextHalfToEven) {
   TMenuItem* caption = Add(popup.Items(), "-Head-");
   TFont& font = Screen().MenuFont();
   const TFont saved = [&] { TFont copy; copy.Assign(font); return copy; }();
-  for (const auto [textHeight, rounded] : {std::pair{10, 12}, std::pair{14, 18}}) {
+  for (const auto& [textHeight, rounded] : {std::pair{10, 12}, std::pair{14, 18}}) {
     int found = 0;
     for (int size = -30; size <= 30 && !found; ++size) {
       font.SetHeight(size);

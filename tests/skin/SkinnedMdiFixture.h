@@ -63,7 +63,6 @@ protected:
     // window's creation goes through it; its setup ends once the child shows.
     children.push_back({child, new TSkinProvider(child)});
     child->Show();
-    children.back().Provider->Loaded();
     ProcessEverything();
     return children.back();
   }
