@@ -13,6 +13,7 @@
 
 #include "skin/ControlRoutines.h"
 #include "skin/SkinCommonData.h"
+#include "skin/SkinGlobals.h"
 #include "skin/menus/SkinSystemMenu.h"
 #include "skin/menus/SkinableMenus.h"
 #include "tests/skin/MessageSpy.h"
