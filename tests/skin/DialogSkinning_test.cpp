@@ -56,6 +56,7 @@ HWND RawWindow(const std::string& className, DWORD style, HWND parent = nullptr)
 
 class DialogSkinningTest : public TestSkinFixture {
 protected:
+  DialogSkinningTest() { manager.SkinningRules = srStdForms | srStdDialogs | srThirdParty; }
   ~DialogSkinningTest() override { FreeDialogProviders(); }
 
 public:
