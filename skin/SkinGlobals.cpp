@@ -5,6 +5,7 @@
 #include "skin/adapters/SkMainWnd.h"
 #include "skin/adapters/SkPageControlWnd.h"
 #include "skin/forms/SkinProvider.h"
+#include "skin/menus/SkDialogWnd.h"
 #include "skin/menus/SkinableMenus.h"
 
 void ResetSkinLayerGlobals() {
@@ -16,4 +17,5 @@ void ResetSkinLayerGlobals() {
   ResetScrollTracking();
   ResetMenuGlobals();
   ResetProviderGlobals();
+  ResetDialogWndGlobals();
 }

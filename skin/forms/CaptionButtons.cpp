@@ -81,6 +81,30 @@ void PickCaptionGlyphs(TCaptionButtons& buttons, const TSkinManager& manager, bo
   buttons.UserButtonMask = mask("TITLEBUTTON");
 }
 
+TSize CaptionGlyphSize(const TSkinManager* manager, int mask, int fallback, int frames) {
+  if (!manager || !manager->IsMaskIndex(mask)) return {fallback, fallback};
+  const TSkinMaskData& data = manager->Masks[mask];
+  if (data.Image) return {data.Image->Width() / std::max(frames ? frames : int(data.ImageCount), 1), data.Image->Height() / 2};
+  return manager->MaskFrameSize(mask);
+}
+
+int TitleBarCornerWidth(const TSkinManager& manager, int mask) {
+  const TSkinMaskData& data = manager.Masks[mask];
+  return data.Image ? data.Image->Width() / 9 : manager.MaskFrameSize(mask).cx / 3;
+}
+
+void PlaceButtonVertically(TCaptionButtonData& button, int valign, int bandHeight, int height, bool zoomed,
+                           int frameHeight, bool raiseSmall) {
+  const int centred = (bandHeight - height) / 2;
+  if (!button.Aligned)
+    button.Rect.Top = centred + (raiseSmall && height < 16 ? 2 : 0);
+  else if (valign == 0 || valign == -1)
+    button.Rect.Top = centred + (height < 16 ? 2 : 0);
+  else if (valign == 1)
+    button.Rect.Top = zoomed ? frameHeight - 1 : 0;
+  button.Rect.Bottom = button.Rect.Top + height;
+}
+
 // ---- the provider's caption buttons
 
 namespace {
@@ -91,15 +115,6 @@ constexpr int DefaultChildButtonSize = 16;
 constexpr int UserButtonsGap = 8;
 
 const TSkinManager* ManagerOf(const TSkinProvider& provider) { return provider.SkinData().GetSkinManager(); }
-
-// One state frame of a button mask: an own picture holds its frames side by
-// side over its mask, the master bitmap's the skin's frame size.
-TSize ButtonFrame(const TSkinManager* manager, int mask, int frames, int fallback) {
-  if (!manager || !manager->IsMaskIndex(mask)) return {fallback, fallback};
-  const TSkinMaskData& data = manager->Masks[mask];
-  if (data.Image) return {data.Image->Width() / std::max(frames ? frames : int(data.ImageCount), 1), data.Image->Height() / 2};
-  return manager->MaskFrameSize(mask);
-}
 
 bool IsMaximized(const TForm* form) { return form && form->WindowState() == wsMaximized; }
 
@@ -114,25 +129,25 @@ TBackdropRef CacheBackdrop(TBitmap* cache) { return {cache, 0, 0, clSkinKey, tru
 }  // namespace
 
 int TSkinProvider::CaptionButtonHeight() const {
-  return ButtonFrame(ManagerOf(*this), Buttons.CloseButton.ImageIndex, 0, DefaultButtonSize).cy;
+  return CaptionGlyphSize(ManagerOf(*this), Buttons.CloseButton.ImageIndex, DefaultButtonSize).cy;
 }
 
 int TSkinProvider::SystemButtonWidth(const TCaptionButtonData& button) const {
-  return ButtonFrame(ManagerOf(*this), button.ImageIndex, 0, DefaultButtonSize).cx;
+  return CaptionGlyphSize(ManagerOf(*this), button.ImageIndex, DefaultButtonSize).cx;
 }
 
 int TSkinProvider::UserButtonWidth(const TSkinTitleButton& button) const {
-  const int frame = ButtonFrame(ManagerOf(*this), Buttons.UserButtonMask, 0, DefaultButtonSize).cx;
+  const int frame = CaptionGlyphSize(ManagerOf(*this), Buttons.UserButtonMask, DefaultButtonSize).cx;
   const TBitmap* glyph = button.Glyph();
   return std::max(glyph ? glyph->Width() + 2 : 0, frame);
 }
 
 int TSkinProvider::ChildButtonWidth() const {
-  return ButtonFrame(ManagerOf(*this), Buttons.ChildCloseButton.ImageIndex, 3, DefaultChildButtonSize).cx;
+  return CaptionGlyphSize(ManagerOf(*this), Buttons.ChildCloseButton.ImageIndex, DefaultChildButtonSize, 3).cx;
 }
 
 int TSkinProvider::ChildButtonHeight() const {
-  return ButtonFrame(ManagerOf(*this), Buttons.ChildCloseButton.ImageIndex, 3, DefaultChildButtonSize).cy;
+  return CaptionGlyphSize(ManagerOf(*this), Buttons.ChildCloseButton.ImageIndex, DefaultChildButtonSize, 3).cy;
 }
 
 int TSkinProvider::ButtonsAreaWidth() const {
@@ -217,16 +232,9 @@ void TSkinProvider::PlaceCaptionButton(TCaptionButtonData& button, int mask, con
                                        bool enabled) {
   const TSkinManager* manager = ManagerOf(*this);
   button.Rect.Left = button.Rect.Right - (item ? UserButtonWidth(*item) : SystemButtonWidth(button));
-  const int height = CaptionButtonHeight();
-  const int centred = (TitleHeight() + FrameHeight() - height) / 2;
   const int valign = manager ? manager->GlobalInfo.CaptionButtonVAlign : 0;
-  if (!button.Aligned)
-    button.Rect.Top = centred + (BigButtons() && height < 16 ? 2 : 0);
-  else if (valign == 0 || valign == -1)
-    button.Rect.Top = centred + (height < 16 ? 2 : 0);
-  else if (valign == 1)
-    button.Rect.Top = IsMaximized(HostForm()) ? FrameHeight() - 1 : 0;
-  button.Rect.Bottom = button.Rect.Top + height;
+  PlaceButtonVertically(button, valign, TitleHeight() + FrameHeight(), CaptionButtonHeight(),
+                        IsMaximized(HostForm()), FrameHeight(), BigButtons());
   if (mask >= 0) DrawButtonMask(button, mask, !(ActiveLook && enabled));
 }
 

@@ -40,6 +40,21 @@ struct TCaptionButtons {
   TCaptionButtonData* ButtonOfCode(int code);
 };
 
+// One state frame of a caption glyph mask: an own picture holds its frames
+// side by side over its alpha rows (frames of them; 0: the mask's count),
+// the master bitmap's the skin's frame size; fallback square without a
+// manager or a valid mask.
+TSize CaptionGlyphSize(const TSkinManager* manager, int mask, int fallback, int frames = 0);
+// The width of a "TITLEBAR" mask's corner, left and right of the buttons.
+int TitleBarCornerWidth(const TSkinManager& manager, int mask);
+// Sets the button's Top and Bottom for a glyph height high in a caption
+// band (frame and title) bandHeight high: aligned (big) glyphs follow the
+// skin's vertical alignment (-1 or 0 centred, small ones 2 lower; 1 at the
+// top, within the frame when zoomed); others are centred, 2 lower when
+// small and raiseSmall.
+void PlaceButtonVertically(TCaptionButtonData& button, int valign, int bandHeight, int height, bool zoomed,
+                           int frameHeight, bool raiseSmall);
+
 // Chooses the glyph masks of every record from the manager's "GLOBALINFO":
 // the big set (and the skin's alignment) for forms with big buttons, the
 // small set otherwise, the big one when the skin has no small glyphs.

@@ -8,6 +8,7 @@
 #include "skin/GeneralRoutines.h"
 #include "skin/SkinCommonData.h"
 #include "skin/SkinnedForms.h"
+#include "skin/forms/FrameShape.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/menus/SkinSystemMenu.h"
 #include "skin/menus/SkinableMenus.h"
@@ -34,10 +35,6 @@ namespace {
 
 // DT_END_ELLIPSIS, DT_NOPREFIX, DT_SINGLELINE and DT_VCENTER.
 constexpr unsigned CaptionTextFlags = 0x8824;
-// A component answers this query with its WParam to keep the window's shape
-// from being set before the form's first paint.
-constexpr UINT RegionQuery = 0xBC4D;
-constexpr WPARAM RegionQueryKey = 0x41A2;
 constexpr int CoverTag = -98;
 // The band a frameless sizable window shows of its cache on each edge (the
 // toolkit's forms have no inner border to add).
@@ -186,7 +183,7 @@ void TSkinProvider::PaintTitleBar(int right) {
   const TSkinManager* manager = SkinData().GetSkinManager();
   const TSkinMaskData* mask = MaskOf(manager, manager ? manager->MaskIndexOfNames(SkinData().SkinSection(), "TITLEBAR") : -1);
   if (!mask) return;
-  const int corner = mask->Image ? mask->Image->Width() / 9 : manager->MaskFrameSize(int(mask - manager->Masks.data())).cx / 3;
+  const int corner = TitleBarCornerWidth(*manager, int(mask - manager->Masks.data()));
   const int barWidth = ButtonsAreaWidth() + 2 * corner;
   TBitmap* cache = SkinData().CacheBitmap();
   DrawMaskRect(cache, {PaintWidth() - barWidth, 0, right, FrameHeight() + TitleHeight()}, true,
@@ -289,14 +286,9 @@ void TSkinProvider::CopyCacheToWindow(HDC dc) {
   const int b = 0;  // the toolkit's forms have no inner border inside their frame
   const int c = FrameHeight() + TitleHeight() + (MenuLineShown() ? MenuRows() * MenuBarHeight() : 0) +
                 (Iconic(form) ? 1 : 0);
-  const HDC src = cache->Canvas().Handle();
-  const int edge = EdgeHeight();
-  BitBlt(dc, 0, 0, form->Width(), TopAreaHeight(), src, 0, 0, SRCCOPY);
-  BitBlt(dc, 0, c + b, FrameWidth() + b, cache->Height(), src, 0, c + b, SRCCOPY);
-  BitBlt(dc, edge, form->Height() - edge, form->Width() - edge, edge, src, FrameWidth() + b,
-         form->Height() - FrameHeight() - b, SRCCOPY);
-  const int rightX = cache->Width() - FrameWidth() - b;
-  BitBlt(dc, rightX, c + b, FrameHeight() + b, cache->Height(), src, rightX, c + b, SRCCOPY);
+  CopyFrameBands(dc, *cache,
+                 {form->Width(), form->Height(), TopAreaHeight(), c + b, FrameWidth() + b, FrameHeight() + b,
+                  EdgeHeight()});
 }
 
 // A frameless sizable window shows only thin bands of the cache on its edges.
@@ -305,14 +297,7 @@ void TSkinProvider::CopyEdgeBands(HDC dc) {
   if (data.CacheStale) PaintNonClientCache();
   TBitmap* cache = data.CacheBitmap();
   if (!cache) return;
-  const int b = EdgeBand;
-  const int w = HostForm()->Width();
-  const int h = HostForm()->Height();
-  const HDC src = cache->Canvas().Handle();
-  BitBlt(dc, 0, 0, w, b, src, 0, 0, SRCCOPY);
-  BitBlt(dc, 0, b, b, cache->Height(), src, 0, b, SRCCOPY);
-  BitBlt(dc, b, h - b, w - b, b, src, b, h - b, SRCCOPY);
-  BitBlt(dc, cache->Width() - b, b, b, cache->Height(), src, cache->Width() - b, b, SRCCOPY);
+  ::CopyEdgeBands(dc, *cache, HostForm()->Width(), HostForm()->Height(), EdgeBand);
 }
 
 void TSkinProvider::PaintNonClient() {
@@ -351,28 +336,12 @@ void TSkinProvider::PaintNonClient() {
 }
 
 void TSkinProvider::BuildBorderCutRects() {
-  BorderCutRects.clear();
-  const TSkinManager* manager = SkinData().GetSkinManager();
-  if (const TSkinMaskData* border = MaskOf(manager, SkinData().BorderMaskIndex)) {
-    CollectKeyRects(BorderCutRects, PaintWidth(), *border, 0, false);
-    CollectKeyRects(BorderCutRects, PaintWidth(), *border, HostForm()->Height() - border->WB, true);
-  }
-  const int title = TitleSectionIndex();
-  if (title >= 0) {
-    const std::string& name = manager->SectionData[title].SectionName;
-    if (const TSkinMaskData* mask = MaskOf(manager, manager->MaskIndexOfNames(name, "BORDERSMASK")))
-      CollectKeyRects(BorderCutRects, PaintWidth(), *mask, 0, false);
-  }
+  BorderCutRects = FrameCutRects(SkinData().GetSkinManager(), SkinData().BorderMaskIndex, TitleSectionIndex(),
+                                 PaintWidth(), HostForm()->Height());
 }
 
 HRGN TSkinProvider::MakeFormRegion(int x, int y) const {
-  const HRGN region = CreateRectRgn(x, y, x + PaintWidth(), y + (HostForm() ? HostForm()->Height() : 0));
-  for (const TRect& cut : BorderCutRects) {
-    const HRGN piece = CreateRectRgn(cut.Left + x, cut.Top + y, cut.Right + x, cut.Bottom + y);
-    CombineRgn(region, region, piece, RGN_DIFF);
-    DeleteObject(piece);
-  }
-  return region;
+  return MakeCutRegion(BorderCutRects, x, y, PaintWidth(), HostForm() ? HostForm()->Height() : 0);
 }
 
 void TSkinProvider::ApplyWindowRegion(bool redraw) {
@@ -381,7 +350,7 @@ void TSkinProvider::ApplyWindowRegion(bool redraw) {
   const HWND window = form->Handle();
   const bool iconic = IsIconic(window);
   if (!HasFrame() && !iconic) return;
-  if (!FirstPaintDone && SendMessage(window, RegionQuery, RegionQueryKey, 0) == LRESULT(RegionQueryKey)) return;
+  if (!FirstPaintDone && KeepsOwnRegion(window)) return;
   SettingRegion = true;
   HRGN region;
   if (form->WindowState() == wsMaximized)
