@@ -241,6 +241,7 @@ bool TSkProvider::AdaptDialog(HWND wnd) {
   if (className != "#32770" && className != "TMessageForm") return true;
   AttachDialogAdapter(wnd, DialogAdapter);
   DialogAdapter->Provider = this;
+  DialogAdapter->AdaptChildren = [this] { AdaptChildren(DialogWnd); };
   const TPoint requested = RequestedBoxPosition();
   if (requested.X != -1 || requested.Y != -1)
     SetWindowPos(wnd, nullptr, requested.X, requested.Y, 0, 0, SWP_NOSIZE | SWP_NOREDRAW | SWP_NOOWNERZORDER);
@@ -357,7 +358,7 @@ void FreeClosedDialogs() {
   for (size_t i = 0; i < DialogProviders.size(); ++i) {
     const TSkProvider* provider = DialogProviders[i];
     if (provider && provider->DialogAdapter && provider->DialogAdapter->Detached &&
-        provider->DialogAdapter->FrameKind != 0)
+        provider->DialogAdapter->Dialog.FrameKind != FrameKindModal)
       delete std::exchange(DialogProviders[i], nullptr);
   }
 }

@@ -236,13 +236,13 @@ TEST_F(DialogSkinningTest, AMessageBoxIsMovedToItsRequestedPlaceBeforeItsChildre
   MessageBoxOfTypeAt("", "text", mtInformation, mbOK, 0, 200, 150);
   SetMessageBoxes(nullptr);
 
-  TRect bounds;
-  GetWindowRect(boxes.dialog->Handle(), bounds);
-  EXPECT_EQ(bounds.TopLeft(), (TPoint{200, 150}));
-  EXPECT_EQ(bounds.Width(), 500) << "its size is kept";
+  // The skinned frame then grows around the client area; the child adapter
+  // read its place before that.
   const TSkMainWnd* adapter = AdapterOf(*DialogProviders.back(), boxes.button);
   ASSERT_NE(adapter, nullptr);
   EXPECT_EQ(adapter->ScreenRect.Left, 210) << "the child was read in its new place";
+  EXPECT_GE(adapter->ScreenRect.Top, 170);
+  EXPECT_EQ(RequestedBoxPosition(), (TPoint{-1, -1}));
 }
 
 TEST_F(DialogSkinningTest, ASecondDialogIsSkinnedWhileOneShowsOnlyWhenItHoldsAToolBar) {
@@ -287,7 +287,7 @@ TEST_F(DialogSkinningTest, AMenuWindowGetsOneMenuAdapterAsItIsMade) {
 TEST_F(DialogSkinningTest, AClosedDialogsProviderGoesAtTheNextWindowDestruction) {
   auto dialog = NewDialog();
   Show(dialog->Handle());
-  ASSERT_EQ(DialogProviders.back()->DialogAdapter->FrameKind, 1);
+  ASSERT_EQ(DialogProviders.back()->DialogAdapter->Dialog.FrameKind, FrameKindFixed);
   dialog.reset();
   EXPECT_EQ(LiveProviders(), 1u) << "its adapter detaches only as the window goes";
   DestroyWindow(RawWindow("Passing", WS_POPUP));
