@@ -347,11 +347,6 @@ bool HasChildOfClass(HWND wnd, const std::string& lowerName) {
   return false;
 }
 
-void SendToChildWindows(HWND wnd, const TMessage& message) {
-  for (HWND child = GetTopWindow(wnd); child; child = GetWindow(child, GW_HWNDNEXT))
-    SendMessage(child, message.Msg, message.WParam, message.LParam);
-}
-
 // A fixed modal frame's adapter detaches while its dialog closes; the
 // provider stays until the hook goes.
 void FreeClosedDialogs() {

@@ -80,8 +80,6 @@ TForm* FindFormOfWindow(HWND wnd);
 int VisibleDialogCount();
 // Whether a window below wnd has that class (compared in lower case).
 bool HasChildOfClass(HWND wnd, const std::string& lowerName);
-// Sends the message to each direct child of wnd in Z order.
-void SendToChildWindows(HWND wnd, const TMessage& message);
 
 // Frees the providers of dialogs that are gone (adapter detached), except
 // those of fixed modal frames.
