@@ -11,10 +11,8 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/GroupBox.h"
 #include "toolkit/controls/Label.h"
-#include "toolkit/controls/Timer.h"
 #include "toolkit/qt/Screenshot.h"
 #include "toolkit/win/ControlMessages.h"
-#include "toolkit/win/Menu.h"
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/Styles.h"
 #include "toolkit/win/Window.h"
@@ -122,16 +120,8 @@ bool SaveDialogPage(TForm* form, const char* fileName) {
   SettleFor(500);
   OpenHookedWindows(form);
   SettleFor(800);
-  bool saved = false;
-  TTimer timer(form);
-  timer.SetInterval(800);
-  timer.SetOnTimer([&](TObject*) {
-    timer.SetEnabled(false);
-    saved = SaveScreen(fileName);
-    EndMenu();
-  });
-  timer.SetEnabled(true);
   // A press on the dialog's icon opens its system menu below the icon.
-  SendMessage(HookedWindowsOf(form)->Dialog(), WM_NCLBUTTONDOWN, HTSYSMENU, 0);
-  return saved;
+  const HWND dialog = HookedWindowsOf(form)->Dialog();
+  return SaveWhileMenuOpen(form, [&] { return SaveScreen(fileName); },
+                           [&] { SendMessage(dialog, WM_NCLBUTTONDOWN, HTSYSMENU, 0); });
 }
