@@ -250,6 +250,10 @@ TEST_F(DialogSkinningTest, ASecondDialogIsSkinnedWhileOneShowsOnlyWhenItHoldsATo
   Show(first->Handle());
   ASSERT_EQ(VisibleDialogCount(), 1);
 
+  SetActiveWindow(nullptr);
+  SetActiveWindow(first->Handle());
+  EXPECT_EQ(LiveProviders(), 1u) << "a skinned dialog is not taken twice";
+
   auto plain = NewDialog();
   Show(plain->Handle());
   EXPECT_EQ(LiveProviders(), 1u);
@@ -284,14 +288,20 @@ TEST_F(DialogSkinningTest, AMenuWindowGetsOneMenuAdapterAsItIsMade) {
   EXPECT_TRUE(MenuWndAdapters.empty()) << "forgotten with the hook";
 }
 
-TEST_F(DialogSkinningTest, AClosedDialogsProviderGoesAtTheNextWindowDestruction) {
-  auto dialog = NewDialog();
-  Show(dialog->Handle());
-  ASSERT_EQ(DialogProviders.back()->DialogAdapter->Dialog.FrameKind, FrameKindFixed);
-  dialog.reset();
-  EXPECT_EQ(LiveProviders(), 1u) << "its adapter detaches only as the window goes";
-  DestroyWindow(RawWindow("Passing", WS_POPUP));
-  EXPECT_EQ(LiveProviders(), 0u);
+TEST_F(DialogSkinningTest, AClosedDialogsProviderGoesAtTheNextWindowDestructionUnlessItsFrameIsModal) {
+  for (const bool modal : {false, true}) {
+    SCOPED_TRACE(modal ? "modal frame" : "fixed frame");
+    auto dialog = std::make_unique<TProtocolFake>("#32770", nullptr, TRect{100, 100, 400, 300}, TFakeState{},
+                                                  HiddenDialogStyle | (modal ? DS_MODALFRAME : 0));
+    Show(dialog->Handle());
+    TSkProvider* provider = FindDialogProvider(dialog->Handle());
+    ASSERT_NE(provider, nullptr);
+    ASSERT_EQ(provider->DialogAdapter->Dialog.FrameKind, modal ? FrameKindModal : FrameKindFixed);
+    dialog.reset();
+    EXPECT_NE(FindDialogProvider(provider->DialogWnd), nullptr) << "its adapter detaches only as the window goes";
+    DestroyWindow(RawWindow("Passing", WS_POPUP));
+    EXPECT_EQ(LiveProviders(), modal ? 1u : 0u);
+  }
 }
 
 TEST_F(DialogSkinningTest, TheHookLeavesWindowsAloneOnceTheSkinIsGone) {
