@@ -96,8 +96,11 @@ void TSkDialogWnd::InitFrame() {
   if (!Icon) Icon = reinterpret_cast<HICON>(SendMessage(Handle, WM_GETICON, ICON_BIG, 0));
   TitleFont = std::make_unique<TFont>();
   NONCLIENTMETRICS metrics;
-  if (SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-    TitleFont->SetHandle(CreateFontIndirect(metrics.lfCaptionFont));
+  if (SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+    const HFONT font = CreateFontIndirect(metrics.lfCaptionFont);
+    TitleFont->SetHandle(font);  // the font holds its own reference
+    DeleteObject(font);
+  }
   SetWindowLongPtr(Handle, GWL_STYLE, LONG_PTR(style & ~WS_SYSMENU));
   if (!HasOwnFrame(Handle)) {
     SetOwnFrame(Handle, true);
@@ -107,8 +110,9 @@ void TSkDialogWnd::InitFrame() {
   ReadGeometry();
 }
 
+// A window on its way out is left as it is.
 void TSkDialogWnd::RestoreStdLook() {
-  if (!IsWindow(Handle)) return;
+  if (windowGoing_ || !IsWindow(Handle)) return;
   if (Dialog.Style & WS_SYSMENU) {
     const LONG_PTR style = GetWindowLongPtr(Handle, GWL_STYLE);
     if (!(style & WS_SYSMENU)) SetWindowLongPtr(Handle, GWL_STYLE, style | WS_SYSMENU);
@@ -649,6 +653,7 @@ bool TSkDialogWnd::HandleSkinCommand(TMessage& message) {
 }
 
 void TSkDialogWnd::AdapterWndProc(TMessage& message) {
+  if (message.Msg == WM_DESTROY || message.Msg == WM_NCDESTROY) windowGoing_ = true;
   if (Detached || !SkinData) return Inherited(message);
   switch (message.Msg) {
     case SM_SKINCMD:

@@ -94,7 +94,10 @@ public:
   std::unique_ptr<TSkSystemMenu> SystemMenu;
   // The provider that made this adapter; not owned.
   TSkProvider* Provider = nullptr;
-  // The provider's adaptation of children that appeared since; empty: none.
+  // The provider's adaptation of the children that appeared since it last
+  // looked, called at the first erasing, at each frame paint, at
+  // sub-command 28 and once the dialog's controls are made; set by the
+  // provider that attaches the adapter (empty: none).
   std::function<void()> AdaptChildren;
 
 protected:
@@ -132,4 +135,5 @@ private:
   TGdiBrush* brush_ = nullptr;  // answered to WM_CTLCOLORDLG, of brushColor_
   TColor brushColor_ = 0;
   bool tookOwnFrame_ = false;
+  bool windowGoing_ = false;  // WM_DESTROY has come
 };

@@ -10,6 +10,7 @@
 #include "skin/SkinCommonData.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/menus/SkinSystemMenu.h"
+#include "tests/skin/MenuOpening.h"
 #include "tests/skin/TestSkinFixture.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Application.h"
@@ -41,17 +42,6 @@ public:
   std::vector<WPARAM> Commands;
   std::vector<TRect> Steps;
 };
-
-// Screen point of the last menu window made.
-TPoint SystemMenuShownAt;
-
-LRESULT RecordSystemMenuWindow(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_CREATEWND) {
-    const auto* create = reinterpret_cast<CBT_CREATEWND*>(lParam)->lpcs;
-    if (std::string(create->lpszClass) == MenuWindowClass) SystemMenuShownAt = {create->x, create->y};
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
-}
 
 constexpr TRect FormStart{100, 120, 580, 440};
 
@@ -114,17 +104,6 @@ protected:
     TRect r;
     GetWindowRect(form->Handle(), r);
     return r;
-  }
-  // Where the skinned system menu opens when shown now by show.
-  template <class Show>
-  TPoint SystemMenuPoint(Show show) {
-    const HHOOK hook = SetWindowsHookEx(WH_CBT, &RecordSystemMenuWindow, nullptr, 0);
-    SystemMenuShownAt = {-1, -1};
-    Application().OnIdle = [](TObject*, bool&) { EndMenu(); };
-    show();
-    Application().OnIdle = nullptr;
-    UnhookWindowsHookEx(hook);
-    return SystemMenuShownAt;
   }
 
   TMouseWatchedForm* form = nullptr;
@@ -331,12 +310,12 @@ TEST_F(ProviderMouseTest, TheIconAndAltSpaceOpenTheSystemMenuBelowTheIcon) {
   TSkinProvider& skinned = Skinned();
   const TPoint origin = skinned.FormOrigin();
   const TPoint below{origin.X + skinned.FrameWidth(), origin.Y + skinned.EdgeHeight() + skinned.IconRect().Height()};
-  EXPECT_EQ(SystemMenuPoint([&] { SendMessage(form->Handle(), WM_SYSCOMMAND, SC_KEYMENU, ' '); }), below);
-  EXPECT_EQ(SystemMenuPoint([&] {
+  EXPECT_EQ(MenuOpenedAt([&] { SendMessage(form->Handle(), WM_SYSCOMMAND, SC_KEYMENU, ' '); }), below);
+  EXPECT_EQ(MenuOpenedAt([&] {
               SendMessage(form->Handle(), WM_NCLBUTTONDOWN, HTSYSMENU, MAKELPARAM(origin.X + 5, origin.Y + 5));
             }),
             below);
-  EXPECT_EQ(SystemMenuPoint([&] { SendMessage(form->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'x'); }), TPoint(-1, -1))
+  EXPECT_EQ(MenuOpenedAt([&] { SendMessage(form->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'x'); }), TPoint(-1, -1))
       << "other keys leave it closed";
 }
 

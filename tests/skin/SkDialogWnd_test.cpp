@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/ControlRoutines.h"
 #include "skin/SkinCommonData.h"
 #include "skin/forms/FrameShape.h"
 #include "skin/menus/SkinSystemMenu.h"
+#include "tests/skin/MenuOpening.h"
 #include "tests/skin/TestSkinFixture.h"
 #include "tests/toolkit/ProtocolFakes.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
@@ -22,8 +24,6 @@
 #include "toolkit/gdi/GdiObject.h"
 #include "toolkit/gdi/Region.h"
 #include "toolkit/qt/Screenshot.h"
-#include "toolkit/win/Hook.h"
-#include "toolkit/win/Menu.h"
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/SysMetrics.h"
 #include "toolkit/win/WindowRegion.h"
@@ -35,17 +35,6 @@ using namespace TestSkin;
 constexpr TColor TitleActive = 0x00A06020;  // FORMTITLE's HOTCOLOR
 constexpr DWORD Captioned = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr TRect DialogBounds{100, 100, 420, 340};
-
-TPoint SystemMenuShownAt{-1, -1};
-
-// Notes where the menu window of a popped-up menu is made.
-LRESULT RecordMenuWindow(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_CREATEWND) {
-    const auto* create = reinterpret_cast<CBT_CREATEWND*>(lParam)->lpcs;
-    if (std::string(create->lpszClass) == MenuWindowClass) SystemMenuShownAt = {create->x, create->y};
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
-}
 
 // The window procedure of a component keeping its own shape: it answers
 // the region query with its key, everything else as the fake does.
@@ -103,17 +92,6 @@ protected:
     const TPoint o = Origin();
     return SendMessage(Window(), WM_NCHITTEST, 0, MAKELPARAM(o.X + windowPoint.X, o.Y + windowPoint.Y));
   }
-  // Where the skinned system menu opens when shown now by show; (-1, -1): not shown.
-  template <class Show>
-  TPoint SystemMenuPoint(Show show) {
-    const HHOOK hook = SetWindowsHookEx(WH_CBT, &RecordMenuWindow, nullptr, 0);
-    SystemMenuShownAt = {-1, -1};
-    Application().OnIdle = [](TObject*, bool&) { EndMenu(); };
-    show();
-    Application().OnIdle = nullptr;
-    UnhookWindowsHookEx(hook);
-    return SystemMenuShownAt;
-  }
   bool HasRegion() const {
     const HRGN region = CreateRectRgn(0, 0, 0, 0);
     const bool has = GetWindowRgn(Window(), region) != RGN_ERROR;
@@ -145,6 +123,13 @@ TEST_F(SkDialogWndTest, TheStylesDecideTheFrameKindMetricsGlyphsAndMaximize) {
     EXPECT_EQ(a.FrameHeight(), c.FrameHeight) << c.What;
     EXPECT_EQ(a.TitleHeight(), c.TitleHeight) << c.What;
     EXPECT_EQ(a.Dialog.MaximizeEnabled(), c.MaximizeEnabled) << c.What;
+    // Children find their place in the cache through the client offset.
+    TRect client;
+    GetClientRect(Window(), client);
+    const TRect window = WindowRect();
+    const LRESULT offset = MAKELONG((window.Width() - client.Width()) / 2,
+                                    window.Height() - client.Height() - (c.TitleHeight ? c.FrameHeight : 0));
+    EXPECT_EQ(SendSkinCommand(Window(), scGetClientOffset, 0), offset) << c.What;
     if (c.CloseGlyph) {
       EXPECT_EQ(a.Buttons.CloseButton.ImageIndex, manager.MaskIndexOfNames("GLOBALINFO", c.CloseGlyph)) << c.What;
       EXPECT_GT(a.Buttons.CloseButton.Rect.Width(), 0) << c.What << ": the close button is placed";
@@ -272,6 +257,27 @@ TEST_F(SkDialogWndTest, TheCloseButtonClosesOnlyOnAReleaseOverItAfterAPress) {
   }
 }
 
+TEST_F(SkDialogWndTest, TheMaximizeButtonMaximizesAndThenRestoresShowingTheRestoreGlyph) {
+  TSkDialogWnd& a = Adapt(Captioned | WS_MAXIMIZEBOX);
+  const auto click = [&] {
+    const TRect button = a.Buttons.MaxButton.Rect;
+    SendMessage(Window(), WM_NCHITTEST, 0, ScreenParam(button));
+    SendMessage(Window(), WM_NCLBUTTONDOWN, HTMAXBUTTON, ScreenParam(button));
+    SendMessage(Window(), WM_NCLBUTTONUP, HTMAXBUTTON, ScreenParam(button));
+    ProcessEverything();
+  };
+  click();
+  ASSERT_TRUE(IsZoomed(Window()));
+  EXPECT_EQ(a.HotCode, 0);
+  EXPECT_FALSE(a.SystemMenu->miMove->Enabled()) << "the menu was refreshed";
+  SendMessage(Window(), WM_NCPAINT, 1, 0);
+  const TRect restore = a.Buttons.MaxButton.Rect;
+  EXPECT_EQ(a.SkinData->CacheBitmap()->Handle()->Pixel(restore.Left, restore.Top),
+            MaskRing(CaptionMaskIndex("BICONNORM"), 0));
+  click();
+  EXPECT_FALSE(IsZoomed(Window()));
+}
+
 TEST_F(SkDialogWndTest, DoubleClicksMaximizeOnlyWithABoxAndCloseOnTheIcon) {
   Adapt(Captioned);
   SendMessage(Window(), WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
@@ -292,12 +298,23 @@ TEST_F(SkDialogWndTest, ARightClickOnTheCaptionOpensTheSystemMenuAtTheMouse) {
   Adapt(Captioned);
   const TPoint o = Origin();
   const LPARAM at = MAKELPARAM(o.X + 60, o.Y + 10);
-  EXPECT_EQ(SystemMenuPoint([&] { SendMessage(Window(), WM_NCRBUTTONDOWN, HTCAPTION, at); }), TPoint(-1, -1));
+  EXPECT_EQ(MenuOpenedAt([&] { SendMessage(Window(), WM_NCRBUTTONDOWN, HTCAPTION, at); }), TPoint(-1, -1));
   EXPECT_EQ(dialog->Count(WM_NCRBUTTONDOWN), 0u) << "the press is not passed on";
-  EXPECT_EQ(SystemMenuPoint([&] { SendMessage(Window(), WM_NCRBUTTONUP, HTCAPTION, at); }), TPoint(o.X + 60, o.Y + 10));
-  EXPECT_EQ(SystemMenuPoint([&] { SendMessage(Window(), WM_NCLBUTTONDOWN, HTSYSMENU, at); }),
+  EXPECT_EQ(MenuOpenedAt([&] { SendMessage(Window(), WM_NCRBUTTONUP, HTCAPTION, at); }), TPoint(o.X + 60, o.Y + 10));
+  EXPECT_EQ(MenuOpenedAt([&] { SendMessage(Window(), WM_NCLBUTTONDOWN, HTSYSMENU, at); }),
             TPoint(o.X + 3, o.Y + 3 + GetSystemMetrics(SM_CYSMICON)))
       << "from the icon: below it";
+}
+
+TEST_F(SkDialogWndTest, ANewSkinLoadsTheTitleGlyphsAndReachesTheChildren) {
+  TSkDialogWnd& a = Adapt(Captioned);
+  TProtocolFake child("button", Window(), {10, 10, 90, 34});
+  a.Buttons.CloseButton.ImageIndex = -1;
+  SendMessage(Window(), SM_SKINCMD, SkinCommand(scSkinApplied), reinterpret_cast<LPARAM>(&manager));
+  EXPECT_EQ(a.Buttons.CloseButton.ImageIndex, manager.MaskIndexOfNames("GLOBALINFO", "BICONCLOSE"));
+  EXPECT_EQ(child.Count(SM_SKINCMD), 1u);
+  SendMessage(Window(), SM_SKINCMD, SkinCommand(scSkinApplied), 0);
+  EXPECT_EQ(child.Count(SM_SKINCMD), 1u) << "another manager's skin is not passed on";
 }
 
 TEST_F(SkDialogWndTest, TheDialogBrushIsOneOfTheGlobalColourKeptByTheAdapter) {
