@@ -57,7 +57,6 @@ HWND RawWindow(const std::string& className, DWORD style, HWND parent = nullptr)
 class DialogSkinningTest : public TestSkinFixture {
 protected:
   DialogSkinningTest() { manager.SkinningRules = srStdForms | srStdDialogs | srThirdParty; }
-  ~DialogSkinningTest() override { FreeDialogProviders(); }
 
 public:
   // A hidden "#32770" to put children on before it shows.
