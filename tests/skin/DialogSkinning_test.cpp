@@ -303,6 +303,28 @@ TEST_F(DialogSkinningTest, AClosedDialogsProviderGoesAtTheNextWindowDestructionU
   }
 }
 
+TEST_F(DialogSkinningTest, TheDialogAdapterIsMadeOnceRenewedWhenDetachedAndFreedWithoutASkin) {
+  auto dialog = NewDialog();
+  TSkAdapterPtr<TSkDialogWnd> adapter;
+  AttachDialogAdapter(dialog->Handle(), adapter);
+  ASSERT_NE(adapter, nullptr);
+  EXPECT_EQ(adapter->SkinData->SkinSection(), "DIALOG");
+  const TSkDialogWnd* first = adapter.get();
+  AttachDialogAdapter(dialog->Handle(), adapter);
+  EXPECT_EQ(adapter.get(), first) << "a living adapter is kept";
+
+  adapter->DetachWindow(dialog->Handle(), false);
+  AttachDialogAdapter(dialog->Handle(), adapter);
+  ASSERT_NE(adapter, nullptr);
+  EXPECT_FALSE(adapter->Detached) << "a detached one is replaced";
+  EXPECT_TRUE(WindowAnswersOne(dialog->Handle(), scIsSkinnable));
+
+  manager.SetActive(false);
+  AttachDialogAdapter(dialog->Handle(), adapter);
+  EXPECT_EQ(adapter, nullptr);
+  EXPECT_FALSE(WindowAnswersOne(dialog->Handle(), scIsSkinnable));
+}
+
 TEST_F(DialogSkinningTest, TheHookLeavesWindowsAloneOnceTheSkinIsGone) {
   auto dialog = NewDialog();
   Show(dialog->Handle());
