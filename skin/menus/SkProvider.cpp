@@ -77,6 +77,9 @@ TSkAdapterPtr<> MakeDialogSpin(HWND wnd, TSkinManager* manager, const char* sect
   return spin;
 }
 
+// The sections, as names the table's templates can take.
+constexpr char Checkbox[] = "CHECKBOX", Panel[] = "PANEL", Combobox[] = "COMBOBOX", Edit[] = "EDIT";
+
 template <class Adapter>
 constexpr TChildChoice Use(const char* section) {
   return {&MakeAdapter<Adapter>, section};
@@ -87,14 +90,14 @@ constexpr TChildChoice Use(const char* section) {
 TChildChoice ChooseStatic(HWND, DWORD style) {
   switch (style & SS_TYPEMASK) {
     case SS_ICON:
-    case SS_BITMAP: return Use<TSkIconWnd>("CHECKBOX");
+    case SS_BITMAP: return Use<TSkIconWnd>(Checkbox);
     case SS_GRAYRECT:
     case SS_WHITERECT:
     case SS_BLACKFRAME:
     case SS_SIMPLE:
     case SS_OWNERDRAW:
     case StaticEnhMetafile: return {};
-    default: return Use<TSkStaticWnd>("CHECKBOX");
+    default: return Use<TSkStaticWnd>(Checkbox);
   }
 }
 
@@ -106,7 +109,7 @@ TChildChoice ChooseButton(HWND, DWORD style) {
     case BS_RADIOBUTTON:
     case BS_3STATE:
     case BS_AUTO3STATE:
-    case BS_AUTORADIOBUTTON: return Use<TSkCheckBoxWnd>("CHECKBOX");
+    case BS_AUTORADIOBUTTON: return Use<TSkCheckBoxWnd>(Checkbox);
     default: return Use<TSkBtnWnd>("BUTTON");
   }
 }
@@ -121,15 +124,13 @@ TChildChoice ChooseTabControl(HWND wnd, DWORD style) {
 }
 
 TChildChoice ChooseToolBar(HWND, DWORD style) {
-  return Use<TSkToolBarWnd>(style & ToolBarWrapable ? "BAR" : "CHECKBOX");
+  return Use<TSkToolBarWnd>(style & ToolBarWrapable ? "BAR" : Checkbox);
 }
 
 template <class Adapter, const char* Section>
 TChildChoice Always(HWND, DWORD) {
   return Use<Adapter>(Section);
 }
-
-constexpr char Checkbox[] = "CHECKBOX", Panel[] = "PANEL", Combobox[] = "COMBOBOX", Edit[] = "EDIT";
 
 TChildChoice ChooseDialogPanel(HWND, DWORD) {
   TChildChoice choice = Use<TSkDlgPanelWnd>(Panel);
@@ -144,6 +145,7 @@ struct TClassRow {
   TChildChoice (*Choose)(HWND, DWORD style);
 };
 
+// The row of the window's lower-cased class decides.
 constexpr TClassRow ClassRows[] = {
     {"static", &ChooseStatic},
     {"#32770", &Always<TSkTransPanelWnd, Checkbox>},
