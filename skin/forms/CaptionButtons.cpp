@@ -10,9 +10,11 @@
 #include "skin/paint/AlphaImages.h"
 #include "skin/paint/MaskDrawing.h"
 #include "skin/paint/PixelRoutines.h"
+#include "skin/paint/TextLayout.h"
 #include "skin/skins/SkinManager.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/gdi/Bitmap.h"
+#include "toolkit/gdi/Canvas.h"
 #include "toolkit/gdi/Gdi.h"
 #include "toolkit/win/Messages.h"
 #include "toolkit/win/Paint.h"
@@ -91,6 +93,15 @@ TSize CaptionGlyphSize(const TSkinManager* manager, int mask, int fallback, int 
 int TitleBarCornerWidth(const TSkinManager& manager, int mask) {
   const TSkinMaskData& data = manager.Masks[mask];
   return data.Image ? data.Image->Width() / 9 : manager.MaskFrameSize(mask).cx / 3;
+}
+
+void WriteCaptionText(TCanvas& canvas, const std::string& caption, bool enabled, TRect band, unsigned flags,
+                      int titleSection, bool active, TSkinManager* manager) {
+  TSize size{};
+  GetTextExtentPoint32(canvas.Handle(), caption, &size);
+  band.Top += (band.Height() - size.cy) / 2;
+  band.Bottom = band.Top + size.cy;
+  WriteSectionText(canvas, caption.c_str(), enabled, band, flags, titleSection, active, manager);
 }
 
 void PlaceButtonVertically(TCaptionButtonData& button, int valign, int bandHeight, int height, bool zoomed,

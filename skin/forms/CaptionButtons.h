@@ -3,8 +3,11 @@
 // a maximized MDI child shows on its frame's menu line, and the choice of
 // their glyphs from the skin's "GLOBALINFO" masks.
 
+#include <string>
+
 #include "toolkit/base/Rect.h"
 
+class TCanvas;
 class TSkinManager;
 
 // One caption button.
@@ -54,6 +57,11 @@ int TitleBarCornerWidth(const TSkinManager& manager, int mask);
 // small and raiseSmall.
 void PlaceButtonVertically(TCaptionButtonData& button, int valign, int bandHeight, int height, bool zoomed,
                            int frameHeight, bool raiseSmall);
+
+// Writes a caption in the title section's colours, centred vertically in
+// band (its rows from Top to Bottom) by the canvas font's height.
+void WriteCaptionText(TCanvas& canvas, const std::string& caption, bool enabled, TRect band, unsigned flags,
+                      int titleSection, bool active, TSkinManager* manager);
 
 // Chooses the glyph masks of every record from the manager's "GLOBALINFO":
 // the big set (and the skin's alignment) for forms with big buttons, the

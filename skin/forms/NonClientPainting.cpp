@@ -210,12 +210,7 @@ void TSkinProvider::DrawCaptionText(int top, int right) {
   canvas.Font().Assign(form->Font());
   canvas.Font().SetStyle(canvas.Font().Style() | fsBold);
   canvas.Font().SetHeight(CaptionFontHeight());
-  const std::string caption = form->Caption();
-  TSize size{};
-  GetTextExtentPoint32(canvas.Handle(), caption, &size);
-  text.Top += (text.Height() - size.cy) / 2;
-  text.Bottom = text.Top + size.cy;
-  WriteSectionText(canvas, caption.c_str(), form->Enabled(), text,
+  WriteCaptionText(canvas, form->Caption(), form->Enabled(), text,
                    AlignmentTextFlags(*form, CaptionAlignment()) | CaptionTextFlags, TitleSectionIndex(), ActiveLook,
                    SkinData().GetSkinManager());
 }

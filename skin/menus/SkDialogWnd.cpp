@@ -272,12 +272,8 @@ void TSkDialogWnd::PaintCaptionText() {
   if (TitleFont) canvas.Font().Assign(*TitleFont);
   const std::string caption =
       FitText(canvas, WndText, WindowSize.cx - icon - FrameWidth() - ButtonsAreaWidth() - 6);
-  TSize size{};
-  GetTextExtentPoint32(canvas.Handle(), caption, &size);
-  text.Top += (text.Height() - size.cy) / 2;
-  text.Bottom = text.Top + size.cy;
-  WriteSectionText(canvas, caption.c_str(), true, text, CaptionTextFlags, manager->SectionIndexOf("FORMTITLE"),
-                   Active, manager);
+  WriteCaptionText(canvas, caption, true, text, CaptionTextFlags, manager->SectionIndexOf("FORMTITLE"), Active,
+                   manager);
 }
 
 int TSkDialogWnd::GlobalOrDialogMask(const char* name) const {

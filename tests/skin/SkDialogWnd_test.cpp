@@ -214,6 +214,28 @@ TEST_F(SkDialogWndTest, HitTestsAnswerTheButtonsTheIconAndAMaximizedEdge) {
   EXPECT_NE(HitAt({r.Width() / 2, r.Height() / 2}), HTTRANSPARENT) << "inside";
 }
 
+// The button is drawn again over its own strip of the caption: what lies
+// beside it stays as it was.
+TEST_F(SkDialogWndTest, AHotButtonIsRepaintedInPlaceAndBackWhenLeft) {
+  TSkDialogWnd& a = Adapt(Captioned | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+  const TRect close = a.Buttons.CloseButton.Rect;
+  const TRect minimize = a.Buttons.MinButton.Rect;
+  const auto shown = [&](TPoint p) {
+    const TWindowPicture picture = GrabWindow(Window());
+    return PixelToColor(picture.Pixels[size_t(p.Y) * picture.Width + p.X]);
+  };
+  const TPoint beside{minimize.Left - 3, minimize.Top + 3};
+  const TColor besideBefore = shown(beside);
+  SendMessage(Window(), WM_NCHITTEST, 0, ScreenParam(close));
+  EXPECT_EQ(shown(close.TopLeft()), MaskRing(CaptionMaskIndex("BICONCLOSE"), 1)) << "hot";
+  SendMessage(Window(), WM_NCHITTEST, 0, ScreenParam(minimize));
+  EXPECT_EQ(shown(close.TopLeft()), MaskRing(CaptionMaskIndex("BICONCLOSE"), 0)) << "left";
+  EXPECT_EQ(shown(minimize.TopLeft()), MaskRing(CaptionMaskIndex("BICONMIN"), 1));
+  SendMessage(Window(), WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(shown(minimize.TopLeft()), MaskRing(CaptionMaskIndex("BICONMIN"), 0));
+  EXPECT_EQ(shown(beside), besideBefore);
+}
+
 // A release closes only after a press on the close button that was not
 // given up by leaving it; a client release counts by where it is, never by
 // its key state (WParam 20 is Shift and the middle button).
