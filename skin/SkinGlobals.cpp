@@ -6,6 +6,7 @@
 #include "skin/adapters/SkPageControlWnd.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/menus/SkDialogWnd.h"
+#include "skin/menus/SkProvider.h"
 #include "skin/menus/SkinableMenus.h"
 
 void ResetSkinLayerGlobals() {
@@ -18,4 +19,6 @@ void ResetSkinLayerGlobals() {
   ResetMenuGlobals();
   ResetProviderGlobals();
   ResetDialogWndGlobals();
+  FreeDialogProviders();
+  ClearMenuWndAdapters();
 }

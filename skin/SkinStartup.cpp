@@ -13,16 +13,10 @@
 #include "skin/png/SkinAlphaImageList.h"
 #include "skin/skins/SkinManager.h"
 
-namespace {
-
-void FreeWindowAdapterLists() {
-  FreePageAdapters();
+void ReleaseDialogSkinning() {
+  ClearMenuWndAdapters();
   FreeDialogProviders();
 }
-
-}  // namespace
-
-void ReleaseDialogSkinning() {}
 
 const std::vector<TSkinLayerRow>& SkinLayerRows() {
   static const std::vector<TSkinLayerRow> rows = {
@@ -47,7 +41,7 @@ const std::vector<TSkinLayerRow>& SkinLayerRows() {
       {"dialog skinning", {}, ReleaseDialogSkinning},
       {"skinned forms list", LoadApplicationIcons, FreeApplicationIcons},
       {"skin manager", ReadOSVersion, ForgetOSVersion},
-      {"window adapters", {}, FreeWindowAdapterLists},
+      {"window adapters", {}, FreePageAdapters},
       {"frame adapter", {}, {}},
       {"form provider", {}, {}},
       {"message boxes", {}, {}},

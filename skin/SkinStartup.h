@@ -27,7 +27,6 @@ void StopSkinLayer(std::span<const TSkinLayerRow> rows);
 void StartSkinLayer();
 void StopSkinLayer();
 
-// The dialog skinning's process-wide hook and lists, released at shut-down.
-// The dialog hook belongs to the manager that installed it and no other
-// list exists yet, so there is nothing to release.
+// The dialog skinning's lists, emptied at shut-down: its providers freed,
+// its menu window adapters forgotten (they go with their windows).
 void ReleaseDialogSkinning();

@@ -7,8 +7,10 @@
 
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/Timer.h"
 #include "toolkit/qt/Screenshot.h"
 #include "toolkit/win/Clock.h"
+#include "toolkit/win/Menu.h"
 
 TFreshSettingsFolder::TFreshSettingsFolder() {
   char folder[] = "/tmp/quantrel-demo-XXXXXX";
@@ -26,6 +28,20 @@ TFreshSettingsFolder::~TFreshSettingsFolder() {
 void SettleFor(int milliseconds) {
   const uint64_t end = Clock().Milliseconds() + static_cast<uint64_t>(milliseconds);
   while (Clock().Milliseconds() < end) Application().ProcessMessages();
+}
+
+bool SaveWhileMenuOpen(TForm* form, const std::function<bool()>& save, const std::function<void()>& open) {
+  bool saved = false;
+  TTimer timer(form);
+  timer.SetInterval(800);
+  timer.SetOnTimer([&](TObject*) {
+    timer.SetEnabled(false);
+    saved = save();
+    EndMenu();
+  });
+  timer.SetEnabled(true);
+  open();
+  return saved;
 }
 
 const char* ScreenshotArgument(int argc, char** argv) {

@@ -4,11 +4,17 @@
 // as a picture, and the program ends; otherwise the application runs until
 // the form closes.
 
+#include <functional>
 #include <string>
 
 class TForm;
 
 int RunDemo(int argc, char** argv, TForm* form);
+
+// Opens a menu with Open (which runs until the menu closes), calls Save
+// once the menu has settled on the desktop, then closes the menu; Save's
+// answer. The form owns the timer meanwhile.
+bool SaveWhileMenuOpen(TForm* form, const std::function<bool()>& save, const std::function<void()>& open);
 
 // FILE of --screenshot FILE among the arguments, or null.
 const char* ScreenshotArgument(int argc, char** argv);

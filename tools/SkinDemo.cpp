@@ -10,8 +10,10 @@
 // strips with their alpha, "scroll", emulated scroll bars, "edits", raw
 // controls under the test skin taken over by their window adapters,
 // "buttons", the button, container, spin and tab adapters, "form", a form
-// with a provider, a skinned frame and adapted controls, or "menus", a
-// tool bar, a status bar and a pop-up menu held open under the test skin.
+// with a provider, a skinned frame and adapted controls, "menus", a
+// tool bar, a status bar and a pop-up menu held open under the test skin,
+// or "dialog", a form and a raw dialog skinned by the dialog hook as they
+// open, the dialog's system menu held open.
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +34,7 @@
 #include "tools/DemoRun.h"
 #include "tools/SkinAlphaPage.h"
 #include "tools/SkinButtonsPage.h"
+#include "tools/SkinDialogPage.h"
 #include "tools/SkinEditsPage.h"
 #include "tools/SkinFormPage.h"
 #include "tools/SkinMenusPage.h"
@@ -131,9 +134,28 @@ const TDemoPage* FindPage(const std::string& name) {
   return nullptr;
 }
 
+// Pages that hold something open over the page: for the picture, Save
+// shows the page, opens it and saves; run on their own, Open opens it.
+struct THeldPage {
+  const char* Name;
+  TForm* (*Create)();
+  bool (*Save)(TForm* form, const char* fileName);
+  void (*Open)(TForm* form);
+};
+
+constexpr THeldPage HeldPages[] = {{"menus", CreateMenusPage, SaveMenusPage, OpenPageMenu},
+                                   {"dialog", CreateDialogPage, SaveDialogPage, OpenHookedWindows}};
+
+const THeldPage* FindHeldPage(const std::string& name) {
+  for (const THeldPage& page : HeldPages)
+    if (name == page.Name) return &page;
+  return nullptr;
+}
+
 std::string PageNames() {
   std::string names;
   for (const TDemoPage& page : Pages) names += std::string(" ") + page.Name;
+  for (const THeldPage& page : HeldPages) names += std::string(" ") + page.Name;
   return names;
 }
 
@@ -156,12 +178,11 @@ TForm* CreateControlsPage() {
   return form;
 }
 
-// The menu is held open for the picture; run on its own, it opens at once.
-int RunMenusPage(int argc, char** argv) {
-  TForm* form = CreateMenusPage();
-  if (const char* fileName = ScreenshotArgument(argc, argv)) return SaveMenusPage(form, fileName) ? 0 : 1;
+int RunHeldPage(const THeldPage& page, int argc, char** argv) {
+  TForm* form = page.Create();
+  if (const char* fileName = ScreenshotArgument(argc, argv)) return page.Save(form, fileName) ? 0 : 1;
   form->Show();
-  OpenPageMenu(form);
+  page.Open(form);
   Application().Run();
   return 0;
 }
@@ -172,10 +193,10 @@ int main(int argc, char** argv) {
   StartQtPlatform(argc, argv);
   Application().SetTitle("Skin demo");
   const std::string page = PageOf(argc, argv);
-  if (page == "menus") return RunMenusPage(argc, argv);
+  if (const THeldPage* held = FindHeldPage(page)) return RunHeldPage(*held, argc, argv);
   const TDemoPage* chosen = FindPage(page);
   if (!page.empty() && !chosen) {
-    std::fprintf(stderr, "skin-demo: no page \"%s\"; pages:%s menus\n", page.c_str(), PageNames().c_str());
+    std::fprintf(stderr, "skin-demo: no page \"%s\"; pages:%s\n", page.c_str(), PageNames().c_str());
     return 2;
   }
   TForm* form = chosen ? chosen->Create() : CreateControlsPage();

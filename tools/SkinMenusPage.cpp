@@ -14,14 +14,12 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Menus.h"
 #include "toolkit/controls/StatusBar.h"
-#include "toolkit/controls/Timer.h"
 #include "toolkit/controls/ToolBar.h"
 #include "toolkit/gdi/Bitmap.h"
 #include "toolkit/gdi/Canvas.h"
 #include "toolkit/gdi/ImageList.h"
 #include "toolkit/win/ControlMessages.h"
 #include "toolkit/qt/Screenshot.h"
-#include "toolkit/win/Menu.h"
 #include "tools/DemoRun.h"
 
 namespace {
@@ -176,15 +174,5 @@ void OpenPageMenu(TForm* form) {
 bool SaveMenusPage(TForm* form, const char* fileName) {
   form->Show();
   SettleFor(800);
-  bool saved = false;
-  TTimer timer(form);
-  timer.SetInterval(800);
-  timer.SetOnTimer([&](TObject*) {
-    timer.SetEnabled(false);
-    saved = SaveScreenshot(form->Handle(), fileName);
-    EndMenu();
-  });
-  timer.SetEnabled(true);
-  OpenPageMenu(form);
-  return saved;
+  return SaveWhileMenuOpen(form, [&] { return SaveScreenshot(form->Handle(), fileName); }, [&] { OpenPageMenu(form); });
 }

@@ -34,7 +34,9 @@ HHOOK DialogHook = nullptr;
 
 // Dialogs, message boxes and popup menus are skinned as they are made.
 LRESULT DialogHookProc(int code, WPARAM wParam, LPARAM lParam) {
-  return CallNextHookEx(DialogHook, code, wParam, lParam);
+  const LRESULT result = CallNextHookEx(DialogHook, code, wParam, lParam);
+  CBTHookProc(code, wParam, lParam);
+  return result;
 }
 
 // The designer's own windows take no skin.
@@ -147,6 +149,7 @@ void TSkinManager::RemoveDialogHook() {
   if (Designing() || !hookInstalled_) return;
   UnhookWindowsHookEx(std::exchange(DialogHook, nullptr));
   FreeDialogProviders();
+  ClearMenuWndAdapters();
   hookInstalled_ = false;
 }
 

@@ -20,6 +20,9 @@ class TestSkinFixture : public ::testing::Test {
 protected:
   TestSkinFixture() : skins(temp / "Skins"), skin(WriteTestSkinInto(skins)) {
     ResetSkinLayerGlobals();
+    // The dialog hook leaves the tests' own windows to them; the hook's
+    // tests switch it back on.
+    manager.SkinningRules = srThirdParty;
     manager.SetSkinDirectory(skins);
     manager.SetSkinName("TestSkin");
   }
