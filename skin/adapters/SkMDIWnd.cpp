@@ -8,6 +8,7 @@
 #include "skin/menus/SkinSystemMenu.h"
 #include "skin/paint/Backdrop.h"
 #include "skin/paint/FrameRoutines.h"
+#include "skin/paint/SavedDC.h"
 #include "skin/skins/SkinManager.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/gdi/Bitmap.h"
@@ -24,8 +25,6 @@ namespace {
 
 // Sent by adapters to their parent; the client passes it on to the frame.
 constexpr WORD scAdapterNotice = 5;
-// Sent after the children were moved by something other than the client.
-constexpr UINT ChildrenMovedNotice = 0x3F;
 // The client's sunken edge, which the frame's cache paints.
 constexpr int ClientEdge = 2;
 constexpr UINT AfterScrollRedraw = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
@@ -33,19 +32,6 @@ constexpr UINT AfterScrollRedraw = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN 
 HDC DcOf(const TMessage& message) { return reinterpret_cast<HDC>(message.WParam); }
 
 bool HasClientEdge(HWND window) { return (GetWindowLongPtr(window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0; }
-
-// Restores the saved state of a device context on every way out.
-class TSavedState {
-public:
-  explicit TSavedState(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
-  ~TSavedState() { RestoreDC(dc_, saved_); }
-  TSavedState(const TSavedState&) = delete;
-  TSavedState& operator=(const TSavedState&) = delete;
-
-private:
-  HDC dc_;
-  int saved_;
-};
 
 }  // namespace
 
@@ -162,7 +148,7 @@ void TSkMDIWnd::EraseBackground(TMessage& message) {
   message.Result = 1;
   if (AnimationRunning) return;
   if (MaximizedChildActive()) return RefreshMaximizedChild();
-  const TSavedState saved(DcOf(message));
+  const TSavedDC saved(DcOf(message));
   PaintMDIArea(DcOf(message), false);
 }
 
@@ -202,7 +188,7 @@ void TSkMDIWnd::ChildrenArranged(TMessage& message) {
 void TSkMDIWnd::Print(TMessage& message) {
   message.Result = 0;
   if (MaximizedChildActive()) return;
-  const TSavedState saved(DcOf(message));
+  const TSavedDC saved(DcOf(message));
   PaintScrollBars(*this, DcOf(message), -1);
   PaintMDIArea(DcOf(message), true);
 }
@@ -213,7 +199,8 @@ void TSkMDIWnd::HandleAfterBase(const TMessage& message) {
       if (SubCommandOf(message.WParam) == scBeforeScroll) SendMessage(Handle, WM_SETREDRAW, 0, 0);
       if (SubCommandOf(message.WParam) == scAfterScroll) ScrollFinished(message);
       return;
-    case ChildrenMovedNotice:
+    // The client measured its bars again: the emulated ones follow.
+    case WM_MDICALCCHILDSCROLL:
     case WM_PARENTNOTIFY: {
       const auto style = GetWindowLongPtr(Handle, GWL_STYLE);
       VertBar.Shown = (style & WS_VSCROLL) != 0;
