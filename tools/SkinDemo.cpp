@@ -10,8 +10,9 @@
 // strips with their alpha, "scroll", emulated scroll bars, "edits", raw
 // controls under the test skin taken over by their window adapters,
 // "buttons", the button, container, spin and tab adapters, "form", a form
-// with a provider, a skinned frame and adapted controls, or "menus", a
-// tool bar, a status bar and a pop-up menu held open under the test skin.
+// with a provider, a skinned frame and adapted controls, "mdi", a skinned
+// MDI frame with three children, one maximized, or "menus", a tool bar, a
+// status bar and a pop-up menu held open under the test skin.
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +35,7 @@
 #include "tools/SkinButtonsPage.h"
 #include "tools/SkinEditsPage.h"
 #include "tools/SkinFormPage.h"
+#include "tools/SkinMdiPage.h"
 #include "tools/SkinMenusPage.h"
 #include "tools/SkinScrollPage.h"
 #include "tools/SkinSectionsPage.h"
@@ -123,7 +125,8 @@ struct TDemoPage {
 
 constexpr TDemoPage Pages[] = {{"sections", CreateSectionsPage}, {"alpha", CreateAlphaPage},
                                {"scroll", CreateScrollPage},     {"edits", CreateEditsPage},
-                               {"buttons", CreateButtonsPage},   {"form", CreateFormPage}};
+                               {"buttons", CreateButtonsPage},   {"form", CreateFormPage},
+                               {"mdi", CreateMdiPage}};
 
 const TDemoPage* FindPage(const std::string& name) {
   for (const TDemoPage& page : Pages)
