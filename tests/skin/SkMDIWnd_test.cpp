@@ -176,7 +176,9 @@ TEST_F(MdiClientAdapterTest, TheBackgroundIsTheFramesCacheWhereTheClientLiesOrIt
     GetWindowRect(frame->Handle(), form);
     // The client's area starts inside its 2-pixel edge.
     const TPoint inCache{client.Left - form.Left + 2 + 30, client.Top - form.Top + 2 + 40};
-    EXPECT_EQ(pixel, data.CacheBitmap()->Canvas().Pixel(inCache.X, inCache.Y));
+    data.CacheBitmap()->Canvas().SetPixel(inCache.X, inCache.Y, Marker);
+    SendMessage(Client(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(picture.Canvas().Handle()), 0);
+    EXPECT_EQ(picture.Canvas().Pixel(30, 40), Marker) << "the cache's pixel under the client's point";
   }
 }
 
@@ -223,11 +225,9 @@ TEST_F(MdiClientAdapterTest, TilingOrCascadingRepaintsTheClientAndTheFrame) {
     const auto framePaints = CountMessages(*frame, WM_NCPAINT);
     TPaintCounter counter(Client());
     EXPECT_EQ(SendMessage(Client(), msg, 0, 0), 1) << "the client's own answer";
-    EXPECT_TRUE(frameProvider->SkinData().CacheStale || *framePaints > 0);
     EXPECT_GE(*framePaints, 1) << "the frame repaints";
     ProcessEverything();
     EXPECT_GE(counter.Paints, 1) << "the client repaints";
-    frame->WindowProc = frame->WindowProc.Current();
   }
 }
 
