@@ -145,8 +145,9 @@ bool TSkMDIWnd::HandleBeforeBase(TMessage& message) {
 }
 
 void TSkMDIWnd::EraseBackground(TMessage& message) {
-  message.Result = 1;
+  // A fading form shows its snapshot only.
   if (AnimationRunning) return;
+  message.Result = 1;
   if (MaximizedChildActive()) return RefreshMaximizedChild();
   const TSavedDC saved(DcOf(message));
   PaintMDIArea(DcOf(message), false);
@@ -174,14 +175,14 @@ void TSkMDIWnd::ChildrenArranged(TMessage& message) {
   if (!Provider || !Form) return;
   if (FormSkinData) FormSkinData->CacheStale = true;
   Provider->TitleStale = true;
-  // A tiled or cascaded child shows the skin's caption, never the system menu's icon.
+  // A skinned child's caption is the provider's, drawn without the system menu style.
   if (TForm* active = Form->ActiveMDIChild(); active && active->HandleAllocated()) {
     const HWND child = active->Handle();
     SetWindowLongPtr(child, GWL_STYLE, GetWindowLongPtr(child, GWL_STYLE) & ~LONG_PTR(WS_SYSMENU));
   }
   Provider->RequestFullRepaint();
   InvalidateRect(Handle, nullptr, true);
-  RedrawWindow(Form->ClientHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+  RedrawWindow(Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
   if (Provider->SysMenu) Provider->SysMenu->UpdateItems();
 }
 
