@@ -50,14 +50,20 @@ protected:
   // the active child is) with a provider; a main menu of one item per group
   // ("Child <group>") when groups are given, the stock icon when asked.
   TMdiChild AddChild(const std::vector<int>& menuGroups = {}, bool withIcon = false) {
-    auto* child = new TForm(nullptr);
+    return AddChild(new TForm(nullptr), menuGroups, withIcon);
+  }
+  // The same with a form of the test's own making, which the fixture then owns.
+  TMdiChild AddChild(TForm* child, const std::vector<int>& menuGroups = {}, bool withIcon = false) {
     child->SetFormStyle(fsMDIChild);
     child->SetCaption("Child " + std::to_string(children.size() + 1));
     if (!menuGroups.empty()) child->SetMenu(MenuOf(*child, "Child", menuGroups));
     if (withIcon) child->Icon().SetHandle(LoadIcon(nullptr, IDI_APPLICATION));
     child->SetBounds(10, 10, 200, 150);
-    child->Show();
+    // Made before the child's window, as one placed on the form is, so the
+    // window's creation goes through it; its setup ends once the child shows.
     children.push_back({child, new TSkinProvider(child)});
+    child->Show();
+    children.back().Provider->Loaded();
     ProcessEverything();
     return children.back();
   }
