@@ -53,13 +53,25 @@ const TSkinMaskData* MaskOf(const TSkinManager* manager, int index) {
   return manager && manager->IsMaskIndex(index) ? &manager->Masks[index] : nullptr;
 }
 
+// The program's icon loaded at start-up, else the system's.
+HICON StartupIconOrStock(const TIcon* app) {
+  return app && app->Handle() ? app->Handle() : LoadIcon(nullptr, IDI_APPLICATION);
+}
+
 // The icon the caption shows when the provider has no glyph of its own.
 HICON CaptionIcon(TForm& form, int height) {
   if (form.Icon().Handle()) return form.Icon().Handle();
   if (Application().Icon().Handle()) return Application().Icon().Handle();
-  if (TIcon* app = height > 16 ? AppLargeIcon() : AppSmallIcon(); app && app->Handle()) return app->Handle();
-  return LoadIcon(nullptr, IDI_APPLICATION);
+  return StartupIconOrStock(height > 16 ? AppLargeIcon() : AppSmallIcon());
 }
+
+// The maximized MDI child's icon on its frame's menu line.
+HICON MenuLineIcon(TForm& child) {
+  return child.Icon().Handle() ? child.Icon().Handle() : StartupIconOrStock(AppSmallIcon());
+}
+
+// An MDI frame whose provider skins its MDI client.
+bool SkinsMdiClient(const TSkinProvider& provider) { return MdiMainProvider == &provider; }
 
 // The cover window drops its erasing so the snapshot it shows never flickers.
 void CoverWindowProc(TObject* self, TMessage& message) {
@@ -138,6 +150,7 @@ void TSkinProvider::PaintFrameIntoCache() {
     LayoutCaptionButtons();
     DrawCaptionText(FrameHeight(), width);
   }
+  if (SkinsMdiClient(*this)) PaintMdiArea();
   TitleStale = false;
   if (form->OnPaint && data.MustUseCache()) PaintFormIntoCache(*cache);
 }
@@ -223,8 +236,9 @@ void TSkinProvider::DrawCaptionText(int top, int right) {
                    SkinData().GetSkinManager());
 }
 
-// The menu line's look, then each item drawn by the skinnable menus'
-// handler where the window's menu bar places it.
+// The menu line's look, the maximized MDI child's icon, then each item
+// drawn by the skinnable menus' handler: the frame's as on its bar, the
+// child's merged ones without a state.
 void TSkinProvider::PaintMenuLine() {
   TForm* form = HostForm();
   TSkinManager* manager = SkinData().GetSkinManager();
@@ -240,18 +254,37 @@ void TSkinProvider::PaintMenuLine() {
   if (!MenuLineBitmap) MenuLineBitmap = NewBitmap24(PaintWidth(), height);
   MenuLineBitmap->SetSize(PaintWidth(), height);
   CopyBitmapRect(*MenuLineBitmap, 0, 0, PaintWidth(), height, *cache, 0, top);
-  const TMenuItem& items = form->Menu()->Items();
-  const HWND window = form->Handle();
-  int position = 0;
-  for (int i = 0; i < items.Count(); ++i) {
-    TMenuItem& item = *items.Items(i);
-    if (!item.OnMeasureItem || !item.OnAdvancedDrawItem || !item.Visible()) continue;
-    TRect rect;
-    if (!GetMenuItemRect(window, form->Menu()->Handle(), UINT(position++), rect)) continue;
-    const TPoint origin = FormOrigin();
-    OffsetRect(rect, -origin.X, -origin.Y);
-    item.OnAdvancedDrawItem(&item, cache->Canvas(), rect, odNoAccel);
+  if (ChildIconShown()) {
+    const int size = MenuBarHeight() - 2;
+    DrawIconEx(cache->Canvas().Handle(), FrameWidth() + 1, top + 1, MenuLineIcon(*form->ActiveMDIChild()), size, size,
+               0, nullptr, DI_NORMAL);
   }
+  // Every item where the walk that counts the rows places it: the frame's
+  // bar holds no merged items, so its own places leave no room for them.
+  TMenuWalk walk;
+  walk.Visit = [&](TMenuItem& item, const TRect& rect, bool merged) {
+    TRect place = rect;
+    OffsetRect(place, FrameWidth(), top);
+    item.OnAdvancedDrawItem(&item, cache->Canvas(), place, merged ? 0 : odNoAccel);
+  };
+  WalkMenuLine(walk);
+}
+
+// The MDI client's area below the menu line, within the frame and the
+// form's windowed controls aligned to its sides.
+void TSkinProvider::PaintMdiArea() {
+  TSkinManager* manager = SkinData().GetSkinManager();
+  const int section = manager ? manager->SectionIndexOf("MDIAREA") : -1;
+  if (section < 0) return;
+  TForm* form = HostForm();
+  const int edge = EdgeHeight();
+  const int menuLine = MenuLineShown() ? MenuRows() * MenuBarHeight() : 0;
+  const TRect area{AlignedChildrenSize(form, alLeft, false) + edge, FrameHeight() + edge + TitleHeight() + menuLine - 2,
+                   form->Width() - edge - AlignedChildrenSize(form, alRight, false),
+                   form->Height() - edge - AlignedChildrenSize(form, alBottom, false)};
+  TBitmap* cache = SkinData().CacheBitmap();
+  PaintSectionToDC(section, "MDIAREA", MakeBackdropRef(cache, ClientOffsetX(), ClientOffsetY()), true, 0, area,
+                   area.TopLeft(), cache->Canvas().Handle(), manager);
 }
 
 void TSkinProvider::SaveTitleCache() {

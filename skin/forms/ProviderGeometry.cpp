@@ -89,10 +89,25 @@ bool HasVisibleItem(TMainMenu* menu) {
 // The skinnable menus measure and draw the item on the menu line.
 bool OnMenuLine(const TMenuItem& item) { return item.OnMeasureItem && item.OnAdvancedDrawItem && item.Visible(); }
 
-// The width the window's menu bar gives the item at the position.
+// The item's entry on its menu's bar: the visible items only, after the
+// entries the bar holds before the menu's own.
+int BarPosition(const TMenuItem& items, int index, int first) {
+  int position = first;
+  for (int i = 0; i < index; ++i) position += items.Items(i)->Visible() ? 1 : 0;
+  return position;
+}
+
+// The width the window's menu bar gives the entry at the position.
 int ItemWidth(HWND window, TMenu& menu, int position) {
   TRect rect;
   return GetMenuItemRect(window, menu.Handle(), UINT(position), rect) ? rect.Width() : 0;
+}
+
+// The window core puts a maximized MDI child's icon before the frame
+// menu's own entries, when the child has one to show.
+bool BarHoldsChildIcon(TMenu& menu) {
+  const TMenuItem& items = menu.Items();
+  return GetMenuItemCount(menu.Handle()) > BarPosition(items, items.Count(), 0);
 }
 
 }  // namespace
@@ -152,15 +167,31 @@ int TSkinProvider::MenuBarHeight() const {
   return HostForm() && HostForm()->Menu() ? GetSystemMetrics(SM_CYMENU) - 1 : 0;
 }
 
+bool TSkinProvider::ChildIconShown() const {
+  const TForm* form = HostForm();
+  return MdiMainProvider == this && form && form->Menu() && IsMaximized(form->ActiveMDIChild());
+}
+
+// The bar's own entry for the icon where it holds one; otherwise the icon
+// painted on the line, with a pixel on each side.
+int TSkinProvider::ChildIconWidth() const {
+  TForm* form = HostForm();
+  TMainMenu& menu = *form->Menu();
+  return BarHoldsChildIcon(menu) ? ItemWidth(form->Handle(), menu, 0) : MenuBarHeight();
+}
+
 // The walk's X runs from the menu line's left end, one frame in from the
 // window's left edge, and a row holds what ends within the width less both
 // frames from that edge: the rule the window core wraps its bar by.
-void TSkinProvider::PlaceMenuItem(TMenuWalk& walk, int width) const {
+void TSkinProvider::PlaceMenuItem(TMenuWalk& walk, TMenuItem& item, int width, bool merged) const {
   const int rowWidth = HostForm()->Width() - 3 * FrameWidth() - 2 * FormBorderWidth;
   TMenuRowWrap wrap{.RowWidth = rowWidth, .X = walk.X, .Rows = walk.Rows};
-  wrap.Place(width);
+  const int left = wrap.Place(width);
   walk.X = wrap.X;
   walk.Rows = wrap.Rows;
+  if (!walk.Visit) return;
+  const int top = (walk.Rows - 1) * MenuBarHeight();
+  walk.Visit(item, {left, top, left + width, top + MenuBarHeight()}, merged);
 }
 
 // Each child group up to the limit is placed where it comes up, from its
@@ -184,9 +215,10 @@ bool TSkinProvider::PlaceChildItems(TMenuWalk& walk, int frameIndex, int limit) 
     walk.LastGroup = item.GroupIndex();
     tookGroup = walk.LastGroup >= limit;
     for (int next = first; next < items.Count(); ++next) {
-      const TMenuItem& placed = *items.Items(next);
+      TMenuItem& placed = *items.Items(next);
       if (placed.GroupIndex() > walk.LastGroup && frameItemsRemain) break;
-      if (OnMenuLine(placed)) PlaceMenuItem(walk, ItemWidth(child->Handle(), *menu, next));
+      if (OnMenuLine(placed))
+        PlaceMenuItem(walk, placed, ItemWidth(child->Handle(), *menu, BarPosition(items, next, 0)), true);
       walk.LastGroup = placed.GroupIndex();
       walk.ChildIndex = next + 1;
     }
@@ -195,27 +227,28 @@ bool TSkinProvider::PlaceChildItems(TMenuWalk& walk, int frameIndex, int limit) 
   return tookGroup;
 }
 
+int TSkinProvider::WalkMenuLine(TMenuWalk& walk) {
+  TForm* form = HostForm();
+  TMainMenu* menu = form ? form->Menu() : nullptr;
+  if (!menu) return walk.Rows;
+  const HWND window = form->Handle();
+  if (ChildIconShown()) walk.X += ChildIconWidth();
+  const int first = BarHoldsChildIcon(*menu) ? 1 : 0;
+  const TMenuItem& items = menu->Items();
+  for (int i = 0; i < items.Count(); ++i) {
+    TMenuItem& item = *items.Items(i);
+    if (item.GroupIndex() == walk.LastGroup || PlaceChildItems(walk, i, item.GroupIndex()) || !OnMenuLine(item))
+      continue;
+    PlaceMenuItem(walk, item, ItemWidth(window, *menu, BarPosition(items, i, first)), false);
+  }
+  PlaceChildItems(walk, items.Count(), AllGroups);
+  return walk.Rows;
+}
+
 int TSkinProvider::MenuRows() {
   if (MenuRowCount != -1) return MenuRowCount;
   TMenuWalk walk;
-  TForm* form = HostForm();
-  if (TMainMenu* menu = form ? form->Menu() : nullptr) {
-    const HWND window = form->Handle();
-    int position = 0;  // on the form's menu bar
-    const TMenuItem& items = menu->Items();
-    // A maximized child with a system menu shows its icon first on the line.
-    const TForm* child = form->ActiveMDIChild();
-    if (items.Count() > 0 && MdiMainProvider == this && IsMaximized(child) && (child->BorderIcons() & biSystemMenu))
-      walk.X += ItemWidth(window, *menu, position++);
-    for (int i = 0; i < items.Count(); ++i) {
-      const TMenuItem& item = *items.Items(i);
-      if (item.GroupIndex() == walk.LastGroup || PlaceChildItems(walk, i, item.GroupIndex()) || !OnMenuLine(item))
-        continue;
-      PlaceMenuItem(walk, ItemWidth(window, *menu, position++));
-    }
-    PlaceChildItems(walk, items.Count(), AllGroups);
-  }
-  MenuRowCount = walk.Rows;
+  MenuRowCount = WalkMenuLine(walk);
   return MenuRowCount;
 }
 

@@ -281,19 +281,29 @@ public:
   int CaptionHeight() const override { return TitleHeight(); }
 
   // The walk of MenuRows over the menu line, shared by the frame's items
-  // and the merged items of its active MDI child.
+  // and the merged items of its active MDI child, by counting and painting.
   struct TMenuWalk {
     int X = 0;
     int Rows = 1;
     int LastGroup = -1;
     int ChildIndex = 0;
+    // Told of each item placed: its rectangle with the menu line's top left
+    // as origin, and whether it is one of the active MDI child's.
+    std::function<void(TMenuItem& item, const TRect& rect, bool merged)> Visit;
   };
+  // Places the maximized child's icon, the frame's items and the child's
+  // merged ones along the line; answers the rows they take.
+  int WalkMenuLine(TMenuWalk& walk);
   // Counts a row when an item of width no longer fits after X, then places it.
-  void PlaceMenuItem(TMenuWalk& walk, int width) const;
+  void PlaceMenuItem(TMenuWalk& walk, TMenuItem& item, int width, bool merged) const;
   // Places the active MDI child's merged items of groups up to limit, while
   // the frame's items from frameIndex on do not come first; true when the
   // child took over the group limit (the frame's item is then left out).
   bool PlaceChildItems(TMenuWalk& walk, int frameIndex, int limit) const;
+  // The MDI frame's menu line starts with its maximized child's icon.
+  bool ChildIconShown() const;
+  // The room the icon takes at the line's left end.
+  int ChildIconWidth() const;
 
   // ---- state
   std::vector<TRect> BorderCutRects;  // cut out of the window region
@@ -439,6 +449,7 @@ private:
   void PaintTitleBar(int right);
   void DrawCaptionText(int top, int right);
   void PaintMenuLine();
+  void PaintMdiArea();
   void CopyEdgeBands(HDC dc);
   void CopyBorderUnderGrip(TBitmap& picture);
   void PaintCover();

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "skin/ControlRoutines.h"
-#include "skin/SkinGlobals.h"
 #include "skin/SkinCommonData.h"
+#include "skin/SkinGlobals.h"
 #include "skin/menus/SkinSystemMenu.h"
 #include "skin/menus/SkinableMenus.h"
 #include "tests/skin/MessageSpy.h"
