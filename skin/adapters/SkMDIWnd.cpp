@@ -42,6 +42,11 @@ bool TSkMDIWnd::MaximizedChildActive() const {
   return active && active->WindowState() == wsMaximized;
 }
 
+bool TSkMDIWnd::SkinHasMdiArea() const {
+  const TSkinManager* manager = FormSkinData ? FormSkinData->GetSkinManager() : nullptr;
+  return manager && manager->SectionIndexOf("MDIAREA") >= 0;
+}
+
 TRect TSkMDIWnd::ClientRectInForm() const {
   TRect client, form;
   GetWindowRect(Handle, client);
@@ -54,7 +59,8 @@ void TSkMDIWnd::PaintMDIArea(HDC dc, bool forPrint) {
   if (!Form || !Provider || !FormSkinData) return;
   if (SendSkinCommand(Form->Handle(), scIsPaintingSuspended, 0) != 0) return;
   const TRect client = ClientRectInForm();
-  if (!FormSkinData->MustUseCache()) {
+  // The skin's own area look lies in the cache, also behind a plain frame.
+  if (!FormSkinData->MustUseCache() && !SkinHasMdiArea()) {
     FillDeviceRect(dc, Rect(0, 0, client.Width(), client.Height()), Provider->ClientColor());
     return;
   }
@@ -154,9 +160,7 @@ void TSkMDIWnd::EraseBackground(TMessage& message) {
 }
 
 void TSkMDIWnd::FrameMoving() {
-  if (!Provider) return;
-  const TSkinManager* manager = FormSkinData ? FormSkinData->GetSkinManager() : nullptr;
-  if (!manager || manager->SectionIndexOf("MDIAREA") < 0) return;
+  if (!Provider || !SkinHasMdiArea()) return;
   FormSkinData->CacheStale = true;
   Provider->TitleStale = true;
 }

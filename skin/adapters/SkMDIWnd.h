@@ -34,6 +34,8 @@ public:
 private:
   bool FormSkinned() const;
   bool MaximizedChildActive() const;
+  // The skin paints the client's area into the frame's cache ("MDIAREA").
+  bool SkinHasMdiArea() const;
   // The client window's rectangle in the form's window coordinates.
   TRect ClientRectInForm() const;
   // Sub-command 5 goes on to the frame; true for the messages done before

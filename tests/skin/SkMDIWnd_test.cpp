@@ -182,6 +182,19 @@ TEST_F(MdiClientAdapterTest, TheBackgroundIsTheFramesCacheWhereTheClientLiesOrIt
   }
 }
 
+TEST_F(MdiClientAdapterTest, TheSkinsMdiAreaShowsBehindAPlainFrame) {
+  constexpr TColor MdiAreaColor = 0x00336699;
+  WriteOptions(TestSkinOptions() + "\n[MDIAREA]\nCOLOR=$00336699\n");
+  manager.SetSkinName("TestSkin");
+  ShowFrame();
+  AddChild();
+  ASSERT_FALSE(frameProvider->SkinData().MustUseCache()) << "the frame's own look is one plain colour";
+  ASSERT_NE(frameProvider->ClientColor(), MdiAreaColor);
+  TBitmap picture(100, 100, pf24bit);
+  SendMessage(Client(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(picture.Canvas().Handle()), 0);
+  EXPECT_EQ(picture.Canvas().Pixel(30, 40), MdiAreaColor);
+}
+
 TEST_F(MdiClientAdapterTest, AnArrowStepRepaintsTheClientOnceAndAThumbDragOnlyAtItsRelease) {
   ShowFrame();
   ChildBeyondTheClient();
