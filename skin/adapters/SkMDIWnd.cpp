@@ -47,6 +47,9 @@ bool TSkMDIWnd::SkinHasMdiArea() const {
   return manager && manager->SectionIndexOf("MDIAREA") >= 0;
 }
 
+// The skin's own area look lies in the cache, also behind a plain frame.
+bool TSkMDIWnd::PaintsFromCache() const { return FormSkinData->MustUseCache() || SkinHasMdiArea(); }
+
 TRect TSkMDIWnd::ClientRectInForm() const {
   TRect client, form;
   GetWindowRect(Handle, client);
@@ -59,8 +62,7 @@ void TSkMDIWnd::PaintMDIArea(HDC dc, bool forPrint) {
   if (!Form || !Provider || !FormSkinData) return;
   if (SendSkinCommand(Form->Handle(), scIsPaintingSuspended, 0) != 0) return;
   const TRect client = ClientRectInForm();
-  // The skin's own area look lies in the cache, also behind a plain frame.
-  if (!FormSkinData->MustUseCache() && !SkinHasMdiArea()) {
+  if (!PaintsFromCache()) {
     FillDeviceRect(dc, Rect(0, 0, client.Width(), client.Height()), Provider->ClientColor());
     return;
   }
@@ -85,7 +87,7 @@ void TSkMDIWnd::PaintMDIArea(HDC dc, bool forPrint) {
 void TSkMDIWnd::PaintMDIFrame(HDC dc) {
   if (!FormSkinData || !Provider || !FormSkinData->CacheBitmap()) return;
   const TRect client = ClientRectInForm();
-  if (FormSkinData->MustUseCache()) {
+  if (PaintsFromCache()) {
     BlitFrame(dc, 0, 0, client.Width(), client.Height(), FormSkinData->CacheBitmap()->Canvas().Handle(),
               client.Left, client.Top, ClientEdge);
   } else {

@@ -36,6 +36,8 @@ private:
   bool MaximizedChildActive() const;
   // The skin paints the client's area into the frame's cache ("MDIAREA").
   bool SkinHasMdiArea() const;
+  // The client and its edge are copied from the frame's cache, not filled.
+  bool PaintsFromCache() const;
   // The client window's rectangle in the form's window coordinates.
   TRect ClientRectInForm() const;
   // Sub-command 5 goes on to the frame; true for the messages done before

@@ -193,6 +193,10 @@ TEST_F(MdiClientAdapterTest, TheSkinsMdiAreaShowsBehindAPlainFrame) {
   TBitmap picture(100, 100, pf24bit);
   SendMessage(Client(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(picture.Canvas().Handle()), 0);
   EXPECT_EQ(picture.Canvas().Pixel(30, 40), MdiAreaColor);
+  SendMessage(Client(), WM_NCPAINT, 1, 0);
+  const HDC window = GetWindowDC(Client());
+  EXPECT_EQ(GetPixel(window, 1, 40), MdiAreaColor) << "so does the client's edge";
+  ReleaseDC(Client(), window);
 }
 
 TEST_F(MdiClientAdapterTest, AnArrowStepRepaintsTheClientOnceAndAThumbDragOnlyAtItsRelease) {
