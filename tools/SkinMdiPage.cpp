@@ -11,6 +11,8 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Menus.h"
 #include "toolkit/gdi/Icon.h"
+#include "toolkit/win/MessageQueue.h"
+#include "toolkit/win/Styles.h"
 
 namespace {
 
@@ -51,8 +53,10 @@ TForm* AddChild(const std::string& caption, const std::vector<TMenuEntry>& menu,
   child->Icon().SetHandle(LoadIcon(nullptr, IDI_APPLICATION));
   AddMainMenu(child, menu);
   child->SetBounds(left, top, 260, 180);
+  // The provider comes first, so it hears of the child's activation.
+  auto* provider = new TSkinProvider(child);
   child->Show();
-  new TSkinProvider(child);
+  provider->Loaded();
   return child;
 }
 
@@ -71,6 +75,7 @@ TForm* CreateMdiPage() {
   AddChild("Worksheet 1", {{"&Edit", 1}}, 10, 10);
   AddChild("Graph 2", {{"&Plot", 2}}, 90, 60);
   TForm* maximized = AddChild("Editor 3", {{"&File", 0}, {"&Edit", 1}, {"&Format", 3}}, 170, 110);
-  maximized->SetWindowState(wsMaximized);
+  // As its caption button maximizes it.
+  SendMessage(maximized->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   return frame;
 }
