@@ -12,7 +12,6 @@
 #include "toolkit/controls/Menus.h"
 #include "toolkit/gdi/Icon.h"
 #include "toolkit/win/MessageQueue.h"
-#include "toolkit/win/Styles.h"
 
 namespace {
 
