@@ -165,8 +165,14 @@ void EndBorderDrag(TSkinProvider& provider) {
 
 void SnapToWorkArea(const TSkinProvider& provider, WINDOWPOS& position) {
   TForm* form = provider.HostForm();
-  if (provider.ScreenSnap && form && form->HandleAllocated())
-    SnapToWorkArea(provider, position, Screen().MonitorFromWindow(form->Handle()).WorkArea);
+  if (!provider.ScreenSnap || !form || !form->HandleAllocated()) return;
+  // An MDI child's place is in its client's coordinates: it snaps to that client's area.
+  if (form->FormStyle() == fsMDIChild) {
+    TRect client;
+    GetClientRect(GetParent(form->Handle()), client);
+    return SnapToWorkArea(provider, position, client);
+  }
+  SnapToWorkArea(provider, position, Screen().MonitorFromWindow(form->Handle()).WorkArea);
 }
 
 void SnapToWorkArea(const TSkinProvider& provider, WINDOWPOS& position, const TRect& workArea) {

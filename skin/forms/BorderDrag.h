@@ -49,8 +49,8 @@ void DrawDragOutline(const TSkinProvider& provider);
 void TrackBorderDrag(TSkinProvider& provider, const TMessage& message);
 
 // WM_WINDOWPOSCHANGING with ScreenSnap: the new place snapped onto the
-// work area of the form's monitor (its right and bottom edges, then its
-// left and top ones, within SnapBuffer); a maximized form and a place at
-// (0, 0) are left alone.
+// work area of the form's monitor, an MDI child's onto its client's area
+// (its right and bottom edges, then its left and top ones, within
+// SnapBuffer); a maximized form and a place at (0, 0) are left alone.
 void SnapToWorkArea(const TSkinProvider& provider, WINDOWPOS& position);
 void SnapToWorkArea(const TSkinProvider& provider, WINDOWPOS& position, const TRect& workArea);

@@ -153,7 +153,7 @@ bool TSkinProvider::CaptionButtonReleased(int code, const TMessage& atScreen) {
   if (IsIconic(window) && MdiMainProvider) {
     TPoint cursor;
     GetCursorPos(cursor);
-    ShowSystemMenu(FormOrigin().X + cursor.X, cursor.Y);
+    ShowSystemMenu(cursor.X, cursor.Y);
     return true;
   }
   return false;
@@ -213,7 +213,7 @@ void TSkinProvider::SystemCommand(TMessage& message) {
   const WPARAM command = message.WParam;
   if (command == SC_MOVE + HTCAPTION) hostForm_->Repaint();
   CaptureForBorderDrag(*this, command);
-  if (FormIsMdiChild()) return SavedWindowProc(message);
+  if (FormIsMdiChild()) return MdiChildSystemCommand(message);
   if (IsMdiFrame()) {
     SavedWindowProc(message);
     if (command != SC_MINIMIZE && command != SC_MAXIMIZE && command != SC_RESTORE) return;

@@ -103,6 +103,8 @@ void TSkinProvider::SkinnedWindowProc(TMessage& message) {
       SnapToWorkArea(*this, *reinterpret_cast<WINDOWPOS*>(message.LParam));
       return SavedWindowProc(message);
     case WM_ENTERIDLE: message.Result = 0; return;
+    case WM_ENTERMENULOOP: return MenuLoopEntered(message);
+    case WM_EXITMENULOOP: return MenuLoopExited(message);
     case WM_PRINTCLIENT: return;
     case CM_SHOWINGCHANGED: return ShowingChanged(message);
     case CM_COLORCHANGED: return ColorChanged(message);

@@ -30,6 +30,7 @@ void ResetProviderGlobals() {
   ButtonPressed = false;
   MaximizeNewChild = false;
   UseDwmFrames = false;
+  FreeMdiIconsForm();
   ResetBorderDrag();
 }
 

@@ -183,6 +183,16 @@ public:
   // The form's window method while the provider is attached.
   void NewWindowProc(TMessage& message);
 
+  // ---- Provider MDI support (ProviderMdi.cpp)
+  // Repaints the MDI frame (MdiMainProvider's, nothing without one) after a
+  // child changed: its cache, caption and menu line, then its client.
+  static void MdiRefresh();
+  // Stops or restarts the form's drawing, with the MDI frame's as well for
+  // a child when withFrame.
+  void FreezeForm(bool withFrame);
+  void ThawForm(bool withFrame);
+  // ---- end of provider MDI support
+
   // ---- non-client measures (ProviderGeometry.cpp)
   bool HasFrame() const;
   bool HasSizingFrame() const;
@@ -434,6 +444,19 @@ private:
   bool MaximizeReleased(bool pressed);
   void ChildButtonReleased(int code, bool pressed);
   void SystemCommand(TMessage& message);
+  // ---- Provider MDI support (ProviderMdi.cpp)
+  // WM_SYSCOMMAND of an MDI child after the steps every form takes.
+  void MdiChildSystemCommand(TMessage& message);
+  void MdiChildMinimize(TMessage& message, bool refresh);
+  void MdiChildMaximize(TMessage& message);
+  void MdiChildClose(TMessage& message, bool refresh);
+  void MdiChildRestore(TMessage& message, bool refresh);
+  void RestoreOtherMdiChildren();
+  // WM_ENTERMENULOOP and WM_EXITMENULOOP.
+  void MenuLoopEntered(TMessage& message);
+  void MenuLoopExited(TMessage& message);
+  void ShowMdiIcons();
+  // ---- end of provider MDI support
   void Minimized();
   void MaximizedOrRestored(bool restored);
   void ShowSystemMenuBelowIcon();
@@ -506,5 +529,12 @@ extern TSkinProvider* ActiveChildProvider;  // of the active MDI child
 extern bool ButtonPressed;                  // a caption button is held down
 extern bool MaximizeNewChild;               // a new MDI child comes up maximized
 extern bool UseDwmFrames;
+// ---- Provider MDI support (ProviderMdi.cpp)
+// While a menu loop runs on the MDI frame with a maximized child: a strip
+// of the frame's menu line over the place where the menu tracking draws
+// the standard MDI buttons, so the skinned ones stay in view.
+extern TForm* MdiIconsForm;
+void FreeMdiIconsForm();
+// ---- end of provider MDI support
 // Puts the shared state back as at start (the MDI frame's provider is the menus').
 void ResetProviderGlobals();

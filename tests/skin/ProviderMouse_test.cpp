@@ -313,6 +313,31 @@ TEST_F(ProviderMouseTest, TheFramesChildMinimizeActsOnlyWhenTheChildCanMinimize)
   child.Hide();
 }
 
+// The menu opens where the release is, not that far again from the frame's side.
+TEST_F(ProviderMouseTest, AReleaseOnAMinimizedMdiChildOpensItsMenuAtTheCursor) {
+  TForm frame(nullptr);
+  frame.SetFormStyle(fsMDIForm);
+  frame.SetBounds(50, 50, 600, 400);
+  frame.Show();
+  new TSkinProvider(&frame);
+  TForm child(nullptr);
+  child.SetFormStyle(fsMDIChild);
+  child.Show();
+  new TSkinProvider(&child);
+  ProcessEverything();
+  SendMessage(child.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ProcessEverything();
+  ASSERT_TRUE(IsIconic(child.Handle()));
+  TRect strip;
+  GetWindowRect(child.Handle(), strip);
+  const TPoint cursor{strip.Left + 40, strip.Top + 5};
+  InjectMouseMove(cursor, {});
+
+  EXPECT_EQ(SystemMenuPoint([&] { SendMessage(child.Handle(), WM_NCLBUTTONUP, HTCAPTION, MAKELPARAM(cursor.X, cursor.Y)); }),
+            cursor);
+  child.Hide();
+}
+
 TEST_F(ProviderMouseTest, RestoringAFormWithoutFrameRemovesItsRegion) {
   TSkinProvider& skinned = Skinned();
   form->SetBorderStyle(bsNone);

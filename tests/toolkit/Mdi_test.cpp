@@ -92,6 +92,16 @@ TEST_F(MdiTest, ACaptionedChildHasTheFrameAndCaptionOfItsOwn) {
   EXPECT_TRUE(IsZoomed(child)) << "its caption buttons act";
 }
 
+TEST_F(MdiTest, AChildShownWhileTheActiveOneIsMaximizedComesUpMaximized) {
+  SendMessage(children[1]->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  TForm late(nullptr);
+  late.SetFormStyle(fsMDIChild);
+  late.Show();
+  ProcessEverything();
+  EXPECT_TRUE(IsZoomed(late.Handle()));
+  EXPECT_FALSE(IsZoomed(children[1]->Handle())) << "one child is maximized at a time";
+}
+
 TEST_F(MdiTest, ACaptionDragMovesAChildInsideItsClient) {
   const HWND child = children[0]->Handle();
   SendMessage(frame->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);

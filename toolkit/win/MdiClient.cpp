@@ -371,9 +371,20 @@ void MdiChildPlaced(HWND client) {
   state.ScrollRecalcPosted = PostMessage(client, WM_MDICALCCHILDSCROLL, 0, 0);
 }
 
+// A child coming into view while another is maximized comes up maximized,
+// as the platform's MDI makes a new child (already the active one here);
+// the form's own normal state applied while it comes up leaves it so.
+bool ComesUpMaximized(HWND client, HWND child) {
+  if (GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE) return false;
+  const std::vector<HWND> children = Children(client);
+  return std::any_of(children.begin(), children.end(), [](HWND other) { return IsZoomed(other); });
+}
+
 void ShowMdiChild(HWND child, int command) {
   const HWND client = GetParent(child);
-  if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE) Minimize(client, child);
+  const bool minimize = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;
+  if (minimize) Minimize(client, child);
+  if (!minimize && ComesUpMaximized(client, child)) command = SW_SHOWMAXIMIZED;
   if (command == SW_SHOWMAXIMIZED) Maximize(client, child);
   if (command == SW_RESTORE || command == SW_SHOWNORMAL) Restore(client, child);
 }
