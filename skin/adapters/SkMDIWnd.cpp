@@ -186,7 +186,7 @@ void TSkMDIWnd::ChildrenArranged(TMessage& message) {
     const HWND child = active->Handle();
     SetWindowLongPtr(child, GWL_STYLE, GetWindowLongPtr(child, GWL_STYLE) & ~LONG_PTR(WS_SYSMENU));
   }
-  Provider->RequestFullRepaint();
+  TSkinProvider::MdiRefresh();
   InvalidateRect(Handle, nullptr, true);
   RedrawWindow(Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
   if (Provider->SysMenu) Provider->SysMenu->UpdateItems();
