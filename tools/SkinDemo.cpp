@@ -10,9 +10,10 @@
 // strips with their alpha, "scroll", emulated scroll bars, "edits", raw
 // controls under the test skin taken over by their window adapters,
 // "buttons", the button, container, spin and tab adapters, "form", a form
-// with a provider, a skinned frame and adapted controls, "menus", a
-// tool bar, a status bar and a pop-up menu held open under the test skin,
-// or "dialog", a form and a raw dialog skinned by the dialog hook as they
+// with a provider, a skinned frame and adapted controls, "mdi", a skinned
+// MDI frame with three children, one maximized, "menus", a tool bar, a
+// status bar and a pop-up menu held open under the test skin, or
+// "dialog", a form and a raw dialog skinned by the dialog hook as they
 // open, the dialog's system menu held open.
 
 #include <algorithm>
@@ -37,6 +38,7 @@
 #include "tools/SkinDialogPage.h"
 #include "tools/SkinEditsPage.h"
 #include "tools/SkinFormPage.h"
+#include "tools/SkinMdiPage.h"
 #include "tools/SkinMenusPage.h"
 #include "tools/SkinScrollPage.h"
 #include "tools/SkinSectionsPage.h"
@@ -126,7 +128,8 @@ struct TDemoPage {
 
 constexpr TDemoPage Pages[] = {{"sections", CreateSectionsPage}, {"alpha", CreateAlphaPage},
                                {"scroll", CreateScrollPage},     {"edits", CreateEditsPage},
-                               {"buttons", CreateButtonsPage},   {"form", CreateFormPage}};
+                               {"buttons", CreateButtonsPage},   {"form", CreateFormPage},
+                               {"mdi", CreateMdiPage}};
 
 const TDemoPage* FindPage(const std::string& name) {
   for (const TDemoPage& page : Pages)

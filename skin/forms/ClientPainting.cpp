@@ -13,6 +13,7 @@
 #include "skin/menus/SkinableMenus.h"
 #include "skin/paint/Backdrop.h"
 #include "skin/paint/FrameRoutines.h"
+#include "skin/paint/SavedDC.h"
 #include "skin/paint/PixelRoutines.h"
 #include "skin/skins/SkinManager.h"
 #include "toolkit/controls/ControlCanvas.h"
@@ -45,19 +46,6 @@ bool CoveredByMaximizedChild(const TForm* form) {
   const TForm* frame = MdiFrameForm();
   return ActiveChildMaximized(frame) && frame->ActiveMDIChild() != form;
 }
-
-// Restores the saved state of a device context on every way out.
-class TSavedDC {
-public:
-  explicit TSavedDC(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
-  ~TSavedDC() { RestoreDC(dc_, saved_); }
-  TSavedDC(const TSavedDC&) = delete;
-  TSavedDC& operator=(const TSavedDC&) = delete;
-
-private:
-  HDC dc_;
-  int saved_;
-};
 
 TControl* FindChild(const TForm& form, const TControl* child) {
   for (int i = 0; i < form.ControlCount(); ++i)

@@ -7,6 +7,7 @@
 
 #include "skin/SkinCommonData.h"
 #include "skin/forms/SkinProvider.h"
+#include "skin/menus/SkinMDIForm.h"
 #include "skin/menus/SkinSystemMenu.h"
 #include "skin/menus/SkinableMenus.h"
 #include "toolkit/controls/Application.h"
@@ -59,14 +60,12 @@ void FreeMdiIconsForm() {
 
 // ---------------------------------------------------------------- the frame's refresh
 
-// MdiMainProvider is set when the frame switches its client's skinning on,
-// so a frame found here skins its client.
 void TSkinProvider::MdiRefresh() {
   TSkinProvider* frame = MdiMainProvider;
   if (!frame || frame->FormGoing()) return;
   TSkinCommonData& data = frame->SkinData();
   data.SuspendPaint();
-  frame->RequestFullRepaint();
+  if (frame->MdiClientSkin) frame->MdiClientSkin->RequestProviderRepaint();
   data.CacheStale = true;
   frame->TitleStale = true;
   frame->MenuRowCount = -1;

@@ -12,6 +12,7 @@
 #include "skin/adapters/SkScrollWnd.h"
 #include "skin/forms/BorderDrag.h"
 #include "skin/forms/SkinProvider.h"
+#include "skin/menus/SkinMDIForm.h"
 #include "skin/menus/SkinSystemMenu.h"
 #include "skin/menus/SkinableMenus.h"
 #include "skin/skins/SkinManager.h"
@@ -254,9 +255,11 @@ void TSkinProvider::TakeOverActiveLook(const TMessage& message) {
 void TSkinProvider::ActivatedMdiChildRepaintsFrame() {
   TSkinProvider* frame = MdiMainProvider;
   if (!FormIsMdiChild() || !hostForm_->Visible() || !FormShowing() || !frame || frame->FormGoing()) return;
+  if (!frame->MdiClientSkin) return;
   if (!SysMenu) AttachSkin();
   frame->SkinData().CacheStale = true;
   frame->MenuRowCount = -1;
+  frame->MdiClientSkin->RequestProviderRepaint();
   TForm* frameForm = frame->HostForm();
   if (!frameForm || !frameForm->HandleAllocated()) return;
   SendNcPaint(frameForm->Handle());

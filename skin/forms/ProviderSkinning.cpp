@@ -4,6 +4,7 @@
 #include "skin/SkinCommonData.h"
 #include "skin/adapters/SkCtrlAdapter.h"
 #include "skin/forms/SkinProvider.h"
+#include "skin/menus/SkinMDIForm.h"
 #include "skin/menus/SkinSystemMenu.h"
 #include "skin/menus/SkinableMenus.h"
 #include "skin/skins/SkinManager.h"
@@ -33,7 +34,7 @@ void TSkinProvider::AttachSkin() {
   }
   if (MdiSetupPending && manager->SkinActive()) {
     MdiSetupPending = false;
-    if (IsMdiFrame() && !Designing()) EnableMdiClientSkin(true);
+    if (IsMdiFrame() && !Designing()) ConnectMdiClient();
   }
   data.ResolveIndexes();
   PickCaptionGlyphs(Buttons, *manager, BigButtons(), IsMdiFrame());
@@ -126,7 +127,18 @@ bool TSkinProvider::RefreshMainMenu() {
 }
 
 void TSkinProvider::EnableMdiClientSkin(bool enable) {
-  if (enable) MdiMainProvider = this;
+  if (!enable) {
+    MdiClientSkin.reset();
+    return;
+  }
+  if (MdiClientSkin) return;
+  MdiMainProvider = this;
+  MdiClientSkin = std::make_unique<TSkinMDIForm>(this);
+}
+
+void TSkinProvider::ConnectMdiClient() {
+  EnableMdiClientSkin(true);
+  MdiClientSkin->ConnectClient();
 }
 
 LRESULT TSkinProvider::RequestFullRepaint() {

@@ -8,6 +8,7 @@
 #include "skin/adapters/SkCtrlAdapter.h"
 #include "skin/adapters/SkScrollWnd.h"
 #include "skin/forms/SkinProvider.h"
+#include "skin/menus/SkinMDIForm.h"
 #include "skin/menus/SkinableMenus.h"
 #include "skin/skins/SkinManager.h"
 #include "toolkit/controls/Application.h"
@@ -77,6 +78,7 @@ void TSkinProvider::SkinRemoved(TMessage& message) {
   if (manager) {
     SkinFormMenus(false);
     ToggleSysMenuStyle(false);
+    if (IsMdiFrame()) EnableMdiClientSkin(false);
     if (HasFrame() && !InMenuLoop && hostForm_->HandleAllocated()) SetWindowRgn(hostForm_->Handle(), nullptr, true);
     RefreshMainMenu();
     // A form without an MDI client has handle 0 there, which would be the desktop.
@@ -129,7 +131,7 @@ void TSkinProvider::SkinAppliedUnskinned(const TMessage& message) {
       if (!ManagerLoading(*manager)) SkinFormMenus(true);
       data.CacheStale = true;
       MenuRowCount = -1;
-      if (IsMdiFrame()) EnableMdiClientSkin(true);
+      if (IsMdiFrame()) ConnectMdiClient();
       ApplyGlobalColor();
     }
   }
@@ -220,7 +222,7 @@ void TSkinProvider::SkinAppliedSkinned() {
   manager->SkinableMenus().UpdateActive();
   SetFrameOwn(Skinned());
   RequestFullRepaint();
-  if (IsMdiFrame()) EnableMdiClientSkin(true);
+  if (IsMdiFrame()) ConnectMdiClient();
 }
 
 void TSkinProvider::SkinChangedSkinned() {
@@ -240,6 +242,7 @@ void TSkinProvider::SkinChangedSkinned() {
   SetFrameOwn(Skinned());
   if (hostForm_->Visible()) RepaintAfterSkinChange();
   ApplyGlobalColor();
+  if (MdiClientSkin) MdiClientSkin->ConnectClient();
   SkinData().SetPaintSuspended(false);
   SendToAdapter(TMessage{SM_SKINCMD, SkinCommand(scSkinChanged), reinterpret_cast<LPARAM>(manager), 0});
 }

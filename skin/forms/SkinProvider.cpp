@@ -10,6 +10,7 @@
 #include "skin/SkinnedForms.h"
 #include "skin/adapters/SkCtrlAdapter.h"
 #include "skin/adapters/SkScrollWnd.h"
+#include "skin/menus/SkinMDIForm.h"
 #include "skin/menus/SkinSystemMenu.h"
 #include "skin/menus/SkinableMenus.h"
 #include "skin/skins/SkinManager.h"
@@ -100,6 +101,8 @@ void TSkinProvider::WindowProcOf(TObject* self, TMessage& message) {
 // so it goes before the form gets its own method back.
 TSkinProvider::~TSkinProvider() {
   const bool formGone = FormGoing();
+  // The client's adapter gives the MDI client window back first, as the scroll adapter does the form.
+  MdiClientSkin.reset();
   ScrollWnd.reset();
   ControlAdapter.reset();
   if (hostComponent_ && !Designing()) {
@@ -152,6 +155,7 @@ void TSkinProvider::Loaded() {
   AttachSkin();
   if (SysMenu) SysMenu->UpdateItems();
   PickUserButtonMasks();
+  if (MdiClientSkin) MdiClientSkin->ConnectClient();
 }
 
 void TSkinProvider::PickUserButtonMasks() {

@@ -37,6 +37,7 @@ class TSkCtrlAdapter;
 class TSkScrollWnd;
 class TSkinCommonData;
 class TSkinManager;
+class TSkinMDIForm;
 class TSkinProvider;
 class TSkinSystemMenu;
 struct TBackdropQuery;
@@ -166,8 +167,14 @@ public:
   // Tells the main menu's first item once that the menu changed; false
   // without items or when called again from inside.
   bool RefreshMainMenu();
-  // Makes this provider the MDI frame's one (Enable).
+  // ---- MDI client skinning (ProviderSkinning.cpp)
+  // Enable: makes this provider the MDI frame's one with its client
+  // skinning, unless it has that already; else drops the client skinning.
   void EnableMdiClientSkin(bool enable);
+  // The client skinning, made when missing, adapts the client unless it has.
+  void ConnectMdiClient();
+  std::unique_ptr<TSkinMDIForm> MdiClientSkin;  // an MDI frame's; null otherwise
+  // ---- end of MDI client skinning
   // Marks every cached picture stale and repaints the frame; the send's result.
   LRESULT RequestFullRepaint();
   // Cuts the form's window region again and rebuilds the cached pictures of its frame.
