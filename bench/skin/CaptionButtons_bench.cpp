@@ -24,6 +24,7 @@ void BM_MouseOverCaptionButtons(benchmark::State& state) {
   TSkinManager manager(nullptr);
   manager.SetSkinDirectory(folder.Path());
   manager.SetSkinName("TestSkin");
+  manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
   auto form = std::make_unique<TForm>(nullptr);
   form->SetBorderStyle(bsSizeable);
   form->SetBounds(50, 50, 800, 600);

@@ -26,6 +26,7 @@ public:
   TBusyForm() {
     manager.SetSkinDirectory(folder.Path());
     manager.SetSkinName("TestSkin");
+    manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
     manager.ThirdParty.SetNames(ThirdPartyList::ThirdEdits, "TEdit");
     manager.ThirdParty.SetNames(ThirdPartyList::ThirdCheckBoxes, "TCheckBox");
     manager.Loaded();

@@ -29,6 +29,7 @@ void BM_MdiClientArrowStep(benchmark::State& state) {
   TSkinManager manager(nullptr);
   manager.SetSkinDirectory(folder.Path());
   manager.SetSkinName("TestSkin");
+  manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
   manager.Loaded();
   auto frame = std::make_unique<TForm>(nullptr);
   frame->SetFormStyle(fsMDIForm);

@@ -44,6 +44,7 @@ struct TSkinnedMdi {
     manager.AnimEffects.FormShow.Active = false;
     manager.SetSkinDirectory(folder.Path());
     manager.SetSkinName("TestSkin");
+    manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
     frame->SetFormStyle(fsMDIForm);
     frame->SetCaption("Skinned frame");
     frame->SetMenu(MenuOf(*frame, 5));

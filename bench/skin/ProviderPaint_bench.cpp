@@ -41,6 +41,7 @@ public:
     GiveTheFrameCutCorners(folder.Path());
     manager.SetSkinDirectory(folder.Path());
     manager.SetSkinName("TestSkin");
+    manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
     manager.Loaded();
     form = std::make_unique<TForm>(nullptr);
     form->SetBounds(0, 0, 1920, 1080);

@@ -27,6 +27,7 @@ struct TResizedForm {
     manager.AnimEffects.FormShow.Active = false;
     manager.SetSkinDirectory(folder.Path());
     manager.SetSkinName("TestSkin");
+    manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
     form->SetBorderStyle(bsSizeable);
     form->SetBounds(0, 0, 1280, 800);
     form->SetCaption("Skinned form");

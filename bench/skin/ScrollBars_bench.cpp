@@ -43,6 +43,7 @@ public:
     manager.AnimEffects.SkinChanging.Active = false;
     manager.SetSkinDirectory(folder.Path());
     if (skinned) manager.SetSkinName("TestSkin");
+    manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
     Settle();
   }
   ~TScrollBench() {

@@ -38,6 +38,7 @@ struct TBenchWindow {
       manager = std::make_unique<TSkinManager>(nullptr);
       manager->SetSkinDirectory(folder->Path());
       manager->SetSkinName("TestSkin");
+      manager->SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
     }
     form.SetBounds(0, 0, 400, 300);
     box->SetParent(&form);

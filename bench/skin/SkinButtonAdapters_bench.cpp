@@ -29,6 +29,7 @@ public:
     form->Show();
     manager.SetSkinDirectory(folder.Path());
     manager.SetSkinName("TestSkin");
+    manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
     Settle();
   }
   ~TSkinnedForm() {

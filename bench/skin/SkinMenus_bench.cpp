@@ -29,6 +29,7 @@ void BM_SkinnedPopupMenuOpened(benchmark::State& state) {
   TSkinManager manager(nullptr);
   manager.SetSkinDirectory(folder.Path());
   manager.SetSkinName("TestSkin");
+  manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
   WNDCLASS windowClass;
   windowClass.lpfnWndProc = &DefWindowProc;
   windowClass.lpszClassName = BenchMenuClass;

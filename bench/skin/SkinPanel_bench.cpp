@@ -33,6 +33,7 @@ public:
     manager.AnimEffects.SkinChanging.Active = false;
     manager.SetSkinDirectory(folder.Path());
     manager.SetSkinName("TestSkin");
+    manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
     for (int round = 0; round < 5; ++round) Application().ProcessMessages();
   }
   ~TSkinnedPanelForm() { form.reset(); }

@@ -29,6 +29,7 @@ struct TToolBarBenchSkin {
   TToolBarBenchSkin() {
     manager.SetSkinDirectory(folder.Path());
     manager.SetSkinName("TestSkin");
+    manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
     TBitmap glyph(16, 16, pf24bit);
     glyph.Canvas().Brush().SetColor(clBlue);
     glyph.Canvas().FillRect({0, 0, 16, 16});
