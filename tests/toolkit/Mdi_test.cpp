@@ -102,6 +102,34 @@ TEST_F(MdiTest, AChildShownWhileTheActiveOneIsMaximizedComesUpMaximized) {
   EXPECT_FALSE(IsZoomed(children[1]->Handle())) << "one child is maximized at a time";
 }
 
+// A press anywhere in an inactive child (its caption, its client area)
+// activates and raises it before the press is handled, so a double click on
+// its caption maximizes the child that then is the active one.
+TEST_F(MdiTest, APressInAnInactiveChildActivatesItFirst) {
+  const HWND client = frame->ClientHandle();
+  const auto active = [&] { return ParamToHandle<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)); };
+  const HWND first = children[0]->Handle(), second = children[1]->Handle();
+  SetWindowPos(first, nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(second), 0);
+  TRect window;
+  GetWindowRect(first, window);
+  const TPoint inClient{window.Left + 100, window.Bottom - 20};
+  InjectMouseButton(inClient, TInputButton::Left, true, false, {});
+  InjectMouseButton(inClient, TInputButton::Left, false, false, {});
+  EXPECT_EQ(active(), first) << "a press in the client area";
+  EXPECT_EQ(GetWindow(client, GW_CHILD), first) << "raised";
+
+  GetWindowRect(second, window);
+  const TPoint caption{window.Left + 40, window.Top + GetSystemMetrics(SM_CYFRAME) + 4};
+  InjectMouseButton(caption, TInputButton::Left, true, false, {});
+  InjectMouseButton(caption, TInputButton::Left, false, false, {});
+  InjectMouseButton(caption, TInputButton::Left, true, true, {});
+  InjectMouseButton(caption, TInputButton::Left, false, false, {});
+  ProcessEverything();
+  EXPECT_EQ(active(), second);
+  EXPECT_TRUE(IsZoomed(second));
+}
+
 TEST_F(MdiTest, ACaptionDragMovesAChildInsideItsClient) {
   const HWND child = children[0]->Handle();
   SendMessage(frame->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);

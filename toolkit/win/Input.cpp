@@ -6,6 +6,7 @@
 #include "toolkit/win/Clock.h"
 #include "toolkit/win/Hook.h"
 #include "toolkit/win/Keys.h"
+#include "toolkit/win/MdiClient.h"
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/WindowRecord.h"
 
@@ -71,6 +72,11 @@ TMouseTarget FindMouseTarget(TPoint screenPoint, UINT message) {
   return {window, hit};
 }
 
+bool IsButtonPress(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN ||
+         message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDOWN || message == WM_MBUTTONDBLCLK;
+}
+
 // Message is the client message (WM_MOUSEMOVE ... WM_MBUTTONDBLCLK); over
 // the non-client area its WM_NC* twin is sent instead.
 void DeliverMouse(UINT message, TPoint screenPoint) {
@@ -79,6 +85,7 @@ void DeliverMouse(UINT message, TPoint screenPoint) {
   if (MenuLoopTakesMouse(message, screenPoint)) return;
   const TMouseTarget target = FindMouseTarget(screenPoint, message);
   if (!target.Window || target.Hit == HTERROR || target.Hit == HTTRANSPARENT) return;
+  if (IsButtonPress(message)) ActivateMdiChildPressed(target.Window);
   if (target.Hit == HTCLIENT) {
     TPoint client = screenPoint;
     ScreenToClient(target.Window, client);

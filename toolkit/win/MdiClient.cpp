@@ -380,6 +380,16 @@ bool ComesUpMaximized(HWND client, HWND child) {
   return std::any_of(children.begin(), children.end(), [](HWND other) { return IsZoomed(other); });
 }
 
+void ActivateMdiChildPressed(HWND window) {
+  for (HWND w = window; w && (GetWindowLongPtr(w, GWL_STYLE) & WS_CHILD); w = GetParent(w)) {
+    if (!IsMdiChild(w)) continue;
+    const HWND client = GetParent(w);
+    if (ParamToHandle<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)) != w)
+      SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(w), 0);
+    return;
+  }
+}
+
 void ShowMdiChild(HWND child, int command) {
   const HWND client = GetParent(child);
   const bool minimize = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;

@@ -42,3 +42,6 @@ void RegisterMdiClientClass();
 // MDI child, which happen inside its client.
 void MdiChildPlaced(HWND client);
 void ShowMdiChild(HWND child, int command);
+// A mouse press in window: the MDI child holding it (or the window itself)
+// becomes its client's active child when it is not yet.
+void ActivateMdiChildPressed(HWND window);
