@@ -158,7 +158,11 @@ void TSkTabControlWnd::Resized() {
 void TSkTabControlWnd::RefreshArrows() {
   ArrowAdapter.reset();
   if (!SkinData->Skinned(false)) return;
-  if (const HWND arrows = FindWindowEx(Handle, nullptr, "msctls_updown32"))
+  const HWND arrows = FindWindowEx(Handle, nullptr, "msctls_updown32");
+  // Arrows another adapter already skins (a skinned dialog adapts every
+  // child before its parent) are left to it: two adapters on one window
+  // would both paint it and unhook each other out of order.
+  if (arrows && !WindowAnswersOne(arrows, scIsSkinnable))
     ArrowAdapter = TSkMainWnd::Make<TSkSpinWnd>(arrows, nullptr, AdapterManager(*this), "UPDOWNBTN", false);
 }
 

@@ -26,6 +26,7 @@
 #include "tests/skin/TestSkinFixture.h"
 #include "tests/toolkit/ProtocolFakes.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/win/ControlMessages.h"
 #include "toolkit/win/Menu.h"
 #include "toolkit/win/MessageBox.h"
 #include "toolkit/win/MessageQueue.h"
@@ -203,6 +204,24 @@ TEST_F(DialogSkinningTest, ChildrenOfChildrenAreAdaptedAndLaterChildrenOnRequest
   EXPECT_TRUE(provider.AdaptChildren(dialog->Handle()));
   EXPECT_EQ(provider.ChildAdapters.size(), 3u) << "the adapted children are not taken twice";
   EXPECT_NE(AdapterOf(provider, late), nullptr);
+}
+
+// The tab control's arrows are adapted with the dialog's other children,
+// before the tab control: its adapter leaves them to that one.
+TEST_F(DialogSkinningTest, ATabControlsArrowsGetOneAdapter) {
+  auto dialog = NewDialog();
+  TProtocolFake& tabs = AddChild(*dialog, "SysTabControl32", ChildStyle, {20, 20, 300, 200});
+  children.push_back(std::make_unique<TProtocolFake>("msctls_updown32", tabs.Handle(), TRect{240, 2, 276, 20},
+                                                     TFakeState{}, ChildStyle));
+  const HWND arrows = children.back()->Handle();
+  Show(dialog->Handle());
+  const TSkProvider& provider = *DialogProviders.back();
+  ASSERT_NE(AdapterOf(provider, arrows), nullptr);
+  const auto* tabAdapter = dynamic_cast<TSkTabControlWnd*>(AdapterOf(provider, tabs.Handle()));
+  ASSERT_NE(tabAdapter, nullptr);
+  EXPECT_EQ(tabAdapter->ArrowAdapter, nullptr);
+  SendMessage(tabs.Handle(), CM_CONTROLLISTCHANGE, 0, 0);
+  EXPECT_EQ(tabAdapter->ArrowAdapter, nullptr) << "nor when it looks again";
 }
 
 TEST_F(DialogSkinningTest, ADialogWithTheRefusedTabControlStaysUnskinned) {
