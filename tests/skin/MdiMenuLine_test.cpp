@@ -55,8 +55,6 @@ protected:
   void MaximizeChild(bool withMenu) { MaximizeActive(IconChild(withMenu)); }
   void MaximizeActive(const TMdiChild& child) {
     Maximize(child);
-    // Its provider came after the child was first activated.
-    child.Form->Perform(WM_MDIACTIVATE, 0, 0);
     ASSERT_EQ(child.Form->WindowState(), wsMaximized);
     ASSERT_EQ(ActiveChildProvider, child.Provider);
   }

@@ -141,6 +141,26 @@ TEST_F(MdiMenuMerge, ActivatingAnotherChildShowsItsItemsAndChangesFollow) {
   EXPECT_EQ(BarCaptions(), (std::vector<std::string>{"F0", "F2", "F4"})) << "the child's menu is gone";
 }
 
+// Hiding the active child activates the next visible one, whose items
+// show; hiding the last leaves no child active and the frame's own items.
+TEST_F(MdiMenuMerge, HidingTheActiveChildHandsTheBarToTheNextOrTheFrame) {
+  TForm* first = AddChild({{"A2", 2}});
+  TForm* second = AddChild({{"B3", 3}});
+  ASSERT_EQ(BarCaptions(), (std::vector<std::string>{"F0", "F2", "B3", "F4"}));
+  second->Hide();
+  ProcessEverything();
+  EXPECT_EQ(frame->ActiveMDIChild(), first);
+  EXPECT_EQ(BarCaptions(), (std::vector<std::string>{"F0", "A2", "F4"}));
+  first->Hide();
+  ProcessEverything();
+  EXPECT_EQ(frame->ActiveMDIChild(), nullptr);
+  EXPECT_EQ(BarCaptions(), (std::vector<std::string>{"F0", "F2", "F4"}));
+  second->Show();
+  ProcessEverything();
+  EXPECT_EQ(frame->ActiveMDIChild(), second) << "shown again, it is the active child";
+  EXPECT_EQ(BarCaptions(), (std::vector<std::string>{"F0", "F2", "B3", "F4"}));
+}
+
 // On a frame drawn by the window core, a merged bar too wide for one row
 // takes a second from the client area, and gives it back when the frame's
 // own items return.

@@ -151,6 +151,9 @@ void TForm::WMMDIActivate(TMessage& message) {
     // Its menu (none: the frame's own items) shows on the frame's bar.
     MergeMenu(true);
     Screen().SetActiveForm(this);
+  } else if (!message.LParam) {
+    // No child is active any more: the frame's own items come back.
+    MergeMenu(false);
   }
   const TNotifyEvent& event = activated ? OnActivate : OnDeactivate;
   if (event) event(this);

@@ -223,17 +223,22 @@ void Cascade(HWND client) {
   }
 }
 
+// The active child going out of view hands the activation to the topmost
+// other visible child; with none, no child is active.
+void PassActivationOn(HWND client, HWND child) {
+  for (HWND other : Children(client))
+    if (other != child && IsWindowVisible(other)) return Activate(client, other);
+  Activate(client, nullptr);
+  ShowChildIconOnFrame(client);
+}
+
 void ChildGone(HWND client, HWND child) {
   TMdiState& state = States()[client];
   state.RestoreBounds.erase(child);
   if (state.Active != child) return;
+  // A child being destroyed is told nothing more.
   state.Active = nullptr;
-  ShowChildIconOnFrame(client);
-  for (HWND other : Children(client))
-    if (other != child && IsWindowVisible(other)) {
-      Activate(client, other);
-      return;
-    }
+  PassActivationOn(client, child);
 }
 
 // A bar's range is the union of the children and the client area in
@@ -378,6 +383,13 @@ bool ComesUpMaximized(HWND client, HWND child) {
   if (GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE) return false;
   const std::vector<HWND> children = Children(client);
   return std::any_of(children.begin(), children.end(), [](HWND other) { return IsZoomed(other); });
+}
+
+void MdiChildVisibilityChanged(HWND client, HWND child, bool shown) {
+  if (GetClassName(client) != MdiClientClass) return;
+  const HWND active = States()[client].Active;
+  if (!shown && active == child) PassActivationOn(client, child);
+  if (shown && !active) Activate(client, child);
 }
 
 void ActivateMdiChildPressed(HWND window) {

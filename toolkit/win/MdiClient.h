@@ -42,6 +42,9 @@ void RegisterMdiClientClass();
 // MDI child, which happen inside its client.
 void MdiChildPlaced(HWND client);
 void ShowMdiChild(HWND child, int command);
+// The child was shown or hidden: hiding the active child activates the next
+// visible one; a child shown while none is active becomes the active one.
+void MdiChildVisibilityChanged(HWND client, HWND child, bool shown);
 // A mouse press in window: the MDI child holding it (or the window itself)
 // becomes its client's active child when it is not yet.
 void ActivateMdiChildPressed(HWND window);

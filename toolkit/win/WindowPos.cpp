@@ -158,6 +158,7 @@ bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   if (moved || sized || visibility != 0 || (position.flags & SWP_FRAMECHANGED))
     PlacementChanged(*record, oldBounds, oldClient, wasShared);
   if ((moved || sized || visibility != 0) && IsMdiChild(*record)) MdiChildPlaced(record->Parent);
+  if (visibility != 0 && IsMdiChild(*record)) MdiChildVisibilityChanged(record->Parent, window, visibility > 0);
 
   const bool clientSized = record->Client.Width() != oldClient.Width() || record->Client.Height() != oldClient.Height();
   const bool clientMoved = moved || record->Client.TopLeft() != oldClient.TopLeft();
