@@ -1,3 +1,6 @@
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "runtime/Exceptions.h"
@@ -5,6 +8,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Menus.h"
 #include "toolkit/gdi/Icon.h"
+#include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/Input.h"
 #include "toolkit/win/MdiClient.h"
 #include "toolkit/win/Menu.h"
@@ -105,6 +109,56 @@ TEST_F(MdiTest, AChildShownWhileTheActiveOneIsMaximizedComesUpMaximized) {
 // A press anywhere in an inactive child (its caption, its client area)
 // activates and raises it before the press is handled, so a double click on
 // its caption maximizes the child that then is the active one.
+TEST_F(MdiTest, ActivatingAnotherChildCarriesTheMaximizedLookOver) {
+  const HWND client = frame->ClientHandle();
+  const HWND first = children[0]->Handle(), second = children[1]->Handle();
+  const TRect firstPlace = InClient(first);
+  SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(second), 0);
+  SendMessage(second, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(first), 0);
+  EXPECT_TRUE(IsZoomed(first));
+  EXPECT_FALSE(IsZoomed(second));
+  SendMessage(first, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_EQ(InClient(first), firstPlace) << "restored to its own place";
+  SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(second), 0);
+  EXPECT_FALSE(IsZoomed(second)) << "nothing maximized, nothing carried";
+}
+
+// In an MDI main form, Ctrl+F6 in the active child activates the next
+// child, Ctrl+Shift+F6 the one before, Ctrl+F4 closes the active child.
+TEST(MdiKeys, CtrlF6SwitchesChildrenAndCtrlF4ClosesTheActiveOne) {
+  TForm* main = Application().CreateForm<TForm>();
+  ASSERT_EQ(Application().MainForm(), main);
+  main->SetFormStyle(fsMDIForm);
+  main->Show();
+  std::vector<std::unique_ptr<TForm>> children;
+  for (int i = 0; i < 3; ++i) {
+    children.push_back(std::make_unique<TForm>(nullptr));
+    children.back()->SetFormStyle(fsMDIChild);
+    children.back()->Show();
+  }
+  ProcessEverything();
+  const auto active = [&] { return main->ActiveMDIChild(); };
+  const auto press = [&](WORD key, bool shift) {
+    SynthesizeKeyStroke(active()->Handle(), key, "", {shift, true, false});
+    ProcessEverything();
+  };
+  TForm* last = active();
+  ASSERT_EQ(last, children[2].get());
+  press(VK_F6, false);
+  EXPECT_NE(active(), last);
+  press(VK_F6, true);
+  EXPECT_EQ(active(), last) << "Shift goes back";
+  press(VK_F4, false);
+  EXPECT_FALSE(last->Visible()) << "closed";
+  EXPECT_NE(active(), last);
+  SynthesizeKeyStroke(active()->Handle(), VK_F6, "", {});
+  ProcessEverything();
+  EXPECT_NE(active(), nullptr);
+  children.clear();
+  delete main;
+}
+
 TEST_F(MdiTest, APressInAnInactiveChildActivatesItFirst) {
   const HWND client = frame->ClientHandle();
   const auto active = [&] { return ParamToHandle<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)); };

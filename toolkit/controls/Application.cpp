@@ -14,6 +14,7 @@
 #include "toolkit/controls/Screen.h"
 #include "toolkit/gdi/Icon.h"
 #include "toolkit/win/Input.h"
+#include "toolkit/win/MdiClient.h"
 #include "toolkit/win/Timers.h"
 #include "toolkit/win/MessageBox.h"
 #include "toolkit/win/MessageQueue.h"
@@ -29,6 +30,16 @@ bool IsKeyMsg(const MSG& message) {
   if (!TWinControl::FindControl(message.hwnd)) return false;
   return SendMessage(message.hwnd, CN_BASE + message.message, message.wParam, message.lParam) != 0;
 }
+
+// The MDI keys of a main form that is an MDI frame, in its active child.
+bool IsMdiKey(const MSG& message) {
+  const TForm* main = Application().MainForm();
+  return main && main->FormStyle() == fsMDIForm && main->ClientHandle() &&
+         TranslateMDISysAccel(main->ClientHandle(), message);
+}
+
+// What the application takes of each key message before its window does.
+bool PreviewKey(const MSG& message) { return IsMdiKey(message) || IsKeyMsg(message); }
 
 // exit() while the program runs. Another thread only ends the process:
 // the window thread may be using what a handler would write.
@@ -49,7 +60,7 @@ void EndAbruptly(int status, void* windowThread) {
 
 TApplication::TApplication() : TComponent(nullptr), icon_(std::make_unique<TIcon>()) {
   SetExceptionHandler([this](std::exception_ptr exception) { HandleException(exception); });
-  SetKeyPreview(&IsKeyMsg);
+  SetKeyPreview(&PreviewKey);
   SetShortCutSearch(&FindShortCut);
 }
 

@@ -7,6 +7,7 @@
 
 #include "toolkit/gdi/Gdi.h"
 #include "toolkit/gdi/Icon.h"
+#include "toolkit/win/Keys.h"
 #include "toolkit/win/Menu.h"
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/NonClient.h"
@@ -101,6 +102,9 @@ void Activate(HWND client, HWND child) {
   TMdiState& state = States()[client];
   const HWND old = state.Active;
   if (old == child) return;
+  // The next child takes over a maximized look, as switching children keeps
+  // it; one not shown yet comes up maximized when it shows.
+  const bool carryMaximized = child && IsWindowVisible(child) && IsWindow(old) && IsZoomed(old) && !IsIconic(child);
   state.Active = child;
   if (IsWindow(old)) {
     SendMessage(old, WM_NCACTIVATE, false, 0);
@@ -111,6 +115,9 @@ void Activate(HWND client, HWND child) {
   SendMessage(child, WM_NCACTIVATE, true, 0);
   SendMessage(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), HandleToParam(child));
   SendMessage(child, WM_CHILDACTIVATE, 0, 0);
+  // As a command, so that the child (and whatever hooks its window) hears
+  // of it as of any maximizing; maximizing it restores the old one.
+  if (carryMaximized) SendMessage(child, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   ShowChildIconOnFrame(client);
 }
 
@@ -390,6 +397,19 @@ void MdiChildVisibilityChanged(HWND client, HWND child, bool shown) {
   const HWND active = States()[client].Active;
   if (!shown && active == child) PassActivationOn(client, child);
   if (shown && !active) Activate(client, child);
+}
+
+bool TranslateMDISysAccel(HWND client, const MSG& message) {
+  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+  if (message.wParam != VK_F6 && message.wParam != VK_F4) return false;
+  if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0 || GetClassName(client) != MdiClientClass) return false;
+  const HWND active = States()[client].Active, frame = GetParent(client);
+  if (!active || (message.hwnd != frame && !IsChild(frame, message.hwnd))) return false;
+  if (message.wParam == VK_F4)
+    SendMessage(active, WM_SYSCOMMAND, SC_CLOSE, 0);
+  else
+    SendMessage(client, WM_MDINEXT, 0, GetKeyState(VK_SHIFT) < 0 ? 1 : 0);
+  return true;
 }
 
 void ActivateMdiChildPressed(HWND window) {

@@ -45,6 +45,10 @@ void ShowMdiChild(HWND child, int command);
 // The child was shown or hidden: hiding the active child activates the next
 // visible one; a child shown while none is active becomes the active one.
 void MdiChildVisibilityChanged(HWND client, HWND child, bool shown);
+// The MDI keys of the client's children: Ctrl+F6 activates the next child
+// (with Shift the one before), Ctrl+F4 closes the active one. Answers
+// whether the key was one of them, pressed in the client's frame.
+bool TranslateMDISysAccel(HWND client, const MSG& message);
 // A mouse press in window: the MDI child holding it (or the window itself)
 // becomes its client's active child when it is not yet.
 void ActivateMdiChildPressed(HWND window);
