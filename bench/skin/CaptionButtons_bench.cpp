@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/skin/BenchSkin.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/skins/SkinManager.h"
 #include "tests/skin/TestSkinWriter.h"
@@ -22,9 +23,7 @@ TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Botto
 void BM_MouseOverCaptionButtons(benchmark::State& state) {
   TTestSkinFolder folder;
   TSkinManager manager(nullptr);
-  manager.SetSkinDirectory(folder.Path());
-  manager.SetSkinName("TestSkin");
-  manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
+  PointAtTestSkin(manager, folder);
   auto form = std::make_unique<TForm>(nullptr);
   form->SetBorderStyle(bsSizeable);
   form->SetBounds(50, 50, 800, 600);

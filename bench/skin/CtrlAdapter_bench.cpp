@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "bench/skin/BenchSkin.h"
 #include "skin/adapters/SkCtrlAdapter.h"
 #include "skin/skins/SkinManager.h"
 #include "tests/skin/StandInProvider.h"
@@ -24,9 +25,7 @@ namespace {
 class TBusyForm {
 public:
   TBusyForm() {
-    manager.SetSkinDirectory(folder.Path());
-    manager.SetSkinName("TestSkin");
-    manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
+    PointAtTestSkin(manager, folder);
     manager.ThirdParty.SetNames(ThirdPartyList::ThirdEdits, "TEdit");
     manager.ThirdParty.SetNames(ThirdPartyList::ThirdCheckBoxes, "TCheckBox");
     manager.Loaded();

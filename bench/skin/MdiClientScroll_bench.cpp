@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/skin/BenchSkin.h"
 #include "skin/adapters/SkScrollWnd.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/menus/SkinMDIForm.h"
@@ -27,9 +28,7 @@ void Settle() {
 void BM_MdiClientArrowStep(benchmark::State& state) {
   TTestSkinFolder folder;
   TSkinManager manager(nullptr);
-  manager.SetSkinDirectory(folder.Path());
-  manager.SetSkinName("TestSkin");
-  manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
+  PointAtTestSkin(manager, folder);
   manager.Loaded();
   auto frame = std::make_unique<TForm>(nullptr);
   frame->SetFormStyle(fsMDIForm);

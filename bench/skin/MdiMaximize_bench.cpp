@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/skin/BenchSkin.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/skins/SkinManager.h"
 #include "tests/skin/TestSkinWriter.h"
@@ -42,9 +43,7 @@ struct TSkinnedMdi {
 
   TSkinnedMdi() {
     manager.AnimEffects.FormShow.Active = false;
-    manager.SetSkinDirectory(folder.Path());
-    manager.SetSkinName("TestSkin");
-    manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
+    PointAtTestSkin(manager, folder);
     frame->SetFormStyle(fsMDIForm);
     frame->SetCaption("Skinned frame");
     frame->SetMenu(MenuOf(*frame, 5));

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/skin/BenchSkin.h"
 #include "skin/SkinCommonData.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/skins/SkinManager.h"
@@ -39,9 +40,7 @@ class TSkinnedForm {
 public:
   TSkinnedForm() {
     GiveTheFrameCutCorners(folder.Path());
-    manager.SetSkinDirectory(folder.Path());
-    manager.SetSkinName("TestSkin");
-    manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
+    PointAtTestSkin(manager, folder);
     manager.Loaded();
     form = std::make_unique<TForm>(nullptr);
     form->SetBounds(0, 0, 1920, 1080);

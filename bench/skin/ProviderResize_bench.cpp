@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/skin/BenchSkin.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/skins/SkinManager.h"
 #include "tests/skin/TestSkinWriter.h"
@@ -25,9 +26,7 @@ struct TResizedForm {
 
   TResizedForm() {
     manager.AnimEffects.FormShow.Active = false;
-    manager.SetSkinDirectory(folder.Path());
-    manager.SetSkinName("TestSkin");
-    manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
+    PointAtTestSkin(manager, folder);
     form->SetBorderStyle(bsSizeable);
     form->SetBounds(0, 0, 1280, 800);
     form->SetCaption("Skinned form");

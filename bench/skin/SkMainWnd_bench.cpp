@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/skin/BenchSkin.h"
 #include "skin/SkinCommonData.h"
 #include "skin/adapters/SkMainWnd.h"
 #include "skin/skins/SkinManager.h"
@@ -36,9 +37,7 @@ struct TBenchWindow {
     if (setup == AdapterUnderTestSkin) {
       folder = std::make_unique<TTestSkinFolder>();
       manager = std::make_unique<TSkinManager>(nullptr);
-      manager->SetSkinDirectory(folder->Path());
-      manager->SetSkinName("TestSkin");
-      manager->SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
+      PointAtTestSkin(*manager, *folder);
     }
     form.SetBounds(0, 0, 400, 300);
     box->SetParent(&form);

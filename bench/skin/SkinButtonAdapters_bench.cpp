@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/skin/BenchSkin.h"
 #include "skin/adapters/SkBtnWnd.h"
 #include "skin/adapters/SkTabControlWnd.h"
 #include "skin/skins/SkinManager.h"
@@ -27,9 +28,7 @@ public:
     form->SetBorderStyle(bsNone);
     form->SetBounds(0, 0, 840, 640);
     form->Show();
-    manager.SetSkinDirectory(folder.Path());
-    manager.SetSkinName("TestSkin");
-    manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
+    PointAtTestSkin(manager, folder);
     Settle();
   }
   ~TSkinnedForm() {

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/skin/BenchSkin.h"
 #include "runtime/StringList.h"
 #include "skin/SkinPanel.h"
 #include "skin/paint/PixelRoutines.h"
@@ -20,12 +21,6 @@
 #include "toolkit/controls/Form.h"
 
 namespace {
-
-void PointAtTestSkin(TSkinManager& manager, const TTestSkinFolder& folder) {
-  manager.SetSkinDirectory(folder.Path());
-  manager.SetSkinName("TestSkin");
-  manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
-}
 
 void BM_LoadTestSkin(benchmark::State& state) {
   const TTestSkinFolder folder;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "bench/skin/BenchSkin.h"
 #include "skin/menus/SkinableMenus.h"
 #include "skin/skins/SkinManager.h"
 #include "tests/skin/TestSkinWriter.h"
@@ -27,9 +28,7 @@ void BM_SkinnedPopupMenuOpened(benchmark::State& state) {
   ReadOSVersion();
   TTestSkinFolder folder;
   TSkinManager manager(nullptr);
-  manager.SetSkinDirectory(folder.Path());
-  manager.SetSkinName("TestSkin");
-  manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
+  PointAtTestSkin(manager, folder);
   WNDCLASS windowClass;
   windowClass.lpfnWndProc = &DefWindowProc;
   windowClass.lpszClassName = BenchMenuClass;

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "bench/skin/BenchSkin.h"
 #include "skin/SkinCommonData.h"
 #include "skin/SkinPanel.h"
 #include "skin/skins/SkinManager.h"
@@ -31,9 +32,7 @@ public:
     panel->SetCaption("Workspace");
     form->Show();
     manager.AnimEffects.SkinChanging.Active = false;
-    manager.SetSkinDirectory(folder.Path());
-    manager.SetSkinName("TestSkin");
-    manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
+    PointAtTestSkin(manager, folder);
     for (int round = 0; round < 5; ++round) Application().ProcessMessages();
   }
   ~TSkinnedPanelForm() { form.reset(); }

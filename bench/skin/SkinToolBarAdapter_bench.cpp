@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "bench/skin/BenchSkin.h"
 #include "skin/SkinCommonData.h"
 #include "skin/adapters/SkToolBarVCLWnd.h"
 #include "skin/adapters/SkToolBarWnd.h"
@@ -27,9 +28,7 @@ namespace {
 // The test skin, active, and an image list of one blue 16 x 16 glyph.
 struct TToolBarBenchSkin {
   TToolBarBenchSkin() {
-    manager.SetSkinDirectory(folder.Path());
-    manager.SetSkinName("TestSkin");
-    manager.SkinningRules = srThirdParty;  // no hook providers on the bench's own forms
+    PointAtTestSkin(manager, folder);
     TBitmap glyph(16, 16, pf24bit);
     glyph.Canvas().Brush().SetColor(clBlue);
     glyph.Canvas().FillRect({0, 0, 16, 16});
