@@ -436,15 +436,6 @@ void TMenuItem::Changed() {
   if (parent_ && parent_->mergedInto_ && parent_->mergedInto_->menu_) parent_->mergedInto_->menu_->MenuChanged();
 }
 
-int TMenuItem::VisiblePosition(const TMenuItem* child) const {
-  int position = 0;
-  for (const TMenuItem* item : items_) {
-    if (item == child) return position;
-    if (item->visible_) ++position;
-  }
-  return -1;
-}
-
 void TMenuItem::Click() {
   if (Action())
     actionLink_->Execute(this);
@@ -474,7 +465,7 @@ void TMenuItem::DrawItem(const DRAWITEMSTRUCT& draw) {
     return;
   }
   if (!OnAdvancedDrawItem) {
-    DrawMenuItemStandard(draw.hDC, parent_->handle_, static_cast<UINT>(parent_->VisiblePosition(this)), draw.rcItem,
+    DrawMenuItemStandard(draw.hDC, parent_->handle_, static_cast<UINT>(EntryPosition(parent_->handle_, this)), draw.rcItem,
                          draw.itemState);
     return;
   }

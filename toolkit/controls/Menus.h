@@ -133,8 +133,6 @@ private:
   // The entries of the menu's handle: its visible children, merged with
   // the merged menu's visible items by group.
   std::vector<TMenuItem*> ShownItems() const;
-  // The child's place among the visible children.
-  int VisiblePosition(const TMenuItem* child) const;
   void SetMerged(TMenuItem* merged);
   MENUITEMINFO ItemInfo();
   HBITMAP Picture();
