@@ -257,13 +257,10 @@ void TSkinProvider::ActivatedMdiChildRepaintsFrame() {
   if (!FormIsMdiChild() || !hostForm_->Visible() || !FormShowing() || !frame || frame->FormGoing()) return;
   if (!frame->MdiClientSkin) return;
   if (!SysMenu) AttachSkin();
-  frame->SkinData().CacheStale = true;
-  frame->MenuRowCount = -1;
+  // Marks the frame's cache stale and repaints its frame.
   frame->MdiClientSkin->RequestProviderRepaint();
-  TForm* frameForm = frame->HostForm();
-  if (!frameForm || !frameForm->HandleAllocated()) return;
-  SendNcPaint(frameForm->Handle());
-  SendNcPaint(frameForm->ClientHandle());
+  const TForm* frameForm = frame->HostForm();
+  if (frameForm && frameForm->HandleAllocated()) SendNcPaint(frameForm->ClientHandle());
 }
 
 void TSkinProvider::NonClientActivatedFinish() {
