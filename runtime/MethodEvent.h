@@ -44,7 +44,7 @@ public:
     if (callable_)
       (*callable_)(std::forward<Args>(args)...);
     else if (method_.Code)
-      reinterpret_cast<TCode>(method_.Code)(method_.Data, std::forward<Args>(args)...);
+      reinterpret_cast<TCode>(const_cast<void*>(method_.Code))(method_.Data, std::forward<Args>(args)...);
   }
 
   const TMethod& Method() const { return method_; }
