@@ -1,12 +1,16 @@
 #include "graphics/ScaleTicks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Value.h"
 
 namespace {
 
-constexpr long double Residue = 1e-9L;
+// The zero tolerance of an 80-bit real, and the largest part of a step a
+// tick may miss its value by.
+constexpr long double ZeroTolerance = 1e-16L;
+constexpr long double StepFraction = 1e-9L;
 
 bool UsableStep(long double inc) { return std::isfinite(inc) && inc > 0; }
 
@@ -24,7 +28,8 @@ std::vector<TScaleTick> ScaleTicks(long double Min, long double Max, long double
   const long double count = StepCount(Min, Max, Inc, Logarithmic);
   if (!(count <= MaxTicks)) return ticks;
   const long double mult = powl(10, Inc);
-  const long double tolerance = Residue * (Logarithmic ? Max : Inc);
+  // On a logarithmic scale the ticks next to Max lie of the order of Max apart.
+  const long double tolerance = TickResidue(Max, Logarithmic ? Max : Inc);
   long double g = Min;
   while (true) {
     const bool last = fabsl(Max - g) <= tolerance;
@@ -40,7 +45,7 @@ std::vector<TScaleTick> ScaleTicks(long double Min, long double Max, long double
 std::vector<long double> DescendingScaleTicks(long double Min, long double Max, long double Inc) {
   std::vector<long double> ticks;
   if (!UsableStep(Inc) || !(StepCount(Min, Max, Inc, false) <= MaxTicks)) return ticks;
-  const long double tolerance = Residue * Inc;
+  const long double tolerance = TickResidue(Min, Inc);
   long double v = Max;
   while (v >= Min || fabsl(Min - v) <= tolerance) {
     ticks.push_back(v);
@@ -66,7 +71,11 @@ std::vector<long double> MinorTicks(long double From, long double To, bool Logar
   return ticks;
 }
 
-bool IsZeroTick(long double Value, long double Inc) { return fabsl(Value) <= Residue * Inc; }
+long double TickResidue(long double Value, long double Inc) {
+  return std::min(StepFraction * Inc, ZeroTolerance * std::max(1.0L, fabsl(Value)));
+}
+
+bool IsZeroTick(long double Value, long double Inc) { return fabsl(Value) <= TickResidue(0, Inc); }
 
 bool StepDownTo(long double Top, long double Lo, long double Step, long double& Bottom, int& N) {
   Bottom = Top;
@@ -76,7 +85,7 @@ bool StepDownTo(long double Top, long double Lo, long double Step, long double& 
     const long double next = Bottom - Step;
     if (next == Bottom) return false;
     Bottom = next;
-    if (fabsl(Bottom - Lo) < Residue * Step) Bottom = Lo;
+    if (fabsl(Bottom - Lo) <= TickResidue(Lo, Step)) Bottom = Lo;
   } while (Bottom > Lo);
   return true;
 }
@@ -87,6 +96,6 @@ void TrimScaleEnds(long double& Bottom, long double& Top, long double Step, long
 }
 
 std::string FormatTickLabel(long double Value, int Mantissa, int Exponent) {
-  if (fabsl(Value) <= 1e-16L) return "0";
+  if (fabsl(Value) <= ZeroTolerance) return "0";
   return RealToText(Value, Mantissa, Exponent);
 }

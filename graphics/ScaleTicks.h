@@ -3,8 +3,8 @@
 // logarithmic scale), for the loops that draw and measure ticks, labels and
 // swatches. Every such loop ends: a step that is not a finite positive
 // number, or a scale that would need more than MaxTicks ticks, gives no
-// values; the last value may pass Max by a residue of 1e-9 of the step (of
-// Max on a logarithmic scale); the walk stops when a step no longer moves it.
+// values; the last value may pass Max by a rounding residue (TickResidue);
+// the walk stops when a step no longer moves it.
 
 #include <string>
 #include <vector>
@@ -28,14 +28,20 @@ std::vector<long double> HeightsScaleTicks(long double Min, long double Max, lon
 // The values strictly between two neighbouring ticks: four on a linear
 // scale, the eight multiples 2..9 of the decade on a logarithmic one.
 std::vector<long double> MinorTicks(long double From, long double To, bool Logarithmic);
-// Zero within the residue of the step.
+// How far a tick may miss the value it stands for: the 1e-16 zero
+// tolerance of an 80-bit real, grown with the value's magnitude beyond 1
+// (the residue that repeated steps leave grows with it), and never more
+// than 1e-9 of the step, so that a tiny scale draws nothing past its end.
+long double TickResidue(long double Value, long double Inc);
+// Zero within the tick residue.
 bool IsZeroTick(long double Value, long double Inc);
 
 // Walks from Top down by Step to the first value at or below Lo and leaves
-// it in Bottom, with the number of steps in N. A value within 1e-9 of the
-// step of Lo becomes Lo: a rounding residue must not add an interval below
-// the data. False when a step no longer lowers the value (a step below the
-// resolution of Top).
+// it in Bottom, with the number of steps in N. Only a value that misses Lo
+// by no more than the residue of the walk (TickResidue) becomes Lo: the
+// residue must not add an interval below the data, and a data minimum
+// close to a round value must not become a tick in its place. False when a
+// step no longer lowers the value (a step below the resolution of Top).
 bool StepDownTo(long double Top, long double Lo, long double Step, long double& Bottom, int& N);
 // Takes a step off either end that lies wholly outside Lo .. Hi.
 void TrimScaleEnds(long double& Bottom, long double& Top, long double Step, long double Lo, long double Hi);

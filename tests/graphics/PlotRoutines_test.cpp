@@ -17,6 +17,7 @@
 #include "engine/XBuilder.h"
 #include "graphics/GraphPlotTarget.h"
 #include "graphics/PlotStyles.h"
+#include "graphics/ScaleTicks.h"
 #include "graphics/XGraph.h"
 #include "graphics/XGraph3D.h"
 #include "libraries/ArrayArgs.h"
@@ -313,6 +314,24 @@ TEST_F(PlotRoutines, AProgramsPlotIsTheCanonicalSineBitForBit) {
   ASSERT_TRUE(Graph.PaintTo(painted.Canvas(), Rect(0, 0, 640, 480)));
   ASSERT_TRUE(canonical.PaintTo(fixture.Canvas(), Rect(0, 0, 640, 480)));
   EXPECT_TRUE(SamePixels(*painted.Handle(), *fixture.Handle()));
+}
+
+// A lowest value a residue above -1 (a sine's samples miss its minimum by
+// 4E-12) still gets the ticks -1, -0.75, ... with an exact 0.
+TEST_F(PlotRoutines, ValuesNearRoundOnesAreLabelledWithTheRoundOnes) {
+  for (const char* line : {"PlotData({1, 2, 3}, {-0.99999999999, 0.5, 1}, FALSE, psLine)",
+                           "Plot(Sin, {0, 1000, 1000000})"}) {
+    Graph.Clear();
+    Eval(line);
+    ASSERT_EQ(Graph.Count(), 1) << Errors();
+    SamplePlots::UseCourier(Graph);
+    TBitmap painted(640, 480, pf32bit);
+    ASSERT_TRUE(Graph.PaintTo(painted.Canvas(), Rect(0, 0, 640, 480)));
+    std::string labels;
+    for (const TScaleTick& tick : ScaleTicks(Graph.DataMin.Y, Graph.DataMax.Y, Graph.Step.Y, false))
+      labels += Graph.FormatTick(tick.Value) + " ";
+    EXPECT_EQ(labels, "-1 -0.75 -0.5 -0.25 0 0.25 0.5 0.75 1 ") << line;
+  }
 }
 
 TEST_F(PlotRoutines, AFailedSampleIsAGapWithItsErrorLine) {

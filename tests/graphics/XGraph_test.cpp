@@ -5,6 +5,7 @@
 
 #include "graphics/PixelRound.h"
 #include "graphics/PlotStyles.h"
+#include "graphics/ScaleTicks.h"
 #include "runtime/Exceptions.h"
 #include "tests/graphics/GraphFixture.h"
 #include "tests/Numbers.h"
@@ -244,6 +245,44 @@ TEST_F(TicksTest, LinearRoundsToRoundSteps) {
       {0, 1, {0, 1, 0.1L}},
   };
   for (const Case& c : cases) Expect(c.lo, c.hi, c.expected);
+}
+
+// A data minimum a residue away from a round value is not a tick: the
+// scale starts on the round value below it, so the ticks keep round values.
+TEST_F(TicksTest, DataMinimaNearRoundValuesKeepTheRoundValues) {
+  struct Case {
+    long double lo, hi;
+    Result expected;
+  };
+  const Case cases[] = {
+      {-0.99999999999L, 1, {-1, 1, 0.25L}},       {-1.00000000001L, 1, {-1.25L, 1, 0.25L}},
+      {-1e-11L, 1, {-0.125L, 1, 0.125L}},         {1e-11L, 1, {0, 1, 0.1L}},
+      {2.00000000001L, 3.99999999999L, {2, 4, 0.25L}}, {-3.8e-12L, 9.99999999999L, {-1, 10, 1}},
+  };
+  for (const Case& c : cases) Expect(c.lo, c.hi, c.expected);
+}
+
+// Ticks that repeated steps of an inexact decimal leave a residue off
+// their values: the last one still counts when it lies past a large Max
+// by rounding, the zero one is zero, and none is added past a tiny Max.
+TEST_F(TicksTest, TickWalksAbsorbRoundingResidues) {
+  struct Case {
+    long double min, max, inc;
+    std::size_t count;
+  };
+  const Case cases[] = {
+      {1000, 1001, 0.1L, 11}, {1000.1L, 1000.2L, 0.0125L, 9}, {-1, 1, 0.1L, 21}, {0, 1e-18L, 1e-19L, 11},
+  };
+  for (const Case& c : cases) {
+    const auto ticks = ScaleTicks(c.min, c.max, c.inc, false);
+    ASSERT_EQ(c.count, ticks.size()) << double(c.min) << ".." << double(c.max);
+    EXPECT_TRUE(ticks.back().Last) << double(c.min) << ".." << double(c.max);
+    EXPECT_EQ(c.count, DescendingScaleTicks(c.min, c.max, c.inc).size()) << double(c.min) << ".." << double(c.max);
+  }
+  const auto ticks = ScaleTicks(-1, 1, 0.1L, false);
+  EXPECT_TRUE(IsZeroTick(ticks[10].Value, 0.1L));
+  EXPECT_EQ("0", graph.FormatTick(ticks[10].Value));
+  EXPECT_FALSE(IsZeroTick(1e-11L, 0.25L)) << "a tick that reads 1E-11 is not the zero tick";
 }
 
 TEST_F(TicksTest, PolarScalesAreSymmetric) {
