@@ -116,7 +116,8 @@ TPanel* MakePanel(TComponent* owner, TWinControl& parent, TAlign align, const TR
 }  // namespace
 
 TEditorForm::TEditorForm(TComponent* owner)
-    : TToolForm(owner, FormSection, MainForm->actEditor, DesignBounds), Engine(MainForm->Engine) {
+    : TToolForm(owner, FormSection, MainForm->actEditor, DesignBounds, {MinWidth, MinHeight}),
+      Engine(MainForm->Engine) {
   if (!EditorForm) EditorForm = this;
   SetCaption(" Tarnscript Editor");
   ShowHint = true;

@@ -40,7 +40,7 @@ constexpr int ButtonMargin = 8;
 }  // namespace
 
 TEvaluatorForm::TEvaluatorForm(TComponent* owner, const TEdHost& host, TAction* toggle)
-    : TToolForm(owner, FormSection, toggle, Designed) {
+    : TToolForm(owner, FormSection, toggle, Designed, {MinWidth, MinHeight}) {
   SetCaption(" Evaluator");
   TBitmap pictures;
   DecodeXpm(EvaluatorPictures, pictures);

@@ -31,7 +31,7 @@ std::string WithExtension(const std::string& fileName, const std::string& extens
 
 template <class TGraph>
 TGraphWindow<TGraph>::TGraphWindow(TComponent* owner, const TGraphWindowDesign& design, TAction* toggle)
-    : TToolForm(owner, design.Section, toggle, design.Bounds), design_(design) {
+    : TToolForm(owner, design.Section, toggle, design.Bounds, {design.MinWidth, design.MinHeight}), design_(design) {
   SetCaption(design.Caption);
   ShowHint = true;
   Graph = std::make_unique<TGraph>();

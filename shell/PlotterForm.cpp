@@ -78,7 +78,7 @@ void EnableEdit(TWinControl* edit, bool enabled) {
 }  // namespace
 
 TPlotterForm::TPlotterForm(TComponent* owner)
-    : TToolForm(owner, SectionName, MainForm->actPlotter, Designed, tsFixed) {
+    : TToolForm(owner, SectionName, MainForm->actPlotter, Designed, {Designed.Width(), Designed.Height()}, tsFixed) {
   PlotterForm = this;
   Font().SetName("MS Sans Serif");
   Font().SetHeight(-11);

@@ -6,14 +6,13 @@
 #include "shell/StoredPlace.h"
 #include "shell/WindowParams.h"
 #include "toolkit/controls/ActionList.h"
-#include "toolkit/win/SysMetrics.h"
 
 TToolForm::TToolForm(TComponent* owner, const std::string& section, TAction* toggle, const TRect& bounds,
-                     TToolSizing sizing)
+                     TSize smallest, TToolSizing sizing)
     : TForm(owner), section_(section), toggle_(toggle), sizing_(sizing) {
   if (sizing_ == tsFixed) SetBorderStyle(bsToolWindow);
   if (toggle_) FreeNotification(toggle_);
-  ReadSettings(bounds);
+  ReadSettings(bounds, smallest);
 }
 
 // The window's own part is gone by now: only the base's keys are written.
@@ -59,12 +58,10 @@ void TToolForm::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == toggle_) toggle_ = nullptr;
 }
 
-void TToolForm::ReadSettings(const TRect& bounds) {
+void TToolForm::ReadSettings(const TRect& bounds, TSize smallest) {
   Storage->OpenSection(section_, false);
   TSectionCloser closer(*Storage);
-  const TRect place = sizing_ == tsFixed
-                          ? ReadStoredPosition("", bounds)
-                          : ReadStoredPlace("", bounds, {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)});
+  const TRect place = sizing_ == tsFixed ? ReadStoredPosition("", bounds) : ReadStoredPlace("", bounds, smallest);
   SetBounds(place.Left, place.Top, place.Width(), place.Height());
   reopen_ = Storage->ReadBool("Visible", false);
 }

@@ -5,9 +5,10 @@
 // the program last ended: showing sets it, the user's closing clears it,
 // hiding at program end leaves it alone. Its settings section keeps
 // "Left", "Top", "Width", "Height" and the flag as "Visible", read when the
-// window is made (the place made usable on this desktop) and written, the
-// section erased first, when it is freed. A window of fixed size keeps no
-// "Width" and "Height": a hand-edited size must not stretch it.
+// window is made (the place made usable on this desktop: each size within
+// the window's smallest and the screen) and written, the section erased
+// first, when it is freed. A window of fixed size keeps no "Width" and
+// "Height": a hand-edited size must not stretch it.
 // The main window's action that shows and hides it stays checked while it
 // shows. A window may keep keys of its own in the same section, after
 // the base's (KeepOwnKeys).
@@ -24,8 +25,9 @@ enum TToolSizing { tsSizeable, tsFixed };
 
 class TToolForm : public TForm {
 public:
-  // Bounds: the geometry when none is stored. Toggle may be nil.
-  TToolForm(TComponent* owner, const std::string& section, TAction* toggle, const TRect& bounds,
+  // Bounds: the geometry when none is stored; smallest: the least size the
+  // window lets itself be resized to. Toggle may be nil.
+  TToolForm(TComponent* owner, const std::string& section, TAction* toggle, const TRect& bounds, TSize smallest,
             TToolSizing sizing = tsSizeable);
   ~TToolForm() override;
 
@@ -56,7 +58,7 @@ protected:
   void Notification(TComponent* component, TOperation operation) override;
 
 private:
-  void ReadSettings(const TRect& bounds);
+  void ReadSettings(const TRect& bounds, TSize smallest);
   void ShowChanged(bool shown);
   void CheckAction(bool checked);
 

@@ -77,7 +77,7 @@ std::string HeapStatusText(std::uint64_t bytes) {
 }
 
 TWorkForm::TWorkForm(TComponent* owner, CountedPtr<ITarnscript> engine, TAction* toggle)
-    : TToolForm(owner, SectionName, toggle, DesignBounds), Engine(std::move(engine)) {
+    : TToolForm(owner, SectionName, toggle, DesignBounds, {MinWidth, MinHeight}), Engine(std::move(engine)) {
   SetCaption(" Workspace");
   Font().SetName("MS Sans Serif");
   Font().SetHeight(-11);
@@ -186,8 +186,14 @@ void TWorkForm::CreateDialogs() {
 
 // ---------------------------------------------------------------- settings and lifecycle
 
+// The tree keeps the splitter's smallest size and leaves the splitter inside the window.
+int TWorkForm::BoundedTreeWidth(std::int64_t width) {
+  const std::int64_t widest = ClientWidth() - Splitter->Width();
+  return static_cast<int>(std::max<std::int64_t>(Splitter->MinSize, std::min(width, widest)));
+}
+
 void TWorkForm::ReadOwnKeys(TStorage& storage) {
-  pnlLeft->SetWidth(static_cast<int>(storage.ReadInteger("TreeWidth", pnlLeft->Width())));
+  pnlLeft->SetWidth(BoundedTreeWidth(storage.ReadInteger("TreeWidth", pnlLeft->Width())));
   TDataTreeColumns& columns = VarTree->Header().Columns();
   for (TColumnIndex i = 0; i < columns.Count(); ++i) {
     TDataTreeColumn& column = columns.ColumnAt(i);
@@ -196,7 +202,7 @@ void TWorkForm::ReadOwnKeys(TStorage& storage) {
 }
 
 void TWorkForm::WriteOwnKeys(TStorage& storage) {
-  storage.WriteInteger("TreeWidth", pnlLeft->Width());
+  storage.WriteInteger("TreeWidth", BoundedTreeWidth(pnlLeft->Width()));
   TDataTreeColumns& columns = VarTree->Header().Columns();
   for (TColumnIndex i = 0; i < columns.Count(); ++i)
     storage.WriteInteger("DTREE_" + std::to_string(i), columns.ColumnAt(i).Width());

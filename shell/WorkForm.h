@@ -174,6 +174,7 @@ private:
   void CreateVariablesPage();
   void CreateLibrariesPage();
   void CreateDialogs();
+  int BoundedTreeWidth(std::int64_t width);
   void ReadOwnKeys(TStorage& storage);
   void WriteOwnKeys(TStorage& storage);
   void FormShow();

@@ -318,6 +318,21 @@ TEST_F(EditorTabsTest, F4ShowsTheWindowAndHidingClearsItsFlag) {
   EXPECT_FALSE(editor->actSettings->Enabled()) << "its dialog does not exist";
 }
 
+// Sizes another screen or a hand edit left: the window opens at its
+// smallest, and that is what it writes back.
+TEST_F(EditorTabsTest, AStoredSizeBelowTheSmallestOpensAtTheSmallestAndIsNotWrittenBack) {
+  Store("EDITORFORM", "Width", "-767");
+  Store("EDITORFORM", "Height", "-597");
+  Store("EDITORFORM", "Visible", "1");
+  StartEditor();
+  EXPECT_TRUE(editor->Visible());
+  EXPECT_EQ(editor->Width(), 320);
+  EXPECT_EQ(editor->Height(), 200);
+  RestartEditor();
+  EXPECT_EQ(Stored("EDITORFORM", "Width"), "320");
+  EXPECT_EQ(Stored("EDITORFORM", "Height"), "200");
+}
+
 TEST_F(EditorTabsTest, NewTextsNeverReadAFileOfTheirName) {
   const fs::path current = fs::current_path();
   fs::current_path(programs.Path());

@@ -370,6 +370,19 @@ TEST_F(GraphFormTest, SizesKeepTheirMinimumsAndThePaintBoxOverhangsThePanelByAPi
   });
 }
 
+// Each window's own smallest size bounds what its section holds.
+TEST_F(GraphFormTest, StoredSizesBelowAWindowsSmallestOpenAtIt) {
+  Store("GRAPHFORM", "Width", "-5");
+  Store("GRAPHFORM", "Height", "1");
+  Store("GRAPH3DFORM", "Width", "100");
+  Store("GRAPH3DFORM", "Height", "-400");
+  StartGraphs();
+  EXPECT_EQ(GraphForm->Width(), 200);
+  EXPECT_EQ(GraphForm->Height(), 150);
+  EXPECT_EQ(Graph3DForm->Width(), 320);
+  EXPECT_EQ(Graph3DForm->Height(), 200);
+}
+
 TEST_F(GraphFormTest, PlacesAndVisibilityRoundTripThroughARestart) {
   StartGraphs();
   ShowBoth();

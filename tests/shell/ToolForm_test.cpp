@@ -7,13 +7,13 @@
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/ActionList.h"
 #include "toolkit/controls/Application.h"
-#include "toolkit/win/SysMetrics.h"
 #include "toolkit/win/Window.h"
 #include "toolkit/win/WindowBackend.h"
 
 namespace {
 
 const TRect Designed = Bounds(30, 40, 300, 200);
+constexpr TSize LeastSize{250, 150};
 
 // A tool window on a settings file of its own, with the main window's toggle action.
 class ToolFormTest : public StoredSettings {
@@ -26,7 +26,7 @@ protected:
 
   TToolForm& Make() {
     delete form;
-    form = new TToolForm(nullptr, "TESTFORM", action, Designed);
+    form = new TToolForm(nullptr, "TESTFORM", action, Designed, LeastSize);
     return *form;
   }
   void Free() {
@@ -71,7 +71,7 @@ TEST_F(ToolFormTest, AWindowOfFixedSizeKeepsItsPlaceButNoSize) {
   Store("TESTFORM", "Left", "70");
   Store("TESTFORM", "Width", "2000");
   Store("TESTFORM", "Height", "5");
-  form = new TToolForm(nullptr, "TESTFORM", action, Designed, tsFixed);
+  form = new TToolForm(nullptr, "TESTFORM", action, Designed, LeastSize, tsFixed);
   EXPECT_EQ(form->BoundsRect(), Bounds(70, Designed.Top, Designed.Width(), Designed.Height()))
       << "a hand-edited size does not stretch it";
   Free();
@@ -79,13 +79,17 @@ TEST_F(ToolFormTest, AWindowOfFixedSizeKeepsItsPlaceButNoSize) {
             (std::vector<std::string>{"Left", "Top", "Visible"}));
 }
 
-TEST_F(ToolFormTest, AStoredPlaceOffEveryScreenOrASizeBelowAnyIsMadeUsable) {
+// Each size goes no lower than the window lets itself be resized to, and
+// the bounded size is what the window writes back.
+TEST_F(ToolFormTest, AStoredPlaceOffEveryScreenOrASizeBelowTheSmallestIsMadeUsable) {
   Store("TESTFORM", "Left", "-100000");
   Store("TESTFORM", "Top", "99999999999");
   Store("TESTFORM", "Width", "0");
   Store("TESTFORM", "Height", "-7");
-  EXPECT_EQ(Make().BoundsRect(),
-            Bounds(Designed.Left, Designed.Top, GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)));
+  EXPECT_EQ(Make().BoundsRect(), Bounds(Designed.Left, Designed.Top, LeastSize.cx, LeastSize.cy));
+  Free();
+  EXPECT_EQ(Stored("TESTFORM", "Width"), std::to_string(LeastSize.cx));
+  EXPECT_EQ(Stored("TESTFORM", "Height"), std::to_string(LeastSize.cy));
 }
 
 TEST_F(ToolFormTest, ShowingChecksTheActionAndClosingHidesAndForgets) {

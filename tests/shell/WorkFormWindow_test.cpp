@@ -9,6 +9,7 @@
 #include "tests/shell/WorkFormFixture.h"
 #include "toolkit/controls/Menus.h"
 #include "toolkit/controls/Panel.h"
+#include "toolkit/controls/Splitter.h"
 #include "toolkit/controls/ToolBar.h"
 #include "toolkit/gdi/Bitmap.h"
 #include "toolkit/gdi/Canvas.h"
@@ -82,6 +83,43 @@ TEST_F(WorkFormWindowTest, TheSectionKeepsGeometrySplitterAndColumnsAndTheWindow
   EXPECT_EQ(work->BoundsRect(), Bounds(40, 50, 800, 500));
   EXPECT_EQ(work->pnlLeft->Width(), 300);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Tree().Header().Columns().ColumnAt(i).Width(), widths[i]) << i;
+}
+
+// Sizes another screen or a hand edit left, each key alone: the window
+// opens at least at its smallest, the tree at least at the splitter's
+// smallest and with the splitter inside the window; nothing else is written back.
+TEST_F(WorkFormWindowTest, StoredSizesAreBoundedEachOnItsOwnAndWrittenBackBounded) {
+  struct TCase {
+    std::vector<std::pair<std::string, std::string>> keys;
+    int width, height, treeWidth;  // -1: the widest that leaves the splitter inside
+  };
+  const TCase cases[] = {
+      {{{"Width", "-10"}, {"Height", "-10"}, {"TreeWidth", "-50"}}, 320, 200, 200},
+      {{{"Width", "500"}, {"Height", "-10"}, {"TreeWidth", "5000"}}, 500, 200, -1},
+      {{{"Width", "600"}, {"Height", "300"}, {"TreeWidth", "250"}}, 600, 300, 250},
+  };
+  for (const TCase& c : cases) {
+    const std::string name = c.keys.front().second + " " + c.keys.back().second;
+    FreeWorkspace();
+    Free();
+    Storage = std::make_unique<TStorage>("Quantrel.ini", 0);
+    Storage->OpenSection("WORKFORM", true);
+    Storage->CloseSection();
+    for (const auto& [key, value] : c.keys) Store("WORKFORM", key, value);
+    Store("WORKFORM", "Visible", "1");
+    Make();
+    MakeWorkspace();
+    ShowMade();
+    EXPECT_EQ(work->Width(), c.width) << name;
+    EXPECT_EQ(work->Height(), c.height) << name;
+    const int widest = work->ClientWidth() - work->Splitter->Width();
+    EXPECT_EQ(work->pnlLeft->Width(), c.treeWidth < 0 ? widest : c.treeWidth) << name;
+    EXPECT_LE(work->Splitter->BoundsRect().Right, work->ClientWidth()) << name;
+    RestartWithWorkspace();
+    EXPECT_EQ(Stored("WORKFORM", "Width"), std::to_string(c.width)) << name;
+    EXPECT_EQ(Stored("WORKFORM", "Height"), std::to_string(c.height)) << name;
+    EXPECT_EQ(Stored("WORKFORM", "TreeWidth"), std::to_string(work->pnlLeft->Width())) << name;
+  }
 }
 
 TEST_F(WorkFormWindowTest, ASizeBelowTheMinimumGrowsToIt) {
