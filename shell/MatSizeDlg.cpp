@@ -60,10 +60,7 @@ void TMatSizeDlg::CreateControls() {
   chkSqr->SetParent(this);
   chkSqr->SetCaption("Square matrix");
   chkSqr->SetBounds(8, 56, 128, 17);
-  chkSqr->OnClick = [this](TObject*) {
-    ColEdit->SetEnabled(isMatrix_ && !chkSqr->Checked());
-    EditChange();
-  };
+  chkSqr->OnClick = [this](TObject*) { ColEdit->SetEnabled(isMatrix_ && !chkSqr->Checked()); };
   Button1 = new TButton(this);
   Button1->SetParent(this);
   Button1->SetBounds(120, 84, 75, 25);
@@ -91,11 +88,19 @@ void TMatSizeDlg::SetIsMatrix(bool isMatrix) {
   SetCaption(isMatrix ? " Matrix size" : " Vector size");
   chkSqr->SetEnabled(isMatrix);
   ColEdit->SetEnabled(isMatrix && !chkSqr->Checked());
+}
+
+// An edit reports its changes only once it has its window: the presets,
+// made before the dialog first shows, colour it themselves.
+void TMatSizeDlg::SetRows(std::int32_t n) {
+  RowEdit->SetText(std::to_string(n));
   EditChange();
 }
 
-void TMatSizeDlg::SetRows(std::int32_t n) { RowEdit->SetText(std::to_string(n)); }
-void TMatSizeDlg::SetCols(std::int32_t n) { ColEdit->SetText(std::to_string(n)); }
+void TMatSizeDlg::SetCols(std::int32_t n) {
+  ColEdit->SetText(std::to_string(n));
+  EditChange();
+}
 
 bool TMatSizeDlg::ColsFromEdit() { return isMatrix_ && !chkSqr->Checked(); }
 
@@ -112,7 +117,5 @@ bool TMatSizeDlg::IsValid() {
 }
 
 void TMatSizeDlg::EditChange() {
-  const bool fits = IsValid();
-  RowEdit->Font().SetColor(GetRows() > 0 && fits ? clWindowText : clRed);
-  ColEdit->Font().SetColor(!ColsFromEdit() || (SizeIn(*ColEdit) > 0 && fits) ? clWindowText : clRed);
+  for (TLabeledEdit* edit : {RowEdit, ColEdit}) edit->Font().SetColor(SizeIn(*edit) > 0 ? clWindowText : clRed);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The size dialog of the matrix editor: the new row count and, for a
-// matrix that is not square, the column count. A text that is not an
-// integer above 0, or a size whose storage cannot exist, shows red and
-// keeps OK disabled. The dialog keeps its texts between showings.
+// matrix that is not square, the column count. Each edit shows red while
+// its own text is not an integer above 0; such a text, or a size whose
+// storage cannot exist, keeps OK disabled. The dialog keeps its texts
+// between showings.
 
 #include <cstdint>
 
@@ -40,6 +41,7 @@ protected:
 
 private:
   void CreateControls();
+  // Colours each edit by its own text.
   void EditChange();
   bool ColsFromEdit();
 

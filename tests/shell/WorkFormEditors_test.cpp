@@ -417,12 +417,35 @@ TEST_F(WorkFormEditorsTest, ASizeThatCannotBeIsRedAndKeepsOKDisabled) {
   }
   size.RowEdit->SetText("2147483647");
   size.ColEdit->SetText("2147483647");
-  EXPECT_FALSE(size.IsValid());
-  EXPECT_EQ(size.ColEdit->Font().Color(), clRed);
+  EXPECT_FALSE(size.IsValid()) << "no storage for that size";
+  EXPECT_EQ(size.RowEdit->Font().Color(), clWindowText) << "each edit holds a size";
+  EXPECT_EQ(size.ColEdit->Font().Color(), clWindowText) << "each edit holds a size";
   size.ColEdit->SetText("2");
   size.RowEdit->SetText("3");
   EXPECT_TRUE(size.IsValid());
   EXPECT_EQ(size.RowEdit->Font().Color(), clWindowText);
+}
+
+// The presets colour each edit by its own text, in either order, also
+// before the dialog has its windows (as at its first showing).
+TEST_F(WorkFormEditorsTest, PresetSizesShowInTheDefaultColourInEitherOrder) {
+  Open();
+  for (const bool windows : {false, true})
+    for (const bool rowsFirst : {true, false}) {
+      auto dialog = std::make_unique<TMatSizeDlg>(nullptr);
+      if (windows) dialog->HandleNeeded();
+      dialog->SetIsMatrix(true);
+      if (rowsFirst) dialog->SetRows(2);
+      dialog->SetCols(2);
+      if (!rowsFirst) dialog->SetRows(2);
+      const std::string order = std::string(windows ? "with" : "without") + " windows, rows " +
+                                (rowsFirst ? "first" : "last");
+      EXPECT_EQ(dialog->RowEdit->Font().Color(), clWindowText) << order;
+      EXPECT_EQ(dialog->ColEdit->Font().Color(), clWindowText) << order;
+      dialog->SetCols(0);
+      EXPECT_EQ(dialog->RowEdit->Font().Color(), clWindowText) << order;
+      EXPECT_EQ(dialog->ColEdit->Font().Color(), clRed) << order;
+    }
 }
 
 TEST_F(WorkFormEditorsTest, OKResizesKeepingTheValues) {
