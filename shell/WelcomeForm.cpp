@@ -79,6 +79,7 @@ TWelcomeForm::TWelcomeForm(TComponent* owner) : TForm(owner), Images(PictureSize
   }
   BuildTree();
   TaskCode = 0;
+  OnShow = [this](TObject*) { FormShow(); };
 }
 
 TWelcomeForm::~TWelcomeForm() {
@@ -190,7 +191,12 @@ void TWelcomeForm::TreeCustomDrawItem(TTreeNode* node, bool hot) {
   canvas.TextOut(x, (row.Top + row.Bottom - canvas.TextHeight(node->Text())) / 2, node->Text());
 }
 
-void TWelcomeForm::TreeChanging(TTreeNode* node, bool& allowChange) { allowChange = IsEntry(node); }
+// A change of selection is what runs an entry: the entry chosen last time
+// must run again at its first click.
+void TWelcomeForm::FormShow() { Tree->SetSelected(nullptr); }
+
+// Nothing selected is allowed too: that is how each showing starts.
+void TWelcomeForm::TreeChanging(TTreeNode* node, bool& allowChange) { allowChange = !node || IsEntry(node); }
 
 void TWelcomeForm::TreeChange(TTreeNode* node) {
   if (!IsEntry(node)) return;

@@ -1,10 +1,11 @@
 #pragma once
 // The welcome screen: what a new user can start with, grouped under four
 // headings. Every entry behaves like a link: one click closes the dialog
-// with OK and its task code, which the main window carries out. Headings
-// and the empty rows between the groups can be neither selected nor
-// collapsed. Whether it shows at start is its "Show at startup" box,
-// remembered between runs.
+// with OK and its task code, which the main window carries out; each
+// showing starts with nothing selected, so the entry chosen last time runs
+// again at its first click too. Headings and the empty rows between the
+// groups can be neither selected nor collapsed. Whether it shows at start
+// is its "Show at startup" box, remembered between runs.
 
 #include "toolkit/controls/Form.h"
 #include "toolkit/gdi/ImageList.h"
@@ -40,6 +41,7 @@ protected:
 private:
   void CreateControls();
   void BuildTree();
+  void FormShow();
   void TreeAdvancedCustomDraw(const TRect& rect);
   void TreeCustomDrawItem(TTreeNode* node, bool hot);
   void TreeChanging(TTreeNode* node, bool& allowChange);

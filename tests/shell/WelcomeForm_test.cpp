@@ -183,6 +183,21 @@ TEST_F(WelcomeFormTest, AHeadingNeitherSelectsNorCollapsesAndAnEntryClosesWithIt
   EXPECT_EQ(welcome->TaskCode, 13);
 }
 
+TEST_F(WelcomeFormTest, EveryShowingRunsTheEntryClickedAgain) {
+  Make();
+  for (int showing = 1; showing <= 2; ++showing) {
+    welcome->TaskCode = 0;
+    EXPECT_EQ(ShowModalWith([&] {
+                EXPECT_EQ(Tree().Selected(), nullptr) << "showing " << showing;
+                ClickRow(Node("Data plots"));
+                if (welcome->ModalResult() == mrNone) welcome->SetModalResult(mrCancel);
+              }),
+              mrOk)
+        << "showing " << showing;
+    EXPECT_EQ(welcome->TaskCode, 12) << "showing " << showing;
+  }
+}
+
 TEST_F(WelcomeFormTest, EscapeAndCloseGiveCancel) {
   Make();
   EXPECT_EQ(ShowModalWith([&] {
