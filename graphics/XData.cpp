@@ -10,6 +10,8 @@
 
 namespace {
 
+std::uint64_t SerialsGiven = 0;
+
 CountedPtr<IVector> NewVector() { return MakeCounted<TVector>(); }
 
 // Shape arrays answer a bad index with the runtime's range error.
@@ -61,7 +63,8 @@ void TXBrush::AssignTo(TBrush& Brush) const {
 }
 
 TXData::TXData(std::string Name, std::uint8_t Kind)
-    : Name(std::move(Name)),
+    : Serial(++SerialsGiven),
+      Name(std::move(Name)),
       Kind(Kind),
       Opts(dkLine, bkRight, smCircle, rdFlat, shColour),
       Pen(clBlack, 1, psSolid),

@@ -101,6 +101,9 @@ public:
   // Min (1, 1, 1), Max (-1, -1, -1).
   void EmptyBounds();
 
+  // Tells this data set from every other of the run, also from one made
+  // later at its address: copies of data sets find their sets by it.
+  const std::uint64_t Serial;
   std::string Name;  // UTF-8, the legend text
   std::uint8_t Kind;
   TDataOpts Opts;

@@ -27,7 +27,6 @@ TXGraph::~TXGraph() = default;
 
 void TXGraph::Clear() {
   Items.clear();
-  ++ListChanges;
   DataMin = {-1, -1, -1};
   DataMax = {1, 1, 1};
   Step = {1, 1, 1};
@@ -49,7 +48,6 @@ TXData* TXGraph::AddData(const std::string& Name, std::uint8_t Kind) {
 
 TXData* TXGraph::AddItem(std::unique_ptr<TXData> Data) {
   Items.push_back(std::move(Data));
-  ++ListChanges;
   TXData* data = Items.back().get();
   ApplyPaletteColours(*data, Items.size() - 1);
   return data;

@@ -337,6 +337,7 @@ void TGSettsForm::LoadFrom(TGraph& Graph, std::uint8_t GraphMode) {
   ShowIndex(*cmbGW, Graph.GridPen.Width - 1);
 
   Datas.clear();
+  sources_.clear();
   lstDatas->Items().Clear();
   for (int i = 0; i < Graph.Count(); ++i) {
     const TXData& data = *Graph.GetItem(i);
@@ -345,9 +346,8 @@ void TGSettsForm::LoadFrom(TGraph& Graph, std::uint8_t GraphMode) {
     lstDatas->Items().Add(copy->Name);
     lstDatas->SetChecked(i, copy->Visible);
     Datas.push_back(std::move(copy));
+    sources_.push_back(data.Serial);
   }
-  loadedGraph_ = &Graph;
-  loadedChanges_ = Graph.ListChanges;
   if (Datas.empty()) return;
   if (DataIndex < 0 || DataIndex >= int(Datas.size())) DataIndex = int(Datas.size()) - 1;
   lstDatas->SetItemIndex(DataIndex);
@@ -397,11 +397,13 @@ void TGSettsForm::ApplyTo(TGraph& Graph) {
   ReadIndex(*cmbGrid, Graph.GridPen.Style);
   Graph.GridPen.Color = colGrid->Selected();
   ReadIndex(*cmbGW, Graph.GridPen.Width, 1);
-  // Copies by index fit only the list they were made from.
-  if (loadedGraph_ != &Graph || loadedChanges_ != Graph.ListChanges || Graph.Count() != int(Datas.size())) return;
   for (int i = 0; i < Graph.Count(); ++i) {
-    Datas[std::size_t(i)]->Visible = lstDatas->Checked(i);
-    Graph.GetItem(i)->AssignStyle(*Datas[std::size_t(i)]);
+    TXData& data = *Graph.GetItem(i);
+    const auto source = std::find(sources_.begin(), sources_.end(), data.Serial);
+    if (source == sources_.end()) continue;
+    const int line = int(source - sources_.begin());
+    Datas[std::size_t(line)]->Visible = lstDatas->Checked(line);
+    data.AssignStyle(*Datas[std::size_t(line)]);
   }
 }
 

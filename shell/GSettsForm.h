@@ -11,10 +11,12 @@
 // chosen while the mode does.
 //
 // Scales show 4 significant digits; a scale text the user left as shown
-// keeps the option's exact value; an edited one is converted as typed. Styles go back only to the list they
-// were loaded from: when the renderer's list changed in between, Apply
-// writes the options and the background alone. Made once at start-up,
-// after the graph windows.
+// keeps the option's exact value; an edited one is converted as typed.
+// A script may change the renderer's list while the dialog shows: styles
+// go back to the data sets they were copied from, whatever their places
+// now; a set removed meanwhile takes its edits with it, and one added
+// meanwhile is left as it is until the next Load lists it. Made once at
+// start-up, after the graph windows.
 
 #include <array>
 #include <cstdint>
@@ -176,9 +178,8 @@ private:
 
   // The draw kinds of the Graph Style entries.
   std::vector<std::uint8_t> styles_;
-  // The renderer and its list's change count the copies were made from.
-  const void* loadedGraph_ = nullptr;
-  std::uint64_t loadedChanges_ = 0;
+  // The serial of the data set each copy of Datas was made from.
+  std::vector<std::uint64_t> sources_;
   // Set while the controls are being filled, so that their events change nothing.
   bool filling_ = false;
 };

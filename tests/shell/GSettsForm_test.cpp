@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/Variant.h"
 #include "runtime/Params.h"
 #include "tests/shell/DialogInput.h"
 #include "tests/shell/GraphWindowsFixture.h"
@@ -410,33 +411,45 @@ TEST_F(GSettsFormTest, TheExportFormatAndGrayscaleReachTheOptionsAndTheNextCopy)
   EXPECT_FALSE(clipboard.HasFormat(CF_ENHMETAFILE));
 }
 
-// Styles go back by index only to the list they were copied from.
-TEST_F(GSettsFormTest, ADataSetAddedWhileTheDialogShowsKeepsEveryStyleButTheOptionsApply) {
+// A script run while the dialog shows (scripts pump the window messages)
+// adds a data set, or clears the graph: the edits go to the data sets
+// they were made on, wherever those are; a set added meanwhile is left as
+// it is and listed at the next opening, a set removed takes its edits with it.
+TEST_F(GSettsFormTest, EditsGoBackToTheDataSetsTheyWereMadeOn) {
   Fill2D({SeriesKind, SeriesKind});
-  std::vector<std::string> styles;
+  const auto run = [this](const std::string& line) {
+    TVariant value;
+    form->Engine->Evaluate(line, false, false, -1, value);
+  };
+  std::string late;
   InSettings(*GraphForm, [&] {
+    ShowPage(dialog()->DataPage);
+    const TRect box = dialog()->lstDatas->ItemRect(1);
+    SynthesizeClick(dialog()->lstDatas->Handle(), {box.Left + 8, box.Top + box.Height() / 2});
+    ProcessEverything();
     ClickData(0);
-    TypeInto(*dialog()->edtSName, "Lost");
+    TypeInto(*dialog()->edtSName, "Renamed");
     ShowPage(dialog()->GeneralPage);
     TypeInto(*dialog()->edtTitle, "Kept");
-    GraphForm->Graph->AddData("Late", SeriesKind);
-    styles = Styles(*GraphForm->Graph);
+    run("PlotData({1, 2}, {3, 4}, TRUE)");
+    ASSERT_EQ(GraphForm->Graph->Count(), 3);
+    late = Dump(*GraphForm->Graph->GetItem(2));
     Ok();
   });
-  EXPECT_EQ(Styles(*GraphForm->Graph), styles);
+  ASSERT_EQ(GraphForm->Graph->Count(), 3);
+  EXPECT_EQ(GraphForm->Graph->GetItem(0)->Name, "Renamed");
+  EXPECT_FALSE(GraphForm->Graph->GetItem(1)->Visible);
+  EXPECT_EQ(Dump(*GraphForm->Graph->GetItem(2)), late) << "added meanwhile: left alone";
   EXPECT_EQ(GraphForm->Graph->Options.Title, "Kept");
-  GraphForm->Graph->Clear();
-  GraphForm->Graph->AddData("A", SeriesKind);
-  GraphForm->Graph->AddData("B", SeriesKind);
   InSettings(*GraphForm, [&] {
+    EXPECT_EQ(dialog()->lstDatas->Items().Count(), 3) << "listed at the next opening";
     ClickData(0);
     TypeInto(*dialog()->edtSName, "Lost");
-    GraphForm->Graph->Clear();
-    GraphForm->Graph->AddData("C", SeriesKind);
-    GraphForm->Graph->AddData("D", SeriesKind);
+    run("PlotData({1, 2}, {3, 4})");
     Ok();
   });
-  EXPECT_EQ(GraphForm->Graph->GetItem(0)->Name, "C") << "the same count, another list";
+  ASSERT_EQ(GraphForm->Graph->Count(), 1);
+  EXPECT_NE(GraphForm->Graph->GetItem(0)->Name, "Lost") << "a removed set took its edits with it";
 }
 
 TEST_F(GSettsFormTest, HelpOpensTheDialogsPage) {
