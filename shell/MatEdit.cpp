@@ -98,7 +98,10 @@ TMatEdit::TMatEdit(TComponent* owner, ITarnscript& engine, TBaseDataTree& tree)
     canSelect = col > 0 && row > 0;
     if (canSelect) PostSync();
   };
-  Grid->OnSetEditText = [this](TObject*, int, int, const std::string& text) { EditTextChanged(text); };
+  Grid->OnGetEditText = [this](TObject*, int col, int row, std::string& text) { EditStarted(col, row, text); };
+  Grid->OnSetEditText = [this](TObject*, int col, int row, const std::string& text) {
+    EditTextChanged(col, row, text);
+  };
   Grid->OnAcceptEditText = [this](TObject*, int col, int row, const std::string& text) {
     EditAccepted(col, row, text);
   };
@@ -116,7 +119,7 @@ TMatEdit::TMatEdit(TComponent* owner, ITarnscript& engine, TBaseDataTree& tree)
 // ---------------------------------------------------------------- the variable
 
 void TMatEdit::LoadVariable(TArrVar* var, PDataNode node, bool adjustWidths) {
-  KeepBadTexts(var);
+  badTexts_.clear();
   Var = var;
   Node = node;
   IsVector = SameKind(var->Kind(), FindKind("vector"));
@@ -179,23 +182,6 @@ void TMatEdit::MeasureColumn(int col) {
   Grid->SetColWidths(col, width);
 }
 
-// A reload that follows the selection's own mirroring, or any change
-// elsewhere, leaves a pink cell pink; one whose element changed shows the
-// element again.
-void TMatEdit::KeepBadTexts(TArrVar* var) {
-  if (var != Var) {
-    badTexts_.clear();
-    return;
-  }
-  std::erase_if(badTexts_, [this](const auto& entry) {
-    const auto [col, row] = entry.first;
-    const TBadText& kept = entry.second;
-    if (!HasElement(col, row)) return kept.HadElement;
-    const long double x = ElementAt(col, row);
-    return !kept.HadElement || !(x == kept.Element || (x != x && kept.Element != kept.Element));
-  });
-}
-
 bool TMatEdit::HasElement(int col, int row) {
   if (!Var || row < 1 || col < 1 || row > Var->Count()) return false;
   if (IsVector) return col == 1;
@@ -225,7 +211,7 @@ bool TMatEdit::StoreElement(int col, int row, long double x) {
 std::string TMatEdit::CellText(int col, int row) {
   if (row == 0) return col > 0 && !IsVector ? std::to_string(col) : "";
   if (col == 0) return std::to_string(row);
-  if (const auto kept = badTexts_.find({col, row}); kept != badTexts_.end()) return kept->second.Text;
+  if (const auto kept = badTexts_.find({col, row}); kept != badTexts_.end()) return kept->second;
   return HasElement(col, row) ? RealToText(ElementAt(col, row)) : "";
 }
 
@@ -275,22 +261,29 @@ void TMatEdit::DrawCell(int col, int row, const TRect& rect, TGridDrawState stat
 
 // ---------------------------------------------------------------- editing
 
-void TMatEdit::EditTextChanged(const std::string& text) {
-  if (TEdit* edit = Grid->InplaceEditor()) edit->Font().SetColor(IsNumber(text) ? clWindowText : clRed);
+void TMatEdit::EditStarted(int col, int row, const std::string& text) {
+  const bool present = HasElement(col, row);
+  editStart_ = {{col, row}, text, present, present ? ElementAt(col, row) : 0.0L};
 }
 
-// A number is stored when the edit ends; any other text stays in its pink
-// cell and leaves the element as it was. A running script owns the values.
-void TMatEdit::EditAccepted(int col, int row, const std::string& text) {
-  if (engine_.IsRunning()) return;
+// Every text that is a number is stored as it is typed; any other turns
+// the font red and leaves the element as it was. The text the edit started
+// with stands for the element then, to the last bit (it shows fewer
+// digits). A running script owns the values.
+void TMatEdit::EditTextChanged(int col, int row, const std::string& text) {
   long double x = 0;
-  if (!TextToReal(text, x)) {
-    const bool present = HasElement(col, row);
-    badTexts_[{col, row}] = {text, present, present ? ElementAt(col, row) : 0.0L};
-    return;
-  }
+  const bool number = TextToReal(text, x);
+  if (TEdit* edit = Grid->InplaceEditor()) edit->Font().SetColor(number ? clWindowText : clRed);
+  if (!number || engine_.IsRunning()) return;
+  const TEditStart& start = editStart_;
+  if (start.Cell == TGridCoord{col, row} && start.HadElement && text == start.Text) x = start.Element;
   badTexts_.erase({col, row});
   if (StoreElement(col, row, x)) RepaintTreeRow();
+}
+
+// A text that is not a number stays in its pink cell until the next load.
+void TMatEdit::EditAccepted(int col, int row, const std::string& text) {
+  if (!engine_.IsRunning() && !IsNumber(text)) badTexts_[{col, row}] = text;
 }
 
 // ---------------------------------------------------------------- selection

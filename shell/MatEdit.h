@@ -2,11 +2,13 @@
 // The matrix editor: a vector or a matrix of the workspace as a grid of
 // reals, in its own tab of the workspace window. The grid keeps no texts:
 // it reads the variable for the cells it shows, and keeps only a typed text
-// that is not a number (the cell then shows pink until its element changes).
-// Row 0 and column 0 are headers; data cell (column j, row i) shows element
-// i of a vector or element (i, j) of a matrix. A typed number is stored
-// when the cell's edit ends; nothing is read or written past the end of a
-// row of a ragged matrix. Each change of the selection is mirrored into the
+// that is not a number (the cell then shows pink until the variable is
+// loaded again). Row 0 and column 0 are headers; data cell (column j, row
+// i) shows element i of a vector or element (i, j) of a matrix. Each text
+// typed into a cell that is a number is stored at once, so that the
+// workspace row follows the typing; Esc, which puts the text back, puts the
+// value back as the edit found it. Nothing is read or written past the end
+// of a row of a ragged matrix. Each change of the selection is mirrored into the
 // workspace variable "selection" (a selection made while a script runs,
 // once the run has ended). Opening changes nothing: an empty vector
 // or matrix shows one empty cell, and a number typed there makes it 1 long.
@@ -42,6 +44,7 @@ public:
   // tree: the workspace tree whose rows show the variables.
   TMatEdit(TComponent* owner, ITarnscript& engine, TBaseDataTree& tree);
 
+  // Every cell is set from the variable: a text kept in a pink cell goes.
   void LoadVariable(TArrVar* var, PDataNode node, bool adjustWidths);
   // False when the clipboard could not be had.
   bool CopySelection();
@@ -76,7 +79,8 @@ private:
   // False past a row's end (an empty vector or matrix first gets its one element).
   bool StoreElement(int col, int row, long double x);
   void DrawCell(int col, int row, const TRect& rect, TGridDrawState state);
-  void EditTextChanged(const std::string& text);
+  void EditStarted(int col, int row, const std::string& text);
+  void EditTextChanged(int col, int row, const std::string& text);
   void EditAccepted(int col, int row, const std::string& text);
   void GridMouseDown(TMouseButton button, int x, int y);
   void GridMouseMove(int x, int y);
@@ -98,22 +102,22 @@ private:
   TGridCoord anchor_;
   bool dragging_ = false;
   bool syncing_ = false;
-  // A typed text that is not a number, and the element it was typed over.
-  struct TBadText {
+  // The cell an edit started in, with its text and its element then.
+  struct TEditStart {
+    TGridCoord Cell;
     std::string Text;
-    bool HadElement;
-    long double Element;
+    bool HadElement = false;
+    long double Element = 0;
   };
-  // Reloading the same variable keeps the texts whose elements are unchanged.
-  void KeepBadTexts(TArrVar* var);
   // Measures the columns shown and those that set the scroll range, if not yet measured.
   void MeasureNeededColumns();
   void MeasureColumn(int col);
   // The rows the column widths are measured over, and the columns not measured yet.
   std::pair<int, int> widthRows_;
   std::vector<bool> unmeasured_;
-  // By (column, row).
-  std::map<std::pair<int, int>, TBadText> badTexts_;
+  // Typed texts that are not numbers, by (column, row), until the next load.
+  std::map<std::pair<int, int>, std::string> badTexts_;
+  TEditStart editStart_;
   // A selection made during a run waits for the run's end.
   bool syncAfterRun_ = false;
 };

@@ -101,22 +101,25 @@ protected:
 
 // ---------------------------------------------------------------- colours
 
+// A text that is not a number shows until the next load: the selection is
+// changed without letting its mirroring (which reloads) run.
 TEST_F(MatEditTest, CellsShowTheirStateInColourAndNumbersRightAligned) {
   Open();
   Enter("m := {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}");
   TMatEdit& editor = OpenTab("m");
   TypeIntoCell(editor, 2, 1, "12x");
-  TypeIntoCell(editor, 3, 3, "ab");
-  SelectCells(editor, {1, 1, 2, 2});
-  const auto picture = Painted(editor);
+  const auto typedOver = Painted(editor);
   TDrawGrid& grid = *editor.Grid;
+  EXPECT_TRUE(Near(LeftEdge(*typedOver, grid.CellRect(2, 1)), RGB(255, 192, 255))) << "selected, not a number";
+  TypeIntoCell(editor, 3, 3, "ab");
+  grid.SetSelection({1, 1, 2, 2});
+  const auto picture = Painted(editor);
 
   const TColor selectedNumber = RGB(166, 202, 240);
   const TRect number = grid.CellRect(1, 2);
   EXPECT_TRUE(Near(LeftEdge(*picture, number), selectedNumber)) << std::hex << LeftEdge(*picture, number);
   EXPECT_TRUE(Near(picture->Handle()->Pixel(number.Right - 1, number.Top + 1), AdjustColor(selectedNumber, 0.9f, 1.0f)))
       << "a gradient to the right";
-  EXPECT_TRUE(Near(LeftEdge(*picture, grid.CellRect(2, 1)), RGB(255, 192, 255))) << "selected, not a number";
   const TRect pink = grid.CellRect(3, 3);
   EXPECT_GT(CountPixels(*picture->Handle(), pink, RGB(255, 192, 192)), pink.Width() * pink.Height() / 2)
       << "not a number";
@@ -135,9 +138,9 @@ TEST_F(MatEditTest, CellsShowTheirStateInColourAndNumbersRightAligned) {
   EXPECT_LE(ink.Right, plain.Right - 4) << "4 pixels in";
   EXPECT_GE(ink.Right, plain.Right - 6) << "right-aligned";
 
-  Enter("m[1] := {1, 20, 3}");
-  EXPECT_EQ(editor.CellText(2, 1), "20") << "its element changed";
-  EXPECT_EQ(editor.CellText(3, 3), "ab") << "its element is as it was";
+  editor.SyncSelection();
+  ProcessEverything();
+  EXPECT_EQ(editor.CellText(3, 3), "9") << "loaded again after the mirroring";
 }
 
 // ---------------------------------------------------------------- the mouse

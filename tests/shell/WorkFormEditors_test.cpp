@@ -187,13 +187,52 @@ TEST_F(WorkFormEditorsTest, TypingStoresNumbersAndKeepsOtherTextPink) {
   TypeInto(editor.Grid, "12x");
   EXPECT_EQ(editor.Grid->InplaceEditor()->Font().Color(), clRed);
   Press(editor.Grid->InplaceEditor(), VK_RETURN, "\r");
-  EXPECT_EQ(GetMatElem(Array("m"), 1, 2), 2.0L);
+  EXPECT_EQ(GetMatElem(Array("m"), 1, 2), 12.0L) << "the last number typed";
   EXPECT_EQ(editor.CellText(2, 1), "12x");
   editor.Grid->SetCol(1);
   editor.Grid->SetRow(2);
   TypeInto(editor.Grid, "9");
+  EXPECT_EQ(GetMatElem(Array("m"), 2, 1), 9.0L);
   Press(editor.Grid->InplaceEditor(), VK_ESCAPE, "\x1b");
   EXPECT_EQ(GetMatElem(Array("m"), 2, 1), 3.0L) << "Esc restores";
+  editor.Grid->SetCol(2);
+  editor.Grid->SetRow(2);
+  editor.Grid->SetFocus();
+  TypeInto(editor.Grid, "7");
+  Press(editor.Grid->InplaceEditor(), VK_ESCAPE, "\x1b");
+  EXPECT_EQ(GetMatElem(Array("m"), 2, 2), 1.0L / 3) << "to the last bit, though the cell shows fewer digits";
+}
+
+// Each text typed that is a number is stored at once, and the workspace
+// row follows; the first that is not turns the font red and stores
+// nothing. A text left pink shows until the tab loads its variable again
+// (a click elsewhere mirrors the selection, which rebuilds the tree).
+TEST_F(WorkFormEditorsTest, TypedNumbersAreStoredAsTheyAreTypedAndAReloadDropsAPinkText) {
+  Open();
+  Enter("m := {{3, 4}, {5, 6}}");
+  TMatEdit& editor = OpenTab("m");
+  editor.Grid->SetFocus();
+  std::vector<std::string> stored, rows;
+  for (const char* key : {"1", "2", "a"}) {
+    TypeInto(editor.Grid->EditorMode() ? static_cast<TWinControl*>(editor.Grid->InplaceEditor()) : editor.Grid, key);
+    stored.push_back(Value("m"));
+    rows.push_back(Tree().CellText(TopRow("m"), 1));
+  }
+  EXPECT_EQ(stored, (std::vector<std::string>{"{{1, 4}, {5, 6}}", "{{12, 4}, {5, 6}}", "{{12, 4}, {5, 6}}"}));
+  EXPECT_EQ(rows, stored) << "the row follows the typing";
+  EXPECT_EQ(editor.Grid->InplaceEditor()->Font().Color(), clRed);
+  Press(editor.Grid->InplaceEditor(), VK_RETURN, "\r");
+  EXPECT_EQ(editor.CellText(1, 1), "12a");
+
+  editor.Grid->SetCol(1);
+  editor.Grid->SetRow(2);
+  TypeInto(editor.Grid, "abc");
+  Press(editor.Grid->InplaceEditor(), VK_RETURN, "\r");
+  EXPECT_EQ(editor.CellText(1, 2), "abc");
+  EXPECT_EQ(GetMatElem(Array("m"), 2, 1), 5.0L);
+  SelectCells(editor, {2, 2, 2, 2});
+  EXPECT_EQ(editor.CellText(1, 2), "5") << "the pink text is gone with the reload";
+  EXPECT_EQ(editor.CellText(1, 1), "12");
 }
 
 TEST_F(WorkFormEditorsTest, TheSelectionIsMirroredIntoTheWorkspace) {
