@@ -71,8 +71,8 @@ bool ReadNumber(const std::string& token, long double& x) {
 
 }  // namespace
 
-TMatEdit::TMatEdit(TComponent* owner, ITarnscript& engine, TBaseDataTree& tree)
-    : TFrame(owner), engine_(engine), tree_(tree) {
+TMatEdit::TMatEdit(TComponent* owner, ITarnscript& engine, TBaseDataTree& tree, TVariableRows rows)
+    : TFrame(owner), engine_(engine), tree_(tree), rows_(std::move(rows)) {
   MECoolBar = new TCoolBar(this);
   MECoolBar->SetParent(this);
   MECoolBar->SetAlign(alTop);
@@ -124,7 +124,7 @@ void TMatEdit::LoadVariable(TArrVar* var, PDataNode node, bool adjustWidths) {
   Node = node;
   IsVector = SameKind(var->Kind(), FindKind("vector"));
   if (auto* tab = dynamic_cast<TTabSheet*>(Parent()))
-    tab->SetCaption(" " + var->Name() + " : " + AsciiLowered(var->Kind()->GetText(true)) + " ");
+    tab->SetCaption(" " + rows_.PathOf(node) + " : " + AsciiLowered(var->Kind()->GetText(true)) + " ");
   const int rows = std::max(ArrLength(var), 1);
   int cols = 1;
   if (!IsVector)
@@ -182,29 +182,38 @@ void TMatEdit::MeasureColumn(int col) {
   Grid->SetColWidths(col, width);
 }
 
+TArrVar* TMatEdit::Variable() { return Var && Node && rows_.VariableOf(Node) == Var ? Var : nullptr; }
+
 bool TMatEdit::HasElement(int col, int row) {
-  if (!Var || row < 1 || col < 1 || row > Var->Count()) return false;
+  TArrVar* var = Variable();
+  return var && HasElement(*var, col, row);
+}
+
+bool TMatEdit::HasElement(TArrVar& var, int col, int row) {
+  if (row < 1 || col < 1 || row > var.Count()) return false;
   if (IsVector) return col == 1;
-  const auto* line = dynamic_cast<TArrVar*>(Var->Elem(row));
+  const auto* line = dynamic_cast<TArrVar*>(var.Elem(row));
   return line && col <= line->Count();
 }
 
-long double TMatEdit::ElementAt(int col, int row) {
-  return IsVector ? GetVecElem(*Var, row) : GetMatElem(*Var, row, col);
+long double TMatEdit::ElementAt(TArrVar& var, int col, int row) {
+  return IsVector ? GetVecElem(var, row) : GetMatElem(var, row, col);
 }
 
 bool TMatEdit::StoreElement(int col, int row, long double x) {
-  if (ArrLength(Var) == 0 && col == 1 && row == 1) {
+  TArrVar* var = Variable();
+  if (!var) return false;
+  if (ArrLength(var) == 0 && col == 1 && row == 1) {
     if (IsVector)
-      SetVecSize(*Var, 1, true);
+      SetVecSize(*var, 1, true);
     else
-      SetMatSize(*Var, 1, 1, true);
+      SetMatSize(*var, 1, 1, true);
   }
-  if (!HasElement(col, row)) return false;
+  if (!HasElement(*var, col, row)) return false;
   if (IsVector)
-    SetVecElem(*Var, row, x);
+    SetVecElem(*var, row, x);
   else
-    SetMatElem(*Var, row, col, x);
+    SetMatElem(*var, row, col, x);
   return true;
 }
 
@@ -212,7 +221,8 @@ std::string TMatEdit::CellText(int col, int row) {
   if (row == 0) return col > 0 && !IsVector ? std::to_string(col) : "";
   if (col == 0) return std::to_string(row);
   if (const auto kept = badTexts_.find({col, row}); kept != badTexts_.end()) return kept->second;
-  return HasElement(col, row) ? RealToText(ElementAt(col, row)) : "";
+  TArrVar* var = Variable();
+  return var && HasElement(*var, col, row) ? RealToText(ElementAt(*var, col, row)) : "";
 }
 
 void TMatEdit::RepaintTreeRow() {
@@ -262,8 +272,9 @@ void TMatEdit::DrawCell(int col, int row, const TRect& rect, TGridDrawState stat
 // ---------------------------------------------------------------- editing
 
 void TMatEdit::EditStarted(int col, int row, const std::string& text) {
-  const bool present = HasElement(col, row);
-  editStart_ = {{col, row}, text, present, present ? ElementAt(col, row) : 0.0L};
+  TArrVar* var = Variable();
+  const bool present = var && HasElement(*var, col, row);
+  editStart_ = {{col, row}, text, present, present ? ElementAt(*var, col, row) : 0.0L};
 }
 
 // Every text that is a number is stored as it is typed; any other turns
@@ -364,7 +375,7 @@ TVar* TMatEdit::SelectionVariable(TKind* kind) {
 }
 
 void TMatEdit::SyncSelection() {
-  if (syncing_ || !Var) return;
+  if (syncing_ || !Variable()) return;
   if (engine_.IsRunning()) {
     syncAfterRun_ = true;
     return;
@@ -392,7 +403,8 @@ void TMatEdit::RunEnded() {
 
 void TMatEdit::StoreSelection(TVar& target) {
   const TGridRect s = Grid->Selection();
-  const auto value = [this](int col, int row) { return HasElement(col, row) ? ElementAt(col, row) : 0.0L; };
+  TArrVar& shown = *Variable();
+  const auto value = [&](int col, int row) { return HasElement(shown, col, row) ? ElementAt(shown, col, row) : 0.0L; };
   if (s.Left == s.Right && s.Top == s.Bottom) {
     static_cast<TBaseVar&>(target).SetValue(TValue::Real(value(s.Left, s.Top)));
     return;
@@ -416,11 +428,12 @@ void TMatEdit::StoreSelection(TVar& target) {
 
 std::string TMatEdit::SelectionText() {
   const TGridRect s = Grid->Selection();
+  TArrVar& shown = *Variable();
   std::string text;
   for (int row = s.Top; row <= s.Bottom; ++row) {
     for (int col = s.Left; col <= s.Right; ++col) {
       if (col > s.Left) text += '\t';
-      if (HasElement(col, row)) text += RealToText(ElementAt(col, row), CopyDigits, 0);
+      if (HasElement(shown, col, row)) text += RealToText(ElementAt(shown, col, row), CopyDigits, 0);
     }
     text += '\n';
   }
@@ -428,7 +441,7 @@ std::string TMatEdit::SelectionText() {
 }
 
 bool TMatEdit::CopySelection() {
-  if (!Var) return false;
+  if (!Variable()) return false;
   try {
     Clipboard().SetAsText(SelectionText());
     return true;
@@ -447,24 +460,27 @@ bool TMatEdit::WholeRowsSelected() {
   return s.Left == 1 && s.Right == Grid->ColCount() - 1;
 }
 
-bool TMatEdit::CanCut() { return Var && !engine_.IsRunning() && (WholeColumnsSelected() || WholeRowsSelected()); }
+bool TMatEdit::CanCut() {
+  return Variable() && !engine_.IsRunning() && (WholeColumnsSelected() || WholeRowsSelected());
+}
 
 // Nothing is deleted unless its copy reached the clipboard.
 void TMatEdit::Cut() {
   if (!CanCut() || !CopySelection()) return;
+  TArrVar& var = *Variable();
   const TGridRect s = Grid->Selection();
   if (WholeColumnsSelected() && WholeRowsSelected())
-    Var->Reset();
+    var.Reset();
   else if (IsVector)
-    Var->DeleteRange(s.Top, s.Bottom);
+    var.DeleteRange(s.Top, s.Bottom);
   else if (WholeColumnsSelected())
-    DeleteMatCols(*Var, s.Left, s.Right);
+    DeleteMatCols(var, s.Left, s.Right);
   else
-    DeleteMatRows(*Var, s.Top, s.Bottom);
+    DeleteMatRows(var, s.Top, s.Bottom);
 }
 
 bool TMatEdit::CanPaste() {
-  if (!Var || engine_.IsRunning()) return false;
+  if (!Variable() || engine_.IsRunning()) return false;
   try {
     return !Clipboard().AsText().empty();
   } catch (const std::exception&) {
@@ -472,7 +488,7 @@ bool TMatEdit::CanPaste() {
   }
 }
 
-int TMatEdit::LastRow() { return std::max(ArrLength(Var), 1); }
+int TMatEdit::LastRow() { return std::max(ArrLength(Variable()), 1); }
 int TMatEdit::LastCol() { return IsVector ? 1 : Grid->ColCount() - 1; }
 
 // Each text line fills one grid row (transposed: one column) from the
@@ -517,9 +533,9 @@ namespace {
 int TabsMade = 0;
 }  // namespace
 
-TMETab::TMETab(ITarnscript& engine, TBaseDataTree& tree) : TTabSheet(nullptr) {
+TMETab::TMETab(ITarnscript& engine, TBaseDataTree& tree, TVariableRows rows) : TTabSheet(nullptr) {
   SetName("TMETab" + std::to_string(++TabsMade));
-  Editor = new TMatEdit(nullptr, engine, tree);
+  Editor = new TMatEdit(nullptr, engine, tree, std::move(rows));
   Editor->SetParent(this);
   Editor->SetAlign(alClient);
 }

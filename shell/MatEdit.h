@@ -1,21 +1,26 @@
 #pragma once
-// The matrix editor: a vector or a matrix of the workspace as a grid of
-// reals, in its own tab of the workspace window. The grid keeps no texts:
-// it reads the variable for the cells it shows, and keeps only a typed text
-// that is not a number (the cell then shows pink until the variable is
-// loaded again). Row 0 and column 0 are headers; data cell (column j, row
-// i) shows element i of a vector or element (i, j) of a matrix. Each text
-// typed into a cell that is a number is stored at once, so that the
-// workspace row follows the typing; Esc, which puts the text back, puts the
-// value back as the edit found it. Nothing is read or written past the end
-// of a row of a ragged matrix. Each change of the selection is mirrored into the
-// workspace variable "selection" (a selection made while a script runs,
-// once the run has ended). Opening changes nothing: an empty vector
-// or matrix shows one empty cell, and a number typed there makes it 1 long.
-// While a script runs the grid takes no input and reads only inside the
-// variable's current size.
+// The matrix editor: a vector or a matrix of the workspace, a variable of
+// its own or one inside another (a record's field, an array's element), as
+// a grid of reals, in its own tab of the workspace window. The grid keeps
+// no texts: it reads the variable for the cells it shows, and keeps only a
+// typed text that is not a number (the cell then shows pink until the
+// variable is loaded again). Row 0 and column 0 are headers; data cell
+// (column j, row i) shows element i of a vector or element (i, j) of a
+// matrix. Each text typed into a cell that is a number is stored at once,
+// so that the workspace row follows the typing; Esc, which puts the text
+// back, puts the value back as the edit found it. Nothing is read or
+// written past the end of a row of a ragged matrix. Each change of the
+// selection is mirrored into the workspace variable "selection" (a
+// selection made while a script runs, once the run has ended). Opening
+// changes nothing: an empty vector or matrix shows one empty cell, and a
+// number typed there makes it 1 long. While a script runs the grid takes
+// no input and reads only inside the variable's current size; the variable
+// is found through its tree row each time it is read, so that a script
+// that replaces it (resizing the array that holds it) leaves the grid
+// reading nothing instead of what is gone.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -37,15 +42,25 @@ class TVar;
 
 constexpr unsigned WM_SYNCSELECTION = 2029;
 
+// How the editor finds its variable through the rows of the workspace tree.
+struct TVariableRows {
+  // The variable a row shows now; nil when it shows none any more.
+  std::function<TVar*(PDataNode row)> VariableOf;
+  // The name the row's variable goes by: "m", "r.m", "a[2]".
+  std::function<std::string(PDataNode row)> PathOf;
+};
+
 class TMatEdit : public TFrame {
 public:
   static constexpr int DefaultColWidth = 50;
 
   // tree: the workspace tree whose rows show the variables.
-  TMatEdit(TComponent* owner, ITarnscript& engine, TBaseDataTree& tree);
+  TMatEdit(TComponent* owner, ITarnscript& engine, TBaseDataTree& tree, TVariableRows rows);
 
   // Every cell is set from the variable: a text kept in a pink cell goes.
   void LoadVariable(TArrVar* var, PDataNode node, bool adjustWidths);
+  // Var while Node still shows it; nil once it does not.
+  TArrVar* Variable();
   // False when the clipboard could not be had.
   bool CopySelection();
   bool CanCut();
@@ -60,6 +75,8 @@ public:
   // everything; without start the block spans from the anchor to cell.
   void SelectFromCell(TGridCoord cell, bool start);
 
+  // The variable loaded last (compared, read only through Variable) and
+  // its row; a tree that forgets its rows sets Node to nil.
   TArrVar* Var = nullptr;
   PDataNode Node = nullptr;
   bool IsVector = false;
@@ -75,7 +92,9 @@ protected:
   void Dispatch(TMessage& message) override;
 
 private:
-  long double ElementAt(int col, int row);
+  // Of the variable shown, which must exist.
+  bool HasElement(TArrVar& var, int col, int row);
+  long double ElementAt(TArrVar& var, int col, int row);
   // False past a row's end (an empty vector or matrix first gets its one element).
   bool StoreElement(int col, int row, long double x);
   void DrawCell(int col, int row, const TRect& rect, TGridDrawState state);
@@ -98,6 +117,7 @@ private:
 
   ITarnscript& engine_;
   TBaseDataTree& tree_;
+  TVariableRows rows_;
   TGridCoord lastCell_;
   TGridCoord anchor_;
   bool dragging_ = false;
@@ -125,7 +145,7 @@ private:
 // A tab of the workspace's page control holding one editor.
 class TMETab : public TTabSheet {
 public:
-  TMETab(ITarnscript& engine, TBaseDataTree& tree);
+  TMETab(ITarnscript& engine, TBaseDataTree& tree, TVariableRows rows);
   ~TMETab() override;
 
   TMatEdit* Editor;

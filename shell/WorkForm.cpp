@@ -237,7 +237,7 @@ void TWorkForm::EngineChanged(std::uint8_t what) {
     } else {
       treeCurrent_ = false;
       ++rebuilds_;
-      if (VarTree->RootNodeCount() > 0) VarTree->Clear();
+      if (VarTree->RootNodeCount() > 0) ClearVariableRows();
     }
   }
   if (what == dcEverything || what == dcLibraryLoaded || what == 5) RebuildLibraries();
@@ -247,13 +247,19 @@ void TWorkForm::EngineChanged(std::uint8_t what) {
 void TWorkForm::RebuildVariables() {
   treeCurrent_ = true;
   ++rebuilds_;
-  VarTree->Clear();
+  ClearVariableRows();
   {
     TTreeUpdate update(*VarTree);
     workInt_->Enumerate(*Engine, 0);
     SortVariables();
   }
   SyncEditorTabs();
+}
+
+// The tabs forget their rows with them, until the rebuild finds them new ones.
+void TWorkForm::ClearVariableRows() {
+  VarTree->Clear();
+  ForgetEditorRows();
 }
 
 // The list is filled unsorted, in the engine's order, then kept sorted.

@@ -10,8 +10,10 @@
 // set while they read.
 //
 // Scalars are edited in their Value cell (TXDTEditor); a vector or a
-// matrix opens in a matrix editor tab of the right-hand page control,
-// reloaded after every rebuild and closed when its variable is gone.
+// matrix, a variable of its own or a field or an element anywhere below
+// one, opens in a matrix editor tab of the right-hand page control (one tab
+// per variable), reloaded after every rebuild from the row that holds its
+// variable then, and closed when no row does.
 //
 // The code is spread by concern: WorkForm.cpp the window, its lifecycle
 // and its lists; WorkFormTree.cpp the variable tree; WorkFormCommands.cpp
@@ -98,13 +100,19 @@ public:
   std::string CellText(PDataNode node, TColumnIndex column);
   // Scalars, enumerations and sets are edited in their cell.
   bool IsInPlaceEditable(PDataNode node);
-  // Vectors and matrices that list no elements open in a tab ("ans" and "selection" never).
+  // Vectors and matrices that list no elements open in a tab, wherever
+  // their rows are ("ans" and "selection" never).
   bool IsMatrixEditable(PDataNode node);
   // The selected row's value in its cell, or its vector or matrix in a tab.
   void EditSelected();
   void OpenMatrixEditor(PDataNode node);
   // Reloads each tab from the row of its variable; a tab without one closes.
   void SyncEditorTabs();
+  // The row that shows the variable, made if its parents were never opened;
+  // nil when no row does. The variable is only compared: it may be gone.
+  PDataNode RowOf(const TVar* var);
+  // The name a row's variable goes by: "m", "r.m", "a[2]", "a[2].m".
+  std::string RowPath(PDataNode node);
   // A run has ended (the main window's notice): the tabs mirror a selection made during it.
   void RunEnded();
   // Nil without tabs.
@@ -182,6 +190,7 @@ private:
 
   // Lists (WorkForm.cpp).
   void RebuildVariables();
+  void ClearVariableRows();
   void RebuildLibraries();
 
   // The tree (WorkFormTree.cpp).
@@ -219,6 +228,8 @@ private:
   void WMCloseEditor(TMETab* tab);
   CountedPtr<IDTEditLink> CreateCellEditor(PDataNode node);
   TMETab* EditorTabOf(const TVar* var);
+  // The tabs' rows are gone: they read nothing until they are given new ones.
+  void ForgetEditorRows();
   void CloseEditorTab(TMETab* tab);
   void CutEditorSelection();
   void ResizeEditorVariable();

@@ -4,6 +4,8 @@
 // after the click or key that asked for them; a posted start whose tree
 // has been rebuilt since, or a closing whose tab is gone, does nothing.
 
+#include <utility>
+
 #include "engine/ArrVar.h"
 #include "engine/Kind.h"
 #include "engine/Var.h"
@@ -79,8 +81,8 @@ CountedPtr<IDTEditLink> TWorkForm::CreateCellEditor(PDataNode node) {
 
 bool TWorkForm::IsMatrixEditable(PDataNode node) {
   auto* array = dynamic_cast<TArrVar*>(NodeVariable(node));
-  if (!array || node->Parent != VarTree->RootNode()) return false;
-  if (array->Name() == "ans" || array->Name() == "selection") return false;
+  if (!array) return false;
+  if (array->HasName() && (array->Name() == "ans" || array->Name() == "selection")) return false;
   return (!Params.MEditTree && SameKind(array->Kind(), FindKind("matrix"))) ||
          (!Params.VEditTree && SameKind(array->Kind(), FindKind("vector")));
 }
@@ -133,7 +135,9 @@ void TWorkForm::OpenMatrixEditor(PDataNode node) {
   if (!array) return;
   TMETab* tab = EditorTabOf(array);
   if (!tab) {
-    tab = new TMETab(*Engine, *VarTree);
+    TVariableRows rows{[this](PDataNode row) { return NodeVariable(row); },
+                       [this](PDataNode row) { return RowPath(row); }};
+    tab = new TMETab(*Engine, *VarTree, std::move(rows));
     tab->SetPageControl(MainPages);
     tab->SetPopupMenu(MEMenu);
     TMatEdit& editor = *tab->Editor;
@@ -151,17 +155,19 @@ void TWorkForm::OpenMatrixEditor(PDataNode node) {
 void TWorkForm::SyncEditorTabs() {
   for (int i = 0; i < MainPages->PageCount();) {
     auto* tab = dynamic_cast<TMETab*>(MainPages->Pages(i));
-    PDataNode found = nullptr;
-    if (tab)
-      for (PDataNode node = VarTree->FirstRootNodeRaw(); node && !found; node = node->NextSibling)
-        if (NodeData(node)->Var == tab->Editor->Var) found = node;
-    if (found) {
-      tab->Editor->LoadVariable(tab->Editor->Var, found, false);
+    const PDataNode found = tab ? RowOf(tab->Editor->Var) : nullptr;
+    if (auto* array = found ? dynamic_cast<TArrVar*>(NodeVariable(found)) : nullptr) {
+      tab->Editor->LoadVariable(array, found, false);
       ++i;
     } else {
       CloseEditorTab(tab);
     }
   }
+}
+
+void TWorkForm::ForgetEditorRows() {
+  for (int i = 0; i < MainPages->PageCount(); ++i)
+    if (auto* tab = dynamic_cast<TMETab*>(MainPages->Pages(i))) tab->Editor->Node = nullptr;
 }
 
 void TWorkForm::RunEnded() {
@@ -209,11 +215,12 @@ void TWorkForm::ResizeEditorVariable() {
   if (!editor.IsVector) MatSizeDlg->SetCols(MatColCount(*editor.Var));
   if (MatSizeDlg->ShowModal() != mrOk || Engine->IsRunning()) return;
   tab = ActiveEditorTab();
-  if (!tab || !MatSizeDlg->IsValid()) return;
+  TArrVar* var = tab ? tab->Editor->Variable() : nullptr;
+  if (!var || !MatSizeDlg->IsValid()) return;
   TMatEdit& shown = *tab->Editor;
   if (shown.IsVector)
-    SetVecSize(*shown.Var, MatSizeDlg->GetRows(), false);
+    SetVecSize(*var, MatSizeDlg->GetRows(), false);
   else
-    SetMatSize(*shown.Var, MatSizeDlg->GetRows(), MatSizeDlg->GetCols(), false);
-  shown.LoadVariable(shown.Var, shown.Node, true);
+    SetMatSize(*var, MatSizeDlg->GetRows(), MatSizeDlg->GetCols(), false);
+  shown.LoadVariable(var, shown.Node, true);
 }

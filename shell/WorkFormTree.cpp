@@ -2,6 +2,7 @@
 // order and their looks.
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/ArrVar.h"
 #include "engine/Kind.h"
@@ -46,6 +47,29 @@ TVar* PartAt(TVar& var, std::int32_t position) {
   if (auto* record = dynamic_cast<TRecVar*>(&var))
     return position >= 0 && position < record->FieldCount() ? record->Field(position) : nullptr;
   return nullptr;
+}
+
+// How many rows list the parts of a variable: an array's elements where it
+// lists them, a record's fields.
+std::uint32_t ListedPartCount(TVar* var) {
+  if (auto* array = dynamic_cast<TArrVar*>(var)) return ListsElements(*array) ? ArrLength(array) : 0;
+  if (auto* record = dynamic_cast<TRecVar*>(var)) return static_cast<std::uint32_t>(record->FieldCount());
+  return 0;
+}
+
+// The places of target's rows below container's, innermost first. The
+// elements of a compact array are scalars: no target lies among them.
+bool FindPart(TVar& container, const TVar* target, std::vector<std::int32_t>& places) {
+  if (auto* array = dynamic_cast<TArrVar*>(&container); array && array->IsCompact()) return false;
+  const auto count = static_cast<std::int32_t>(ListedPartCount(&container));
+  for (std::int32_t place = 0; place < count; ++place) {
+    TVar* part = PartAt(container, place);
+    if (part == target || (part && FindPart(*part, target, places))) {
+      places.push_back(place);
+      return true;
+    }
+  }
+  return false;
 }
 
 // CompareText's order: letters compare as capitals.
@@ -140,11 +164,34 @@ void TWorkForm::InitRow(PDataNode parent, PDataNode node, TDataNodeInitStates& i
   if (ChildRowCount(node) > 0) initialStates.Include(ivsHasChildren);
 }
 
-std::uint32_t TWorkForm::ChildRowCount(PDataNode node) {
+std::uint32_t TWorkForm::ChildRowCount(PDataNode node) { return ListedPartCount(NodeVariable(node)); }
+
+// A variable is held in one place only: the first row found is the only one.
+PDataNode TWorkForm::RowOf(const TVar* var) {
+  for (PDataNode top = VarTree->FirstRootNodeRaw(); top; top = top->NextSibling)
+    if (NodeData(top)->Var == var) return top;
+  std::vector<std::int32_t> places;
+  for (PDataNode top = VarTree->FirstRootNodeRaw(); top; top = top->NextSibling) {
+    TVar* topVar = NodeData(top)->Var;
+    if (!topVar || !FindPart(*topVar, var, places)) continue;
+    PDataNode node = top;
+    for (auto place = places.rbegin(); node && place != places.rend(); ++place) {
+      node = VarTree->FirstChildOf(node);
+      for (std::int32_t i = 0; node && i < *place; ++i) node = VarTree->NextSiblingOf(node);
+    }
+    return node;
+  }
+  return nullptr;
+}
+
+std::string TWorkForm::RowPath(PDataNode node) {
+  if (!node) return {};
   TVar* var = NodeVariable(node);
-  if (auto* array = dynamic_cast<TArrVar*>(var)) return ListsElements(*array) ? ArrLength(array) : 0;
-  if (auto* record = dynamic_cast<TRecVar*>(var)) return static_cast<std::uint32_t>(record->FieldCount());
-  return 0;
+  const std::string name = var && var->HasName() ? var->Name() : "";
+  if (node->Parent == VarTree->RootNode()) return name;
+  const std::string parent = RowPath(node->Parent);
+  const char* label = NodeData(node)->Name;
+  return label[0] != '\0' ? parent + label : parent + "." + name;
 }
 
 // A row whose element or field no longer exists (a running script shortened

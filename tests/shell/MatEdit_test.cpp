@@ -267,6 +267,34 @@ TEST_F(MatEditTest, AProgramShrinkingTheMatrixLeavesTheGridReadingOnlyWhatIsTher
   EXPECT_EQ(editor.Grid->RowCount(), 3) << "reloaded after the run";
 }
 
+// A program gives the array fresh elements while the tab shows one of the
+// old ones, and waits: the grid paints and reads nothing of what is gone
+// (the sanitized build checks that nothing freed is read).
+TEST_F(MatEditTest, AProgramReplacingTheElementShownLeavesTheGridReadingNothing) {
+  Open();
+  LoadLibrary("Mats.tarn", "library Mats; type TMatrices = array of Matrix; end.");
+  ASSERT_NE(form->Engine->AddVariable("a", FindKind("TMatrices")), nullptr);
+  Enter("SetLength(a, 2)");
+  Enter("a[2] := {{5, 6}, {7, 8}}");
+  Tree().SetNodeExpanded(TopRow("a"), true);
+  Select(Tree().NextSiblingOf(Tree().FirstChildOf(TopRow("a"))));
+  SynthesizeKeyStroke(Tree().Handle(), VK_RETURN, "\r");
+  ProcessEverything();
+  ASSERT_EQ(work->MainPages->PageCount(), 1);
+  TMatEdit& editor = *work->ActiveEditorTab()->Editor;
+  ASSERT_EQ(editor.CellText(2, 2), "8");
+  std::string shown = "<not run>";
+  RunLater(150, [&] {
+    editor.Grid->Repaint();
+    Painted(editor);
+    shown = editor.CellText(2, 2);
+    form->Engine->Abort();
+  });
+  form->Engine->CompileText("begin SetLength(a, 3); Delay(30) end.");
+  ProcessEverything();
+  EXPECT_EQ(shown, "") << "the element shown is gone";
+}
+
 // Whether the run ends by itself or is aborted (which notifies nobody).
 // Completed, aborted or failed (no data client hears of the last two), a
 // run's end is announced, and a selection made during it is mirrored then.

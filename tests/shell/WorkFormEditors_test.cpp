@@ -357,6 +357,60 @@ TEST_F(WorkFormEditorsTest, TabsCloseWithTheirVariables) {
   EXPECT_EQ(work->MainPages->PageCount(), 0);
 }
 
+constexpr const char* NestedLibrary =
+    "library Nest;\n"
+    "type TFrame = record Title : String; M : Matrix end;\n"
+    "     TMatrices = array of Matrix;\n"
+    "end.";
+
+// A matrix inside a record or an array opens in a tab of its own, named
+// after its place; a rebuild finds it again, however its row was reached,
+// and the tab goes when its variable does.
+TEST_F(WorkFormEditorsTest, AMatrixInsideARecordOrAnArrayOpensInATabOfItsOwn) {
+  Open();
+  LoadLibrary("Nest.tarn", NestedLibrary);
+  MakeVariable("r", "TFrame");
+  MakeVariable("a", "TMatrices");
+  Enter("r.M := {{1, 2}, {3, 4}}");
+  Enter("SetLength(a, 2)");
+  Enter("a[2] := {{5, 6}, {7, 8}}");
+  const auto openPart = [this](const std::string& top, int place) -> TMatEdit& {
+    Tree().SetNodeExpanded(TopRow(top), true);
+    PDataNode row = Tree().FirstChildOf(TopRow(top));
+    for (int i = 0; i < place; ++i) row = Tree().NextSiblingOf(row);
+    Select(row);
+    EXPECT_TRUE(work->actEdit->Enabled()) << top;
+    SynthesizeKeyStroke(Tree().Handle(), VK_RETURN, "\r");
+    ProcessEverything();
+    return *work->ActiveEditorTab()->Editor;
+  };
+  TMatEdit& field = openPart("r", 1);
+  EXPECT_EQ(work->ActiveEditorTab()->Caption(), " r.M : matrix ");
+  EXPECT_EQ(field.CellText(2, 2), "4");
+  TMatEdit& element = openPart("a", 1);
+  EXPECT_EQ(work->ActiveEditorTab()->Caption(), " a[2] : matrix ");
+  EXPECT_EQ(work->MainPages->PageCount(), 2);
+  element.Grid->SetFocus();
+  TypeInto(element.Grid, "9");
+  ASSERT_NE(element.Grid->InplaceEditor(), nullptr);
+  Press(element.Grid->InplaceEditor(), VK_RETURN, "\r");
+  openPart("r", 1);
+  EXPECT_EQ(work->MainPages->PageCount(), 2) << "one tab per variable";
+  EXPECT_EQ(GetMatElem(*dynamic_cast<TArrVar*>(Array("a").Elem(2)), 1, 1), 9.0L) << "the edit reached the element";
+  Enter("x := 1");
+  EXPECT_EQ(work->MainPages->PageCount(), 2) << "found again after the rebuild";
+  EXPECT_EQ(element.CellText(1, 1), "9");
+  Enter("r.M[1, 1] := 10");
+  EXPECT_EQ(field.CellText(1, 1), "10");
+
+  Select(TopRow("r"));
+  PressInWorkspace(VK_DELETE, Ctrl);
+  EXPECT_EQ(work->MainPages->PageCount(), 1) << "the record went, its matrix's tab with it";
+  EXPECT_EQ(work->ActiveEditorTab()->Editor, &element);
+  Enter("SetLength(a, 1)");
+  EXPECT_EQ(work->MainPages->PageCount(), 0) << "the element shown is gone";
+}
+
 // Unloading a library clears the workspace: the rebuild closes every tab,
 // shown or not (the sanitized build checks that no tab reads its freed
 // variable meanwhile).
