@@ -42,11 +42,14 @@ std::string Chain(const std::string& first, const std::string& step) {
   return text;
 }
 
-// The whole line each time: compile, check, evaluate, free.
+// The whole line each time: compile, check, evaluate, free. A Workspace
+// variable x holds 1.
 void BM_ChainLine(benchmark::State& state, const std::string& line) {
   SetMessageSink(MakeCounted<TDiscardingSink>());
   auto engine = MakeCounted<TXBuilder>();
+  engine->SetOption(0, true);
   TVariant value;
+  engine->Evaluate("x := 1", false, false, -1, value);
   for (auto _ : state) engine->Evaluate(line, false, false, -1, value);
   state.SetItemsProcessed(state.iterations() * ChainLength);
   engine = nullptr;
@@ -55,6 +58,7 @@ void BM_ChainLine(benchmark::State& state, const std::string& line) {
 BENCHMARK_CAPTURE(BM_ChainLine, IntegerAdd, Chain("1", "+1"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ChainLine, BooleanAnd, Chain("true", " and true"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ChainLine, RealMultiply, Chain("1.5", "*1"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChainLine, VariableAdd, Chain("x", "+x"))->Unit(benchmark::kMillisecond);
 
 // One tree, compiled once and evaluated at each iteration: the chains, and
 // for comparison an everyday expression.

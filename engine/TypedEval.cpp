@@ -107,12 +107,11 @@ struct TReadSet {
   bool MayReadElementOf(const TArrVar* array) const {
     return ThroughRef || std::find(Arrays.begin(), Arrays.end(), array) != Arrays.end();
   }
-  static TReadSet Joined(const TReadSet& a, const TReadSet& b) {
-    TReadSet joined = a;
-    joined.Slots.insert(joined.Slots.end(), b.Slots.begin(), b.Slots.end());
-    joined.Arrays.insert(joined.Arrays.end(), b.Arrays.begin(), b.Arrays.end());
-    joined.ThroughRef = a.ThroughRef || b.ThroughRef;
-    return joined;
+  // Appended, so that the reads of a chain gather in linear time.
+  void Add(const TReadSet& other) {
+    Slots.insert(Slots.end(), other.Slots.begin(), other.Slots.end());
+    Arrays.insert(Arrays.end(), other.Arrays.begin(), other.Arrays.end());
+    ThroughRef = ThroughRef || other.ThroughRef;
   }
 };
 
@@ -559,7 +558,8 @@ TLowered MakeNode(TKindCode code, std::unique_ptr<TNodeBase> node, bool pure) {
 template <class T, class L, class R, T (*Op)(L, R)>
 TLowered Step(TKindCode code, TLowered&& left, TLowered&& right) {
   const bool pure = left.Pure && right.Pure;
-  TReadSet reads = TReadSet::Joined(left.Reads, right.Reads);
+  TReadSet reads = std::move(left.Reads);
+  reads.Add(right.Reads);
   TLowered part = MakeNode(code, std::make_unique<TStepNode<T, L, R, Op>>(std::move(left), std::move(right)), pure);
   part.Reads = std::move(reads);
   return part;
@@ -610,7 +610,8 @@ TLowered LowerStep(const TOperator* op, TLowered&& left, TLowered&& right) {
 template <class A, bool (*Holds)(A, A)>
 TLowered Relation(TLowered&& left, TLowered&& right) {
   const bool pure = left.Pure && right.Pure;
-  TReadSet reads = TReadSet::Joined(left.Reads, right.Reads);
+  TReadSet reads = std::move(left.Reads);
+  reads.Add(right.Reads);
   TLowered part =
       MakeNode(kcBoolean, std::make_unique<TRelationNode<A, Holds>>(std::move(left), std::move(right)), pure);
   part.Reads = std::move(reads);
@@ -681,7 +682,7 @@ public:
       kind = static_cast<const TArrKind*>(kind)->Elem();
       TLowered value = Part(*index);
       if (value.Code != kcInteger || !value.Pure) return nullptr;
-      reads = TReadSet::Joined(reads, value.Reads);
+      reads.Add(value.Reads);
       indices.push_back({TOperand<TInt>(std::move(value)), index});
     }
     if (!kind || !IsTypedCode(kind->Code())) return nullptr;
