@@ -547,6 +547,19 @@ bool Is(const TOperator* op) {
   return dynamic_cast<const Op*>(op) != nullptr;
 }
 
+// A TClass<T> made with args, T the type of the code: TReal, TInt or bool.
+template <class Base, template <class> class TClass, class... Args>
+std::unique_ptr<Base> MakeTyped(TKindCode code, Args&&... args) {
+  switch (code) {
+    case kcReal:
+      return std::make_unique<TClass<TReal>>(std::forward<Args>(args)...);
+    case kcInteger:
+      return std::make_unique<TClass<TInt>>(std::forward<Args>(args)...);
+    default:
+      return std::make_unique<TClass<bool>>(std::forward<Args>(args)...);
+  }
+}
+
 TLowered MakeNode(TKindCode code, std::unique_ptr<TNodeBase> node, bool pure) {
   TLowered part;
   part.Code = code;
@@ -816,25 +829,11 @@ private:
     }
     std::vector<TArgStore> stores;
     for (int i = 0; i < call.ArgCount(); ++i) stores.emplace_back(signature->Arg(i)->Kind()->Code(), std::move(values[i]));
-    std::unique_ptr<TNodeBase> node;
-    if (code == kcReal)
-      node = std::make_unique<TCallNode<TReal>>(call, std::move(stores));
-    else if (code == kcInteger)
-      node = std::make_unique<TCallNode<TInt>>(call, std::move(stores));
-    else
-      node = std::make_unique<TCallNode<bool>>(call, std::move(stores));
-    return MakeNode(code, std::move(node), false);
+    return MakeNode(code, MakeTyped<TNodeBase, TCallNode>(code, call, std::move(stores)), false);
   }
 
   static TLowered Generic(TExpression& expr, TKindCode code) {
-    std::unique_ptr<TNodeBase> node;
-    if (code == kcReal)
-      node = std::make_unique<TGenericNode<TReal>>(expr, false);
-    else if (code == kcInteger)
-      node = std::make_unique<TGenericNode<TInt>>(expr, false);
-    else
-      node = std::make_unique<TGenericNode<bool>>(expr, false);
-    TLowered part = MakeNode(code, std::move(node), false);
+    TLowered part = MakeNode(code, MakeTyped<TNodeBase, TGenericNode>(code, expr, false), false);
     part.ReadsLate = dynamic_cast<TVarExpr*>(&expr) != nullptr;
     return part;
   }
@@ -982,18 +981,6 @@ std::unique_ptr<TTypedRoot> TStepNode<T, L, R, Op>::AssignedTo(TVar* target, std
   return std::make_unique<TAssignRoot<T, TStepNode>>(target, std::move(elem), std::move(*this));
 }
 
-template <template <class> class TRoot, class... Args>
-std::unique_ptr<TTypedRoot> MakeRoot(TKindCode code, Args&&... args) {
-  switch (code) {
-    case kcReal:
-      return std::make_unique<TRoot<TReal>>(std::forward<Args>(args)...);
-    case kcInteger:
-      return std::make_unique<TRoot<TInt>>(std::forward<Args>(args)...);
-    default:
-      return std::make_unique<TRoot<bool>>(std::forward<Args>(args)...);
-  }
-}
-
 std::unique_ptr<TTypedRoot> LowerValue(TExpression& expr) {
   TVar* result = expr.ResultVar();
   TValue* slot = result ? result->StoredSlot() : nullptr;
@@ -1003,7 +990,7 @@ std::unique_ptr<TTypedRoot> LowerValue(TExpression& expr) {
   TLowered value = TLowering().Known(expr, slot->Kind());
   if (!value) return nullptr;
   if (!Takes(slot->Kind(), value.Code)) return nullptr;
-  return MakeRoot<TValueRoot>(slot->Kind(), std::move(value), result);
+  return MakeTyped<TTypedRoot, TValueRoot>(slot->Kind(), std::move(value), result);
 }
 
 std::unique_ptr<TTypedRoot> FusedAssignment(TKindCode code, TNodeBase& node, TVar* target,
@@ -1041,7 +1028,7 @@ std::unique_ptr<TTypedRoot> LowerAssignment(TAssignExpr& expr) {
   if (elem && !value.Pure) return nullptr;
   if (value.Way == TWay::Node && value.Code == kind->Code())
     if (std::unique_ptr<TTypedRoot> fused = FusedAssignment(kind->Code(), *value.Node, target, elem)) return fused;
-  return MakeRoot<TOperandAssignRoot>(kind->Code(), target, std::move(elem), std::move(value));
+  return MakeTyped<TTypedRoot, TOperandAssignRoot>(kind->Code(), target, std::move(elem), std::move(value));
 }
 
 }  // namespace
