@@ -82,6 +82,10 @@ template <class T>
 
 bool IsTypedCode(TKindCode code) { return code == kcReal || code == kcInteger || code == kcBoolean; }
 
+// The kind code of a native type.
+template <class T>
+constexpr TKindCode TypedCode = std::is_same_v<T, TReal> ? kcReal : std::is_same_v<T, TInt> ? kcInteger : kcBoolean;
+
 // Whether a variable of the target code takes a value of the other.
 bool Takes(TKindCode target, TKindCode value) { return target == value || (target == kcReal && value == kcInteger); }
 
@@ -516,6 +520,58 @@ private:
   TOperand<T> operand_;
 };
 
+// A chain is lowered into nested steps, the left operand of each step the
+// step before, so running and freeing them recurses once per step. A chain
+// longer than MaxNestedSteps is therefore cut into runs of at most that
+// many nested steps: each run computes into a slot of its own, which the
+// next run reads as its first operand, and the runs run one after another.
+// A chain of any length then nests no deeper than one run; chains of
+// everyday length stay one run and run as before.
+constexpr int MaxNestedSteps = 8;
+
+// A finished run and the slot it computes into.
+class TChainRun {
+public:
+  explicit TChainRun(TKindCode code) { ClearValue(code, slot_); }
+  virtual ~TChainRun() = default;
+  TChainRun(const TChainRun&) = delete;
+  TChainRun& operator=(const TChainRun&) = delete;
+
+  virtual void Run() = 0;
+  TValue* Slot() { return &slot_; }
+
+protected:
+  TValue slot_;
+};
+
+template <class T>
+class TStoredRun final : public TChainRun {
+public:
+  explicit TStoredRun(std::unique_ptr<TNodeBase> run)
+      : TChainRun(TypedCode<T>), run_(static_cast<TNode<T>*>(run.release())) {}
+  void Run() override { Write<T>(slot_, run_->Eval()); }
+
+private:
+  std::unique_ptr<TNode<T>> run_;
+};
+
+// The finished runs in order, then the last one, whose value is the chain's.
+template <class T>
+class TRunsNode final : public TNode<T> {
+public:
+  TRunsNode(std::vector<std::unique_ptr<TChainRun>>&& finished, std::unique_ptr<TNodeBase> last)
+      : finished_(std::move(finished)), last_(static_cast<TNode<T>*>(last.release())) {}
+
+  T Eval() override {
+    for (const std::unique_ptr<TChainRun>& run : finished_) run->Run();
+    return last_->Eval();
+  }
+
+private:
+  std::vector<std::unique_ptr<TChainRun>> finished_;
+  std::unique_ptr<TNode<T>> last_;
+};
+
 // The operators' computations as plain functions.
 TReal RealQuotient(TReal left, TReal right) { return RealDiv(left, right); }
 TReal RealToReal(TReal base, TReal exponent) { return RealPower(base, exponent); }
@@ -761,10 +817,12 @@ private:
   }
 
   // The chain's left fold, each step's value kept in the kind of the
-  // temporary the chain gives it.
+  // temporary the chain gives it; in runs of nested steps (TChainRun).
   TLowered Chain(TMathExpr& chain) {
     TLowered running = Part(*chain.First());
     if (!running) return {};
+    std::vector<std::unique_ptr<TChainRun>> finished;
+    int nestedSteps = 0;
     TKind* temporary = nullptr;
     for (TExpression* operand = chain.First()->Next(); operand; operand = operand->Next()) {
       TLowered right = Part(*operand);
@@ -773,6 +831,11 @@ private:
       // read late; a right operand with effects could change or free it.
       const bool variable = running.Way == TWay::Slot || running.Way == TWay::Reference;
       if (running.ReadsLate && !variable && !right.Pure) return {};
+      if (nestedSteps == MaxNestedSteps) {
+        running = FinishedRun(std::move(running), finished);
+        nestedSteps = 0;
+      }
+      ++nestedSteps;
       TLowered step = LowerStep(operand->Op(), std::move(running), std::move(right));
       if (!step) return {};
       TKind* kind = operand->Op()->ResultKind();
@@ -784,7 +847,25 @@ private:
       if (temporary->Code() != step.Code) return {};
       running = std::move(step);
     }
-    return running;
+    if (finished.empty()) return running;
+    const TKindCode code = running.Code;
+    TLowered runs =
+        MakeNode(code, MakeTyped<TNodeBase, TRunsNode>(code, std::move(finished), std::move(running.Node)), running.Pure);
+    runs.Reads = std::move(running.Reads);
+    return runs;
+  }
+
+  // The run of steps so far as a finished run; the chain goes on from its
+  // slot, which nothing else reads or writes.
+  static TLowered FinishedRun(TLowered&& run, std::vector<std::unique_ptr<TChainRun>>& finished) {
+    TChainRun& stored = *finished.emplace_back(MakeTyped<TChainRun, TStoredRun>(run.Code, std::move(run.Node)));
+    TLowered slot;
+    slot.Code = run.Code;
+    slot.Way = TWay::Slot;
+    slot.Slot = stored.Slot();
+    slot.Pure = run.Pure;
+    slot.Reads = std::move(run.Reads);
+    return slot;
   }
 
   TLowered RelationPart(TRelationExpr& relation) {
