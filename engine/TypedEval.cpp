@@ -25,6 +25,7 @@
 #include "engine/ScalarOperators.h"
 #include "engine/Var.h"
 #include "runtime/Exceptions.h"
+#include "runtime/StackSpace.h"
 
 namespace {
 
@@ -529,6 +530,9 @@ private:
 // everyday length stay one run and run as before.
 constexpr int MaxNestedSteps = 8;
 
+// What lowering leaves of its thread's stack (see TLowering::Known).
+constexpr std::size_t LoweringReserve = 64 * 1024;
+
 // A finished run and the slot it computes into.
 class TChainRun {
 public:
@@ -758,8 +762,11 @@ public:
     return std::make_unique<TElemLocator>(array, std::move(indices), std::move(reads));
   }
 
-  // The node itself lowered, or nothing.
+  // The node itself lowered, or nothing. Lowering recurses once per level
+  // of nested parts: near the end of the stack the rest is left to the
+  // generic evaluation.
   TLowered Known(TExpression& expr, TKindCode code) {
+    if (StackLeft() < LoweringReserve) return {};
     if (typeid(expr) == typeid(TValueExpr)) return Constant(static_cast<TVarExpr&>(expr), code);
     if (IsPlainVariable(expr)) return Variable(static_cast<TVarExpr&>(expr), code);
     if (auto* element = dynamic_cast<TArrExpr*>(&expr)) return ElementPart(*element, code);

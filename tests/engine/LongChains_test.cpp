@@ -2,12 +2,10 @@
 // value of the left fold, however long they are: building, checking,
 // lowering, evaluating and freeing them must not recurse once per operator.
 
-#include <pthread.h>
-
-#include <functional>
 #include <string>
 
 #include "tests/engine/ProgramFixture.h"
+#include "tests/engine/StackThread.h"
 
 namespace {
 
@@ -28,7 +26,7 @@ struct TChainCase {
   const char* Value;  // as a result line prints it
 };
 
-// Each case gives another value when folded from the right.
+// Subtract and Multiply would give other values folded from the right.
 const TChainCase ChainCases[] = {
     // Integer steps, then Real ones.
     {"Add", OperatorChain("0", "+1", HundredThousand / 2) + OperatorChain("", "+0.5", HundredThousand / 2), "Real",
@@ -37,22 +35,6 @@ const TChainCase ChainCases[] = {
     {"Multiply", OperatorChain("1", "*2 div 2", HundredThousand / 2), "Integer", "1"},
     {"And", OperatorChain("true", " and true", HundredThousand - 1) + " and false", "Boolean", "False"},
 };
-
-// Runs work on a thread of its own whose stack has the given size, and
-// waits for it.
-void RunWithStack(std::size_t stackBytes, const std::function<void()>& work) {
-  pthread_attr_t attributes;
-  ASSERT_EQ(pthread_attr_init(&attributes), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackBytes), 0);
-  pthread_t thread;
-  auto run = [](void* argument) -> void* {
-    (*static_cast<const std::function<void()>*>(argument))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
-}
 
 }  // namespace
 
