@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/engine/ProgramFixture.h"
-#include "tests/engine/StackThread.h"
+#include "tests/runtime/StackThread.h"
 
 namespace {
 
