@@ -122,12 +122,20 @@ void THashTab::DeleteByName(std::string_view name) {
 // unlinking them one by one would update the index for each.
 void THashTab::Clear() {
   EndWalk();
-  const std::array<THashNode*, BucketCount> heads = std::exchange(buckets_, {});
+  // The table is emptied before a node is freed, the buckets' chains joined
+  // into one list in their order: freeing a routine clears its own tables,
+  // once per level of nested routines, so this frame stays small.
+  THashNode* all = nullptr;
+  for (int bucket = BucketCount - 1; bucket >= 0; --bucket)
+    if (buckets_[bucket]) {
+      tails_[bucket]->next_ = all;
+      all = buckets_[bucket];
+    }
+  buckets_ = {};
   tails_ = {};
   byName_.clear();
   ++changes_;
-  for (THashNode* node : heads)
-    while (node) delete std::exchange(node, node->next_);
+  while (all) delete std::exchange(all, all->next_);
 }
 
 void THashTab::RemoveLib(const TLib* lib, bool force) {

@@ -25,6 +25,7 @@
 #include "engine/ScalarOperators.h"
 #include "engine/Var.h"
 #include "runtime/Exceptions.h"
+#include "runtime/StackSpace.h"
 
 namespace {
 
@@ -82,6 +83,10 @@ template <class T>
 
 bool IsTypedCode(TKindCode code) { return code == kcReal || code == kcInteger || code == kcBoolean; }
 
+// The kind code of a native type.
+template <class T>
+constexpr TKindCode TypedCode = std::is_same_v<T, TReal> ? kcReal : std::is_same_v<T, TInt> ? kcInteger : kcBoolean;
+
 // Whether a variable of the target code takes a value of the other.
 bool Takes(TKindCode target, TKindCode value) { return target == value || (target == kcReal && value == kcInteger); }
 
@@ -107,12 +112,11 @@ struct TReadSet {
   bool MayReadElementOf(const TArrVar* array) const {
     return ThroughRef || std::find(Arrays.begin(), Arrays.end(), array) != Arrays.end();
   }
-  static TReadSet Joined(const TReadSet& a, const TReadSet& b) {
-    TReadSet joined = a;
-    joined.Slots.insert(joined.Slots.end(), b.Slots.begin(), b.Slots.end());
-    joined.Arrays.insert(joined.Arrays.end(), b.Arrays.begin(), b.Arrays.end());
-    joined.ThroughRef = a.ThroughRef || b.ThroughRef;
-    return joined;
+  // Appended, so that the reads of a chain gather in linear time.
+  void Add(const TReadSet& other) {
+    Slots.insert(Slots.end(), other.Slots.begin(), other.Slots.end());
+    Arrays.insert(Arrays.end(), other.Arrays.begin(), other.Arrays.end());
+    ThroughRef = ThroughRef || other.ThroughRef;
   }
 };
 
@@ -517,6 +521,61 @@ private:
   TOperand<T> operand_;
 };
 
+// A chain is lowered into nested steps, the left operand of each step the
+// step before, so running and freeing them recurses once per step. A chain
+// longer than MaxNestedSteps is therefore cut into runs of at most that
+// many nested steps: each run computes into a slot of its own, which the
+// next run reads as its first operand, and the runs run one after another.
+// A chain of any length then nests no deeper than one run; chains of
+// everyday length stay one run and run as before.
+constexpr int MaxNestedSteps = 8;
+
+// What lowering leaves of its thread's stack (see TLowering::Known).
+constexpr std::size_t LoweringReserve = 64 * 1024;
+
+// A finished run and the slot it computes into.
+class TChainRun {
+public:
+  explicit TChainRun(TKindCode code) { ClearValue(code, slot_); }
+  virtual ~TChainRun() = default;
+  TChainRun(const TChainRun&) = delete;
+  TChainRun& operator=(const TChainRun&) = delete;
+
+  virtual void Run() = 0;
+  TValue* Slot() { return &slot_; }
+
+protected:
+  TValue slot_;
+};
+
+template <class T>
+class TStoredRun final : public TChainRun {
+public:
+  explicit TStoredRun(std::unique_ptr<TNodeBase> run)
+      : TChainRun(TypedCode<T>), run_(static_cast<TNode<T>*>(run.release())) {}
+  void Run() override { Write<T>(slot_, run_->Eval()); }
+
+private:
+  std::unique_ptr<TNode<T>> run_;
+};
+
+// The finished runs in order, then the last one, whose value is the chain's.
+template <class T>
+class TRunsNode final : public TNode<T> {
+public:
+  TRunsNode(std::vector<std::unique_ptr<TChainRun>>&& finished, std::unique_ptr<TNodeBase> last)
+      : finished_(std::move(finished)), last_(static_cast<TNode<T>*>(last.release())) {}
+
+  T Eval() override {
+    for (const std::unique_ptr<TChainRun>& run : finished_) run->Run();
+    return last_->Eval();
+  }
+
+private:
+  std::vector<std::unique_ptr<TChainRun>> finished_;
+  std::unique_ptr<TNode<T>> last_;
+};
+
 // The operators' computations as plain functions.
 TReal RealQuotient(TReal left, TReal right) { return RealDiv(left, right); }
 TReal RealToReal(TReal base, TReal exponent) { return RealPower(base, exponent); }
@@ -548,6 +607,19 @@ bool Is(const TOperator* op) {
   return dynamic_cast<const Op*>(op) != nullptr;
 }
 
+// A TClass<T> made with args, T the type of the code: TReal, TInt or bool.
+template <class Base, template <class> class TClass, class... Args>
+std::unique_ptr<Base> MakeTyped(TKindCode code, Args&&... args) {
+  switch (code) {
+    case kcReal:
+      return std::make_unique<TClass<TReal>>(std::forward<Args>(args)...);
+    case kcInteger:
+      return std::make_unique<TClass<TInt>>(std::forward<Args>(args)...);
+    default:
+      return std::make_unique<TClass<bool>>(std::forward<Args>(args)...);
+  }
+}
+
 TLowered MakeNode(TKindCode code, std::unique_ptr<TNodeBase> node, bool pure) {
   TLowered part;
   part.Code = code;
@@ -559,7 +631,8 @@ TLowered MakeNode(TKindCode code, std::unique_ptr<TNodeBase> node, bool pure) {
 template <class T, class L, class R, T (*Op)(L, R)>
 TLowered Step(TKindCode code, TLowered&& left, TLowered&& right) {
   const bool pure = left.Pure && right.Pure;
-  TReadSet reads = TReadSet::Joined(left.Reads, right.Reads);
+  TReadSet reads = std::move(left.Reads);
+  reads.Add(right.Reads);
   TLowered part = MakeNode(code, std::make_unique<TStepNode<T, L, R, Op>>(std::move(left), std::move(right)), pure);
   part.Reads = std::move(reads);
   return part;
@@ -610,7 +683,8 @@ TLowered LowerStep(const TOperator* op, TLowered&& left, TLowered&& right) {
 template <class A, bool (*Holds)(A, A)>
 TLowered Relation(TLowered&& left, TLowered&& right) {
   const bool pure = left.Pure && right.Pure;
-  TReadSet reads = TReadSet::Joined(left.Reads, right.Reads);
+  TReadSet reads = std::move(left.Reads);
+  reads.Add(right.Reads);
   TLowered part =
       MakeNode(kcBoolean, std::make_unique<TRelationNode<A, Holds>>(std::move(left), std::move(right)), pure);
   part.Reads = std::move(reads);
@@ -681,15 +755,18 @@ public:
       kind = static_cast<const TArrKind*>(kind)->Elem();
       TLowered value = Part(*index);
       if (value.Code != kcInteger || !value.Pure) return nullptr;
-      reads = TReadSet::Joined(reads, value.Reads);
+      reads.Add(value.Reads);
       indices.push_back({TOperand<TInt>(std::move(value)), index});
     }
     if (!kind || !IsTypedCode(kind->Code())) return nullptr;
     return std::make_unique<TElemLocator>(array, std::move(indices), std::move(reads));
   }
 
-  // The node itself lowered, or nothing.
+  // The node itself lowered, or nothing. Lowering recurses once per level
+  // of nested parts: near the end of the stack the rest is left to the
+  // generic evaluation.
   TLowered Known(TExpression& expr, TKindCode code) {
+    if (StackLeft() < LoweringReserve) return {};
     if (typeid(expr) == typeid(TValueExpr)) return Constant(static_cast<TVarExpr&>(expr), code);
     if (IsPlainVariable(expr)) return Variable(static_cast<TVarExpr&>(expr), code);
     if (auto* element = dynamic_cast<TArrExpr*>(&expr)) return ElementPart(*element, code);
@@ -747,10 +824,12 @@ private:
   }
 
   // The chain's left fold, each step's value kept in the kind of the
-  // temporary the chain gives it.
+  // temporary the chain gives it; in runs of nested steps (TChainRun).
   TLowered Chain(TMathExpr& chain) {
     TLowered running = Part(*chain.First());
     if (!running) return {};
+    std::vector<std::unique_ptr<TChainRun>> finished;
+    int nestedSteps = 0;
     TKind* temporary = nullptr;
     for (TExpression* operand = chain.First()->Next(); operand; operand = operand->Next()) {
       TLowered right = Part(*operand);
@@ -759,6 +838,11 @@ private:
       // read late; a right operand with effects could change or free it.
       const bool variable = running.Way == TWay::Slot || running.Way == TWay::Reference;
       if (running.ReadsLate && !variable && !right.Pure) return {};
+      if (nestedSteps == MaxNestedSteps) {
+        running = FinishedRun(std::move(running), finished);
+        nestedSteps = 0;
+      }
+      ++nestedSteps;
       TLowered step = LowerStep(operand->Op(), std::move(running), std::move(right));
       if (!step) return {};
       TKind* kind = operand->Op()->ResultKind();
@@ -770,7 +854,25 @@ private:
       if (temporary->Code() != step.Code) return {};
       running = std::move(step);
     }
-    return running;
+    if (finished.empty()) return running;
+    const TKindCode code = running.Code;
+    TLowered runs =
+        MakeNode(code, MakeTyped<TNodeBase, TRunsNode>(code, std::move(finished), std::move(running.Node)), running.Pure);
+    runs.Reads = std::move(running.Reads);
+    return runs;
+  }
+
+  // The run of steps so far as a finished run; the chain goes on from its
+  // slot, which nothing else reads or writes.
+  static TLowered FinishedRun(TLowered&& run, std::vector<std::unique_ptr<TChainRun>>& finished) {
+    TChainRun& stored = *finished.emplace_back(MakeTyped<TChainRun, TStoredRun>(run.Code, std::move(run.Node)));
+    TLowered slot;
+    slot.Code = run.Code;
+    slot.Way = TWay::Slot;
+    slot.Slot = stored.Slot();
+    slot.Pure = run.Pure;
+    slot.Reads = std::move(run.Reads);
+    return slot;
   }
 
   TLowered RelationPart(TRelationExpr& relation) {
@@ -815,25 +917,11 @@ private:
     }
     std::vector<TArgStore> stores;
     for (int i = 0; i < call.ArgCount(); ++i) stores.emplace_back(signature->Arg(i)->Kind()->Code(), std::move(values[i]));
-    std::unique_ptr<TNodeBase> node;
-    if (code == kcReal)
-      node = std::make_unique<TCallNode<TReal>>(call, std::move(stores));
-    else if (code == kcInteger)
-      node = std::make_unique<TCallNode<TInt>>(call, std::move(stores));
-    else
-      node = std::make_unique<TCallNode<bool>>(call, std::move(stores));
-    return MakeNode(code, std::move(node), false);
+    return MakeNode(code, MakeTyped<TNodeBase, TCallNode>(code, call, std::move(stores)), false);
   }
 
   static TLowered Generic(TExpression& expr, TKindCode code) {
-    std::unique_ptr<TNodeBase> node;
-    if (code == kcReal)
-      node = std::make_unique<TGenericNode<TReal>>(expr, false);
-    else if (code == kcInteger)
-      node = std::make_unique<TGenericNode<TInt>>(expr, false);
-    else
-      node = std::make_unique<TGenericNode<bool>>(expr, false);
-    TLowered part = MakeNode(code, std::move(node), false);
+    TLowered part = MakeNode(code, MakeTyped<TNodeBase, TGenericNode>(code, expr, false), false);
     part.ReadsLate = dynamic_cast<TVarExpr*>(&expr) != nullptr;
     return part;
   }
@@ -981,18 +1069,6 @@ std::unique_ptr<TTypedRoot> TStepNode<T, L, R, Op>::AssignedTo(TVar* target, std
   return std::make_unique<TAssignRoot<T, TStepNode>>(target, std::move(elem), std::move(*this));
 }
 
-template <template <class> class TRoot, class... Args>
-std::unique_ptr<TTypedRoot> MakeRoot(TKindCode code, Args&&... args) {
-  switch (code) {
-    case kcReal:
-      return std::make_unique<TRoot<TReal>>(std::forward<Args>(args)...);
-    case kcInteger:
-      return std::make_unique<TRoot<TInt>>(std::forward<Args>(args)...);
-    default:
-      return std::make_unique<TRoot<bool>>(std::forward<Args>(args)...);
-  }
-}
-
 std::unique_ptr<TTypedRoot> LowerValue(TExpression& expr) {
   TVar* result = expr.ResultVar();
   TValue* slot = result ? result->StoredSlot() : nullptr;
@@ -1002,7 +1078,7 @@ std::unique_ptr<TTypedRoot> LowerValue(TExpression& expr) {
   TLowered value = TLowering().Known(expr, slot->Kind());
   if (!value) return nullptr;
   if (!Takes(slot->Kind(), value.Code)) return nullptr;
-  return MakeRoot<TValueRoot>(slot->Kind(), std::move(value), result);
+  return MakeTyped<TTypedRoot, TValueRoot>(slot->Kind(), std::move(value), result);
 }
 
 std::unique_ptr<TTypedRoot> FusedAssignment(TKindCode code, TNodeBase& node, TVar* target,
@@ -1040,7 +1116,7 @@ std::unique_ptr<TTypedRoot> LowerAssignment(TAssignExpr& expr) {
   if (elem && !value.Pure) return nullptr;
   if (value.Way == TWay::Node && value.Code == kind->Code())
     if (std::unique_ptr<TTypedRoot> fused = FusedAssignment(kind->Code(), *value.Node, target, elem)) return fused;
-  return MakeRoot<TOperandAssignRoot>(kind->Code(), target, std::move(elem), std::move(value));
+  return MakeTyped<TTypedRoot, TOperandAssignRoot>(kind->Code(), target, std::move(elem), std::move(value));
 }
 
 }  // namespace

@@ -274,18 +274,21 @@ private:
   // the evaluation of its trees and the values of its kinds (listing,
   // copying, freeing) all recurse once per level, so nesting beyond
   // MaxNesting is refused ("Nesting is too deep") before it can overflow the
-  // stack.
+  // stack; and so is a level that finds less than StackReserve of its
+  // thread's stack left, on a stack too small for MaxNesting levels.
   class TNestingScope {
   public:
     static constexpr int MaxNesting = 1000;
+    static constexpr std::size_t StackReserve = 64 * 1024;
     explicit TNestingScope(TXBuilder& engine);
     ~TNestingScope() { --depth_; }
     TNestingScope(const TNestingScope&) = delete;
     TNestingScope& operator=(const TNestingScope&) = delete;
-    bool TooDeep() const { return depth_ > MaxNesting; }
+    bool TooDeep() const { return tooDeep_; }
 
   private:
     int& depth_;
+    bool tooDeep_;
   };
 
   // One compilation of a whole text; see XBuilderPrograms.cpp.

@@ -21,6 +21,7 @@
 #include "engine/XBuilder.h"
 #include "runtime/Exceptions.h"
 #include "runtime/NumberText.h"
+#include "runtime/StackSpace.h"
 
 namespace {
 
@@ -596,8 +597,9 @@ std::unique_ptr<TExpression> TXBuilder::FoldTensor(std::unique_ptr<TTensorExpr> 
 
 void TXBuilder::ReportAt(const std::string& message, TSourcePos pos) const { ReportError(message, pos, CurLib); }
 
-TXBuilder::TNestingScope::TNestingScope(TXBuilder& engine) : depth_(engine.nesting_) {
-  if (++depth_ > MaxNesting) engine.ReportAt("Nesting is too deep", engine.TokenPos());
+TXBuilder::TNestingScope::TNestingScope(TXBuilder& engine)
+    : depth_(engine.nesting_), tooDeep_(++depth_ > MaxNesting || StackLeft() < StackReserve) {
+  if (tooDeep_) engine.ReportAt("Nesting is too deep", engine.TokenPos());
 }
 
 TKind* TXBuilder::KnownKind(const TExpression& expr, const char* message, TSourcePos start) const {

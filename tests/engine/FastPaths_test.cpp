@@ -118,6 +118,13 @@ TEST_F(FastPathsTest, TypedEvaluationKeepsValuesOrderFaultsAndPositions) {
       {"a call in a chain",
        "var c : Char; i : Integer; begin c := 'a'; i := Ord(c) + 1; Write(i) end.",
        {"98"}},
+      // Long chains run in several runs of nested steps.
+      {"a chain of many steps",
+       "var x, k : Integer; r : Real; function F : Integer; begin x := x + 100; Result := 1 end; "
+       "begin x := 1; k := x + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + F() + x; "
+       "r := k + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 0.5 + k * 2; "
+       "k := 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 9223372036854775800; Write(k, ' ', r) end.",
+       {"Integer overflow", "112 345.5"}},
   });
 }
 

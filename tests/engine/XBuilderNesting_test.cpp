@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/engine/ProgramFixture.h"
+#include "tests/runtime/StackThread.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct TNestingCase {
 };
 
 std::string Parentheses(int depth) { return Repeat("(", depth) + "1" + Repeat(")", depth); }
+std::string ChainsInParentheses(int depth) { return Repeat("(", depth) + "1" + Repeat("+1)", depth); }
 std::string Negations(int depth) { return Repeat("- ", depth) + "1"; }
 std::string Blocks(int depth) { return "begin " + Repeat("begin ", depth) + Repeat("end ", depth) + "end."; }
 std::string Ifs(int depth) { return "var x : Integer; begin " + Repeat("if true then ", depth) + "x := 1 end."; }
@@ -51,6 +53,7 @@ std::string Mixed(int depth) {
 // own begin is no level, an assignment's target and value are one each.
 const TNestingCase NestingCases[] = {
     {"Parentheses", false, Parentheses, 999, " at [1:1001] "},
+    {"ChainsInParentheses", false, ChainsInParentheses, 999, " at [1:1001] "},
     {"Negations", false, Negations, 999, " at [1:2001] "},
     {"Blocks", true, Blocks, 1000, " in \"_Untitled_n\" at [1:6007] "},
     {"Ifs", true, Ifs, 997, " in \"_Untitled_n\" at [1:13003] "},
@@ -105,4 +108,20 @@ TEST_P(XBuilderNestingTest, AHundredThousandLevelsAreRefused) {
   ASSERT_EQ(refused.size(), 1u);
   EXPECT_EQ(refused[0].substr(0, 19), "Nesting is too deep");
   EXPECT_EQ(Result("1 + 1"), "2");
+}
+
+// On a stack of 512 KB the deepest accepted text runs, or its nesting is
+// refused with one error line where the stack would run short; the engine
+// goes on.
+TEST_P(XBuilderNestingTest, OnASmallStackTheDeepestAcceptedTextRunsOrIsRefused) {
+  const TNestingCase& c = GetParam();
+  std::vector<std::string> errors;
+  std::string sum;
+  RunWithStack(512 * 1024, [&] {
+    errors = Errors(c, c.Text(c.DeepestAccepted));
+    sum = Result("1 + 1");
+  });
+  ASSERT_LE(errors.size(), 1u);
+  for (const std::string& error : errors) EXPECT_EQ(error.substr(0, 19), "Nesting is too deep");
+  EXPECT_EQ(sum, "2");
 }
