@@ -168,6 +168,30 @@ TEST_F(MdiMenuLine, FrameAndMergedItemsUnderlineTheirAccelerators) {
   }
 }
 
+// Below the menu line's bar line lie the two rows of the MDI client's
+// edge, the frame the client's adapter copied from the frame's cache. A
+// maximized child's own frame and caption lie above the client's client
+// area and must not show over that edge: the rows stay the cache's.
+TEST_F(MdiMenuLine, AMaximizedChildLeavesTheClientsEdgeBelowTheMenuLine) {
+  const TMdiChild child = IconChild(true);
+  TRect client, window;
+  GetWindowRect(frame->ClientHandle(), client);
+  GetWindowRect(frame->Handle(), window);
+  OffsetRect(client, -window.Left, -window.Top);
+  const auto edgeRows = [&] {
+    const auto image = RenderWindow(frame->Handle());
+    std::vector<TColor> pixels;
+    for (int y = client.Top; y < client.Top + 2; ++y)
+      for (int x = client.Left; x < client.Right; ++x) pixels.push_back(image->Pixel(x, y));
+    return pixels;
+  };
+  const std::vector<TColor> before = edgeRows();
+  const TColor cached = frameProvider->SkinData().CacheBitmap()->Canvas().Pixel(client.Left + 10, client.Top);
+  EXPECT_EQ(before, std::vector<TColor>(before.size(), cached)) << "one colour, the cache's";
+  MaximizeActive(child);
+  EXPECT_EQ(edgeRows(), before);
+}
+
 // The line draws every item where the frame's bar, merged items and all,
 // places its entry, so a click on a merged item drawn there opens that
 // item's submenu: the child's.
