@@ -1,4 +1,4 @@
-#include "toolkit/controls/ScrollBox.h"
+#include "toolkit/controls/ScrollingWinControl.h"
 
 #include "toolkit/win/ScrollBar.h"
 
@@ -67,8 +67,15 @@ void TControlScrollBar::Scroll(int request, int trackPosition) {
   }
 }
 
-TScrollingWinControl::TScrollingWinControl(TComponent* owner) : TWinControl(owner) {
+TScrollingWinControl::TScrollingWinControl(TComponent* owner) : TCustomControl(owner) {
   ControlStyle |= csAcceptsControls;
+}
+
+void TScrollingWinControl::SetAutoScroll(bool value) {
+  if (value == autoScroll_) return;
+  autoScroll_ = value;
+  if (!value) HideScrollBars();
+  Realign();
 }
 
 int TScrollingWinControl::ChildrenReach(TScrollBarKind kind) const {
@@ -87,11 +94,12 @@ int TScrollingWinControl::ChildrenReach(TScrollBarKind kind) const {
 // Aligned children take their places on the whole scrolled area; a bar
 // that comes or goes changes the client area, and they are placed again.
 void TScrollingWinControl::AlignControls(TRect& rect) {
+  if (!autoScroll_) return TCustomControl::AlignControls(rect);
   for (int round = 0; round < 3; ++round) {
     const TRect client = ClientRect();
     TRect area = Bounds(-horz_.Position(), -vert_.Position(), std::max(horz_.Range(), client.Width()),
                         std::max(vert_.Range(), client.Height()));
-    TWinControl::AlignControls(area);
+    TCustomControl::AlignControls(area);
     UpdateScrollBars();
     if (ClientRect() == client) break;
   }
@@ -100,7 +108,7 @@ void TScrollingWinControl::AlignControls(TRect& rect) {
 
 // Showing one bar narrows the page of the other: measure until both agree.
 void TScrollingWinControl::UpdateScrollBars() {
-  if (updatingBars_ || !HandleAllocated()) return;
+  if (!autoScroll_ || updatingBars_ || !HandleAllocated()) return;
   updatingBars_ = true;
   for (int round = 0; round < 2; ++round) {
     horz_.range_ = ChildrenReach(sbHorizontal);
@@ -109,6 +117,14 @@ void TScrollingWinControl::UpdateScrollBars() {
     vert_.Update();
   }
   updatingBars_ = false;
+}
+
+// Without a range a bar hides and scrolls its children back.
+void TScrollingWinControl::HideScrollBars() {
+  for (TControlScrollBar* bar : {&horz_, &vert_}) {
+    bar->range_ = 0;
+    bar->Update();
+  }
 }
 
 void TScrollingWinControl::ScrollChildren(int dx, int dy) {
@@ -137,15 +153,14 @@ void TScrollingWinControl::ScrollInView(TControl* control) {
   bring(vert_, topLeft.Y, control->Height(), client.Height());
 }
 
-void TScrollingWinControl::PaintWindow(HDC) {}
-
 void TScrollingWinControl::Dispatch(TMessage& message) {
   static const TMessageHandlers<TScrollingWinControl> handlers{
       {WM_HSCROLL, &TScrollingWinControl::WMHScroll},
       {WM_VSCROLL, &TScrollingWinControl::WMVScroll},
       {WM_MOUSEWHEEL, &TScrollingWinControl::WMMouseWheel},
   };
-  if (!handlers.Dispatch(*this, message)) TWinControl::Dispatch(message);
+  // Without AutoScroll there is nothing to scroll: the messages go on as in any other control.
+  if (!autoScroll_ || !handlers.Dispatch(*this, message)) TCustomControl::Dispatch(message);
 }
 
 // The request names the thumb's place only in 16 bits: the bar's own track position is exact.
@@ -175,21 +190,4 @@ void TScrollingWinControl::WMMouseWheel(TMessage& message) {
     return;
   }
   vert_.SetPosition(vert_.Position() - delta * WheelLines * vert_.LineSize() / WHEEL_DELTA);
-}
-
-TScrollBox::TScrollBox(TComponent* owner) : TScrollingWinControl(owner) {
-  SetBounds(0, 0, 185, 41);
-  SetParentColor(true);
-  TabStop = false;
-}
-
-void TScrollBox::SetBorderStyle(TBorderStyle style) {
-  if (style == borderStyle_) return;
-  borderStyle_ = style;
-  RecreateWnd();
-}
-
-void TScrollBox::CreateParams(TCreateParams& params) {
-  TScrollingWinControl::CreateParams(params);
-  if (borderStyle_ == bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
 }

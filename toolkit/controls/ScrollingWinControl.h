@@ -1,12 +1,14 @@
 #pragma once
-// Windows that scroll their children with the standard scroll bars. The
-// range of each bar comes from the children (how far they reach, counted
-// from the unscrolled origin); a bar shows only while it is Visible and the
-// range is larger than the client area. Scrolling moves the children.
+// Windows that scroll their children with the standard scroll bars while
+// AutoScroll is on. The range of each bar comes from the children (how far
+// they reach, counted from the unscrolled origin); a bar shows only while
+// it is Visible and the range is larger than the client area. Scrolling
+// moves the children. With AutoScroll off the window shows no bars and
+// lays its children out like any other.
 
 #include <algorithm>
 
-#include "toolkit/controls/Form.h"
+#include "toolkit/controls/CustomControl.h"
 
 class TScrollingWinControl;
 
@@ -49,18 +51,20 @@ private:
   bool shown_ = false;
 };
 
-class TScrollingWinControl : public TWinControl {
+class TScrollingWinControl : public TCustomControl {
 public:
   explicit TScrollingWinControl(TComponent* owner);
 
   TControlScrollBar& HorzScrollBar() { return horz_; }
   TControlScrollBar& VertScrollBar() { return vert_; }
+  // On by default; switching it off scrolls back and hides both bars.
+  bool AutoScroll() const { return autoScroll_; }
+  void SetAutoScroll(bool value);
   // Scrolls so that the control (a child, or deeper) is wholly in view when it fits.
   void ScrollInView(TControl* control);
 
 protected:
   void AlignControls(TRect& rect) override;
-  void PaintWindow(HDC dc) override;
   void Dispatch(TMessage& message) override;
 
 private:
@@ -68,6 +72,7 @@ private:
   // Moves every child by (dx, dy) after a position changed.
   void ScrollChildren(int dx, int dy);
   void UpdateScrollBars();
+  void HideScrollBars();
   int ChildrenReach(TScrollBarKind kind) const;
   void WMHScroll(TMessage& message);
   void WMVScroll(TMessage& message);
@@ -75,20 +80,6 @@ private:
 
   TControlScrollBar horz_{*this, sbHorizontal};
   TControlScrollBar vert_{*this, sbVertical};
+  bool autoScroll_ = true;
   bool updatingBars_ = false;
-};
-
-// A scrolling window with a sunken edge (BorderStyle bsSingle, the default).
-class TScrollBox : public TScrollingWinControl {
-public:
-  explicit TScrollBox(TComponent* owner);
-
-  TBorderStyle BorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(TBorderStyle style);
-
-protected:
-  void CreateParams(TCreateParams& params) override;
-
-private:
-  TBorderStyle borderStyle_ = bsSingle;
 };
