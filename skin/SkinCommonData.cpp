@@ -15,7 +15,7 @@
 #include "toolkit/controls/Frame.h"
 #include "toolkit/controls/PageControl.h"
 #include "toolkit/controls/Panel.h"
-#include "toolkit/controls/ScrollBox.h"
+#include "toolkit/controls/ScrollingWinControl.h"
 #include "toolkit/controls/ToolBar.h"
 #include "toolkit/gdi/Bitmap.h"
 #include "toolkit/gdi/Canvas.h"

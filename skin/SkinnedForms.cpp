@@ -40,6 +40,8 @@ TSkinProvider* ProviderTakingPart(TComponent* component, TSkinManager* manager) 
   return provider && provider->SkinData().GetSkinManager() == manager ? provider : nullptr;
 }
 
+constexpr UINT FullRedraw = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW;
+
 // The message to the form and its controls, and to an MDI frame's client window.
 void DeliverToForm(TForm& form, const TMessage& message) {
   if (form.HandleAllocated())
@@ -50,6 +52,20 @@ void DeliverToForm(TForm& form, const TMessage& message) {
   BroadcastToChildren(&form, copy);
   if (form.FormStyle() == fsMDIForm && form.ClientHandle())
     SendMessage(form.ClientHandle(), message.Msg, message.WParam, message.LParam);
+}
+
+// While the forms faded in, the skinned controls of every other form left
+// the paints the change asked for undone: those forms repaint as after a
+// change without the fade.
+void RedrawFormsNotFadedIn(TSkinManager* manager) {
+  TApplication& application = Application();
+  for (int i = 0; i < application.ComponentCount(); ++i) {
+    auto* form = dynamic_cast<TForm*>(application.Components(i));
+    if (!form || form->FormStyle() == fsMDIChild || !form->Visible() || !form->HandleAllocated() ||
+        ProviderTakingPart(form, manager))
+      continue;
+    RedrawWindow(form->Handle(), nullptr, nullptr, FullRedraw);
+  }
 }
 
 }  // namespace
@@ -77,6 +93,7 @@ void FreezeSkinnedForms(TSkinManager* manager) {
 
 void ThawSkinnedForms(TSkinManager* manager, bool repaint) {
   if (Application().Minimized()) return;
+  const bool faded = manager && manager == DefaultManager() && AnimationRunning;
   if (manager && manager == DefaultManager()) AnimationRunning = false;
   const bool animated = manager && manager->SkinChangeAnimated();
   for (size_t i = 0; i < Forms.size(); ++i) {
@@ -87,8 +104,9 @@ void ThawSkinnedForms(TSkinManager* manager, bool repaint) {
     SendMessage(form->Handle(), WM_SETREDRAW, 1, 0);
     if (!repaint) continue;
     provider->RebuildRegionAndCaches();
-    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(form->Handle(), nullptr, nullptr, FullRedraw);
   }
+  if (repaint && faded) RedrawFormsNotFadedIn(manager);
 }
 
 void BroadcastToForms(const TMessage& message) {

@@ -24,7 +24,8 @@ void RemoveSkinnedForm(TComponent* form);
 // happens while the application is minimized, so no form stays frozen.
 void FreezeSkinnedForms(TSkinManager* manager);
 // Lets the frozen forms redraw; with repaint each is faded in (when the
-// manager animates a change of skin), reshaped and redrawn at once.
+// manager animates a change of skin), reshaped and redrawn at once, and
+// after a fade the application's other forms are redrawn too.
 void ThawSkinnedForms(TSkinManager* manager, bool repaint);
 // Sends the message to every form of the application that has no provider
 // and its controls, then to the skinned forms.

@@ -46,10 +46,8 @@ bool HasArgument(int argc, char** argv, const char* argument) {
   return false;
 }
 
-// The test skin switched on for the main window; the window has no
-// provider to fade it in after the change.
+// The test skin switched on for the main window.
 void PutOnTestSkin(TSkinManager& manager, const TTestSkinFolder& folder) {
-  manager.AnimEffects.SkinChanging.Active = false;
   manager.SetSkinDirectory(folder.Path());
   manager.SetSkinName("TestSkin");
 }

@@ -10,9 +10,10 @@
 // strips with their alpha, "scroll", emulated scroll bars, "edits", raw
 // controls under the test skin taken over by their window adapters,
 // "buttons", the button, container, spin and tab adapters, "form", a form
-// with a provider, a skinned frame and adapted controls, "mdi", a skinned
-// MDI frame with three children, one maximized, "menus", a tool bar, a
-// status bar and a pop-up menu held open under the test skin, or
+// with a provider, a skinned frame and adapted controls, "scrolled", a
+// skinned form that scrolls its panels with the skin's scroll bars, "mdi",
+// a skinned MDI frame with three children, one maximized, "menus", a tool
+// bar, a status bar and a pop-up menu held open under the test skin, or
 // "dialog", a form and a raw dialog skinned by the dialog hook as they
 // open, the dialog's system menu held open.
 
@@ -41,6 +42,7 @@
 #include "tools/SkinMdiPage.h"
 #include "tools/SkinMenusPage.h"
 #include "tools/SkinScrollPage.h"
+#include "tools/SkinScrolledFormPage.h"
 #include "tools/SkinSectionsPage.h"
 
 namespace {
@@ -129,7 +131,7 @@ struct TDemoPage {
 constexpr TDemoPage Pages[] = {{"sections", CreateSectionsPage}, {"alpha", CreateAlphaPage},
                                {"scroll", CreateScrollPage},     {"edits", CreateEditsPage},
                                {"buttons", CreateButtonsPage},   {"form", CreateFormPage},
-                               {"mdi", CreateMdiPage}};
+                               {"scrolled", CreateScrolledFormPage}, {"mdi", CreateMdiPage}};
 
 const TDemoPage* FindPage(const std::string& name) {
   for (const TDemoPage& page : Pages)

@@ -100,7 +100,6 @@ LRESULT ComboListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam
 class TEditsPage : public TComponent {
 public:
   explicit TEditsPage(TForm* form) : TComponent(form), form_(*form) {
-    manager_.AnimEffects.SkinChanging.Active = false;
     manager_.SetSkinDirectory(folder_.Path());
     manager_.SetSkinName("TestSkin");
     manager_.SetActive(true);

@@ -5,30 +5,14 @@
 #include <vector>
 
 #include "skin/forms/SkinProvider.h"
-#include "skin/skins/SkinManager.h"
-#include "tests/skin/TestSkinWriter.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Menus.h"
 #include "toolkit/gdi/Icon.h"
 #include "toolkit/win/MessageQueue.h"
+#include "tools/DemoSkin.h"
 
 namespace {
-
-// The test skin in a temporary folder and its manager, owned by the frame
-// before anything that asks the manager, so they go last.
-class TMdiSkin : public TComponent {
-public:
-  explicit TMdiSkin(TForm* frame) : TComponent(frame), manager_(nullptr) {
-    manager_.SetSkinDirectory(folder_.Path());
-    manager_.Loaded();
-  }
-  void Apply() { manager_.SetSkinName("TestSkin"); }
-
-private:
-  TTestSkinFolder folder_;
-  TSkinManager manager_;
-};
 
 // A menu item's caption and its group: a child's item of a frame's group
 // takes that item's place, the others go in by group order.
@@ -65,7 +49,7 @@ TForm* CreateMdiPage() {
   frame->SetFormStyle(fsMDIForm);
   frame->SetCaption("Skinned MDI frame");
   frame->SetBounds(60, 60, 640, 440);
-  auto* skin = new TMdiSkin(frame);
+  auto* skin = new TDemoSkin(frame);
   AddMainMenu(frame, {{"&File", 0}, {"&Window", 8}, {"&Help", 9}});
   frame->Show();
   new TSkinProvider(frame);

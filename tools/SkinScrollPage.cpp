@@ -102,8 +102,7 @@ private:
     auto* box = new TScrollBox(form);
     box->SetBounds(cell.Left, cell.Top, cell.Width(), cell.Height());
     box->SetParent(form);
-    // Children reach far beyond the box, so both bars show; none lies over
-    // the bars (the toolkit does not clip children to their parent's client area).
+    // Children reach far beyond the box, so both bars show.
     AddContent(form, box, Bounds(10, 10, 150, 60), "top left");
     AddContent(form, box, Bounds(2 * cell.Width(), 3 * cell.Height(), 150, 60), "far away");
     boxSkin_ = std::make_unique<TSkinCommonData>(box, false);

@@ -114,6 +114,9 @@ struct TWalkFlag {
 TSkAdapterItem::TSkAdapterItem(TSkCtrlAdapter* ownerAdapter)
     : SkinData(std::make_unique<TSkinCommonData>(this, true)), OwnerAdapter(ownerAdapter) {
   SkinData->ClassCode = AdapterItemClassCode;
+  // The control paints from the skin of the provider that adapts it, which
+  // need not be the default manager's.
+  if (ownerAdapter && ownerAdapter->Provider) SkinData->SetSkinManager(ownerAdapter->Provider->SkinData().SkinManager());
 }
 
 TSkAdapterItem::~TSkAdapterItem() {

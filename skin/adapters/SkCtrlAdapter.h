@@ -30,8 +30,9 @@ extern bool AttachAllRunning;
 // The tag that keeps a control unskinned.
 constexpr intptr_t NoSkinTag = -98;
 
-// One adapted control: its skin data (class code 227) and the window
-// adapter its list chose; the control itself is borrowed.
+// One adapted control: its skin data (class code 227, following the
+// manager of the owner adapter's provider) and the window adapter its list
+// chose; the control itself is borrowed.
 class TSkAdapterItem : public TPersistent {
 public:
   explicit TSkAdapterItem(TSkCtrlAdapter* ownerAdapter);

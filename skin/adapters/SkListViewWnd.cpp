@@ -13,6 +13,7 @@
 #include "skin/paint/TextLayout.h"
 #include "skin/skins/SkinManager.h"
 #include "toolkit/controls/Control.h"
+#include "toolkit/controls/ListView.h"
 #include "toolkit/gdi/Bitmap.h"
 #include "toolkit/gdi/Canvas.h"
 #include "toolkit/gdi/DeviceContext.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr unsigned TitleFormat = DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS;
 constexpr int TitleLength = 128;
 constexpr int GlyphGap = 6;
+constexpr int ColumnImageLeft = 4;
 
 DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongPtr(window, GWL_STYLE)); }
 
@@ -275,6 +277,24 @@ void TSkListViewWnd::PaintSortGlyph(TBitmap& bmp, int format, int state, const T
                 MakeBackdropRef(&bmp, 0, 0));
 }
 
+// The small images of the list's toolkit control; null for a list without
+// one or without images.
+TImageList* TSkListViewWnd::ColumnImages() const {
+  const auto* view = dynamic_cast<const TListView*>(TWinControl::FindControl(Handle));
+  return view ? view->SmallImages() : nullptr;
+}
+
+// The column's image at the item's left, centred in its height (both a pixel
+// lower and to the right while pressed); the title then starts after it.
+void TSkListViewWnd::PaintColumnImage(TBitmap& bmp, const HDITEM& info, int state, TRect& textRect) const {
+  const bool named = info.fmt & (HDF_IMAGE | HDF_OWNERDRAW);
+  TImageList* images = named && info.iImage >= 0 ? ColumnImages() : nullptr;
+  if (!images) return;
+  const int shift = state == 2 ? 1 : 0;
+  images->Draw(bmp.Canvas(), ColumnImageLeft + shift, (bmp.Height() - images->Height()) / 2 + shift, info.iImage);
+  textRect.Left += images->Width();
+}
+
 void TSkListViewWnd::PaintHeaderItem(HDC dc, int item, const TRect& rect) {
   TSkinManager* manager = SkinData->GetSkinManager();
   if (!manager) return;
@@ -295,6 +315,7 @@ void TSkListViewWnd::PaintHeaderItem(HDC dc, int item, const TRect& rect) {
     char text[TitleLength + 1] = {};
     HDITEM info{.mask = HDI_TEXT | HDI_FORMAT | HDI_LPARAM | HDI_IMAGE, .pszText = text, .cchTextMax = sizeof text};
     SendMessage(HeaderHandle, HDM_GETITEM, WPARAM(item), reinterpret_cast<LPARAM>(&info));
+    PaintColumnImage(*bmp, info, state, textRect);
     const int glyph = SortGlyphMask(DefaultManager(), info.fmt);
     const int glyphRoom = glyph < 0 ? 0 : DefaultManager()->MaskFrameSize(glyph).cx + GlyphGap;
     TSize extent;

@@ -1,7 +1,8 @@
 #pragma once
 // The list view adapter: the edit adapter's frame and bars, the list's
 // colours from the section, the column headers painted from the skin
-// (its "SysHeader32" child taken over by a procedure of its own), and the
+// (its "SysHeader32" child taken over by a procedure of its own; a column's
+// image from the small images of the list's toolkit control), and the
 // emulated thumb scrolling the list by rows, columns or pixels.
 
 #include <string>
@@ -9,6 +10,8 @@
 #include "skin/adapters/SkEditWnd.h"
 
 class TBitmap;
+class TImageList;
+struct HDITEM;
 
 class TSkListViewWnd : public TSkEditWnd {
 public:
@@ -39,6 +42,8 @@ private:
   void PaintHeader(HDC dc);
   void PaintHeaderItem(HDC dc, int item, const TRect& rect);
   void PaintSortGlyph(TBitmap& bmp, int format, int state, const TRect& textRect);
+  TImageList* ColumnImages() const;
+  void PaintColumnImage(TBitmap& bmp, const HDITEM& info, int state, TRect& textRect) const;
   bool ScrollByThumb(TMessage& message);
   void PrintHeader(HDC dc);
   void AfterMessage(const TMessage& message);

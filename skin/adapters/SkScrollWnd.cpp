@@ -60,15 +60,18 @@ void DetachScrollWindow(TSkScrollWnd& adapter, bool repaint) {
 void UpdateScrollAdapter(TSkinCommonData& skinData, TSkAdapterPtr<TSkScrollWnd>& adapter) {
   auto* host = dynamic_cast<TWinControl*>(skinData.HostControl());
   if (!host || (host->ComponentState() & (csLoading | csDestroying | csDesigning))) return;
-  if (skinData.Skinned(false)) {
-    UninitializeFlatSB(host->Handle());
-    if (adapter && adapter->Detached) adapter.reset();
-    if (!adapter)
-      adapter = TSkMainWnd::Make<TSkScrollWnd>(host->Handle(), &skinData, skinData.GetSkinManager(), "", true);
-  } else {
+  KeepScrollAdapter(host->Handle(), skinData, skinData.Skinned(false), adapter);
+}
+
+void KeepScrollAdapter(HWND window, TSkinCommonData& skinData, bool skinned, TSkAdapterPtr<TSkScrollWnd>& adapter) {
+  if (!skinned) {
     adapter.reset();
-    InitializeFlatSB(host->Handle());
+    InitializeFlatSB(window);
+    return;
   }
+  UninitializeFlatSB(window);
+  if (adapter && adapter->Detached) adapter.reset();
+  if (!adapter) adapter = TSkMainWnd::Make<TSkScrollWnd>(window, &skinData, skinData.GetSkinManager(), "", true);
 }
 
 TSkScrollWnd* AdapterOf(HWND window) {

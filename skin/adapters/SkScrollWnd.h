@@ -57,6 +57,9 @@ void DetachScrollWindow(TSkScrollWnd& adapter, bool repaint);
 // with the skin: one while skinned (flat bars off), none otherwise (flat
 // bars on). Nothing while the host is loading, going or designed.
 void UpdateScrollAdapter(TSkinCommonData& skinData, TSkAdapterPtr<TSkScrollWnd>& adapter);
+// The same for a window whose skinned state the caller knows: an adapter
+// (made afresh when its window went) while skinned, none otherwise.
+void KeepScrollAdapter(HWND window, TSkinCommonData& skinData, bool skinned, TSkAdapterPtr<TSkScrollWnd>& adapter);
 
 // Scrolls the window as its own bar would: code (SB_LINEUP ...) with the
 // position, framed by the notices before (sub-command 51) and after (52).

@@ -1,14 +1,14 @@
 // The client area of a skinned form: its background copied from the skin
 // data's cache of the whole window (or one plain colour), the graphic
-// controls painted over it, and the form's WM_PAINT, WM_ERASEBKGND and
-// WM_PRINT. The toolkit's forms do not scroll, so a form never needs
-// emulated scroll bars here.
+// controls painted over it, the form's WM_PAINT, WM_ERASEBKGND and
+// WM_PRINT, and the emulated scroll bars of a form that scrolls.
 
 #include <algorithm>
 
 #include "skin/ControlRoutines.h"
 #include "skin/SkinCommonData.h"
 #include "skin/adapters/AdapterPainting.h"
+#include "skin/adapters/SkScrollWnd.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/menus/SkinableMenus.h"
 #include "skin/paint/Backdrop.h"
@@ -243,4 +243,9 @@ void TSkinProvider::PrintMessage(TMessage& message) {
   if (IsMdiFrame()) SendMessage(hostForm_->ClientHandle(), WM_PRINT, message.WParam, message.LParam);
   if (hostForm_->OnPaint)
     static_cast<TControlCanvas&>(hostForm_->Canvas()).PaintWith(dc, [&] { hostForm_->OnPaint(hostForm_); });
+}
+
+void TSkinProvider::SetupScrollBars() {
+  if (FormGoing() || !hostForm_ || !hostForm_->HandleAllocated() || !hostForm_->AutoScroll()) return;
+  KeepScrollAdapter(hostForm_->Handle(), SkinData(), Skinned(), ScrollWnd);
 }

@@ -250,12 +250,13 @@ void TSkinProvider::PaintMenuLine() {
     DrawIconEx(cache->Canvas().Handle(), FrameWidth() + 1, top + 1, MenuLineIcon(*form->ActiveMDIChild()), size, size,
                0, nullptr, DI_NORMAL);
   }
-  // Every item where the walk that counts the rows places it.
+  // Every item where the walk that counts the rows places it; the frame's
+  // own items show their accelerators as the merged ones do.
   TMenuWalk walk;
-  walk.Visit = [&](TMenuItem& item, const TRect& rect, bool merged) {
+  walk.Visit = [&](TMenuItem& item, const TRect& rect, bool) {
     TRect place = rect;
     OffsetRect(place, FrameWidth(), top);
-    item.OnAdvancedDrawItem(&item, cache->Canvas(), place, merged ? 0 : odNoAccel);
+    item.OnAdvancedDrawItem(&item, cache->Canvas(), place, 0);
   };
   WalkMenuLine(walk);
 }

@@ -2,9 +2,8 @@
 // commands it answers, then message by message what the skin paints, what
 // the form's own method still does, and in which order.
 //
-// Composition (desktop window manager frames) counts as off here, and no
-// form gets emulated scroll bars (the toolkit's forms do not scroll), so
-// the steps that serve only those are left out.
+// Composition (desktop window manager frames) counts as off here, so the
+// steps that serve only it are left out.
 
 #include "skin/ControlRoutines.h"
 #include "skin/SkinCommonData.h"
@@ -194,6 +193,7 @@ void TSkinProvider::RepaintOtherMdiChildren() {
 void TSkinProvider::Activated(TMessage& message) {
   if (!FormShowing()) return SavedWindowProc(message);
   SavedWindowProc(message);
+  if (!ScrollWnd) SetupScrollBars();
   if (FormCreating()) return;
   MenuRowCount = -1;
   if (FormIsMdiChild()) RepaintOtherMdiChildren();
@@ -298,6 +298,7 @@ void TSkinProvider::ShowingChanged(TMessage& message) {
     SetChildrenRedraw(*hostForm_, false);
   }
   SavedWindowProc(message);
+  SetupScrollBars();
   if (animation) RunShowAnimation(animation->Time);
   if (IsMaximizedMdiChild() && MdiMainProvider) MdiMainProvider->RequestFullRepaint();
 }
@@ -503,6 +504,7 @@ void TSkinProvider::ChildNotified(TMessage& message) {
   if (event == WM_CREATE && ControlAdapter) ControlAdapter->AttachAll(hostForm_);
   TMessage plain{SM_SKINCMD, SkinCommand(scPlainBackground), 1, 0};
   BroadcastToChildren(hostForm_, plain);
+  if (ScrollWnd) SyncScrollInfo(*ScrollWnd, true);
 }
 
 // A skinnable menu draws the main menu's items; it learns of each item as it is measured.

@@ -231,6 +231,7 @@ void TSkinProvider::SkinChangedSkinned() {
     ControlAdapter->AttachAll(hostForm_);
   else
     AdaptControls();
+  SetupScrollBars();
   MenuRowCount = -1;
   TitleCache.reset();
   TSkinManager* manager = SkinData().GetSkinManager();

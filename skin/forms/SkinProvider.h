@@ -284,6 +284,9 @@ public:
   void EraseClient(class TDeviceContext* dc);
   // The paint work between BeginPaint and EndPaint.
   void PaintClient(TMessage& message);
+  // A form with AutoScroll gets emulated scroll bars while it is skinned
+  // and its own bars back otherwise; nothing without AutoScroll.
+  void SetupScrollBars();
 
   // The menu line for the skinnable menus: its picture (none until the
   // frame is painted from the skin) below the caption and the frame.

@@ -143,10 +143,14 @@ void TSkinManager::InstallDialogHook() {
   DialogHook = SetWindowsHookEx(WH_CBT, &DialogHookProc, nullptr, 0);
 }
 
+void TSkinManager::RemoveDialogHook() {
+  if (!Designing()) DropDialogHook();
+}
+
 // The manager that installed the hook removes it, default or not any more,
 // so that no hook outlives its manager.
-void TSkinManager::RemoveDialogHook() {
-  if (Designing() || !hookInstalled_) return;
+void TSkinManager::DropDialogHook() {
+  if (!hookInstalled_) return;
   UnhookWindowsHookEx(std::exchange(DialogHook, nullptr));
   FreeDialogProviders();
   ClearMenuWndAdapters();

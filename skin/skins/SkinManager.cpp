@@ -45,7 +45,9 @@ TSkinManager::~TSkinManager() {
   SetActive(false);
   // The application's menus would otherwise keep handlers into the freed menus object.
   skinableMenus_->SetActive(false);
-  RemoveDialogHook();
+  // A manager switched to design mode after it installed the hook still
+  // takes it, and the providers it made, along.
+  DropDialogHook();
   EmptyTables();
   if (mainWindowHook_) Application().UnhookMainWindow(mainWindowHook_);
   if (TheDefaultManager == this) TheDefaultManager = nullptr;

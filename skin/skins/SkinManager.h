@@ -187,7 +187,8 @@ public:
   void ShiftHue(int delta);
   void ShiftSaturation(int value);
   // The thread's dialog hook: installed at run time by the default manager
-  // once its skin is announced; removed with the skin.
+  // once its skin is announced; removed with the skin at run time, and with
+  // the manager in any mode.
   void InstallDialogHook();
   void RemoveDialogHook();
   // Sees the application window's messages first; answers handled.
@@ -209,6 +210,8 @@ protected:
   void SetMasterBitmap(std::unique_ptr<TBitmap> bitmap);
 
 private:
+  // Removes the hook this manager installed, whatever the mode.
+  void DropDialogHook();
   // Shapes the menu window of a shaping request (0xBCB3, 0xBCB4).
   void ShapeRequestedMenu(const TMessage& message);
   // The lists take the ThirdParty strings, an empty one as a blank.

@@ -26,8 +26,6 @@ protected:
     std::filesystem::create_directories(skins.Path());
     WriteTestSkin(skins.Path().string());
     manager.SetSkinDirectory(skins.Path().string());
-    // The main window has no provider to fade it in after a skin change.
-    manager.AnimEffects.SkinChanging.Active = false;
   }
   // The window goes before the manager its controls ask.
   ~MainFormSkinTest() override { Free(); }

@@ -1,24 +1,30 @@
 // The client area of a skinned form: its colour, its background from the
-// cache with the graphic controls over it, a child painted alone, and the
-// form's answers to WM_ERASEBKGND, WM_PAINT and WM_PRINT.
+// cache with the graphic controls over it, a child painted alone, the
+// form's answers to WM_ERASEBKGND, WM_PAINT and WM_PRINT, and the scroll
+// bars of a form that scrolls.
 
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "skin/SkinCommonData.h"
+#include "skin/adapters/SkScrollWnd.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/paint/Backdrop.h"
 #include "tests/skin/TestSkinFixture.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/GraphicControl.h"
+#include "toolkit/controls/Panel.h"
 #include "toolkit/gdi/Bitmap.h"
 #include "toolkit/gdi/Canvas.h"
 #include "toolkit/gdi/Gdi.h"
 #include "toolkit/gdi/GdiBitmap.h"
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/Paint.h"
+#include "toolkit/win/ScrollBar.h"
+#include "toolkit/win/SysMetrics.h"
 #include "toolkit/win/Window.h"
 
 namespace {
@@ -186,6 +192,76 @@ TEST_F(ClientPainting, AChildPaintedAloneGetsTheCacheUnderItUnlessOpaque) {
     EXPECT_EQ(pixels.Pixel(60, 40), Marker) << "nothing outside the child";
     EXPECT_EQ(dot->ControlState & csPaintCopy, 0);
   }
+}
+
+// A form that scrolls, shown with its provider, one child in view and one
+// far below it: the vertical bar shows, from the skin while it is skinned.
+class ScrolledSkinnedForm : public TestSkinFixture {
+protected:
+  ScrolledSkinnedForm() {
+    form = std::make_unique<TForm>(nullptr);
+    form->SetAutoScroll(true);
+    form->SetBounds(100, 120, 300, 240);
+    for (const int top : {10, 600}) {
+      auto* panel = new TPanel(form.get());
+      panel->SetBounds(10, top, 120, 40);
+      panel->SetParent(form.get());
+      panels.push_back(panel);
+    }
+    provider = new TSkinProvider(form.get());
+    form->Show();
+    ProcessEverything();
+  }
+
+  // The form window's pixel at (x, y) from the vertical bar's top left.
+  TColor VertBarPixel(const TRect& bar, int x, int y) const {
+    TRect window;
+    GetWindowRect(form->Handle(), window);
+    return WindowSurface(form->Handle())->Pixel(bar.Left + x - window.Left, bar.Top + y - window.Top);
+  }
+  TRect ScreenVertBar() const {
+    TRect window;
+    GetWindowRect(form->Handle(), window);
+    return VertBarRect(*provider->ScrollWnd, window);
+  }
+
+  std::unique_ptr<TForm> form;
+  TSkinProvider* provider;
+  std::vector<TPanel*> panels;
+};
+
+TEST_F(ScrolledSkinnedForm, ItsBarsAreTheSkinsWhileSkinnedAndItsOwnAfterwards) {
+  ASSERT_NE(provider->ScrollWnd, nullptr);
+  TSkScrollWnd& bars = *provider->ScrollWnd;
+  EXPECT_EQ(AdapterOf(form->Handle()), &bars);
+  EXPECT_TRUE(bars.VertBar.Shown);
+  EXPECT_FALSE(bars.HorzBar.Shown) << "the children fit across";
+  const TRect bar = ScreenVertBar();
+  EXPECT_EQ(bar.Width(), GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(VertBarPixel(bar, 1, 1), TestSkin::FrameColors[0]) << "the up arrow's ring";
+  const int arrow = GetSystemMetrics(SM_CXHSCROLL);
+  EXPECT_EQ(VertBarPixel(bar, 1, arrow + 3), TestSkin::SliderColors[0]) << "the thumb at the top";
+
+  SendMessage(form->Handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
+  ProcessEverything();
+  EXPECT_EQ(panels[0]->Top(), 10 - form->ClientHeight()) << "the children scrolled by a page";
+  EXPECT_NE(VertBarPixel(bar, 1, arrow + 3), TestSkin::SliderColors[0]) << "the thumb moved down";
+
+  manager.SetActive(false);
+  ProcessEverything();
+  EXPECT_EQ(provider->ScrollWnd, nullptr);
+  EXPECT_EQ(AdapterOf(form->Handle()), nullptr);
+  EXPECT_TRUE(GetWindowLongPtr(form->Handle(), GWL_STYLE) & WS_VSCROLL) << "its own bar back";
+  UpdateWindowTree(form->Handle());
+  EXPECT_EQ(VertBarPixel(bar, 3, 3), GetSysColor(COLOR_BTNFACE)) << "the standard up arrow";
+}
+
+TEST_F(ClientPainting, AFormWithoutAutoScrollGetsNoEmulatedBars) {
+  EXPECT_FALSE(form->AutoScroll());
+  manager.RefreshSkinnedWindows();
+  SendMessage(Window(), WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(provider->ScrollWnd, nullptr);
+  EXPECT_EQ(AdapterOf(Window()), nullptr);
 }
 
 }  // namespace

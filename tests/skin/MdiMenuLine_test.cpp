@@ -2,6 +2,7 @@
 // buttons, the child's menu items merged among the frame's by group, the
 // rows they take, and the MDI client's area painted from the skin.
 
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -111,25 +112,24 @@ TEST_F(MdiMenuLine, TheFramesOwnItemsAreDrawnWhereItsBarPlacesThem) {
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(drawn[i].Caption, frame->Menu()->Items().Items(i)->Caption());
       EXPECT_EQ(drawn[i].Rect, BarItemRect(first + i)) << drawn[i].Caption;
-      EXPECT_EQ(drawn[i].State, odNoAccel);
+      EXPECT_EQ(drawn[i].State, 0) << "accelerators shown";
     }
   }
 }
 
 // A child group equal to a frame group takes that item's place; the
 // child's other groups come between the frame's, in one run after the
-// icon, the child's without a state.
+// icon.
 TEST_F(MdiMenuLine, TheChildsGroupsMergeAmongTheFramesItems) {
   MaximizeChild(true);
   const std::vector<TDrawnItem> drawn = PaintRecordingItems();
-  const std::vector<std::pair<std::string, TOwnerDrawState>> expected = {
-      {"Frame 0", odNoAccel}, {"Child 2", 0}, {"Child 3", 0}, {"Frame 4", odNoAccel}, {"Child 5", 0}};
+  const std::vector<std::string> expected = {"Frame 0", "Child 2", "Child 3", "Frame 4", "Child 5"};
   ASSERT_EQ(drawn.size(), expected.size());
   int left = frameProvider->FrameWidth() + BarItemRect(0).Width();
   for (size_t i = 0; i < drawn.size(); ++i) {
-    SCOPED_TRACE(expected[i].first);
-    EXPECT_EQ(drawn[i].Caption, expected[i].first);
-    EXPECT_EQ(drawn[i].State, expected[i].second);
+    SCOPED_TRACE(expected[i]);
+    EXPECT_EQ(drawn[i].Caption, expected[i]);
+    EXPECT_EQ(drawn[i].State, 0) << "the same state for the frame's items and the child's";
     EXPECT_EQ(drawn[i].Rect.Left, left) << "follows the one before";
     EXPECT_EQ(drawn[i].Rect.Top, LineTop());
     EXPECT_EQ(drawn[i].Rect.Height(), frameProvider->MenuBarHeight());
@@ -138,6 +138,58 @@ TEST_F(MdiMenuLine, TheChildsGroupsMergeAmongTheFramesItems) {
   }
   EXPECT_EQ(drawn[0].Rect, BarItemRect(1)) << "the first frame item where the bar has it";
   EXPECT_EQ(frameProvider->MenuRows(), 1);
+}
+
+// An "&" in a caption underlines the letter after it, on the frame's own
+// items as on the merged ones: a one-pixel run under the letter in
+// MENULINE's text colour is all that tells the two paints apart.
+TEST_F(MdiMenuLine, FrameAndMergedItemsUnderlineTheirAccelerators) {
+  const TMdiChild child = IconChild(true);
+  MaximizeActive(child);
+  TMenuItem* items[] = {frame->Menu()->Items().Items(0), child.Form->Menu()->Items().Items(0)};
+  const std::vector<TDrawnItem> drawn = PaintRecordingItems();
+  const std::unique_ptr<TGdiBitmap> plain = frameProvider->SkinData().CacheBitmap()->Handle()->Clone();
+  for (TMenuItem* item : items) item->SetCaption("&" + item->Caption());
+  const TGdiBitmap& marked = Repaint();
+  const TColor ink = manager.SectionData[manager.SectionIndexOf("MENULINE")].FontColor[0];
+  for (const TDrawnItem& entry : drawn) {
+    if (entry.Caption != "Frame 0" && entry.Caption != "Child 2") continue;
+    SCOPED_TRACE(entry.Caption);
+    TRect changed{0, 0, 0, 0};
+    for (int y = entry.Rect.Top; y < entry.Rect.Bottom; ++y)
+      for (int x = entry.Rect.Left; x < entry.Rect.Right; ++x)
+        if (plain->Pixel(x, y) != marked.Pixel(x, y)) {
+          EXPECT_EQ(marked.Pixel(x, y), ink);
+          UnionRect(changed, changed, {x, y, x + 1, y + 1});
+        }
+    EXPECT_EQ(changed.Height(), 1) << "one row";
+    EXPECT_GE(changed.Width(), 4) << "as wide as the letter";
+    EXPECT_GT(changed.Top, entry.Rect.Top + entry.Rect.Height() / 2) << "below the text's middle";
+  }
+}
+
+// Below the menu line's bar line lie the two rows of the MDI client's
+// edge, the frame the client's adapter copied from the frame's cache. A
+// maximized child's own frame and caption lie above the client's client
+// area and must not show over that edge: the rows stay the cache's.
+TEST_F(MdiMenuLine, AMaximizedChildLeavesTheClientsEdgeBelowTheMenuLine) {
+  const TMdiChild child = IconChild(true);
+  TRect client, window;
+  GetWindowRect(frame->ClientHandle(), client);
+  GetWindowRect(frame->Handle(), window);
+  OffsetRect(client, -window.Left, -window.Top);
+  const auto edgeRows = [&] {
+    const auto image = RenderWindow(frame->Handle());
+    std::vector<TColor> pixels;
+    for (int y = client.Top; y < client.Top + 2; ++y)
+      for (int x = client.Left; x < client.Right; ++x) pixels.push_back(image->Pixel(x, y));
+    return pixels;
+  };
+  const std::vector<TColor> before = edgeRows();
+  const TColor cached = frameProvider->SkinData().CacheBitmap()->Canvas().Pixel(client.Left + 10, client.Top);
+  EXPECT_EQ(before, std::vector<TColor>(before.size(), cached)) << "one colour, the cache's";
+  MaximizeActive(child);
+  EXPECT_EQ(edgeRows(), before);
 }
 
 // The line draws every item where the frame's bar, merged items and all,

@@ -19,6 +19,7 @@
 #include "toolkit/win/Keys.h"
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/Styles.h"
+#include "toolkit/win/SysMetrics.h"
 #include "toolkit/win/Window.h"
 #include "toolkit/win/WindowRegion.h"
 
@@ -168,6 +169,34 @@ TEST_F(MenuImagesTest, ItemsShowMenuItemsFramesByStateOverTheMenusFrame) {
   EXPECT_EQ(selected, TestSkin::FrameColors[1]) << "MENUITEM, frame 1, selected by the arrow key";
   EXPECT_NE(disabled, TestSkin::FrameColors[0]) << "blended with the menu image";
   EXPECT_NE(disabled, disabledAlone);
+}
+
+// The skinned item's picture covers its whole width; the menu draws the
+// submenu arrow over it in the text's colour, 11 pixels in from the
+// item's right end: a column of 7 at the middle narrowing to the tip.
+TEST_F(MenuImagesTest, AnItemWithASubmenuShowsTheArrowOverItsPicture) {
+  const auto arrowColumns = [this](HWND window) {
+    const TRect sub = ItemInWindow(window, popup.Handle(), 2);
+    const int x = sub.Right - 11, middle = sub.Top + sub.Height() / 2;
+    return std::vector<TColor>{PixelOf(window, x, middle - 3), PixelOf(window, x, middle + 3),
+                               PixelOf(window, x + 3, middle)};
+  };
+  std::vector<TColor> normal, selected;
+  TColor past = 0;
+  Run({[&] {
+         normal = arrowColumns(MenuWindows.back());
+         const TRect sub = ItemInWindow(MenuWindows.back(), popup.Handle(), 2);
+         past = PixelOf(MenuWindows.back(), sub.Right - 7, sub.Top + sub.Height() / 2);
+         Key(VK_DOWN);
+         Key(VK_DOWN);
+       },
+       [&] {
+         selected = arrowColumns(MenuWindows.back());
+         Key(VK_ESCAPE);
+       }});
+  EXPECT_EQ(normal, std::vector<TColor>(3, GetSysColor(COLOR_MENUTEXT)));
+  EXPECT_NE(past, GetSysColor(COLOR_MENUTEXT)) << "the item's picture past the tip";
+  EXPECT_EQ(selected, std::vector<TColor>(3, GetSysColor(COLOR_HIGHLIGHTTEXT)));
 }
 
 TEST_F(MenuImagesTest, TheItemUnderTheMouseShowsTheHotFrame) {

@@ -64,6 +64,20 @@ TEST_F(ProviderMdi, RestoringAChildRestoresEveryOtherMaximizedOne) {
   EXPECT_FALSE(frameProvider->SkinData().PaintSuspended) << "the frame draws again";
 }
 
+TEST_F(ProviderMdi, AChildMinimizedFromMaximizedIsRestoredMaximized) {
+  const TMdiChild child = AddChild({0, 7}, true);
+  Maximize(child);
+  const auto maximized = RenderWindow(frame->Handle());
+  Command(child, SC_MINIMIZE);
+  ASSERT_TRUE(IsIconic(child.Form->Handle()));
+
+  Command(child, SC_RESTORE);
+  EXPECT_EQ(child.Form->WindowState(), wsMaximized) << "the state it had before it was minimized";
+  EXPECT_TRUE(SameIn(*maximized, *RenderWindow(frame->Handle()), MenuLine()))
+      << "the frame's menu line shows the child's icon and buttons again";
+  EXPECT_FALSE(frameProvider->SkinData().PaintSuspended);
+}
+
 TEST_F(ProviderMdi, AChildsKeyMenuIsConsumedAndTheFrameDrawsOn) {
   auto* spied = new TSpied<TForm>(nullptr);
   const TMdiChild child = AddChild(spied);

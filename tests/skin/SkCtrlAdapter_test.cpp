@@ -421,6 +421,29 @@ TEST_F(SkCtrlAdapterTest, SendToAllReachesLiveItemsAndEndsQuietlyAtAFailingOne) 
   SetWindowLongPtr(controls[2]->Handle(), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProcedure));
 }
 
+TEST_F(SkCtrlAdapterTest, ItemsPaintFromTheManagerOfTheirProviderNotTheDefaultOne) {
+  TSkinManager own(nullptr);
+  own.SkinningRules = srThirdParty;
+  own.SetSkinDirectory(skins);
+  own.SetSkinName("TestSkin");
+  own.ThirdParty.SetNames(ThirdPartyList::ThirdPanels, "TForeign");
+  own.Loaded();
+  ASSERT_FALSE(own.IsDefault());
+  auto* ownProvider = new TStandInProvider(form, &own);
+  TSkCtrlAdapter ownAdapter(ownProvider);
+  TForeign& control = Place();
+
+  ownAdapter.AttachAll();
+  ASSERT_EQ(ownAdapter.Count(), 1) << "named by the provider's manager's lists, not the default's";
+  const TSkAdapterItem& item = *ownAdapter.ItemAt(0);
+  EXPECT_EQ(item.SkinData->GetSkinManager(), &own);
+  EXPECT_EQ(item.WndAdapter->Manager, &own);
+  EXPECT_NE(dynamic_cast<TSkPanelWnd*>(item.WndAdapter.get()), nullptr);
+  EXPECT_TRUE(AnswersSkinned(control));
+  ownAdapter.DetachAll();
+  delete ownProvider;
+}
+
 // ---------------------------------------------------------------- under a real provider
 
 class ProviderControlAdapterTest : public SkinnedFormFixture {

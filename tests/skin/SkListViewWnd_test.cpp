@@ -5,6 +5,10 @@
 #include "skin/ControlRoutines.h"
 #include "skin/adapters/ScrollTracking.h"
 #include "tests/skin/AdapterFixture.h"
+#include "tests/toolkit/Pixels.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/ListView.h"
+#include "toolkit/gdi/ImageList.h"
 #include "toolkit/win/Paint.h"
 
 namespace {
@@ -96,6 +100,46 @@ TEST_F(SkListViewWndTest, TheHeaderIsPaintedFromTheSkinWithTheSortGlyph) {
   const HDC dc = GetDC(view.Inner());
   EXPECT_EQ(GetPixel(dc, 0, 10), TestSkin::FrameColors[0]) << "the BUTTON section's border";
   ReleaseDC(view.Inner(), dc);
+}
+
+// A column whose format names an image shows that image of the small
+// images of the list's toolkit control at the item's left (4 pixels in,
+// centred in its height), its title after it; a column without
+// HDF_IMAGE, and a list without a toolkit control, show none.
+TEST_F(SkListViewWndTest, AColumnShowsItsImageFromTheSmallImagesOfTheListsControl) {
+  constexpr TColor ImageColor = 0x00107030;
+  TImageList images(16, 16);
+  TBitmap image(16, 16, pf24bit);
+  image.Canvas().Brush().SetColor(ImageColor);
+  image.Canvas().FillRect({0, 0, 16, 16});
+  images.AddMasked(image, clSkinKey);
+  TForm form(nullptr);
+  form.SetBorderStyle(bsNone);
+  form.SetBounds(100, 100, 400, 300);
+  form.Show();
+  auto* view = new TListView(&form);
+  view->SetBounds(10, 10, 300, 200);
+  view->SetParent(&form);
+  view->SetSmallImages(&images);
+  TFakeState columns;
+  columns.Columns = {{"Name", HDF_LEFT | HDF_IMAGE, 150, -1, 0}, {"Size", HDF_LEFT, 100, -1, 0}};
+  TProtocolFake header("SysHeader32", view->Handle(), {0, 0, 300, 24}, columns);
+  adapter = TSkMainWnd::Make<TSkListViewWnd>(view->Handle(), nullptr, &manager, "EDIT", true);
+  ASSERT_EQ(adapter->HeaderHandle, header.Handle());
+
+  SendMessage(header.Handle(), WM_PAINT, 0, 0);
+  const auto painted = RenderWindow(header.Handle());
+  EXPECT_EQ(ColorBounds(*painted, {0, 0, 150, 24}, ImageColor), Bounds(4, 4, 16, 16)) << "the first column's image";
+  EXPECT_EQ(CountPixels(*painted, {150, 0, 250, 24}, ImageColor), 0) << "not named by the second column's format";
+
+  adapter.reset();
+  TFakeState listed;
+  listed.View = LV_VIEW_DETAILS;
+  listed.Columns = columns.Columns;
+  list = std::make_unique<TProtocolFake>("SysListView32", dialog.Handle(), TRect{10, 10, 310, 210}, listed);
+  adapter = TSkMainWnd::Make<TSkListViewWnd>(list->Handle(), nullptr, &manager, "EDIT", true);
+  SendMessage(list->Inner(), WM_PAINT, 0, 0);
+  EXPECT_EQ(CountPixels(*RenderWindow(list->Inner()), {0, 0, 300, 20}, ImageColor), 0) << "no toolkit control";
 }
 
 TEST_F(SkListViewWndTest, AHeaderMadeAfterTheSkinWentAndCameBackIsServedByALiveStub) {

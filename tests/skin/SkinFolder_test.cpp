@@ -256,6 +256,7 @@ TEST_F(SkinFolderTest, AnOldSkinIsNoticedInDesignModeOnly) {
     manager.LoadSkin();
     EXPECT_EQ(boxes.Texts.size(), 2 * c.Notices) << "once per load";
   }
+  manager.SetDesigning(false);
 }
 
 TEST_F(SkinFolderTest, LoadsThatFailKeepWhatWasReadAndLeaveTheSkinInactive) {

@@ -279,6 +279,26 @@ TEST_F(SkinSwitchTest, TheDialogHookComesWithTheDefaultManagersSkinOnly) {
   EXPECT_EQ(InstalledHookCount(), hooks) << "in design mode";
 }
 
+TEST_F(SkinSwitchTest, AManagerSwitchedToDesignModeKeepsItsHookUntilItIsFreed) {
+  const int hooks = InstalledHookCount();
+  manager->SetSkinName("TestSkin");
+  DialogProviders.push_back(new TSkProvider(nullptr));
+  manager->SetDesigning(true);
+  manager->SetActive(false);
+  EXPECT_TRUE(manager->HookInstalled()) << "removing the skin in design mode leaves the hook";
+  manager->SetActive(true);
+
+  manager.reset();
+  EXPECT_EQ(InstalledHookCount(), hooks) << "the freed manager's hook went with it";
+  EXPECT_TRUE(DialogProviders.empty()) << "and so did its dialog providers";
+
+  manager = std::make_unique<TSkinManager>(nullptr);
+  manager->SetSkinDirectory(skins);
+  manager->SetSkinName("TestSkin");
+  EXPECT_TRUE(manager->HookInstalled()) << "the next default manager installs its own";
+  EXPECT_EQ(InstalledHookCount(), hooks + 1);
+}
+
 TEST_F(SkinSwitchTest, ThemeChangesToTheApplicationWindowAreSwallowedWhilePopupsAreSkinned) {
   int delivered = 0;
   const int spy = Application().HookMainWindow([&](TMessage& message) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "skin/ControlRoutines.h"
 #include "skin/SkinCommonData.h"
 #include "tests/skin/BitmapBytes.h"
 #include "tests/skin/ProductPath.h"
@@ -141,6 +142,21 @@ TEST_F(SkinToolBarPaint, AFlatBarDrawsItsSeparatorsFromDivider) {
   EXPECT_GT(CountPixels(*image, Rect(middle - 2, at.Y + 2, middle + 2, at.Y + separator.Height() - 2), FrameColors[0]), 10);
   EXPECT_EQ(CountPixels(*image, Rect(at.X, at.Y, middle - 2, at.Y + separator.Height()), FrameColors[0]), 0)
       << "only the middle strip";
+}
+
+// A switch that fades the skinned forms in (the manager's default)
+// repaints the bar as one without the fade does.
+TEST_F(SkinToolBarPaint, ASwitchFadingTheFormsInRepaintsTheBar) {
+  ASSERT_TRUE(manager.AnimEffects.SkinChanging.Active);
+  LoadAndAnnounce();
+  const auto faded = Render();
+  EXPECT_FALSE(AnimationRunning);
+  EXPECT_EQ(EdgeOf(*faded, 2), FrameColors[0]) << "TOOLBUTTON's frame 0";
+  manager.AnimEffects.SkinChanging.Active = false;
+  SwitchOff();
+  manager.SetActive(true);
+  ProcessEverything();
+  EXPECT_EQ(DifferentPixels(*faded, *Render()), 0);
 }
 
 TEST_F(SkinToolBarPaint, SwitchedOffTheBarLooksAsBeforeTheSkin) {

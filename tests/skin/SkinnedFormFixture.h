@@ -22,9 +22,6 @@ protected:
     manager.SetSkinDirectory(temp / "Skins");
     // The dialog hook leaves the tests' own windows to them.
     manager.SkinningRules = srThirdParty;
-    // No form here has a provider to fade it in and repaint it after a
-    // skin change: the controls repaint themselves.
-    manager.AnimEffects.SkinChanging.Active = false;
   }
   // The controls go before the manager they ask.
   ~SkinnedFormFixture() override {

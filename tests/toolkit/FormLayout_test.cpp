@@ -5,6 +5,9 @@
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/CustomControl.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/win/MessageQueue.h"
+#include "toolkit/win/ScrollBar.h"
+#include "toolkit/win/Window.h"
 
 namespace {
 
@@ -35,6 +38,40 @@ TEST(FormLayout, AnchoredControlsKeepTheirDistanceToTheAnchoredEdges) {
   EXPECT_EQ(bottomRight->BoundsRect(), Bounds(440, 320, 50, 20));
   form.SetBounds(0, 0, 400, 300);
   EXPECT_EQ(stretched->BoundsRect(), Bounds(10, 50, 380, 200)) << "shrinking goes back";
+}
+
+// A form keeps its children where they are until AutoScroll is switched
+// on; then the standard bars show and scroll them, and switching it off
+// scrolls them back and takes the bars away.
+TEST(FormLayout, AFormScrollsChildrenBeyondItsClientAreaOnlyWithAutoScroll) {
+  TForm form(nullptr);
+  form.SetBorderStyle(bsNone);
+  form.SetBounds(0, 0, 300, 200);
+  form.Show();
+  TCustomControl* near = Child(form, 10, 10, 50, 20);
+  TCustomControl* far = Child(form, 400, 350, 50, 20);
+  const auto bars = [&form] { return GetWindowLongPtr(form.Handle(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL); };
+  EXPECT_FALSE(form.AutoScroll());
+  EXPECT_EQ(bars(), 0) << "no window of the program changes";
+  SendMessage(form.Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(near->Top(), 10);
+
+  form.SetAutoScroll(true);
+  EXPECT_EQ(bars(), WS_HSCROLL | WS_VSCROLL);
+  EXPECT_EQ(form.VertScrollBar().Range(), 370);
+  EXPECT_EQ(form.HorzScrollBar().Range(), 450);
+  SendMessage(form.Handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
+  SendMessage(form.Handle(), WM_HSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(near->Top(), 10 - form.ClientHeight()) << "a page of the client's height";
+  EXPECT_EQ(near->Left(), 10 - 8) << "a line of eight pixels";
+  EXPECT_EQ(far->Top(), 350 - form.ClientHeight());
+  form.VertScrollBar().SetPosition(1000);
+  EXPECT_EQ(far->Top() + far->Height(), form.ClientHeight()) << "as far as the farthest child's edge";
+
+  form.SetAutoScroll(false);
+  EXPECT_EQ(bars(), 0);
+  EXPECT_EQ(near->BoundsRect(), Bounds(10, 10, 50, 20)) << "scrolled back";
+  EXPECT_EQ(far->BoundsRect(), Bounds(400, 350, 50, 20));
 }
 
 TEST(FormLayout, OnCanResizeClampsOrRefusesANewSize) {

@@ -218,7 +218,7 @@ TEST_F(MdiTest, AMaximisedChildsFrameAndCaptionLieOutsideTheClient) {
 
 TEST_F(MdiTest, AMinimisedChildIsACaptionStripAtTheClientsLowerLeft) {
   const HWND first = children[0]->Handle(), second = children[1]->Handle();
-  const TRect normal = InClient(first);
+  const TRect normal = InClient(first), secondNormal = InClient(second);
   const int width = GetSystemMetrics(SM_CXMINIMIZED), height = GetSystemMetrics(SM_CYMINIMIZED);
   EXPECT_EQ(width, 160);
   SendMessage(first, WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -233,6 +233,13 @@ TEST_F(MdiTest, AMinimisedChildIsACaptionStripAtTheClientsLowerLeft) {
   SendMessage(first, WM_SYSCOMMAND, SC_RESTORE, 0);
   EXPECT_FALSE(IsIconic(first));
   EXPECT_EQ(InClient(first), normal);
+
+  SendMessage(second, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsIconic(second));
+  EXPECT_TRUE(IsZoomed(second)) << "maximised before it was minimised: maximised again";
+  SendMessage(second, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsZoomed(second));
+  EXPECT_EQ(InClient(second), secondNormal) << "then back in its normal place";
 }
 
 TEST_F(MdiTest, TheClientShowsScrollBarsWhileChildrenReachBeyondItAndScrollsThem) {

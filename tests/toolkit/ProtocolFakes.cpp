@@ -389,7 +389,7 @@ LRESULT StatusBarMessage(TFakeState& state, UINT message, WPARAM wParam, LPARAM 
 TProtocolFake::TProtocolFake(const std::string& className, HWND parent, const TRect& bounds, TFakeState state,
                              DWORD style, DWORD exStyle)
     : State(std::move(state)), className_(AsciiLowered(className)) {
-  RegisterFakeClass(className, &TProtocolFake::Procedure);
+  RegisterFakeClass(className, IsHeader() ? &TProtocolFake::HeaderProcedure : &TProtocolFake::Procedure);
   Creating = this;
   window_ = CreateWindowEx(exStyle, className, "", style, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
                            parent, nullptr, nullptr);
@@ -476,8 +476,15 @@ LRESULT TProtocolFake::Procedure(HWND window, UINT message, WPARAM wParam, LPARA
   return answered ? result : DefWindowProc(window, message, wParam, lParam);
 }
 
+// A header made as a fake of its own answers from its own columns; one a
+// list view fake made, from the list's.
 LRESULT TProtocolFake::HeaderProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const auto found = Fakes().find(GetParent(window));
+  auto found = Fakes().find(window);
+  if (found == Fakes().end() && Creating && Creating->IsHeader()) {
+    found = Fakes().emplace(window, Creating).first;
+    Creating->window_ = window;
+  }
+  if (found == Fakes().end()) found = Fakes().find(GetParent(window));
   if (found == Fakes().end()) return DefWindowProc(window, message, wParam, lParam);
   TFakeState& state = found->second->State;
   state.HeaderReceived.push_back({message, wParam, lParam, 0});

@@ -8,7 +8,8 @@
 // standard controls only through their messages (the skin layer's window
 // adapters) is tested on them. Inner windows come along: a combo box's list
 // ("ComboLBox", announced to the combo box by WM_CTLCOLORLISTBOX when it
-// drops down), a list view's "SysHeader32" and a tab control's
+// drops down), a list view's "SysHeader32" (also made on its own, over
+// another list, answering from its own columns) and a tab control's
 // "msctls_updown32" (of the up-down fakes' class, recording nothing). The
 // MDI client is the toolkit's own (toolkit/win/MdiClient.h).
 
@@ -101,6 +102,7 @@ public:
 private:
   static LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT HeaderProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  bool IsHeader() const { return className_ == "sysheader32"; }
   LRESULT Answer(UINT message, WPARAM wParam, LPARAM lParam, bool& answered);
   void DropDown(bool show);
 

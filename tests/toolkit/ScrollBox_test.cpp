@@ -85,6 +85,29 @@ TEST_F(ScrollBoxRowsTest, ScrollInViewBringsALowRowUp) {
   EXPECT_EQ(rows[1]->Top(), 0);
 }
 
+// A child reaching past its parent's client area shows only inside it, as
+// on the desktop: the parent's scroll bar stays in view over it.
+TEST_F(ScrollBoxTest, ChildrenShowOnlyInsideTheClientAreaNotOverTheBars) {
+  auto* box = new TScrollBox(form);
+  box->SetBorderStyle(bsNone);
+  box->SetBounds(10, 10, 200, 150);
+  box->SetParent(form);
+  auto* wide = new TPanel(form);
+  wide->SetBounds(100, 20, 300, 60);
+  wide->SetColor(clRed);
+  wide->SetBevelOuter(bvNone);
+  wide->SetParent(box);
+  auto* low = new TPanel(form);
+  low->SetBounds(0, 400, 50, 50);
+  low->SetParent(box);
+  const auto image = Render();
+  const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+  ASSERT_EQ(box->ClientWidth(), 200 - barWidth);
+  EXPECT_EQ(image->Pixel(10 + 150, 10 + 40), ColorToRGB(clRed)) << "inside the client area";
+  EXPECT_NE(image->Pixel(10 + 200 - barWidth / 2, 10 + 40), ColorToRGB(clRed)) << "the bar over it";
+  EXPECT_NE(image->Pixel(10 + 200 + 20, 10 + 40), ColorToRGB(clRed)) << "nothing past the box";
+}
+
 TEST_F(ScrollBoxTest, FourPixelSplitterDraggedLeftStopsAtMinSize) {
   form->SetWidth(600);
   auto* left = new TPanel(form);

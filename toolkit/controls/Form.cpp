@@ -28,10 +28,10 @@ std::vector<TForm*> DisableOtherForms(const TForm* modal) {
 
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TCustomControl(owner), icon_(std::make_unique<TIcon>()) {
+TForm::TForm(TComponent* owner) : TScrollingWinControl(owner), icon_(std::make_unique<TIcon>()) {
   SetVisible(false);
   SetColor(clBtnFace);
-  ControlStyle |= csAcceptsControls;
+  SetAutoScroll(false);
   SetBounds(0, 0, 320, 240);
   Screen().AddForm(this);
 }
@@ -78,12 +78,12 @@ void TForm::MergeMenu(bool merge) {
 }
 
 void TForm::Notification(TComponent* component, TOperation operation) {
-  TCustomControl::Notification(component, operation);
+  TScrollingWinControl::Notification(component, operation);
   if (operation == opRemove && component == menu_) menu_ = nullptr;
 }
 
 void TForm::CreateWnd() {
-  TCustomControl::CreateWnd();
+  TScrollingWinControl::CreateWnd();
   if (menu_) menu_->SetWindowHandle(Handle());
   if (formStyle_ == fsMDIForm) CreateMdiClient();
 }
@@ -98,7 +98,7 @@ void TForm::CreateMdiClient() {
 }
 
 void TForm::AlignControls(TRect& rect) {
-  TCustomControl::AlignControls(rect);
+  TScrollingWinControl::AlignControls(rect);
   if (const HWND client = ClientHandle())
     MoveWindow(client, rect.Left, rect.Top, rect.Width(), rect.Height(), true);
 }
@@ -201,7 +201,7 @@ void TForm::SetActiveControl(TWinControl* control) {
 bool TForm::Active() const { return HandleAllocated() && GetActiveWindow() == const_cast<TForm*>(this)->Handle(); }
 
 void TForm::CreateParams(TCreateParams& params) {
-  TCustomControl::CreateParams(params);
+  TScrollingWinControl::CreateParams(params);
   params.Style &= ~(WS_CHILD | WS_CLIPSIBLINGS);
   params.WndParent = ParentWindow;
   switch (borderStyle_) {
@@ -304,7 +304,7 @@ void TForm::Dispatch(TMessage& message) {
       {WM_MDIACTIVATE, &TForm::WMMDIActivate},
       {CM_DIALOGKEY, &TForm::CMDialogKey},
   };
-  if (!handlers.Dispatch(*this, message)) TCustomControl::Dispatch(message);
+  if (!handlers.Dispatch(*this, message)) TScrollingWinControl::Dispatch(message);
 }
 
 void TForm::WMClose(TMessage&) { Close(); }
@@ -344,7 +344,7 @@ void TForm::WMShowWindow(TMessage& message) {
 void TForm::CMRelease(TMessage&) { delete this; }
 
 void TForm::WMMenuMessage(TMessage& message) {
-  if (!TMenuItem::DispatchMenuMessage(message)) TCustomControl::Dispatch(message);
+  if (!TMenuItem::DispatchMenuMessage(message)) TScrollingWinControl::Dispatch(message);
 }
 
 // The menu loop ran out of messages: the application's idle work runs.

@@ -3,13 +3,14 @@
 // Hide change that, ShowModal shows it with every other form disabled and
 // runs the message loop until ModalResult is set. Closing asks
 // OnCloseQuery, then OnClose decides what happens (hiding by default;
-// closing the main form ends the application).
+// closing the main form ends the application). AutoScroll is off: a form
+// scrolls its children only when asked to.
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "toolkit/controls/CustomControl.h"
+#include "toolkit/controls/ScrollingWinControl.h"
 
 class TIcon;
 class TMainMenu;
@@ -43,7 +44,7 @@ constexpr TModalResult mrNo = 7;
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 
-class TForm : public TCustomControl {
+class TForm : public TScrollingWinControl {
 public:
   explicit TForm(TComponent* owner);
   ~TForm() override;

@@ -114,6 +114,10 @@ public:
   // Not owned; a list that goes away is forgotten.
   TImageList* StateImages() const { return stateImagesLink_.Sender(); }
   void SetStateImages(TImageList* images);
+  // The images a header item's image index names. Not owned; a list that
+  // goes away is forgotten.
+  TImageList* SmallImages() const { return smallImagesLink_.Sender(); }
+  void SetSmallImages(TImageList* images) { smallImagesLink_.Attach(images); }
   bool HideSelection() const { return hideSelection_; }
   void SetHideSelection(bool value);
   TSortType SortType() const { return sortType_; }
@@ -154,6 +158,7 @@ private:
   TListItems items_;
   TCanvas canvas_;
   TChangeLink stateImagesLink_;
+  TChangeLink smallImagesLink_;
   bool hideSelection_ = true;
   bool rowSelect_ = false;
   bool readOnly_ = false;

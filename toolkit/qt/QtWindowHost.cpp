@@ -1,6 +1,7 @@
 #include "toolkit/qt/QtWindowHost.h"
 
 #include <exception>
+#include <optional>
 #include <unordered_map>
 
 #include <QCloseEvent>
@@ -171,6 +172,7 @@ public:
     TPoint offset{0, 0};
     if (widget_->parentWidget()) offset = ParentClientOffset();
     widget_->setGeometry(bounds.Left + offset.X, bounds.Top + offset.Y, bounds.Width(), bounds.Height());
+    ApplyMask();
   }
   void SetVisible(bool visible) override { widget_->setVisible(visible); }
   void SetTitle(const char* title) override { widget_->setWindowTitle(QString::fromUtf8(title)); }
@@ -239,13 +241,12 @@ public:
   }
   bool NativeScrollInfo(int bar, SCROLLINFO& info) override { return native_ && native_->ScrollInfo(bar, info); }
   void SetShape(const TRegion* shape) override {
-    if (!shape) {
-      widget_->clearMask();
-      return;
+    shape_.reset();
+    if (shape) {
+      shape_.emplace();
+      for (const TRect& r : shape->Rects()) *shape_ += QRect(r.Left, r.Top, r.Width(), r.Height());
     }
-    QRegion mask;
-    for (const TRect& r : shape->Rects()) mask += QRect(r.Left, r.Top, r.Width(), r.Height());
-    widget_->setMask(mask);
+    ApplyMask();
   }
   void SetStayOnTop(bool stayOnTop) override {
     if (!widget_->isWindow() || widget_->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == stayOnTop) return;
@@ -266,6 +267,26 @@ private:
     widget_->windowHandle()->setTransientParent(owner->windowHandle());
   }
 
+  // The widget shows its window's shape, and a child only what lies in its
+  // parent's client area: the parent's widget covers the parent's frame
+  // and scroll bars too, and children must not cover those.
+  void ApplyMask() {
+    const QRect whole = widget_->rect();
+    QRegion shown = shape_ ? *shape_ : QRegion(whole);
+    if (widget_->parentWidget()) {
+      const TPoint offset = ParentClientOffset();
+      TRect client;
+      GetClientRect(GetParent(window_), client);
+      shown &= QRect(offset.X - widget_->x(), offset.Y - widget_->y(), client.Width(), client.Height());
+    }
+    if (!shape_ && shown == QRegion(whole)) {
+      if (!widget_->mask().isEmpty()) widget_->clearMask();
+      return;
+    }
+    // An empty mask would show the whole widget: a pixel outside it shows none.
+    widget_->setMask(shown.isEmpty() ? QRegion(-1, -1, 1, 1) : shown);
+  }
+
   // A child's bounds are in its parent's client coordinates; the parent's
   // widget covers the parent's whole window.
   TPoint ParentClientOffset() const {
@@ -280,6 +301,8 @@ private:
   HWND window_;
   THostWidget* widget_;
   std::unique_ptr<TNativeWidget> native_;
+  // The window's shape (SetWindowRgn), window coordinates; none: its rectangle.
+  std::optional<QRegion> shape_;
   // A window the desktop keeps hidden is waited for once only.
   bool exposureAwaited_ = false;
 };

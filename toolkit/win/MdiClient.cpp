@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "toolkit/gdi/Gdi.h"
@@ -20,6 +21,9 @@ struct TMdiState {
   HWND Active = nullptr;
   // The normal places of maximised and minimised children, parent coordinates.
   std::unordered_map<HWND, TRect> RestoreBounds;
+  // Minimised children that were maximised: SW_RESTORE maximises them
+  // again, as a minimised top-level window comes back as it was.
+  std::unordered_set<HWND> MaximizedBeforeMinimized;
   bool ScrollRecalcPosted = false;
   // While a thumb is dragged the bars keep the range the drag started in.
   bool ThumbTracking = false;
@@ -153,6 +157,7 @@ void Restore(HWND client, HWND child) {
   TWindowRecord* record = FindWindowRecord(child);
   if (!record || (!record->Maximized && !record->Minimized)) return;
   record->Maximized = record->Minimized = false;
+  States()[client].MaximizedBeforeMinimized.erase(child);
   auto& saved = States()[client].RestoreBounds;
   if (const auto found = saved.find(child); found != saved.end()) {
     Place(child, found->second);
@@ -177,10 +182,17 @@ void Maximize(HWND client, HWND child) {
 void Minimize(HWND client, HWND child) {
   TWindowRecord* record = FindWindowRecord(child);
   if (!record || record->Minimized) return;
+  if (record->Maximized) States()[client].MaximizedBeforeMinimized.insert(child);
   LeaveNormalPlace(client, *record);
   record->Minimized = true;
   Place(child, MinimizedBounds(client, child));
   ShowChildIconOnFrame(client);
+}
+
+// A minimised child comes back in the state it left: maximised or in its normal place.
+void RestoreAsBefore(HWND client, HWND child) {
+  if (IsIconic(child) && States()[client].MaximizedBeforeMinimized.erase(child)) return Maximize(client, child);
+  Restore(client, child);
 }
 
 std::vector<HWND> Arrangeable(HWND client) {
@@ -242,6 +254,7 @@ void PassActivationOn(HWND client, HWND child) {
 void ChildGone(HWND client, HWND child) {
   TMdiState& state = States()[client];
   state.RestoreBounds.erase(child);
+  state.MaximizedBeforeMinimized.erase(child);
   if (state.Active != child) return;
   // A child being destroyed is told nothing more.
   state.Active = nullptr;
@@ -428,7 +441,8 @@ void ShowMdiChild(HWND child, int command) {
   if (minimize) Minimize(client, child);
   if (!minimize && ComesUpMaximized(client, child)) command = SW_SHOWMAXIMIZED;
   if (command == SW_SHOWMAXIMIZED) Maximize(client, child);
-  if (command == SW_RESTORE || command == SW_SHOWNORMAL) Restore(client, child);
+  if (command == SW_RESTORE) RestoreAsBefore(client, child);
+  if (command == SW_SHOWNORMAL) Restore(client, child);
 }
 
 void RegisterMdiClientClass() {

@@ -124,6 +124,12 @@ void DrawCheckMark(HDC dc, const TRect& column, bool radio, TColor color) {
   DeleteObject(brush);
 }
 
+// Check marks and submenu arrows take the colour of the item's text.
+TColor MarkColor(UINT state) {
+  if (state & (ODS_GRAYED | ODS_DISABLED)) return GetSysColor(COLOR_GRAYTEXT);
+  return GetSysColor(state & ODS_SELECTED ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+}
+
 void DrawSubmenuArrow(HDC dc, const TRect& rect, TColor color) {
   const int x = rect.Right - ArrowColumn / 2 - 2;
   const int cy = rect.Top + rect.Height() / 2;
@@ -266,7 +272,7 @@ void DrawMenuItemStandard(HDC dc, HMENU menu, UINT position, const TRect& rect, 
   if (item->Bitmap)
     DrawItemBitmap(dc, item->Bitmap, column);
   else if (state & ODS_CHECKED)
-    DrawCheckMark(dc, column, (item->Type & MFT_RADIOCHECK) != 0, GetSysColor(enabled ? textColor : COLOR_GRAYTEXT));
+    DrawCheckMark(dc, column, (item->Type & MFT_RADIOCHECK) != 0, MarkColor(state));
   if (item->Bitmap && (state & ODS_CHECKED)) {
     TRect frame = column;
     DrawEdge(dc, frame, BDR_SUNKENOUTER, BF_RECT);
@@ -280,17 +286,17 @@ void DrawMenuItemStandard(HDC dc, HMENU menu, UINT position, const TRect& rect, 
   if (!texts.Shortcut.empty())
     DrawItemText(dc, texts.Shortcut, textRect, format | DT_RIGHT | DT_NOPREFIX, enabled, selected, textColor);
   RestoreDC(dc, level);
-  if (item->SubMenu) DrawSubmenuArrow(dc, rect, GetSysColor(enabled ? textColor : COLOR_GRAYTEXT));
+  if (item->SubMenu) DrawSubmenuArrow(dc, rect, MarkColor(state));
 }
 
 void PaintPopupItem(HDC dc, HMENU menu, int position, const TRect& rect, bool selected, HWND owner) {
   const TMenuItemRecord* item = FindMenuItem(menu, static_cast<UINT>(position), MF_BYPOSITION);
   if (!item) return;
   const UINT state = OwnerDrawState(*item, selected);
-  if (item->Type & MFT_OWNERDRAW)
-    SendDrawItem(dc, menu, *item, rect, state, owner);
-  else
-    DrawMenuItemStandard(dc, menu, static_cast<UINT>(position), rect, state);
+  if (!(item->Type & MFT_OWNERDRAW)) return DrawMenuItemStandard(dc, menu, static_cast<UINT>(position), rect, state);
+  SendDrawItem(dc, menu, *item, rect, state, owner);
+  // The menu draws a submenu's arrow over what the owner drew, as the desktop's menus do.
+  if (item->SubMenu) DrawSubmenuArrow(dc, rect, MarkColor(state));
 }
 
 void PaintMenuBar(HDC dc, HMENU menu, const TRect& bar, int hot, HWND window, int rowWidth) {

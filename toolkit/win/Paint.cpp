@@ -157,16 +157,24 @@ void MoveChildren(TWindowRecord& record, int dx, int dy) {
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Compose(HWND window, TGdiBitmap& target, TPoint at) {
+// Draws the window at `at` of the target, within clip (target coordinates);
+// its children show only inside its client area, as on the desktop.
+void Compose(HWND window, TGdiBitmap& target, TPoint at, const TRect& clip) {
   TWindowRecord* record = FindWindowRecord(window);
   if (!record || !(record->Style & WS_VISIBLE)) return;
+  TRect shown;
+  if (!IntersectRect(shown, Bounds(at.X, at.Y, record->Width(), record->Height()), clip)) return;
   const TWindowPixels pixels = PixelsOf(*record);
-  CopyPixels(*pixels.Surface, Bounds(pixels.Origin.X, pixels.Origin.Y, record->Width(), record->Height()), target, at);
+  CopyPixels(*pixels.Surface,
+             Bounds(pixels.Origin.X + shown.Left - at.X, pixels.Origin.Y + shown.Top - at.Y, shown.Width(), shown.Height()),
+             target, shown.TopLeft());
   const TPoint client{at.X + record->Client.Left, at.Y + record->Client.Top};
+  TRect childClip;
+  if (!IntersectRect(childClip, Bounds(client.X, client.Y, record->Client.Width(), record->Client.Height()), shown)) return;
   const std::vector<HWND> children = record->Children;
   for (auto child = children.rbegin(); child != children.rend(); ++child)
     if (const TWindowRecord* childRecord = FindWindowRecord(*child))
-      Compose(*child, target, {client.X + childRecord->Bounds.Left, client.Y + childRecord->Bounds.Top});
+      Compose(*child, target, {client.X + childRecord->Bounds.Left, client.Y + childRecord->Bounds.Top}, childClip);
 }
 
 }  // namespace
@@ -375,7 +383,7 @@ CountedPtr<TGdiBitmap> RenderWindow(HWND window) {
   const TWindowRecord* record = FindWindowRecord(window);
   if (!record) return nullptr;
   auto image = MakeCounted<TGdiBitmap>(record->Width(), record->Height(), pf32bit);
-  Compose(window, *image, {0, 0});
+  Compose(window, *image, {0, 0}, {0, 0, image->Width(), image->Height()});
   return image;
 }
 
@@ -392,7 +400,7 @@ CountedPtr<TGdiBitmap> CaptureScreen(const TRect& rect, const std::vector<HWND>&
     TRect common;
     if (!IntersectRect(common, bounds, rect)) continue;
     UpdateWindowTree(*window);
-    Compose(*window, *image, {bounds.Left - rect.Left, bounds.Top - rect.Top});
+    Compose(*window, *image, {bounds.Left - rect.Left, bounds.Top - rect.Top}, {0, 0, image->Width(), image->Height()});
   }
   return image;
 }

@@ -120,10 +120,11 @@ void RecalculateClient(HWND window) {
   client.Top = std::clamp(client.Top, 0, record->Height());
   client.Right = std::clamp(client.Right, client.Left, record->Width());
   client.Bottom = std::clamp(client.Bottom, client.Top, record->Height());
-  const bool originMoved = client.TopLeft() != record->Client.TopLeft();
+  const bool clientChanged = client != record->Client;
   record->Client = client;
-  // Children are placed in the client area: their bodies follow its origin.
-  if (originMoved)
+  // Children are placed in the client area and shown only inside it: their
+  // bodies follow its origin and its size.
+  if (clientChanged)
     for (HWND child : record->Children)
       if (const TWindowRecord* childRecord = FindWindowRecord(child); childRecord && childRecord->Host)
         childRecord->Host->SetBounds(childRecord->Bounds);
