@@ -86,7 +86,7 @@ void TXGraph::DrawMarker(TCanvas& Canvas, TPoint P, TColor FillColor, const TDat
   if ((Grayscale || FillColor != 0) && fill.Style == bsClear) fill.Style = bsSolid;
   outline.AssignTo(Canvas.Pen());
   fill.AssignTo(Canvas.Brush());
-  DrawSymbolShape(Canvas, Opts.Symbol, P, Pen.Width + (Opts.DrawKind == dkStems ? 2 : 0));
+  symbolStamps_.Draw(Canvas, Opts.Symbol, P, Pen.Width + (Opts.DrawKind == dkStems ? 2 : 0));
 }
 
 // A point beyond the y range ends its segment on the range border with an
