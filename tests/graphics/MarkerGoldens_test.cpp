@@ -6,6 +6,7 @@
 // be looked at; a change that is meant to alter the pictures brings the
 // new hashes the failures print.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -85,6 +86,14 @@ TXSeries& ScatterSeries(TXGraph& graph, TPointSource& points, std::uint8_t style
   return series;
 }
 
+// Ordered along x, ten to a pixel column, swinging above and below the
+// base line: runs of stems in one column, up and down.
+void FillStemColumns(TXGraph& graph, TPointSource&) {
+  auto& series = static_cast<TXSeries&>(*graph.AddData("stems", SeriesKind));
+  ApplySeriesStyle(series, 7);
+  for (int k = 0; k < GoldenPoints; ++k) series.AddPoint(2.0L * k / GoldenPoints - 1, 0.9L * sinl(k / 40.0L));
+}
+
 void FillErrors(TXGraph& graph, TPointSource& points) {
   auto& series = static_cast<TXSeries3D&>(*graph.AddData("errors", Series3DKind));
   ApplySeries3DStyle(series, 4);
@@ -116,6 +125,7 @@ const TGolden2D Goldens2D[] = {
     {"square", [](TXGraph& g, TPointSource& p) { ScatterSeries(g, p, 5); }, 0xf3a210c0a3465db3},
     {"diamond", [](TXGraph& g, TPointSource& p) { ScatterSeries(g, p, 6); }, 0x893e982d09744425},
     {"stem", [](TXGraph& g, TPointSource& p) { ScatterSeries(g, p, 7); }, 0xb4a77be7f1ce3cf7},
+    {"stem-columns", FillStemColumns, 0x18e134da8f864110},
     {"errors", FillErrors, 0x8bb94e5130454c7e},
     {"mesh-markers", FillMeshMarkers, 0x278c29c8f5c1369d},
     {"dotted-clear-circle",
