@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "graphics/Point3D.h"
+#include "graphics/SymbolStamps.h"
 #include "graphics/XContour.h"
 #include "graphics/XData.h"
 #include "graphics/XGOptions.h"
@@ -155,4 +156,8 @@ private:
   void DrawMeshCells(TCanvas& Canvas, const TXMesh& Mesh, const TRect& R) const;
   // Joins, nests and paints the traced levels as filled polygons.
   void FillContours(TCanvas& Canvas, const TXMesh& Mesh, const TRect& Box);
+
+  // Markers are put down as stamps, also by the drawing operations that
+  // change nothing else.
+  mutable TSymbolStamps symbolStamps_;
 };

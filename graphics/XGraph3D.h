@@ -27,6 +27,7 @@
 #include "graphics/RGBColor.h"
 #include "graphics/XAxis3D.h"
 #include "graphics/ScenePool.h"
+#include "graphics/SymbolStamps.h"
 #include "graphics/XData.h"
 #include "graphics/XElem.h"
 #include "graphics/XGOptions.h"
@@ -250,6 +251,7 @@ private:
   };
 
   TScenePool<TXElem> elements_;  // data elements and box faces
+  TSymbolStamps symbolStamps_;  // the markers are put down as stamps
   std::vector<TDepthKey> sortKeys_;
   std::vector<TPoint3D> normalSums_;  // per shape vertex
   // Per grid vertex of the mesh being built: the unit vectors to the next

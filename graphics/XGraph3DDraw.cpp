@@ -160,20 +160,24 @@ void TXGraph3D::DrawLineElem(TCanvas& Canvas, const TXElem& E) {
 void TXGraph3D::DrawMarker(TCanvas& Canvas, const TXElem& E) {
   const TXData& data = *E.Data;
   if (data.Opts.Symbol == smNone) return;
-  data.Pen.AssignTo(Canvas.Pen());
-  data.Brush.AssignTo(Canvas.Brush());
   int radius = data.Pen.Width;
   if (data.Opts.DrawKind == dkStems && E.Count() > 1) {
+    data.Pen.AssignTo(Canvas.Pen());
+    data.Brush.AssignTo(Canvas.Brush());
     Canvas.Brush().SetStyle(bsClear);
     const TPoint foot = ScreenPixel(E.GetVertex(1)->Screen), top = ScreenPixel(E.GetVertex(0)->Screen);
     Canvas.MoveTo(foot.X, foot.Y);
     Canvas.LineTo(top.X, top.Y);
     radius += 2;
   }
-  Canvas.Pen().SetWidth(1);
+  // The outline and the fill are set without a step between, so that a run
+  // of markers of one data set leaves the pen alone.
+  TXPen outline = data.Pen;
+  outline.Width = 1;
+  outline.AssignTo(Canvas.Pen());
   Canvas.Brush().SetColor(E.GetVertex(0)->Color);
   Canvas.Brush().SetStyle(TBrushStyle(data.Brush.Style));
-  DrawSymbolShape(Canvas, data.Opts.Symbol, ScreenPixel(E.GetVertex(0)->Screen), radius);
+  symbolStamps_.Draw(Canvas, data.Opts.Symbol, ScreenPixel(E.GetVertex(0)->Screen), radius);
 }
 
 void TXGraph3D::DrawSymbol(TCanvas& Canvas, TPoint P, const TDataOpts& Opts, const TXPen& Pen, const TXBrush& Brush) {
@@ -182,7 +186,7 @@ void TXGraph3D::DrawSymbol(TCanvas& Canvas, TPoint P, const TDataOpts& Opts, con
   Canvas.Pen().SetColor(Pen.Color);
   Canvas.Brush().SetColor(Brush.Color);
   Canvas.Brush().SetStyle(TBrushStyle(Brush.Style));
-  DrawSymbolShape(Canvas, Opts.Symbol, P, Pen.Width + (Opts.DrawKind == dkStems ? 2 : 0));
+  symbolStamps_.Draw(Canvas, Opts.Symbol, P, Pen.Width + (Opts.DrawKind == dkStems ? 2 : 0));
 }
 
 void TXGraph3D::DrawArrow(TCanvas& Canvas, const TXData& Data, const TRealPoint& Tail, const TRealPoint& Tip) {

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "graphics/PlotShapes.h"
 #include "graphics/XGraph.h"
 #include "toolkit/gdi/Canvas.h"
+#include "toolkit/gdi/DeviceContext.h"
 
 namespace {
 
@@ -57,6 +59,76 @@ private:
   std::uint8_t style_ = psSolid;
 };
 
+// Stems drawn one after another in one pixel column from one base pixel,
+// in a solid pen one pixel wide that copies its colour: a row that the
+// stems before left in the pen's colour, and that no marker has covered
+// since, is not drawn again. Tall runs of stems in one column (a long
+// series plotted densely) then cost a few pixels each instead of the
+// whole line. Each stem leaves the pen at its top, as a whole line does.
+class TStemColumn {
+public:
+  explicit TStemColumn(TCanvas& canvas, bool reusable) : canvas_(canvas), reusable_(reusable) {}
+
+  // The line from base to top, its last pixel left out.
+  void Line(TPoint base, TPoint top) {
+    if (!reusable_ || base.X != top.X) {
+      Forget();
+      canvas_.MoveTo(base.X, base.Y);
+      canvas_.LineTo(top.X, top.Y);
+      return;
+    }
+    if (!column_ || base != *column_) {
+      Forget();
+      column_ = base;
+    }
+    const TRows line = base.Y < top.Y ? TRows{base.Y, top.Y - 1} : TRows{top.Y + 1, base.Y};
+    if (known_.Empty()) {
+      DrawRows(line);
+    } else {
+      DrawRows({line.Low, std::min(line.High, known_.Low - 1)});
+      DrawRows({std::max(line.Low, known_.High + 1), line.High});
+    }
+    // Both hold the base's row: together one run of rows.
+    if (!line.Empty())
+      known_ = known_.Empty() ? line : TRows{std::min(known_.Low, line.Low), std::max(known_.High, line.High)};
+    canvas_.MoveTo(top.X, top.Y);
+  }
+
+  // A marker has covered the rows centre - reach .. centre + reach: the
+  // known rows keep the part on the base's side.
+  void Covered(int centre, int reach) {
+    if (known_.Empty() || centre + reach < known_.Low || centre - reach > known_.High) return;
+    const int base = column_->Y;
+    if (centre + reach < base)
+      known_.Low = centre + reach + 1;
+    else if (centre - reach > base)
+      known_.High = centre - reach - 1;
+    else
+      known_ = {};
+  }
+
+private:
+  struct TRows {
+    int Low = 0, High = -1;  // inclusive
+    bool Empty() const { return High < Low; }
+  };
+
+  void DrawRows(const TRows& rows) {
+    if (rows.Empty()) return;
+    canvas_.MoveTo(column_->X, rows.Low);
+    canvas_.LineTo(column_->X, rows.High + 1);
+  }
+  void Forget() {
+    column_.reset();
+    known_ = {};
+  }
+
+  TCanvas& canvas_;
+  const bool reusable_;
+  std::optional<TPoint> column_;  // the base pixel of the run
+  TRows known_;  // rows in the pen's colour since the run began
+};
+
 }  // namespace
 
 long double TXGraph::BaseLine() const { return IsLogY() ? DataMin.Y : 0; }
@@ -86,7 +158,7 @@ void TXGraph::DrawMarker(TCanvas& Canvas, TPoint P, TColor FillColor, const TDat
   if ((Grayscale || FillColor != 0) && fill.Style == bsClear) fill.Style = bsSolid;
   outline.AssignTo(Canvas.Pen());
   fill.AssignTo(Canvas.Brush());
-  DrawSymbolShape(Canvas, Opts.Symbol, P, Pen.Width + (Opts.DrawKind == dkStems ? 2 : 0));
+  symbolStamps_.Draw(Canvas, Opts.Symbol, P, Pen.Width + (Opts.DrawKind == dkStems ? 2 : 0));
 }
 
 // A point beyond the y range ends its segment on the range border with an
@@ -203,15 +275,21 @@ void TXGraph::DrawBars(TCanvas& Canvas, int Index, const TRect& R) const {
 void TXGraph::DrawStems(TCanvas& Canvas, int Index, const TRect& R) const {
   const auto* series = dynamic_cast<const TXSeries*>(GetItem(Index));
   if (!series || !series->Visible) return;
+  ApplyStyle(Canvas, *series, false);
+  // A recording keeps its lines whole.
+  TStemColumn column(Canvas, series->Pen.Style == psSolid && series->Pen.Width <= 1 &&
+                                 Canvas.Pen().Mode() == pmCopy && !Canvas.Handle()->Recorder());
+  // Beyond any symbol of the series, whatever its draw kind.
+  const int markerReach = series->Pen.Width + 3;
   for (std::int64_t k = 0; k < series->Count(); ++k) {
     const long double x = series->X->GetItem(k), y = series->Y->GetItem(k);
     if (!Finite(x, y)) continue;
     const TPoint p = WorldToScreen(R, x, y);
     const TPoint b = WorldToScreen(R, x, BaseLine());
     ApplyStyle(Canvas, *series, false);
-    Canvas.MoveTo(b.X, b.Y);
-    Canvas.LineTo(p.X, p.Y);
+    column.Line(b, p);
     DrawMarker(Canvas, p, 0, series->Opts, series->Pen, series->Brush);
+    column.Covered(p.Y, markerReach);
   }
 }
 

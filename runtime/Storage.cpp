@@ -217,17 +217,21 @@ std::string DesktopEntry(const std::string& mimeType, const std::string& program
          "NoDisplay=true\n";
 }
 
-// Runs a desktop database tool on folder and waits for it; a missing tool
-// or its failure leaves the desktop to notice the files by itself.
-void RunQuietly(const char* program, const std::filesystem::path& folder) {
+// Starts the desktop's tools that refresh its databases of file types and
+// of applications, and leaves them running: a shell puts both in the
+// background and ends at once, so the start of the program does not wait
+// for them, and no child is left unreaped. A missing tool leaves the
+// desktop to notice the files by itself.
+void RefreshDesktopDatabases(const std::filesystem::path& mimeFolder, const std::filesystem::path& applicationsFolder) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::string argument = folder.string();
-  char* argv[] = {const_cast<char*>(program), argument.data(), nullptr};
+  std::string script = "update-mime-database \"$1\" & update-desktop-database \"$2\" &";
+  std::string shell = "sh", option = "-c", mime = mimeFolder.string(), applications = applicationsFolder.string();
+  char* argv[] = {shell.data(), option.data(), script.data(), shell.data(), mime.data(), applications.data(), nullptr};
   pid_t child;
-  if (posix_spawnp(&child, program, &actions, nullptr, argv, environ) == 0)
+  if (posix_spawn(&child, "/bin/sh", &actions, nullptr, argv, environ) == 0)
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
   posix_spawn_file_actions_destroy(&actions);
@@ -250,6 +254,5 @@ void RegisterFileType(const std::string& Extension, const std::string& ProgramPa
   std::string mimeType = "application/x-" + Extension;
   WriteTextFile(mimeFile, MimePackage(mimeType, Extension));
   WriteTextFile(desktopFile, DesktopEntry(mimeType, ProgramPath));
-  RunQuietly("update-mime-database", dataFolder / "mime");
-  RunQuietly("update-desktop-database", dataFolder / "applications");
+  RefreshDesktopDatabases(dataFolder / "mime", dataFolder / "applications");
 }

@@ -109,5 +109,7 @@ void SetAppFolder(const std::string& Folder);
 // $XDG_DATA_HOME, ~/.local/share when unset). When the association exists
 // already it is rewritten only on the first start of a new build (needs
 // Storage). Extension must be letters and digits, as it also names files and
-// the MIME type, and ProgramPath non-empty (assertion otherwise).
+// the MIME type, and ProgramPath non-empty (assertion otherwise). The
+// desktop's tools that take the files into its databases are left running:
+// the call does not wait for them.
 void RegisterFileType(const std::string& Extension, const std::string& ProgramPath);

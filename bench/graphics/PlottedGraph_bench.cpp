@@ -1,7 +1,8 @@
 // Plotting routines up to the painted graph: each call goes through the 2D
 // window's target into a renderer, which then paints 1024 x 768 pixels as
 // the window's ShowGraph does; the paint alone is measured beside it. The
-// 3D plot goes up to its built scene.
+// 3D surface plot goes up to its built scene, the 3D scatter up to its
+// painted picture.
 
 #include <benchmark/benchmark.h>
 
@@ -29,17 +30,30 @@ public:
     SetMessageSink(nullptr);
     SamplePlots::UseCourier(graph_);
     SetPlotTarget(pwGraph2D, MakeCounted<TGraphPlotTarget<TXGraph>>(graph_, [this] { Paint(); }));
-    SetPlotTarget(pwGraph3D, MakeCounted<TGraphPlotTarget<TXGraph3D>>(graph3D_, [this] { BuildScene(); }));
+    SetPlotTarget(pwGraph3D, MakeCounted<TGraphPlotTarget<TXGraph3D>>(graph3D_, [this] {
+                    if (paint3D_)
+                      graph3D_.PaintTo(window_.Canvas(), Rect(0, 0, Width, Height));
+                    else
+                      BuildScene();
+                  }));
     engine_->SetOption(0, true);
     engine_->CompileText(
         "library Sampled;\n"
-        "var X, Y : Vector;\n"
+        "var X, Y, Z : Vector;\n"
         "function f(x : Real) : Real; begin Result := x * Sin(x) end;\n"
         "procedure Prepare(n : Integer);\n"
         "var i : Integer;\n"
         "begin\n"
         "  SetLength(X, n); SetLength(Y, n);\n"
         "  for i := 1 to n do begin X[i] := i; Y[i] := Sin(i / 1000) end\n"
+        "end;\n"
+        "procedure Prepare3D(n : Integer);\n"
+        "var i : Integer; t : Real;\n"
+        "begin\n"
+        "  SetLength(X, n); SetLength(Y, n); SetLength(Z, n);\n"
+        "  for i := 1 to n do begin\n"
+        "    t := i / 1000; X[i] := Cos(t * 7) * (1 + t / 50); Y[i] := Sin(t * 5); Z[i] := Sin(t * 3)\n"
+        "  end\n"
         "end;\n"
         "end.");
   }
@@ -59,6 +73,8 @@ public:
     }
   }
   void Paint() { graph_.PaintTo(window_.Canvas(), Rect(0, 0, Width, Height)); }
+  // The 3D window's picture painted after each plot, not only its scene built.
+  void Paint3D() { paint3D_ = true; }
   void BuildScene() {
     TRect area = Rect(0, 0, Width, Height);
     graph3D_.Build(window_.Canvas(), area);
@@ -68,6 +84,7 @@ private:
   TXGraph graph_;
   TXGraph3D graph3D_;
   TBitmap window_;
+  bool paint3D_ = false;
   CountedPtr<TXBuilder> engine_ = MakeCounted<TXBuilder>(StandardCatalogues());
 };
 
@@ -97,7 +114,24 @@ void BM_PlotDataPainted(benchmark::State& state, const char* style) {
   graph.Run(state, std::string("PlotData(X, Y, FALSE, ") + style + ")");
 }
 BENCHMARK_CAPTURE(BM_PlotDataPainted, psLine, "psLine")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlotDataPainted, psCross, "psCross")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlotDataPainted, psCircle, "psCircle")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlotDataPainted, psSquare, "psSquare")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlotDataPainted, psDiamond, "psDiamond")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlotDataPainted, psStem, "psStem")->Unit(benchmark::kMillisecond);
+
+// 10^5 points of a 3D scatter, each marker filled with its height's shade.
+void BM_PlotData3DPainted(benchmark::State& state, const char* style) {
+  TPlottedGraph graph;
+  graph.Evaluate("Prepare3D(100000)");
+  graph.Paint3D();
+  graph.Run(state, std::string("PlotData3D(X, Y, Z, FALSE, ") + style + ")");
+}
+BENCHMARK_CAPTURE(BM_PlotData3DPainted, psCross, "psCross")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlotData3DPainted, psCircle, "psCircle")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlotData3DPainted, psSquare, "psSquare")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlotData3DPainted, psDiamond, "psDiamond")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlotData3DPainted, psStem, "psStem")->Unit(benchmark::kMillisecond);
 
 void BM_Plot3DHypotScene(benchmark::State& state) {
   TPlottedGraph graph;

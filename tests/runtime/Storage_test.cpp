@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -239,9 +241,46 @@ TEST_F(StorageTest, AKilledWriterNeverLeavesATornFile) {
   }
 }
 
+// Stand-ins for the desktop's database tools, found first on the PATH.
+class TDesktopTools {
+public:
+  // The file-type tool writes "ran FOLDER" to @c done once @c go exists
+  // (waiting 10 s at most); the applications tool does nothing.
+  TDesktopTools() : path_("PATH", folder_.Path().string() + ":" + std::getenv("PATH")) {
+    Write("update-mime-database",
+          "for i in $(seq 1000); do [ -e " + Go() + " ] && break; sleep 0.01; done\necho \"ran $1\" > " + Done() + "\n");
+    Write("update-desktop-database", "");
+  }
+  std::string Go() const { return folder_ / "go"; }
+  std::string Done() const { return folder_ / "done"; }
+
+private:
+  void Write(const std::string& name, const std::string& body) {
+    const std::string file = folder_ / name;
+    std::ofstream(file) << "#!/bin/sh\n" << body;
+    chmod(file.c_str(), 0755);
+  }
+  TempFolder folder_;
+  ScopedEnvironment path_;
+};
+
+TEST_F(StorageTest, RegisterFileTypeLeavesTheDesktopToolsRunning) {
+  TempFolder data;
+  ScopedEnvironment dataHome("XDG_DATA_HOME", data.Path().string());
+  TDesktopTools tools;
+  Storage = std::make_unique<TStorage>("", 0);
+  RegisterFileType("tarn", "/bin/q");
+  EXPECT_FALSE(std::filesystem::exists(tools.Done())) << "the call waited for the tool";
+  std::ofstream(tools.Go()) << "";
+  for (int i = 0; i < 1000 && ReadFileText(tools.Done()).empty(); ++i) usleep(10000);
+  EXPECT_EQ(ReadFileText(tools.Done()), "ran " + data / "mime" + "\n");
+}
+
 TEST_F(StorageTest, RegisterFileTypeWritesTheAssociationOncePerBuild) {
   TempFolder data;
   ScopedEnvironment dataHome("XDG_DATA_HOME", data.Path().string());
+  TDesktopTools tools;
+  std::ofstream(tools.Go()) << "";
   EXPECT_THROW(RegisterFileType("tarn", "/bin/q"), EAssertionFailed) << "needs the store";
   Storage = std::make_unique<TStorage>("", 0);
   EXPECT_THROW(RegisterFileType("", "/bin/q"), EAssertionFailed);

@@ -70,6 +70,20 @@ TEST(Bitmap, ResizingKeepsTheTopLeftAndClearsTheRest) {
   EXPECT_EQ(bitmap.Handle()->Pixel(1, 4), clBlack);
 }
 
+// Large pixel blocks come as fresh pages: black without being cleared.
+TEST(Bitmap, LargeBitmapsStartBlackAndCopyWhole) {
+  TBitmap large(400, 300, pf32bit);
+  for (int y = 0; y < 300; y += 37)
+    for (int x = 0; x < 400; x += 41) ASSERT_EQ(large.Handle()->Pixel(x, y), clBlack) << x << ", " << y;
+  large.Handle()->SetPixel(399, 299, clRed);
+  TBitmap copy;
+  copy.Assign(large);
+  EXPECT_EQ(copy.Handle()->Pixel(399, 299), clRed);
+  large.SetSize(500, 350);
+  EXPECT_EQ(large.Handle()->Pixel(399, 299), clRed);
+  EXPECT_EQ(large.Handle()->Pixel(499, 349), clBlack);
+}
+
 TEST(Bitmap, BitmapsWithoutWidthConvertAndTheLargestAreRefused) {
   TBitmap empty(0, 3, pf32bit);
   for (TPixelFormat format : {pf1bit, pf8bit, pf24bit, pf32bit}) {

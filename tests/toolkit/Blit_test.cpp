@@ -68,6 +68,15 @@ TEST_F(Blit, StretchPicksNearestPixelsAndMirrors) {
   EXPECT_EQ(At(30, 10), SourceAt(7, 0));
 }
 
+TEST_F(Blit, StretchAtTheSameSizeCopiesPixelForPixel) {
+  StretchBlt(Dc(), 3, 2, 8, 6, Source(), 0, 0, 8, 6, SRCCOPY);
+  EXPECT_EQ(At(3, 2), SourceAt(0, 0));
+  EXPECT_EQ(At(10, 7), SourceAt(7, 5));
+  StretchBlt(Dc(), 20, 20, 4, 2, Source(), 6, 0, 4, 2, SRCCOPY);
+  EXPECT_EQ(At(21, 21), SourceAt(7, 1));
+  EXPECT_EQ(At(23, 21), SourceAt(7, 1)) << "past the source's edge its edge pixels repeat";
+}
+
 TEST_F(Blit, HalftoneStretchAveragesTheCoveredArea) {
   TBitmap two(2, 2, pf32bit);
   two.Handle()->SetPixel(0, 0, RGB(0, 0, 0));

@@ -93,6 +93,8 @@ protected:
 private:
   // A monochrome bitmap takes the font's and the brush's colours.
   friend class TBitmap;
+  // A stamp is put down in the state the drawing it stands for would have.
+  friend class TShapeStamp;
   void DrawBitmap(const TRect& dest, const TBitmap& bitmap);
   HDC RequireState(bool pen, bool brush, bool font);
 

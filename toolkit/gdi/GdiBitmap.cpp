@@ -69,7 +69,7 @@ void TGdiBitmap::Allocate(int width, int height, TPixelFormat format) {
   height_ = height;
   format_ = format;
   stride_ = int(stride);
-  bits_.assign(std::size_t(stride * height), 0);
+  bits_ = TPixelBytes(std::size_t(stride * height));
   palette_ = DefaultPalette(format);
 }
 
@@ -82,13 +82,13 @@ void TGdiBitmap::SettlePainting() const {
 std::uint8_t* TGdiBitmap::ScanLine(int row) {
   QASSERT(row >= 0 && row < height_, "7A3C0001");
   SettlePainting();
-  return bits_.data() + std::size_t(row) * stride_;
+  return bits_.Data() + std::size_t(row) * stride_;
 }
 
 const std::uint8_t* TGdiBitmap::ScanLine(int row) const {
   QASSERT(row >= 0 && row < height_, "7A3C0001");
   SettlePainting();
-  return bits_.data() + std::size_t(row) * stride_;
+  return bits_.Data() + std::size_t(row) * stride_;
 }
 
 void TGdiBitmap::SetPalette(std::vector<TColor> palette) {
@@ -126,8 +126,8 @@ void TGdiBitmap::Resize(int width, int height) {
   const std::size_t rowBytes = std::min<std::size_t>(stride_, oldStride);
   const int keepBits = std::min(width_, oldWidth) * BitsPerPixel();
   for (int y = 0; y < std::min(height_, oldHeight); ++y) {
-    std::uint8_t* row = bits_.data() + std::size_t(y) * stride_;
-    std::memcpy(row, old.bits_.data() + std::size_t(y) * oldStride, rowBytes);
+    std::uint8_t* row = bits_.Data() + std::size_t(y) * stride_;
+    std::memcpy(row, old.bits_.Data() + std::size_t(y) * oldStride, rowBytes);
     // Bits past the kept width would show old pixels where new ones are 0.
     for (std::size_t bit = keepBits; bit < rowBytes * 8; ++bit) row[bit / 8] &= std::uint8_t(~(0x80 >> bit % 8));
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "toolkit/gdi/GdiObject.h"
+#include "toolkit/gdi/PixelBytes.h"
 
 // pf15bit and pfCustom only name formats no bitmap here has (a colour
 // manager's answer for samples it cannot store); bitmaps refuse them.
@@ -72,7 +73,7 @@ private:
   int height_ = 0;
   TPixelFormat format_ = pf32bit;
   int stride_ = 0;
-  std::vector<std::uint8_t> bits_;
+  TPixelBytes bits_;
   std::vector<TColor> palette_;
   mutable std::unique_ptr<TPaintSession, TPaintSessionDeleter> session_;
 };

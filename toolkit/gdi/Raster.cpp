@@ -433,6 +433,14 @@ bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
 
 bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, int sourceWidth,
                 int sourceHeight, std::uint32_t rop) {
+  // Pixel for pixel from within the source (a picture drawn at its own
+  // size): a block transfer, without a copy of the source first.
+  if (source && width > 0 && height > 0 && width == sourceWidth && height == sourceHeight) {
+    const TRect from = ToSurface(source, Bounds(sourceX, sourceY, width, height));
+    const TGdiBitmap& bitmap = source->Surface();
+    if (from.Left >= 0 && from.Top >= 0 && from.Right <= bitmap.Width() && from.Bottom <= bitmap.Height())
+      return BitBlt(dest, x, y, width, height, source, sourceX, sourceY, rop);
+  }
   return Transfer(dest, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, CodeOf(rop), {},
                   dest && GetStretchBltMode(dest) == HALFTONE);
 }
