@@ -88,6 +88,7 @@ bool TSafeFileWriter::Commit() {
   if (!file_) return false;
   const bool flushed = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
   int flushError = errno;
+  stamp_ = FileStampOf(::fileno(file_));
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   if (!flushed || !closed) {
@@ -108,7 +109,7 @@ void TSafeFileWriter::Discard() {
   errno = error;
 }
 
-bool WriteFileSafely(const std::string& fileName, const std::string& text) {
+bool WriteFileSafely(const std::string& fileName, const std::string& text, TFileStamp* stamp) {
   TSafeFileWriter writer(fileName);
   const std::filesystem::path folder = std::filesystem::path(writer.Path()).parent_path();
   std::error_code error;
@@ -117,7 +118,10 @@ bool WriteFileSafely(const std::string& fileName, const std::string& text) {
     errno = error.value();
     return false;
   }
-  if (writer.Open() && writer.Write(text.data(), text.size()) && writer.Commit()) return true;
+  if (writer.Open() && writer.Write(text.data(), text.size()) && writer.Commit()) {
+    if (stamp) *stamp = writer.Stamp();
+    return true;
+  }
   errno = writer.Error();
   return false;
 }

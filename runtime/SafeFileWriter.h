@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <string>
 
+#include "runtime/FileStamp.h"
+
 class TSafeFileWriter {
 public:
   // Nothing is created before Open.
@@ -34,6 +36,8 @@ public:
   const std::string& Path() const { return path_; }
   // The errno of the first failure; 0 while none.
   int Error() const { return error_; }
+  // The stamp of the file written, once Commit succeeded.
+  const TFileStamp& Stamp() const { return stamp_; }
 
 private:
   bool Fail();
@@ -42,11 +46,13 @@ private:
   std::string temporaryPath_;
   std::FILE* file_ = nullptr;
   int error_ = 0;
+  TFileStamp stamp_;
 };
 
 // Replaces the content of fileName with text, creating the file (and its
 // folder) when it does not exist; false, with errno set, when that fails.
-bool WriteFileSafely(const std::string& fileName, const std::string& text);
+// Stamp, when given, receives the stamp of the file written.
+bool WriteFileSafely(const std::string& fileName, const std::string& text, TFileStamp* stamp = nullptr);
 
 // Replaces the content of fileName with size bytes, in a folder that must
 // exist; throws EFCreateError ("Cannot create file" with the quoted name

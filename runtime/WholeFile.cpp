@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-bool ReadWholeFile(const std::string& FileName, std::string& Content) {
+#include "runtime/FileStamp.h"
+
+bool ReadWholeFile(const std::string& FileName, std::string& Content, TFileStamp* Stamp) {
   const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   Content.clear();
@@ -21,6 +23,7 @@ bool ReadWholeFile(const std::string& FileName, std::string& Content) {
     }
     Content.append(buffer, static_cast<std::size_t>(count));
   }
+  if (Stamp) *Stamp = FileStampOf(fd);
   ::close(fd);
   return true;
 }

@@ -4,12 +4,14 @@
 
 #include <csignal>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "runtime/Exceptions.h"
 #include "runtime/IniFile.h"
 #include "runtime/SysInfo.h"
+#include "tests/runtime/LargeSettings.h"
 #include "tests/runtime/TempFolder.h"
 
 namespace {
@@ -199,6 +201,85 @@ TEST_F(StorageTest, SectionsCloseOnExceptionsAndAtTheEnd) {
   TIniFile file(store.FileName());
   EXPECT_EQ(file.ReadInteger("LEFTOPEN", "Kept", 0), 1) << "destroying the store keeps an open section's writes";
   EXPECT_EQ(file.ReadSection("GENERAL").size(), 2u);
+}
+
+// The section headers of a settings file, in file order.
+std::vector<std::string> SectionNames(const std::string& fileName) {
+  std::istringstream text(ReadFileText(fileName));
+  std::vector<std::string> names;
+  for (std::string line; std::getline(text, line);)
+    if (!line.empty() && line[0] == '[') names.push_back(line.substr(1, line.find(']') - 1));
+  return names;
+}
+
+TEST_F(StorageTest, AHundredThousandSectionsAreReadOnceLookedUpAndWrittenBackInOrder) {
+  constexpr int Sections = 100000;
+  std::filesystem::create_directories(config / "quantrel");
+  std::ofstream(StoreFile()) << LargeSettingsText(Sections);
+
+  Storage = std::make_unique<TStorage>("", 0);
+  for (int i = 0; i < Sections; i += 997) {
+    Storage->OpenSection((i % 2 ? "s" : "S") + std::to_string(i), false);
+    TSectionCloser closer(*Storage);
+    ASSERT_EQ(Storage->ReadInteger("k", -1), i % 10) << "section " << i;
+  }
+  Storage->OpenSection("S7", false);
+  Storage->WriteString("Added", "new");
+  Storage->CloseSection();
+  Storage->OpenSection("NEW", false);
+  Storage->WriteInteger("Key", 1);
+  Storage->CloseSection();
+  Storage->OpenSection("S99999", true);
+  Storage->CloseSection();
+  EXPECT_EQ(Storage->FileReads(), 1) << "the store's own writes need no second read";
+  Storage.reset();
+
+  std::vector<std::string> expected;
+  for (int i = 0; i < Sections - 1; ++i) expected.push_back("S" + std::to_string(i));
+  expected.insert(expected.end(), {"NEW", "GENERAL"});
+  EXPECT_EQ(SectionNames(StoreFile()), expected);
+  TIniFile file(StoreFile());
+  EXPECT_EQ(file.ReadSection("S7"), (std::vector<std::string>{"K", "Added"}));
+  EXPECT_EQ(file.ReadInteger("S12345", "K", -1), 5);
+}
+
+// Every client opens its sections in turn; the file is read for the first.
+TEST_F(StorageTest, ManySectionsOpenedReadTheFileOnce) {
+  Storage = std::make_unique<TStorage>("", 0);
+  for (int i = 0; i < 20; ++i) {
+    Storage->OpenSection("SECTION" + std::to_string(i), i % 2 == 0);
+    TSectionCloser closer(*Storage);
+    Storage->WriteInteger("Value", Storage->ReadInteger("Value", i) + 1);
+  }
+  EXPECT_EQ(Storage->FileReads(), 1);
+}
+
+TEST_F(StorageTest, AFileChangedByAnotherWriterIsReadAgain) {
+  TStorage store("", 0);
+  auto stored = [&store](const std::string& section) {
+    store.OpenSection(section, false);
+    TSectionCloser closer(store);
+    return store.ReadString("Key", "none");
+  };
+  ASSERT_EQ(stored("SHARED"), "none");
+  const int reads = store.FileReads();
+
+  TIniFile other(store.FileName());
+  other.WriteString("SHARED", "Key", "replaced");
+  other.UpdateFile();
+  EXPECT_EQ(stored("SHARED"), "replaced") << "replaced by a rename";
+
+  std::ofstream(store.FileName(), std::ios::app) << "[MORE]\nKey=appended\n";
+  EXPECT_EQ(stored("MORE"), "appended") << "appended to in place";
+
+  std::ofstream(store.FileName(), std::ios::trunc) << "[SHARED]\nKey=rewritten\n";
+  EXPECT_EQ(stored("SHARED"), "rewritten") << "rewritten in place";
+
+  std::filesystem::remove(store.FileName());
+  EXPECT_EQ(stored("SHARED"), "none") << "removed";
+  EXPECT_EQ(store.FileReads(), reads + 4);
+  EXPECT_EQ(stored("SHARED"), "none");
+  EXPECT_EQ(store.FileReads(), reads + 4) << "a missing file stays missing, unread";
 }
 
 // A writer killed at any moment leaves either the old or the new file: all
