@@ -46,6 +46,12 @@ bool TSafeFileWriter::Open() {
     errno = EISDIR;
     return Fail();
   }
+  // A rename needs only the folder's permission: a file its owner may not
+  // write is refused here, also to the superuser, as opening it would be.
+  if (exists && !(target.st_mode & S_IWUSR)) {
+    errno = EACCES;
+    return Fail();
+  }
   const std::size_t slash = path_.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
   const std::string name = path_.substr(slash == std::string::npos ? 0 : slash + 1);

@@ -22,7 +22,8 @@ public:
   TSafeFileWriter& operator=(const TSafeFileWriter&) = delete;
 
   // Creates the new file; false, with Error set, when it cannot be made
-  // (the target is a folder, the folder cannot be written).
+  // (the target is a folder, the folder cannot be written) or the target
+  // is read-only: its owner has no write permission (EACCES).
   bool Open();
   bool Write(const void* data, std::size_t count);
   bool WriteByte(unsigned char byte);

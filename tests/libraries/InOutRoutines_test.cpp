@@ -1,5 +1,7 @@
 #include "libraries/InOutRoutines.h"
 
+#include <filesystem>
+
 #include "engine/ArrVar.h"
 #include "engine/Kind.h"
 #include "runtime/Exceptions.h"
@@ -89,6 +91,19 @@ TEST_F(InOutRoutines, OpenReportsWhatTheSystemRefuses) {
       {"Open(" + Source("missing.txt") + ", omRead)",
        "Cannot open file \"" + Path("missing.txt") + "\": No such file or directory at [1:1] |0"},
   });
+}
+
+// A read-only file is refused as a file that cannot be made, and kept.
+TEST_F(InOutRoutines, AReadOnlyFileIsNotReplaced) {
+  WriteFile("kept.txt", "old");
+  std::filesystem::permissions(Path("kept.txt"), std::filesystem::perms(0444));
+  ExpectLines({
+      {"x := 3", "3"},
+      {"h := Open(" + Source("kept.txt") + ", omWrite)",
+       "Cannot create file \"" + Path("kept.txt") + "\": Permission denied at [1:6] |0"},
+      {"WriteVar(h, x)", "Bad data source handle at [1:1] |Device is not opened at [1:1] |False"},
+  });
+  EXPECT_EQ(FileText("kept.txt"), "old");
 }
 
 TEST_F(InOutRoutines, ClosedHandlesAreGone) {

@@ -282,6 +282,28 @@ TEST_F(StorageTest, AFileChangedByAnotherWriterIsReadAgain) {
   EXPECT_EQ(store.FileReads(), reads + 4) << "a missing file stays missing, unread";
 }
 
+// A read-only settings file is refused as a file that cannot be made, and kept.
+TEST_F(StorageTest, AReadOnlySettingsFileIsNotReplaced) {
+  TStorage store("", 0);
+  store.OpenSection("KEPT", false);
+  store.WriteInteger("Value", 1);
+  store.CloseSection();
+  const std::string old = ReadFileText(store.FileName());
+  std::filesystem::permissions(store.FileName(), std::filesystem::perms(0444));
+  store.OpenSection("KEPT", false);
+  store.WriteInteger("Value", 2);
+  try {
+    store.CloseSection();
+    ADD_FAILURE() << "replaced";
+  } catch (const EQuantrelError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot write " + store.FileName() + ": Permission denied");
+  }
+  EXPECT_EQ(ReadFileText(store.FileName()), old);
+  store.OpenSection("KEPT", false);
+  TSectionCloser closer(store);
+  EXPECT_EQ(store.ReadInteger("Value", 0), 1) << "the refused change is dropped";
+}
+
 // A writer killed at any moment leaves either the old or the new file: all
 // keys present, each value whole and from the same generation.
 TEST_F(StorageTest, AKilledWriterNeverLeavesATornFile) {
@@ -346,4 +368,14 @@ TEST_F(StorageTest, RegisterFileTypeWritesTheAssociationOncePerBuild) {
   Storage->NewBuild = true;
   RegisterFileType("tarn", program);
   EXPECT_NE(ReadFileText(desktop), "changed by the user") << "a new build rewrites it";
+
+  std::ofstream(desktop) << "protected by the user";
+  std::filesystem::permissions(desktop, std::filesystem::perms(0444));
+  try {
+    RegisterFileType("tarn", program);
+    ADD_FAILURE() << "a read-only entry was replaced";
+  } catch (const EQuantrelError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot write " + desktop);
+  }
+  EXPECT_EQ(ReadFileText(desktop), "protected by the user");
 }
