@@ -14,13 +14,13 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 const TIniEntry* TIniEntries::Find(std::string_view key) const {
-  if (index_.empty()) {
+  if (!index_) {
     for (const TIniEntry& entry : entries_)
       if (SameAsciiText(entry.Name, key)) return &entry;
     return nullptr;
   }
-  const auto found = index_.find(key);
-  return found == index_.end() ? nullptr : &entries_[found->second];
+  const auto found = index_->find(key);
+  return found == index_->end() ? nullptr : &entries_[found->second];
 }
 
 TIniEntry* TIniEntries::Find(std::string_view key) {
@@ -30,11 +30,17 @@ TIniEntry* TIniEntries::Find(std::string_view key) {
 bool TIniEntries::Add(std::string key, std::string value) {
   if (Find(key)) return false;
   entries_.push_back({std::move(key), std::move(value)});
-  if (!index_.empty())
-    index_.emplace(entries_.back().Name, entries_.size() - 1);
-  else if (entries_.size() >= ScannedKeys)
-    for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].Name, i);
+  if (index_)
+    index_->emplace(entries_.back().Name, entries_.size() - 1);
+  else
+    Index();
   return true;
+}
+
+void TIniEntries::Index() {
+  if (entries_.size() < ScannedKeys) return;
+  index_ = std::make_unique<TIndex>();
+  for (std::size_t i = 0; i < entries_.size(); ++i) index_->emplace(entries_[i].Name, i);
 }
 
 const TIniSection* TIniSections::Find(std::string_view name) const {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,7 +25,8 @@ struct TIniEntry {
 
 // The keys of one section in file order, found by name ignoring ASCII case;
 // of keys that differ only in case the first holds. A few keys are found by
-// a scan; from ScannedKeys on, through a hash.
+// a scan; from ScannedKeys on, through a hash, which the many sections of a
+// few keys do without.
 class TIniEntries {
 public:
   const TIniEntry* Find(std::string_view key) const;
@@ -34,13 +36,16 @@ public:
 
   std::vector<TIniEntry>::const_iterator begin() const { return entries_.begin(); }
   std::vector<TIniEntry>::const_iterator end() const { return entries_.end(); }
-  std::size_t size() const { return entries_.size(); }
 
 private:
+  using TIndex = std::unordered_map<std::string, std::size_t, TAsciiCaseHash, TAsciiCaseEqual>;
   static constexpr std::size_t ScannedKeys = 8;
 
+  // Makes the index once there are ScannedKeys entries.
+  void Index();
+
   std::vector<TIniEntry> entries_;
-  std::unordered_map<std::string, std::size_t, TAsciiCaseHash, TAsciiCaseEqual> index_;  // empty below ScannedKeys
+  std::unique_ptr<TIndex> index_;  // nil below ScannedKeys entries
 };
 
 struct TIniSection {
