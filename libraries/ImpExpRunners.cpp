@@ -43,8 +43,8 @@ bool ImportIntoNew(const std::string& name, TFunc& routine, const TSourceScope& 
 
 bool RunExportRoutine(const std::string& Spec, TVar* V, TFunc* Routine) {
   QASSERT(V != nullptr, "7C0E51A2");
-  const TSourceScope source(Spec, ioWrite, NoPosition);
-  return source && RunOnSource(*Routine, source, V);
+  TSourceScope source(Spec, ioWrite, NoPosition);
+  return source && RunOnSource(*Routine, source, V) && source.Close();
 }
 
 bool RunImportRoutine(const std::string& Name, const std::string& Spec, TVar*& V, TFunc* Routine) {

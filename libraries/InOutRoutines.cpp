@@ -44,7 +44,7 @@ bool TWriteVarIO::Transfer(TSourcePos pos) {
   }
   std::string bytes;
   return ComposeText([&](TIOFiler& filer) { return WriteVariableRecord(filer, v, pos); }, bytes) &&
-         WriteBytes(*source, bytes);
+         WriteText(*source, bytes, pos);
 }
 
 bool TReadVarIO::Transfer(TSourcePos pos) {

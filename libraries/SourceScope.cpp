@@ -12,6 +12,10 @@ TSourceScope::TSourceScope(const std::string& OpenString, std::uint8_t Mode, TSo
   if (instance_) handle_ = instance_->Handle();
 }
 
-TSourceScope::~TSourceScope() {
-  if (instance_ && IOSystem) IOSystem->Close(handle_, NoPosition);
+TSourceScope::~TSourceScope() { Close(); }
+
+bool TSourceScope::Close() {
+  const bool open = instance_ && IOSystem;
+  instance_ = nullptr;
+  return open && IOSystem->Close(handle_, NoPosition);
 }

@@ -13,7 +13,7 @@
 TIOSystem& ProgramIOSystem();
 
 // Opens OpenString in Mode (a TIOMode), reporting failures at Pos, and
-// closes the source again on every path.
+// closes the source again on every path: at Close, or at the scope's end.
 class TSourceScope {
 public:
   TSourceScope(const std::string& OpenString, std::uint8_t Mode, TSourcePos Pos);
@@ -26,6 +26,9 @@ public:
   TIOInst* Instance() const { return instance_; }
   explicit operator bool() const { return instance_ != nullptr; }
   IInOut& Source() const { return *instance_->InOut(); }
+  // Closes the source now, which completes it (the failure reported, at no
+  // position); true when it completed. Nothing is open afterwards.
+  bool Close();
 
 private:
   TIOInst* instance_;

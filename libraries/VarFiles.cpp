@@ -53,7 +53,7 @@ bool SaveComposed(const std::string& path, const std::function<bool(TIOFiler&)>&
     if (reportNoDevice) ReportNoDevice(openString);
     return false;
   }
-  return WriteBytes(file.Source(), bytes);
+  return WriteBytes(file.Source(), bytes) && file.Close();
 }
 
 std::vector<TVar*> StorableWorkspaceVariables() {

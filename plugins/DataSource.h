@@ -31,8 +31,9 @@ protected:
   virtual bool Open(QIOParams& params, std::uint8_t mode) = 0;
   virtual bool ReadByte(std::uint8_t& byte) = 0;
   virtual bool WriteByte(std::uint8_t byte) = 0;
-  // Completes the work; called by the program on an abort, and by the base
-  // at the last release.
+  // Completes the work, failing with the text the program shows; called by
+  // the program when the source is closed, and by the base at the last
+  // release. The last error is cleared before.
   virtual void Close() = 0;
 
   // Each failing operation sets the text the program shows.
@@ -86,7 +87,7 @@ private:
   static uint32_t Release(QIOInOut* self) {
     const uint32_t count = --Self(self).count_;
     if (count == 0) {
-      Guarded(self, [](TDataSource& source) { return source.Close(), true; });
+      CloseSource(self);
       delete &Self(self);
     }
     return count;
@@ -104,7 +105,11 @@ private:
     return Guarded(self, [&](TDataSource& source) { return source.WriteByte(byte); });
   }
   static void CloseSource(QIOInOut* self) {
-    Guarded(self, [](TDataSource& source) { return source.Close(), true; });
+    Guarded(self, [](TDataSource& source) {
+      source.ClearLastError();
+      source.Close();
+      return true;
+    });
   }
   static uint8_t GetFlags(QIOInOut* self) { return Self(self).Flags(); }
 

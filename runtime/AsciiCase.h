@@ -4,7 +4,9 @@
 // text beyond ASCII compares byte by byte.
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -20,7 +22,7 @@ inline std::string AsciiUppered(std::string text) {
   return text;
 }
 
-inline bool SameAsciiText(const std::string& a, const std::string& b) {
+inline bool SameAsciiText(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
@@ -34,3 +36,19 @@ inline int CompareAsciiText(const std::string& a, const std::string& b) {
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
+
+// Hashing and equality of names that compare ignoring ASCII case, for
+// hashed look-ups of such names (FNV-1a over the lowered bytes).
+struct TAsciiCaseHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const noexcept {
+    std::size_t hash = 14695981039346656037ull;
+    for (char c : name) hash = (hash ^ static_cast<unsigned char>(AsciiLower(c))) * 1099511628211ull;
+    return hash;
+  }
+};
+
+struct TAsciiCaseEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept { return SameAsciiText(a, b); }
+};

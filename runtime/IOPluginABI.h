@@ -76,8 +76,10 @@ typedef struct QIOInOutTable {
   /* False at the end of the data or on failure. */
   uint8_t (*ReadByte)(QIOInOut* self, uint8_t* byte);
   uint8_t (*WriteByte)(QIOInOut* self, uint8_t byte);
-  /* Called only when every open source is closed at once (an abort); an
-   * ordinary close only releases the object, which then completes its work. */
+  /* Completes the work (a file written replaces the old one); afterwards
+   * the last error is empty unless completing failed. Called when a script
+   * closes the source and when every source is closed at once (an abort);
+   * an object released without it completes then. */
   void (*Close)(QIOInOut* self);
   /* A QIO_FLAG_ combination. */
   uint8_t (*GetFlags)(QIOInOut* self);

@@ -49,8 +49,10 @@ public:
   // False at the end of the data or on failure.
   virtual bool ReadByte(std::uint8_t& B) = 0;
   virtual bool WriteByte(std::uint8_t B) = 0;
-  // Only when every open source is closed at once (an abort); an ordinary
-  // close releases the source, which then completes its work.
+  // Completes the work (a file written replaces the old one); afterwards
+  // the last error is empty unless completing failed. Called when a script
+  // closes the source and when every source is closed at once (an abort);
+  // a source released without it completes then, with no one to tell.
   virtual void Close() = 0;
   // A combination of TIOFlag values.
   virtual std::uint8_t GetFlags() = 0;

@@ -1,6 +1,5 @@
 #include "runtime/IniFile.h"
 
-#include <algorithm>
 #include <charconv>
 
 #include "runtime/Exceptions.h"
@@ -63,21 +62,25 @@ std::string Unquote(const std::string& quoted) {
 bool IsQuoted(const std::string& value) { return value.size() >= 2 && value.front() == '"' && value.back() == '"'; }
 
 // A settings file is replaced whole or not at all, where its links lead.
-void ReplaceFile(const std::string& fileName, const std::string& text) {
-  if (!WriteFileSafely(fileName, text)) IniFileError("write", fileName);
+void ReplaceFile(const std::string& fileName, const std::string& text, TFileStamp& stamp) {
+  if (!WriteFileSafely(fileName, text, &stamp)) IniFileError("write", fileName);
 }
 
 }  // namespace
 
-TIniFile::TIniFile(std::string FileName) : fileName_(std::move(FileName)) { Parse(ReadIniFileText(fileName_)); }
+TIniFile::TIniFile(std::string FileName) : fileName_(std::move(FileName)) {
+  Parse(ReadIniFileText(fileName_, &stamp_));
+}
 
+bool TIniFile::ChangedOnDisk() const { return FileStampOf(fileName_) != stamp_; }
+
+// The first of duplicate keys holds.
 void TIniFile::Parse(const std::string& text) {
   TIniSection* current = nullptr;
   ScanIniText(
       text, true, [&](std::string name) { current = &SectionForWriting(name); },
       [&](std::string key, std::string value) {
-        if (FindIniNamed(current->Entries, key)) return;  // the first of duplicate keys holds
-        current->Entries.push_back({std::move(key), IsQuoted(value) ? Unquote(value) : std::move(value)});
+        current->Entries.Add(std::move(key), IsQuoted(value) ? Unquote(value) : std::move(value));
       });
   modified_ = false;
 }
@@ -94,21 +97,20 @@ std::string TIniFile::Format() const {
 }
 
 const TIniEntry* TIniFile::FindEntry(const std::string& section, const std::string& key) const {
-  const TIniSection* found = FindIniNamed(sections_, section);
-  return found ? FindIniNamed(found->Entries, key) : nullptr;
+  const TIniSection* found = sections_.Find(section);
+  return found ? found->Entries.Find(key) : nullptr;
 }
 
 TIniSection& TIniFile::SectionForWriting(const std::string& name) {
-  if (TIniSection* found = FindIniNamed(sections_, name)) return *found;
-  sections_.push_back({name, {}});
-  return sections_.back();
+  if (TIniSection* found = sections_.Find(name)) return *found;
+  return sections_.Add(name);
 }
 
-bool TIniFile::SectionExists(const std::string& Section) const { return FindIniNamed(sections_, Section) != nullptr; }
+bool TIniFile::SectionExists(const std::string& Section) const { return sections_.Find(Section) != nullptr; }
 
 std::vector<std::string> TIniFile::ReadSection(const std::string& Section) const {
   std::vector<std::string> keys;
-  if (const TIniSection* found = FindIniNamed(sections_, Section))
+  if (const TIniSection* found = sections_.Find(Section))
     for (const TIniEntry& entry : found->Entries) keys.push_back(entry.Name);
   return keys;
 }
@@ -138,11 +140,11 @@ bool TIniFile::ReadBool(const std::string& Section, const std::string& Key, bool
 void TIniFile::WriteString(const std::string& Section, const std::string& Key, const std::string& Value) {
   QASSERT(IsWritableSection(Section) && IsWritableKey(Key), "Assertion failure");
   TIniSection& section = SectionForWriting(Section);
-  if (TIniEntry* entry = FindIniNamed(section.Entries, Key)) {
+  if (TIniEntry* entry = section.Entries.Find(Key)) {
     if (entry->Value == Value) return;
     entry->Value = Value;
   } else {
-    section.Entries.push_back({Key, Value});
+    section.Entries.Add(Key, Value);
   }
   modified_ = true;
 }
@@ -156,15 +158,11 @@ void TIniFile::WriteBool(const std::string& Section, const std::string& Key, boo
 }
 
 void TIniFile::EraseSection(const std::string& Section) {
-  auto erased = std::remove_if(sections_.begin(), sections_.end(),
-                               [&](const TIniSection& section) { return SameAsciiText(section.Name, Section); });
-  if (erased == sections_.end()) return;
-  sections_.erase(erased, sections_.end());
-  modified_ = true;
+  if (sections_.Erase(Section)) modified_ = true;
 }
 
 void TIniFile::UpdateFile() {
   if (!modified_) return;
-  ReplaceFile(fileName_, Format());
+  ReplaceFile(fileName_, Format(), stamp_);
   modified_ = false;
 }

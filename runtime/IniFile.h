@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/FileStamp.h"
 #include "runtime/IniText.h"
 
 class TIniFile {
@@ -26,6 +27,9 @@ public:
   explicit TIniFile(std::string FileName);
 
   const std::string& FileName() const { return fileName_; }
+  // Whether the file on disk is another one than the one last read or
+  // written here (by its stamp): another writer replaced or changed it.
+  bool ChangedOnDisk() const;
 
   bool SectionExists(const std::string& Section) const;
   // Key names of Section in file order; empty when the section is missing.
@@ -61,6 +65,7 @@ private:
   TIniSection& SectionForWriting(const std::string& name);
 
   std::string fileName_;
-  std::vector<TIniSection> sections_;
+  TIniSections sections_;
+  TFileStamp stamp_;  // of the file last read or written
   bool modified_ = false;
 };

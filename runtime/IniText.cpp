@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/Exceptions.h"
+#include "runtime/FileStamp.h"
 #include "runtime/WholeFile.h"
 
 namespace {
@@ -12,10 +13,73 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-std::string ReadIniFileText(const std::string& fileName) {
+const TIniEntry* TIniEntries::Find(std::string_view key) const {
+  if (!index_) {
+    for (const TIniEntry& entry : entries_)
+      if (SameAsciiText(entry.Name, key)) return &entry;
+    return nullptr;
+  }
+  const auto found = index_->find(key);
+  return found == index_->end() ? nullptr : &entries_[found->second];
+}
+
+TIniEntry* TIniEntries::Find(std::string_view key) {
+  return const_cast<TIniEntry*>(static_cast<const TIniEntries&>(*this).Find(key));
+}
+
+bool TIniEntries::Add(std::string key, std::string value) {
+  if (Find(key)) return false;
+  entries_.push_back({std::move(key), std::move(value)});
+  if (index_)
+    index_->emplace(entries_.back().Name, entries_.size() - 1);
+  else
+    Index();
+  return true;
+}
+
+void TIniEntries::Index() {
+  if (entries_.size() < ScannedKeys) return;
+  index_ = std::make_unique<TIndex>();
+  for (std::size_t i = 0; i < entries_.size(); ++i) index_->emplace(entries_[i].Name, i);
+}
+
+const TIniSection* TIniSections::Find(std::string_view name) const {
+  const auto found = index_.find(name);
+  return found == index_.end() ? nullptr : &*found->second;
+}
+
+TIniSection* TIniSections::Find(std::string_view name) {
+  const auto found = index_.find(name);
+  return found == index_.end() ? nullptr : &*found->second;
+}
+
+TIniSection& TIniSections::Add(std::string name) {
+  const auto added = sections_.insert(sections_.end(), {std::move(name), {}});
+  if (!index_.try_emplace(added->Name, added).second) caseVariants_ = true;
+  return *added;
+}
+
+bool TIniSections::Erase(std::string_view name) {
+  const auto found = index_.find(name);
+  if (found == index_.end()) return false;
+  const auto section = found->second;
+  index_.erase(found);
+  if (!caseVariants_) {
+    sections_.erase(section);
+    return true;
+  }
+  const std::string erased = section->Name;
+  sections_.remove_if([&](const TIniSection& other) { return SameAsciiText(other.Name, erased); });
+  return true;
+}
+
+std::string ReadIniFileText(const std::string& fileName, TFileStamp* stamp) {
   std::string text;
-  if (ReadWholeFile(fileName, text)) return text;
-  if (errno == ENOENT || errno == ENOTDIR) return {};
+  if (ReadWholeFile(fileName, text, stamp)) return text;
+  if (errno == ENOENT || errno == ENOTDIR) {
+    if (stamp) *stamp = {};
+    return {};
+  }
   IniFileError("read", fileName);
 }
 

@@ -1,7 +1,5 @@
 #include "runtime/MemIniFile.h"
 
-#include <algorithm>
-
 #include "runtime/NumberText.h"
 
 TMemIniFile::TMemIniFile(std::string FileName) : fileName_(std::move(FileName)) {
@@ -17,25 +15,25 @@ void TMemIniFile::Parse(std::string_view text) {
   ScanIniText(
       text, false,
       [&](std::string name) {
-        auto same = std::find_if(sections_.begin(), sections_.end(),
-                                 [&name](const TIniSection& section) { return section.Name == name; });
-        if (same == sections_.end()) same = sections_.insert(sections_.end(), {std::move(name), {}});
-        current = &*same;
+        const auto same = exactly_.find(name);
+        if (same != exactly_.end()) {
+          current = same->second;
+          return;
+        }
+        current = &sections_.Add(std::move(name));
+        exactly_.emplace(current->Name, current);
       },
-      [&](std::string key, std::string value) {
-        if (!FindIniNamed(current->Entries, key)) current->Entries.push_back({std::move(key), std::move(value)});
-      });
+      [&](std::string key, std::string value) { current->Entries.Add(std::move(key), std::move(value)); });
 }
 
 const TIniSection* TMemIniFile::FindSection(const std::string& name) const {
-  for (const TIniSection& section : sections_)
-    if (section.Name == name) return &section;
-  return FindIniNamed(sections_, name);
+  const auto same = exactly_.find(name);
+  return same != exactly_.end() ? same->second : sections_.Find(name);
 }
 
 const TIniEntry* TMemIniFile::FindEntry(const std::string& section, const std::string& key) const {
   const TIniSection* found = FindSection(section);
-  return found ? FindIniNamed(found->Entries, key) : nullptr;
+  return found ? found->Entries.Find(key) : nullptr;
 }
 
 std::vector<std::string> TMemIniFile::ReadSections() const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/IniText.h"
@@ -41,5 +42,6 @@ private:
   const TIniEntry* FindEntry(const std::string& section, const std::string& key) const;
 
   std::string fileName_;
-  std::vector<TIniSection> sections_;
+  TIniSections sections_;
+  std::unordered_map<std::string_view, TIniSection*> exactly_;  // sections by their names as written
 };

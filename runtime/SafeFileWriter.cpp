@@ -46,6 +46,12 @@ bool TSafeFileWriter::Open() {
     errno = EISDIR;
     return Fail();
   }
+  // A rename needs only the folder's permission: a file its owner may not
+  // write is refused here, also to the superuser, as opening it would be.
+  if (exists && !(target.st_mode & S_IWUSR)) {
+    errno = EACCES;
+    return Fail();
+  }
   const std::size_t slash = path_.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
   const std::string name = path_.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -88,6 +94,7 @@ bool TSafeFileWriter::Commit() {
   if (!file_) return false;
   const bool flushed = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
   int flushError = errno;
+  stamp_ = FileStampOf(::fileno(file_));
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   if (!flushed || !closed) {
@@ -108,7 +115,7 @@ void TSafeFileWriter::Discard() {
   errno = error;
 }
 
-bool WriteFileSafely(const std::string& fileName, const std::string& text) {
+bool WriteFileSafely(const std::string& fileName, const std::string& text, TFileStamp* stamp) {
   TSafeFileWriter writer(fileName);
   const std::filesystem::path folder = std::filesystem::path(writer.Path()).parent_path();
   std::error_code error;
@@ -117,7 +124,10 @@ bool WriteFileSafely(const std::string& fileName, const std::string& text) {
     errno = error.value();
     return false;
   }
-  if (writer.Open() && writer.Write(text.data(), text.size()) && writer.Commit()) return true;
+  if (writer.Open() && writer.Write(text.data(), text.size()) && writer.Commit()) {
+    if (stamp) *stamp = writer.Stamp();
+    return true;
+  }
   errno = writer.Error();
   return false;
 }

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <string>
 
+#include "runtime/FileStamp.h"
+
 class TSafeFileWriter {
 public:
   // Nothing is created before Open.
@@ -20,7 +22,8 @@ public:
   TSafeFileWriter& operator=(const TSafeFileWriter&) = delete;
 
   // Creates the new file; false, with Error set, when it cannot be made
-  // (the target is a folder, the folder cannot be written).
+  // (the target is a folder, the folder cannot be written) or the target
+  // is read-only: its owner has no write permission (EACCES).
   bool Open();
   bool Write(const void* data, std::size_t count);
   bool WriteByte(unsigned char byte);
@@ -34,6 +37,8 @@ public:
   const std::string& Path() const { return path_; }
   // The errno of the first failure; 0 while none.
   int Error() const { return error_; }
+  // The stamp of the file written, once Commit succeeded.
+  const TFileStamp& Stamp() const { return stamp_; }
 
 private:
   bool Fail();
@@ -42,11 +47,13 @@ private:
   std::string temporaryPath_;
   std::FILE* file_ = nullptr;
   int error_ = 0;
+  TFileStamp stamp_;
 };
 
 // Replaces the content of fileName with text, creating the file (and its
 // folder) when it does not exist; false, with errno set, when that fails.
-bool WriteFileSafely(const std::string& fileName, const std::string& text);
+// Stamp, when given, receives the stamp of the file written.
+bool WriteFileSafely(const std::string& fileName, const std::string& text, TFileStamp* stamp = nullptr);
 
 // Replaces the content of fileName with size bytes, in a folder that must
 // exist; throws EFCreateError ("Cannot create file" with the quoted name

@@ -109,20 +109,25 @@ void TStorage::WriteStartFlags() {
 void TStorage::OpenSection(const std::string& Name, bool Erase) {
   QASSERT(!IsSectionOpen(), "Assertion failure");
   QASSERT(!Name.empty(), "Assertion failure");
-  backend_ = std::make_unique<TIniFile>(fileName_);
+  if (!backend_ || backend_->ChangedOnDisk()) {
+    backend_ = std::make_unique<TIniFile>(fileName_);
+    ++fileReads_;
+  }
   SectionName = Name;
   if (Erase) backend_->EraseSection(Name);
 }
 
-// The section is closed even when writing the file fails.
+// The section is closed even when writing the file fails; its changes are
+// then dropped with the file kept, and the next section reads the file again.
 void TStorage::CloseSection() {
   QASSERT(IsSectionOpen(), "Assertion failure");
   std::unique_ptr<TIniFile> backend = std::move(backend_);
   SectionName.clear();
   backend->UpdateFile();
+  backend_ = std::move(backend);
 }
 
-bool TStorage::IsSectionOpen() const { return backend_ && !SectionName.empty(); }
+bool TStorage::IsSectionOpen() const { return !SectionName.empty(); }
 
 TIniFile& TStorage::Backend() const {
   QASSERT(IsSectionOpen(), "Assertion failure");

@@ -13,6 +13,8 @@
 // Backends: Mode 0 is the per-user store, the file
 // $XDG_CONFIG_HOME/quantrel/<StoreName> (~/.config when unset); any other
 // Mode the file AppFolder + StoreName. Both are INI files (see TIniFile).
+// The file is read once and kept while it stays the one on disk; when
+// another writer changed it, the next section opened reads it again.
 
 #include <cstdint>
 #include <memory>
@@ -51,6 +53,8 @@ public:
 
   // The file that holds the store.
   const std::string& FileName() const { return fileName_; }
+  // How often the file was read: once, unless another writer changed it.
+  int FileReads() const { return fileReads_; }
 
   const std::uint8_t Mode;
   const std::string StoreName;
@@ -68,7 +72,8 @@ private:
 
   const std::string fileName_;
   std::string SectionName;  // empty when no section is open
-  std::unique_ptr<TIniFile> backend_;
+  std::unique_ptr<TIniFile> backend_;  // the file as last read or written; nil before the first section
+  int fileReads_ = 0;
 };
 
 // Closes the store's open section when it goes out of scope, also when an

@@ -18,8 +18,7 @@
 
 class TMainWindowBench {
 public:
-  explicit TMainWindowBench(const std::string& name = "shell-bench")
-      : folder_(std::filesystem::temp_directory_path() / ("quantrel-" + name + "-" + std::to_string(getpid()))) {
+  explicit TMainWindowBench(const std::string& name = "shell-bench") : folder_(FolderOf(name)) {
     std::filesystem::create_directories(folder_ / "LIBS");
     setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
     setenv("XDG_DATA_HOME", folder_.c_str(), 1);
@@ -43,6 +42,11 @@ public:
   TMainWindowBench& operator=(const TMainWindowBench&) = delete;
 
   const std::filesystem::path& Folder() const { return folder_; }
+  // The folder a bench of that name uses; its settings file is
+  // quantrel/<name>.ini in it.
+  static std::filesystem::path FolderOf(const std::string& name) {
+    return std::filesystem::temp_directory_path() / ("quantrel-" + name + "-" + std::to_string(getpid()));
+  }
 
   TMainForm* Form;
 

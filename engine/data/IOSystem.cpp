@@ -198,13 +198,19 @@ std::vector<std::unique_ptr<TIOInst>>::const_iterator TIOSystem::FindOpen(std::i
                       [Handle](const auto& instance) { return instance->Handle() == Handle; });
 }
 
-void TIOSystem::Close(std::int32_t Handle, TSourcePos Pos) {
+bool TIOSystem::Close(std::int32_t Handle, TSourcePos Pos) {
   const auto instance = FindOpen(Handle);
   if (instance == open_.end()) {
     ReportError("Bad data source handle", Pos, nullptr);
-    return;
+    return false;
   }
+  const CountedPtr<IInOut> source = (*instance)->InOut();
   open_.erase(instance);
+  source->Close();
+  const std::string failure = source->GetLastError();
+  if (failure.empty()) return true;
+  ReportError(failure, Pos, nullptr);
+  return false;
 }
 
 TIOInst* TIOSystem::GetInstance(std::int32_t Handle, TSourcePos Pos) const {

@@ -11,6 +11,7 @@
 #include "KindsFixture.h"
 #include "engine/data/IOFiler.h"
 #include "runtime/Exceptions.h"
+#include "tests/runtime/FileSizeLimit.h"
 #include "tests/runtime/TempFolder.h"
 
 namespace {
@@ -261,6 +262,36 @@ TEST_F(IOSystemTest, AWriterThatStopsBeforeClosingLeavesThePreviousFile) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(ReadFileText(name), "previous\n");
+}
+
+// Closing completes a source: a completion that fails is reported at the
+// close with the source's text; an earlier failure is not reported again.
+TEST_F(IOSystemTest, CloseReportsAFailedCompletion) {
+  TIOSystem& io = StandardSystem();
+  TIOInst* failing = io.Open("echo://disk:incomplete=Cannot flush", ioWrite, At);
+  TIOInst* reading = io.Open("echo://line:text=a", ioRead, At);
+  ASSERT_TRUE(failing && reading);
+  EXPECT_FALSE(io.Close(failing->Handle(), At));
+  std::uint8_t byte;
+  EXPECT_TRUE(reading->InOut()->ReadByte(byte));
+  EXPECT_FALSE(reading->InOut()->ReadByte(byte));
+  EXPECT_TRUE(io.Close(reading->Handle(), At));
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Cannot flush at [3:7] "});
+
+  const std::string name = FilesFolder() + "keep.txt";
+  WriteFile(name, "previous\n");
+  Sink->Lines.clear();
+  {
+    TFileSizeLimit full(0);
+    TIOInst* source = io.Open("file://keep.txt", ioWrite, At);
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(TIOFiler(source->InOut(), fmText).WriteLine("new")) << "held in the buffer";
+    EXPECT_FALSE(io.Close(source->Handle(), At));
+  }
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Cannot write file \"" + name + "\": File too large at [3:7] "});
+  EXPECT_EQ(ReadFileText(name), "previous\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(FilesFolder()), fs::directory_iterator()), 1)
+      << "no temporary file is left";
 }
 
 TEST_F(IOSystemTest, AFolderIsNoFile) {

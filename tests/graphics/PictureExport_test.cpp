@@ -5,6 +5,7 @@
 #include "graphics/PictureExport.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -167,6 +168,23 @@ TEST_P(PictureExportTest, FailuresLeaveEverythingAsItWas) {
   target.Options->ExportFormat = 3;
   EXPECT_THROW(target.Copy(Picture), EAssertionFailed);
   EXPECT_THROW(target.Save(folder / "x", Picture), EAssertionFailed);
+}
+
+// A read-only file is refused as a file that cannot be made, and kept.
+TEST_P(PictureExportTest, AReadOnlyFileIsNotReplaced) {
+  const std::string name = folder / "kept.pic";
+  std::ofstream(name) << "old";
+  std::filesystem::permissions(name, std::filesystem::perms(0444));
+  for (const int format : {0, 1, 2}) {
+    target.Options->ExportFormat = std::uint8_t(format);
+    try {
+      target.Save(name, Picture);
+      ADD_FAILURE() << "replaced in format " << format;
+    } catch (const EQuantrelError& error) {
+      EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + name + "\". Permission denied") << format;
+    }
+  }
+  EXPECT_EQ(ReadFileText(name), "old");
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, PictureExportTest, testing::ValuesIn(Samples),

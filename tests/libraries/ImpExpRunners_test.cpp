@@ -4,6 +4,7 @@
 #include "engine/VarText.h"
 #include "libraries/WorkStatus.h"
 #include "tests/libraries/DataFileEngine.h"
+#include "tests/runtime/FileSizeLimit.h"
 
 namespace {
 
@@ -22,6 +23,16 @@ TEST_F(ImpExpRunners, ExportRunsTheRoutineOnTheVariable) {
   // An empty vector is no CSV export.
   Eval("e := {}");
   EXPECT_FALSE(RunExportRoutine(Spec("e.txt"), Engine->FindVariable("e"), Routine("WriteVecCSV")));
+}
+
+TEST_F(ImpExpRunners, AnExportThatCannotBeCompletedFailsAndKeepsTheOldFile) {
+  WriteFile("v.txt", "old");
+  {
+    TFileSizeLimit full(0);
+    EXPECT_FALSE(RunExportRoutine(Spec("v.txt"), Engine->FindVariable("v"), Routine("WriteVector")));
+  }
+  EXPECT_EQ(Sink->Lines.back().Text, "Cannot write file \"" + Path("v.txt") + "\": File too large");
+  EXPECT_EQ(FileText("v.txt"), "old");
 }
 
 TEST_F(ImpExpRunners, ImportMakesTheVariableItIsNotGiven) {

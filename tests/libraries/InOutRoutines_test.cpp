@@ -1,9 +1,12 @@
 #include "libraries/InOutRoutines.h"
 
+#include <filesystem>
+
 #include "engine/ArrVar.h"
 #include "engine/Kind.h"
 #include "runtime/Exceptions.h"
 #include "tests/libraries/DataFileEngine.h"
+#include "tests/runtime/FileSizeLimit.h"
 
 namespace {
 
@@ -91,6 +94,67 @@ TEST_F(InOutRoutines, OpenReportsWhatTheSystemRefuses) {
   });
 }
 
+// A read-only file is refused as a file that cannot be made, and kept.
+TEST_F(InOutRoutines, AReadOnlyFileIsNotReplaced) {
+  WriteFile("kept.txt", "old");
+  std::filesystem::permissions(Path("kept.txt"), std::filesystem::perms(0444));
+  ExpectLines({
+      {"x := 3", "3"},
+      {"h := Open(" + Source("kept.txt") + ", omWrite)",
+       "Cannot create file \"" + Path("kept.txt") + "\": Permission denied at [1:6] |0"},
+      {"WriteVar(h, x)", "Bad data source handle at [1:1] |Device is not opened at [1:1] |False"},
+  });
+  EXPECT_EQ(FileText("kept.txt"), "old");
+}
+
+// On a full device a refused write is reported where it happens and
+// completes nothing; a write held back until the completion is reported at
+// Close. Either way the old file stays.
+TEST_F(InOutRoutines, AFullDeviceIsReportedAndTheOldFileStays) {
+  WriteFile("kept.txt", "old");
+  Eval("x := 3");
+  Eval("s := 'long'");
+  static_cast<TBaseVar*>(Engine->FindVariable("s"))->SetValue(TValue::String(std::string(10000, 'x')));
+  const std::string full = "Cannot write file \"" + Path("kept.txt") + "\": File too large at [1:1] ";
+  {
+    TFileSizeLimit limit(0);
+    ExpectLines({
+        {"h := Open(" + Source("kept.txt") + ", omWrite)", "1"},
+        {"WriteVar(h, s)", full + "|False"},
+        {"Close(h)", ""},
+        {"h := Open(" + Source("kept.txt") + ", omWrite)", "2"},
+        {"WriteVar(h, x)", "True"},
+        {"Close(h)", full},
+    });
+  }
+  EXPECT_EQ(FileText("kept.txt"), "old");
+}
+
+// A file left open is completed when its last reference goes: an abort
+// closes every source, and so does the program's end; a finished run does
+// not. After a refused write nothing is completed.
+TEST_F(InOutRoutines, AFileLeftOpenIsCompletedByAnAbortOrAtTheEnd) {
+  for (const bool abort : {true, false}) {
+    WriteFile("left.txt", "old");
+    Eval("h := Open(" + Source("left.txt") + ", omWrite)");
+    Eval("WriteStr(h, 'new')");
+    EXPECT_EQ(Eval("1 div 0"), "Division by zero") << "a script error";
+    EXPECT_EQ(FileText("left.txt"), "old") << "still open";
+    if (abort)
+      IOSystem->CloseAll();
+    else
+      IOSystem = std::make_unique<TIOSystem>(GetAppFolder());
+    EXPECT_EQ(FileText("left.txt"), "new\n") << (abort ? "abort" : "end");
+  }
+  {
+    TFileSizeLimit limit(0);
+    Eval("h := Open(" + Source("left.txt") + ", omWrite)");
+    Eval("WriteStr(h, '" + std::string(5000, 'x') + "')");
+    IOSystem->CloseAll();
+  }
+  EXPECT_EQ(FileText("left.txt"), "new\n");
+}
+
 TEST_F(InOutRoutines, ClosedHandlesAreGone) {
   ExpectLines({
       {"h := Open(" + Source("out.txt") + ", omWrite)", "1"},
@@ -151,6 +215,45 @@ TEST_F(InOutRoutines, WriteVarWritesNothingOfAStringItRefuses) {
   EXPECT_EQ(Eval("WriteVar(h, s)"), "Cannot save a string containing a line feed at [1:1] |False");
   Eval("Close(h)");
   EXPECT_EQ(FileText("out.txt"), "");
+}
+
+// The test source "echo" beside the "file" one: its option refuse= refuses
+// every byte written with its text, incomplete= the completion at Close.
+class RefusedWrites : public InOutRoutines {
+protected:
+  RefusedWrites() {
+    std::filesystem::create_directories(App.Path() / "DATA");
+    for (const char* plugin : {"DATA/file.dio", "testplugins/echo.dio"})
+      std::filesystem::copy_file(GetAppFolder() + plugin, App.Path() / "DATA" / std::filesystem::path(plugin).filename());
+    IOSystem = std::make_unique<TIOSystem>(App.Path().string() + "/");
+  }
+
+  TempFolder App;
+};
+
+TEST_F(RefusedWrites, EveryWriteRoutineReportsTheSourcesTextOnce) {
+  for (const char* line : {"x := 3", "s := 'ab'", "v := {1, 2}", "m := {{1, 2}}"}) Eval(line);
+  Eval("h := Open('echo://disk:refuse=Disk full', omWrite)");
+  const char* refused = "Disk full at [1:1] |False";
+  ExpectLines({
+      {"WriteVar(h, x)", refused},       {"WriteChar(h, 'a')", refused},   {"WriteByte(h, 1)", refused},
+      {"WriteStr(h, s)", refused},       {"WriteStr(h, '', True)", refused}, {"WriteVector(h, v)", refused},
+      {"WriteVecCSV(h, v)", refused},    {"WriteMatCSV(h, m)", refused},   {"Close(h)", ""},
+  });
+}
+
+TEST_F(RefusedWrites, AFailedCompletionIsReportedAtClose) {
+  ExpectLines({
+      {"h := Open('echo://disk:incomplete=Cannot flush', omWrite)", "1"},
+      {"WriteStr(h, 'abc')", "True"},
+      {"Close(h)", "Cannot flush at [1:1] "},
+      {"Close(h)", "Bad data source handle at [1:1] "},
+      {"h := Open('echo://line:text=a', omRead)", "2"},
+      {"n := 0", "0"},
+      {"ReadByte(h, n)", "True"},
+      {"ReadByte(h, n)", "End of echo at [1:1] |False"},
+      {"Close(h)", ""},
+  });
 }
 
 TEST_F(InOutRoutines, WriteAndReadRoutinesAreImportAndExportRoutines) {

@@ -1,5 +1,6 @@
 #include "libraries/VarFiles.h"
 
+#include <filesystem>
 #include <iterator>
 
 #include "engine/ArrVar.h"
@@ -7,6 +8,7 @@
 #include "engine/Kind.h"
 #include "engine/VarText.h"
 #include "tests/libraries/DataFileEngine.h"
+#include "tests/runtime/FileSizeLimit.h"
 
 namespace {
 
@@ -186,6 +188,38 @@ TEST_F(VarFiles, StringsWithLineFeedsAreRefusedAndTheOldFileStays) {
   EXPECT_EQ(LinesText(), "Cannot save a string containing a line feed|Cannot save a string containing a line feed");
   EXPECT_EQ(FileText("ws.xws"), "old");
   EXPECT_EQ(FileText("s.xvar"), "old");
+}
+
+TEST_F(VarFiles, AReadOnlyFileIsNotReplaced) {
+  Define({"x := 1"});
+  for (const char* name : {"ws.xws", "x.xvar"}) {
+    WriteFile(name, "old");
+    std::filesystem::permissions(Path(name), std::filesystem::perms(0444));
+  }
+  Sink->Lines.clear();
+  EXPECT_FALSE(SaveWorkspaceFile(Path("ws.xws")));
+  EXPECT_FALSE(SaveVariableFile(Find("x"), Path("x.xvar")));
+  EXPECT_EQ(LinesText(), "Cannot create file \"" + Path("ws.xws") + "\": Permission denied|Failed to create IO device \"file://" +
+                             Path("ws.xws") + "\"|Cannot create file \"" + Path("x.xvar") + "\": Permission denied");
+  EXPECT_EQ(FileText("ws.xws"), "old");
+  EXPECT_EQ(FileText("x.xvar"), "old");
+}
+
+// A file whose completion fails is not saved; the window says so.
+TEST_F(VarFiles, AFileThatCannotBeCompletedIsNotSavedAndTheOldFileStays) {
+  Define({"x := 1"});
+  WriteFile("ws.xws", "old");
+  WriteFile("x.xvar", "old");
+  Sink->Lines.clear();
+  {
+    TFileSizeLimit full(0);
+    EXPECT_FALSE(SaveWorkspaceFile(Path("ws.xws")));
+    EXPECT_FALSE(SaveVariableFile(Find("x"), Path("x.xvar")));
+  }
+  EXPECT_EQ(LinesText(), "Cannot write file \"" + Path("ws.xws") + "\": File too large|Cannot write file \"" +
+                             Path("x.xvar") + "\": File too large");
+  EXPECT_EQ(FileText("ws.xws"), "old");
+  EXPECT_EQ(FileText("x.xvar"), "old");
 }
 
 TEST_F(VarFiles, VariableFilesHoldOneRecord) {

@@ -1,6 +1,7 @@
 // The test data source "echo": reading gives the value of the option text=,
-// writing takes any bytes and forgets them, and the option fail= makes Open
-// refuse with that text. Built twice more, broken: with a CreateIO that makes
+// writing takes any bytes and forgets them. The option fail= makes Open
+// refuse with its text, refuse= every byte written, and incomplete= the
+// completion at Close. Built twice more, broken: with a CreateIO that makes
 // nothing, and without CreateIO.
 
 #include "plugins/DataSource.h"
@@ -17,6 +18,8 @@ protected:
     if (!refusal.empty()) return Fail(refusal);
     mode_ = mode;
     text_ = ParamValue(params, "text");
+    writeRefusal_ = ParamValue(params, "refuse");
+    closeFailure_ = ParamValue(params, "incomplete");
     return true;
   }
   bool ReadByte(std::uint8_t& byte) override {
@@ -25,12 +28,19 @@ protected:
     byte = static_cast<std::uint8_t>(text_[next_++]);
     return true;
   }
-  bool WriteByte(std::uint8_t) override { return mode_ == QIO_MODE_WRITE || Fail("Not open for writing"); }
-  void Close() override {}
+  bool WriteByte(std::uint8_t) override {
+    if (mode_ != QIO_MODE_WRITE) return Fail("Not open for writing");
+    return writeRefusal_.empty() || Fail(writeRefusal_);
+  }
+  void Close() override {
+    if (!closeFailure_.empty()) Fail(closeFailure_);
+  }
 
 private:
   std::uint8_t mode_ = 0xFF;
   std::string text_;
+  std::string writeRefusal_;
+  std::string closeFailure_;
   std::size_t next_ = 0;
 };
 

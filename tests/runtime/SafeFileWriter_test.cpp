@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "runtime/Exceptions.h"
 #include "tests/runtime/FileSizeLimit.h"
 #include "tests/runtime/TempFolder.h"
 
@@ -54,6 +55,35 @@ TEST(SafeFileWriter, WritesThroughALink) {
   ASSERT_TRUE(WriteFileSafely(link, "new"));
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadFileText(target), "new");
+}
+
+// A rename would pass over the file's own protection: only the owner's
+// write permission counts, for the superuser too.
+TEST(SafeFileWriter, AReadOnlyFileIsRefusedAndKept) {
+  TempFolder folder;
+  const std::string file = folder / "kept.txt";
+  for (const mode_t mode : {0444, 0400, 0555, 0044}) {
+    WriteText(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    TSafeFileWriter writer(file);
+    EXPECT_FALSE(writer.Open()) << std::oct << mode;
+    EXPECT_EQ(writer.Error(), EACCES) << std::oct << mode;
+    EXPECT_FALSE(WriteFileSafely(file, "new")) << std::oct << mode;
+    EXPECT_EQ(errno, EACCES);
+    try {
+      ReplaceFileContent(file, "new", 3);
+      ADD_FAILURE() << "replaced " << std::oct << mode;
+    } catch (const EFCreateError& error) {
+      EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + file + "\". Permission denied");
+    }
+    EXPECT_EQ(ReadFileText(file), "old") << std::oct << mode;
+    EXPECT_EQ(ModeOf(file), mode);
+    EXPECT_EQ(FilesIn(folder), 1);
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  }
+  ASSERT_EQ(::chmod(file.c_str(), 0200), 0);
+  EXPECT_TRUE(WriteFileSafely(file, "new")) << "the owner may write, though not read";
+  EXPECT_EQ(ModeOf(file), 0200u);
 }
 
 TEST(SafeFileWriter, AFailedWriteLeavesTheOldFileAndSaysWhy) {

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/IniFile.h"
 #include "runtime/SysInfo.h"
+#include "tests/runtime/LargeSettings.h"
 #include "tests/runtime/TempFolder.h"
 
 namespace {
@@ -203,6 +205,107 @@ TEST_F(StorageTest, SectionsCloseOnExceptionsAndAtTheEnd) {
   EXPECT_EQ(file.ReadSection("GENERAL").size(), 2u);
 }
 
+// The section headers of a settings file, in file order.
+std::vector<std::string> SectionNames(const std::string& fileName) {
+  std::istringstream text(ReadFileText(fileName));
+  std::vector<std::string> names;
+  for (std::string line; std::getline(text, line);)
+    if (!line.empty() && line[0] == '[') names.push_back(line.substr(1, line.find(']') - 1));
+  return names;
+}
+
+TEST_F(StorageTest, AHundredThousandSectionsAreReadOnceLookedUpAndWrittenBackInOrder) {
+  constexpr int Sections = 100000;
+  std::filesystem::create_directories(config / "quantrel");
+  std::ofstream(StoreFile()) << LargeSettingsText(Sections);
+
+  Storage = std::make_unique<TStorage>("", 0);
+  for (int i = 0; i < Sections; i += 997) {
+    Storage->OpenSection((i % 2 ? "s" : "S") + std::to_string(i), false);
+    TSectionCloser closer(*Storage);
+    ASSERT_EQ(Storage->ReadInteger("k", -1), i % 10) << "section " << i;
+  }
+  Storage->OpenSection("S7", false);
+  Storage->WriteString("Added", "new");
+  Storage->CloseSection();
+  Storage->OpenSection("NEW", false);
+  Storage->WriteInteger("Key", 1);
+  Storage->CloseSection();
+  Storage->OpenSection("S99999", true);
+  Storage->CloseSection();
+  EXPECT_EQ(Storage->FileReads(), 1) << "the store's own writes need no second read";
+  Storage.reset();
+
+  std::vector<std::string> expected;
+  for (int i = 0; i < Sections - 1; ++i) expected.push_back("S" + std::to_string(i));
+  expected.insert(expected.end(), {"NEW", "GENERAL"});
+  EXPECT_EQ(SectionNames(StoreFile()), expected);
+  TIniFile file(StoreFile());
+  EXPECT_EQ(file.ReadSection("S7"), (std::vector<std::string>{"K", "Added"}));
+  EXPECT_EQ(file.ReadInteger("S12345", "K", -1), 5);
+}
+
+// Every client opens its sections in turn; the file is read for the first.
+TEST_F(StorageTest, ManySectionsOpenedReadTheFileOnce) {
+  Storage = std::make_unique<TStorage>("", 0);
+  for (int i = 0; i < 20; ++i) {
+    Storage->OpenSection("SECTION" + std::to_string(i), i % 2 == 0);
+    TSectionCloser closer(*Storage);
+    Storage->WriteInteger("Value", Storage->ReadInteger("Value", i) + 1);
+  }
+  EXPECT_EQ(Storage->FileReads(), 1);
+}
+
+TEST_F(StorageTest, AFileChangedByAnotherWriterIsReadAgain) {
+  TStorage store("", 0);
+  auto stored = [&store](const std::string& section) {
+    store.OpenSection(section, false);
+    TSectionCloser closer(store);
+    return store.ReadString("Key", "none");
+  };
+  ASSERT_EQ(stored("SHARED"), "none");
+  const int reads = store.FileReads();
+
+  TIniFile other(store.FileName());
+  other.WriteString("SHARED", "Key", "replaced");
+  other.UpdateFile();
+  EXPECT_EQ(stored("SHARED"), "replaced") << "replaced by a rename";
+
+  std::ofstream(store.FileName(), std::ios::app) << "[MORE]\nKey=appended\n";
+  EXPECT_EQ(stored("MORE"), "appended") << "appended to in place";
+
+  std::ofstream(store.FileName(), std::ios::trunc) << "[SHARED]\nKey=rewritten\n";
+  EXPECT_EQ(stored("SHARED"), "rewritten") << "rewritten in place";
+
+  std::filesystem::remove(store.FileName());
+  EXPECT_EQ(stored("SHARED"), "none") << "removed";
+  EXPECT_EQ(store.FileReads(), reads + 4);
+  EXPECT_EQ(stored("SHARED"), "none");
+  EXPECT_EQ(store.FileReads(), reads + 4) << "a missing file stays missing, unread";
+}
+
+// A read-only settings file is refused as a file that cannot be made, and kept.
+TEST_F(StorageTest, AReadOnlySettingsFileIsNotReplaced) {
+  TStorage store("", 0);
+  store.OpenSection("KEPT", false);
+  store.WriteInteger("Value", 1);
+  store.CloseSection();
+  const std::string old = ReadFileText(store.FileName());
+  std::filesystem::permissions(store.FileName(), std::filesystem::perms(0444));
+  store.OpenSection("KEPT", false);
+  store.WriteInteger("Value", 2);
+  try {
+    store.CloseSection();
+    ADD_FAILURE() << "replaced";
+  } catch (const EQuantrelError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot write " + store.FileName() + ": Permission denied");
+  }
+  EXPECT_EQ(ReadFileText(store.FileName()), old);
+  store.OpenSection("KEPT", false);
+  TSectionCloser closer(store);
+  EXPECT_EQ(store.ReadInteger("Value", 0), 1) << "the refused change is dropped";
+}
+
 // A writer killed at any moment leaves either the old or the new file: all
 // keys present, each value whole and from the same generation.
 TEST_F(StorageTest, AKilledWriterNeverLeavesATornFile) {
@@ -304,4 +407,14 @@ TEST_F(StorageTest, RegisterFileTypeWritesTheAssociationOncePerBuild) {
   Storage->NewBuild = true;
   RegisterFileType("tarn", program);
   EXPECT_NE(ReadFileText(desktop), "changed by the user") << "a new build rewrites it";
+
+  std::ofstream(desktop) << "protected by the user";
+  std::filesystem::permissions(desktop, std::filesystem::perms(0444));
+  try {
+    RegisterFileType("tarn", program);
+    ADD_FAILURE() << "a read-only entry was replaced";
+  } catch (const EQuantrelError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot write " + desktop);
+  }
+  EXPECT_EQ(ReadFileText(desktop), "protected by the user");
 }

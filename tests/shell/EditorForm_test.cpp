@@ -145,6 +145,21 @@ TEST_F(EditorTabsTest, ClosingAModifiedTabLosesNothingTheUserWanted) {
   EXPECT_EQ(FileContent(file), old) << "the old file intact";
 }
 
+// A read-only file is refused as a file that cannot be made, and kept.
+TEST_F(EditorTabsTest, AReadOnlyFileIsNotSavedOver) {
+  StartShown();
+  const std::string old = "program Kept;\nend.\n";
+  const std::string file = programs / "kept.tarn";
+  OpenModified("kept.tarn", old);
+  fs::permissions(file, fs::perms(0444));
+  boxes.Shown.clear();
+  Key('S', Ctrl);
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(boxes.Shown[0].Text, "Cannot save file \"" + file + "\": Permission denied");
+  EXPECT_TRUE(ActiveEditor().Modified);
+  EXPECT_EQ(FileContent(file), old);
+}
+
 TEST_F(EditorTabsTest, TheSavingSettingsDecideWhetherClosingAsks) {
   Store("EDITORPARAMS", "SaveAuto", "1");
   StartShown();

@@ -119,6 +119,15 @@ TEST_F(MainFormTest, TheSettingsSurviveARestart) {
   EXPECT_FALSE(SectionKeys(settings, "LIBS").empty());
 }
 
+// Every window reads and writes its sections; the file is read once.
+TEST_F(MainFormTest, AStartAndItsEndReadTheSettingsFileOnce) {
+  Start();
+  delete form;
+  form = nullptr;
+  AppSounds.reset();
+  EXPECT_EQ(Storage->FileReads(), 1);
+}
+
 // Plays nothing; notes whether the main window's settings were written when a sound waited.
 class TWaitWatcher : public ISoundBackend {
 public:

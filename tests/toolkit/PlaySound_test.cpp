@@ -32,6 +32,7 @@ struct TWaveSpec {
   std::uint16_t Bits = 16;
   std::uint32_t SampleBytes = 4000;
   std::uint32_t ClaimedDataSize = 0;  // 0: the sample bytes
+  int BlockAlign = -1;                // -1: channels times bytes per sample
   bool WithFormat = true;
   const char* Riff = "RIFF";
 };
@@ -47,8 +48,8 @@ std::vector<std::uint8_t> MakeWave(const TWaveSpec& spec) {
     Put16(bytes, spec.FormatTag);
     Put16(bytes, spec.Channels);
     Put32(bytes, spec.SampleRate);
-    Put32(bytes, spec.SampleRate * spec.Channels * spec.Bits / 8);
-    Put16(bytes, static_cast<std::uint16_t>(spec.Channels * spec.Bits / 8));
+    Put32(bytes, static_cast<std::uint32_t>(std::uint64_t{spec.SampleRate} * spec.Channels * spec.Bits / 8));
+    Put16(bytes, static_cast<std::uint16_t>(spec.BlockAlign >= 0 ? spec.BlockAlign : spec.Channels * spec.Bits / 8));
     Put16(bytes, spec.Bits);
   }
   PutTag(bytes, "data");
@@ -115,7 +116,15 @@ TEST_F(PlaySoundTest, BadFilesPlayNothing) {
       {"float samples", MakeWave({.FormatTag = 3, .Bits = 32})},
       {"24 bits", MakeWave({.Bits = 24})},
       {"data longer than the file", MakeWave({.ClaimedDataSize = 4001})},
+      {"data size past the end", MakeWave({.ClaimedDataSize = 0xFFFFFFFF})},
       {"zero channels", MakeWave({.Channels = 0})},
+      {"three channels", MakeWave({.Channels = 3})},
+      {"zero rate", MakeWave({.SampleRate = 0})},
+      {"rate above 768 kHz", MakeWave({.SampleRate = 768001})},
+      {"huge rate", MakeWave({.SampleRate = 0x7FFFFFFF})},
+      {"largest rate", MakeWave({.SampleRate = 0xFFFFFFFF})},
+      {"block align too large", MakeWave({.BlockAlign = 3})},
+      {"block align zero", MakeWave({.BlockAlign = 0})},
       {"empty buffer", {}},
       {"header only", {'R', 'I', 'F', 'F'}},
   };
@@ -125,6 +134,25 @@ TEST_F(PlaySoundTest, BadFilesPlayNothing) {
     EXPECT_FALSE(PlaySound(sound, bad.Bytes.size(), SND_MEMORY | SND_ASYNC)) << bad.Name;
   }
   EXPECT_TRUE(backend_.Requests().empty());
+}
+
+TEST_F(PlaySoundTest, GoodHeadersPlayWithTheirRateAndBytesPerSecond) {
+  const struct {
+    TWaveSpec Spec;
+    std::int64_t BytesPerSecond;
+  } cases[] = {
+      {{.Channels = 1, .SampleRate = 1, .Bits = 8}, 1},
+      {{.Channels = 2, .SampleRate = 44100, .Bits = 16}, 176400},
+      {{.Channels = 2, .SampleRate = 768000, .Bits = 16}, 3072000},
+  };
+  for (const auto& good : cases) {
+    const auto wave = MakeWave(good.Spec);
+    backend_.ClearRequests();
+    ASSERT_TRUE(PlaySound(wave.data(), wave.size(), SND_MEMORY | SND_ASYNC)) << good.Spec.SampleRate;
+    const TWaveFormat& played = backend_.Requests().back().Format;
+    EXPECT_EQ(played, (TWaveFormat{int(good.Spec.SampleRate), good.Spec.Channels, good.Spec.Bits}));
+    EXPECT_EQ(played.BytesPerSecond(), good.BytesPerSecond);
+  }
 }
 
 TEST_F(PlaySoundTest, BeepAndStopAreRecorded) {

@@ -115,7 +115,7 @@ public:
   void Play(const TWaveFormat& format, TSoundSamples samples, bool wait) override {
     if (!Available()) return silence_.Play(format, std::move(samples), wait);
     const auto length = std::chrono::milliseconds(1000LL * static_cast<long long>(samples->size()) /
-                                                  std::max(1, format.BytesPerSecond()));
+                                                  std::max<std::int64_t>(1, format.BytesPerSecond()));
     auto done = std::make_shared<TCompletion>();
     QMetaObject::invokeMethod(player_, [this, format, samples, done] { player_->Start(format, samples, done); },
                               Qt::QueuedConnection);

@@ -19,14 +19,21 @@ constexpr std::uint16_t WaveFormatPcm = 1;
 constexpr std::size_t RiffHeaderSize = 12;
 constexpr std::size_t ChunkHeaderSize = 8;
 constexpr std::size_t PcmFormatSize = 16;
+constexpr std::uint32_t HighestSampleRate = 768000;
 
+// The fields of a PCM "fmt " chunk: format tag, channels, sample rate, bytes
+// per second (not trusted: computed from the others), block align, bits.
 bool ReadPcmFormat(const std::uint8_t* chunk, std::size_t size, TWaveFormat& format) {
   if (size < PcmFormatSize || Little16(chunk) != WaveFormatPcm) return false;
-  format.Channels = Little16(chunk + 2);
-  format.SampleRate = static_cast<int>(Little32(chunk + 4));
-  format.BitsPerSample = Little16(chunk + 14);
-  return (format.Channels == 1 || format.Channels == 2) && format.SampleRate > 0 &&
-         (format.BitsPerSample == 8 || format.BitsPerSample == 16);
+  const std::uint16_t channels = Little16(chunk + 2);
+  const std::uint32_t sampleRate = Little32(chunk + 4);
+  const std::uint16_t blockAlign = Little16(chunk + 12);
+  const std::uint16_t bits = Little16(chunk + 14);
+  if (channels < 1 || channels > 2 || sampleRate < 1 || sampleRate > HighestSampleRate || (bits != 8 && bits != 16) ||
+      blockAlign != channels * bits / 8)
+    return false;
+  format = {static_cast<int>(sampleRate), channels, bits};
+  return true;
 }
 
 // Empty when the file cannot be read.

@@ -26,7 +26,9 @@ constexpr UINT MB_BEEP_SIMPLE = 0xFFFFFFFF;
 // Sound: with SND_MEMORY a whole WAV file of size bytes, which the player
 // copies (the caller may free it at once); with SND_FILENAME the file's name
 // as a zero-terminated string. A null sound stops the sound playing. False
-// for anything but PCM of 8 or 16 bits in 1 or 2 channels, or a missing file.
+// for a missing file and for anything but a WAV file of PCM samples of 8 or
+// 16 bits in 1 or 2 channels at 1 to 768,000 Hz, whose block align is one
+// sample of every channel.
 bool PlaySound(const void* sound, std::size_t size, DWORD flags);
 bool MessageBeep(UINT type);
 
@@ -35,7 +37,7 @@ struct TWaveFormat {
   int Channels = 0;
   int BitsPerSample = 0;
 
-  int BytesPerSecond() const { return SampleRate * Channels * BitsPerSample / 8; }
+  std::int64_t BytesPerSecond() const { return std::int64_t{SampleRate} * Channels * BitsPerSample / 8; }
   bool operator==(const TWaveFormat&) const = default;
 };
 
