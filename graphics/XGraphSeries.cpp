@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "graphics/PlotShapes.h"
@@ -77,9 +76,10 @@ public:
       canvas_.LineTo(top.X, top.Y);
       return;
     }
-    if (!column_ || base != *column_) {
+    if (!inColumn_ || base != column_) {
       Forget();
       column_ = base;
+      inColumn_ = true;
     }
     const TRows line = base.Y < top.Y ? TRows{base.Y, top.Y - 1} : TRows{top.Y + 1, base.Y};
     if (known_.Empty()) {
@@ -98,7 +98,7 @@ public:
   // known rows keep the part on the base's side.
   void Covered(int centre, int reach) {
     if (known_.Empty() || centre + reach < known_.Low || centre - reach > known_.High) return;
-    const int base = column_->Y;
+    const int base = column_.Y;
     if (centre + reach < base)
       known_.Low = centre + reach + 1;
     else if (centre - reach > base)
@@ -115,17 +115,18 @@ private:
 
   void DrawRows(const TRows& rows) {
     if (rows.Empty()) return;
-    canvas_.MoveTo(column_->X, rows.Low);
-    canvas_.LineTo(column_->X, rows.High + 1);
+    canvas_.MoveTo(column_.X, rows.Low);
+    canvas_.LineTo(column_.X, rows.High + 1);
   }
   void Forget() {
-    column_.reset();
+    inColumn_ = false;
     known_ = {};
   }
 
   TCanvas& canvas_;
   const bool reusable_;
-  std::optional<TPoint> column_;  // the base pixel of the run
+  bool inColumn_ = false;
+  TPoint column_;  // the base pixel of the run, while in one
   TRows known_;  // rows in the pen's colour since the run began
 };
 
