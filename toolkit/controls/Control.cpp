@@ -81,7 +81,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   RememberAnchorBase(Bounds(left, top, width, height));
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
   const bool sized = width != width_ || height != height_;
-  Invalidate();
+  InvalidatePlace(true);
   left_ = left;
   top_ = top;
   width_ = width;
@@ -158,7 +158,7 @@ void TControl::SetAlign(TAlign align) {
 
 void TControl::SetVisible(bool visible) {
   if (visible == visible_) return;
-  if (!visible) Invalidate();
+  if (!visible) InvalidatePlace(true);
   visible_ = visible;
   Perform(CM_VISIBLECHANGED, visible, 0);
   if (visible) Invalidate();
@@ -249,10 +249,12 @@ void TControl::Dispatch(TMessage& message) {
 
 void TControl::DefaultHandler(TMessage&) {}
 
-void TControl::Invalidate() {
+void TControl::Invalidate() { InvalidatePlace(!(ControlStyle & csOpaque)); }
+
+void TControl::InvalidatePlace(bool erase) {
   if (!parent_ || !parent_->HandleAllocated() || !visible_) return;
   const TRect area = BoundsRect();
-  InvalidateRect(parent_->Handle(), &area, !(ControlStyle & csOpaque));
+  InvalidateRect(parent_->Handle(), &area, erase);
 }
 
 void TControl::Update() {

@@ -287,6 +287,9 @@ protected:
   void SetMouseCapture(bool capture);
 
 private:
+  // The parent repaints the control's place; erase: its background first,
+  // as wherever the control is about to leave (moved, shrunk, hidden).
+  void InvalidatePlace(bool erase);
   void HandleMouseDown(TMessage& message, TMouseButton button, TShiftState extra);
   void HandleMouseUp(TMessage& message, TMouseButton button);
   void WMLButtonDown(TMessage& message);
