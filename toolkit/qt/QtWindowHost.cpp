@@ -3,6 +3,7 @@
 #include <exception>
 #include <unordered_map>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QContextMenuEvent>
@@ -226,9 +227,12 @@ public:
     if (visible) widget_->show();
   }
   // Qt grabs the mouse by itself while a button is held; an explicit grab
-  // keeps it without one (the offscreen platform cannot grab).
+  // keeps it without one (the offscreen platform cannot grab). An open
+  // pop-up (a combo box's list) holds the desktop's grab: taking it away
+  // would leave the pop-up blind to clicks outside it.
   void SetMouseGrab(bool grab) override {
     if (!widget_->isVisible() || QGuiApplication::platformName() == "offscreen") return;
+    if (grab && QApplication::activePopupWidget()) return;
     if (grab)
       widget_->grabMouse();
     else
