@@ -149,6 +149,20 @@ QStringList QtNameFilters(const std::vector<TFileFilter>& filters) {
   return names;
 }
 
+// The extension a typed name without one gets: that of the filter chosen
+// (its first mask's, "*.wmf" gives "wmf"), else the request's default. A
+// request without a default extension adds none.
+QString SuffixFor(const TDialogRequest& request, int filterIndex) {
+  if (request.DefaultExt.empty()) return {};
+  if (filterIndex >= 0 && filterIndex < static_cast<int>(request.Filters.size())) {
+    const std::vector<std::string>& masks = request.Filters[static_cast<size_t>(filterIndex)].Masks;
+    const std::string mask = masks.empty() ? "" : masks.front();
+    if (mask.size() > 2 && mask.compare(0, 2, "*.") == 0 && mask.find_first_of("*?", 2) == std::string::npos)
+      return Text(mask.substr(2));
+  }
+  return Text(request.DefaultExt);
+}
+
 void SetUpFileDialog(QFileDialog& dialog, const TDialogRequest& request, const QStringList& filters) {
   const bool save = request.Kind == TDialogKind::Save;
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -156,11 +170,17 @@ void SetUpFileDialog(QFileDialog& dialog, const TDialogRequest& request, const Q
   if (!(request.Options & ofOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   // Masks match ignoring case: "PROG.TARN" is a Tarnscript file too.
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+  int filterIndex = -1;
   if (!filters.isEmpty()) {
+    filterIndex = std::clamp(request.FilterIndex, 1, static_cast<int>(filters.size())) - 1;
     dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.value(std::clamp(request.FilterIndex, 1, static_cast<int>(filters.size())) - 1));
+    dialog.selectNameFilter(filters.value(filterIndex));
   }
-  dialog.setDefaultSuffix(Text(request.DefaultExt));
+  dialog.setDefaultSuffix(SuffixFor(request, filterIndex));
+  // The overwrite question is asked about the name the dialog answers.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request, filters](const QString& filter) {
+    dialog.setDefaultSuffix(SuffixFor(request, static_cast<int>(filters.indexOf(filter))));
+  });
   if (!request.FileName.empty()) dialog.selectFile(Text(request.FileName));
 }
 
