@@ -22,6 +22,8 @@ std::string ModalDialogTitle();
 // The text a message box shows; empty for other dialogs.
 std::string ModalDialogText();
 bool ModalDialogStaysOnTop();
+// Whether the dialog showing is the desktop's active window, taking the keys.
+bool ModalDialogActive();
 // The texts of its visible buttons, mnemonic marks removed, left to right.
 std::vector<std::string> ModalDialogButtons();
 // False when no button has that text.

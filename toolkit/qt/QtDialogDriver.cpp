@@ -93,6 +93,11 @@ bool ModalDialogStaysOnTop() {
   return dialog && (dialog->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
+bool ModalDialogActive() {
+  QWidget* dialog = ShowingDialog();
+  return dialog && dialog->windowHandle() && QGuiApplication::focusWindow() == dialog->windowHandle();
+}
+
 std::vector<std::string> ModalDialogButtons() {
   std::vector<std::string> texts;
   for (const QAbstractButton* button : VisibleButtons()) texts.push_back(PlainText(button));

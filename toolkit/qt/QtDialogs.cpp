@@ -99,16 +99,14 @@ QAbstractButton* AddButton(QMessageBox& box, const TButtonChoice& choice) {
 }
 
 // Modal to the application while the toolkit's own loop keeps window
-// messages and timers running; returns when the dialog is hidden. The
-// placement flags (MB_TOPMOST, MB_SETFOREGROUND) raise it.
+// messages and timers running; returns when the dialog is hidden. It shows
+// in front of every window of the program, whatever its owner; MB_TOPMOST
+// keeps it above every window.
 void RunModal(QDialog& dialog, UINT placement) {
   if (placement & MB_TOPMOST) dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.show();
-  if (placement & (MB_SETFOREGROUND | MB_TOPMOST)) {
-    dialog.raise();
-    dialog.activateWindow();
-  }
+  BringToFront(dialog);
   while (dialog.isVisible()) {
     MSG message;
     if (PeekMessage(message, nullptr, 0, 0, PM_REMOVE))

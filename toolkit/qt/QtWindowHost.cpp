@@ -45,11 +45,21 @@ void WaitUntilExposed(QWidget& topLevel) {
   QWindow* window = topLevel.windowHandle();
   if (!window) return;
   const QDeadlineTimer deadline(LongestWaitMilliseconds);
-  while (!window->isExposed() && !deadline.hasExpired()) {
+  while (window->isVisible() && !window->isExposed() && !deadline.hasExpired()) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!window->isExposed()) QThread::msleep(1);
   }
 }
+
+}  // namespace
+
+void BringToFront(QWidget& window) {
+  WaitUntilExposed(window);
+  window.raise();
+  window.activateWindow();
+}
+
+namespace {
 
 // Top-level windows with a caption get the desktop's frame (a tool
 // window's small one) unless they have their own; the others draw their
@@ -84,7 +94,9 @@ protected:
     switch (event->type()) {
       case QEvent::KeyPress:
       case QEvent::KeyRelease: Key(*static_cast<QKeyEvent*>(event)); return true;
-      case QEvent::WindowActivate: Guarded([this] { DesktopActivated(window_); }); return true;
+      case QEvent::WindowActivate:
+        if (!BringModalDialogForward()) Guarded([this] { DesktopActivated(window_); });
+        return true;
       // Keys released elsewhere would stay down.
       case QEvent::WindowDeactivate: ResetKeyboardState(); return true;
       case QEvent::WindowStateChange:
@@ -136,6 +148,16 @@ protected:
 private:
   static TRect BoundsOf(const QRect& rect) { return Bounds(rect.x(), rect.y(), rect.width(), rect.height()); }
 
+  // While one of the desktop's own modal dialogs runs (a message box, a
+  // file dialog), activating another window of the program brings the
+  // dialog forward instead.
+  bool BringModalDialogForward() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == window()) return false;
+    BringToFront(*modal);
+    return true;
+  }
+
   static void Mouse(const QMouseEvent& event) {
     if (!DeliveringNativeInput()) ReportMouseEvent(event);
   }
@@ -173,7 +195,11 @@ public:
     if (widget_->parentWidget()) offset = ParentClientOffset();
     widget_->setGeometry(bounds.Left + offset.X, bounds.Top + offset.Y, bounds.Width(), bounds.Height());
   }
-  void SetVisible(bool visible) override { widget_->setVisible(visible); }
+  void SetVisible(bool visible) override {
+    widget_->setVisible(visible);
+    // Each showing is a new mapping on the desktop.
+    if (!visible) exposureAwaited_ = false;
+  }
   void SetTitle(const char* title) override { widget_->setWindowTitle(QString::fromUtf8(title)); }
   void Reparent(HWND parent) override {
     QWidget* parentWidget = WidgetOfWindow(parent);
@@ -284,7 +310,7 @@ private:
   HWND window_;
   THostWidget* widget_;
   std::unique_ptr<TNativeWidget> native_;
-  // A window the desktop keeps hidden is waited for once only.
+  // A window the desktop keeps hidden is waited for once a showing.
   bool exposureAwaited_ = false;
 };
 
