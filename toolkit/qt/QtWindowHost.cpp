@@ -51,6 +51,12 @@ void WaitUntilExposed(QWidget& topLevel) {
   }
 }
 
+HWND WindowOfWidget(const QWidget* widget) {
+  for (const auto& [window, shown] : Widgets())
+    if (shown == widget) return window;
+  return nullptr;
+}
+
 }  // namespace
 
 void BringToFront(QWidget& window) {
@@ -154,6 +160,9 @@ private:
   bool BringModalDialogForward() {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal == window()) return false;
+    // The program's window it was opened from (a modal form) comes forward under it.
+    if (const HWND owner = modal->parentWidget() ? WindowOfWidget(modal->parentWidget()->window()) : nullptr)
+      Guarded([owner] { BringTopLevelToFront(owner, true); });
     BringToFront(*modal);
     return true;
   }
