@@ -56,9 +56,10 @@ TEST_F(ModalDialogTest, AModalFormComesForwardWhenShownAndWhenAnotherWindowIsAct
     seen.push_back({FrontWindow(), GetActiveWindow(),
                     QGuiApplication::focusWindow() == InputQtWindow(dialog.Handle())});
   };
-  // Once the dialog's loop runs.
+  // Once the dialog's loop runs and the desktop has done what its showing asked.
   Application().OnIdle = [&](TObject*, bool& done) {
     if (!seen.empty()) return;
+    ProcessEverything();
     look();
     ActivatedByTheDesktop(worked);
     look();

@@ -45,7 +45,7 @@ void WaitUntilExposed(QWidget& topLevel) {
   QWindow* window = topLevel.windowHandle();
   if (!window) return;
   const QDeadlineTimer deadline(LongestWaitMilliseconds);
-  while (window->isVisible() && !window->isExposed() && !deadline.hasExpired()) {
+  while (!window->isExposed() && !deadline.hasExpired()) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!window->isExposed()) QThread::msleep(1);
   }
@@ -57,13 +57,40 @@ HWND WindowOfWidget(const QWidget* widget) {
   return nullptr;
 }
 
+// Raises and activates its window now and, if the desktop has not mapped
+// it yet, once more when it has; then it goes.
+class TRaiseWhenMapped final : public QObject {
+public:
+  explicit TRaiseWhenMapped(QWidget& window) : QObject(&window), window_(window) {
+    Raise();
+    window_.winId();
+    if (window_.windowHandle()->isExposed()) {
+      deleteLater();
+      return;
+    }
+    window_.windowHandle()->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Expose && window_.windowHandle()->isExposed()) {
+      Raise();
+      deleteLater();
+    }
+    return false;
+  }
+
+private:
+  void Raise() {
+    window_.raise();
+    window_.activateWindow();
+  }
+
+  QWidget& window_;
+};
+
 }  // namespace
 
-void BringToFront(QWidget& window) {
-  WaitUntilExposed(window);
-  window.raise();
-  window.activateWindow();
-}
+void BringToFront(QWidget& window) { new TRaiseWhenMapped(window); }
 
 namespace {
 
@@ -204,11 +231,7 @@ public:
     if (widget_->parentWidget()) offset = ParentClientOffset();
     widget_->setGeometry(bounds.Left + offset.X, bounds.Top + offset.Y, bounds.Width(), bounds.Height());
   }
-  void SetVisible(bool visible) override {
-    widget_->setVisible(visible);
-    // Each showing is a new mapping on the desktop.
-    if (!visible) exposureAwaited_ = false;
-  }
+  void SetVisible(bool visible) override { widget_->setVisible(visible); }
   void SetTitle(const char* title) override { widget_->setWindowTitle(QString::fromUtf8(title)); }
   void Reparent(HWND parent) override {
     QWidget* parentWidget = WidgetOfWindow(parent);
@@ -237,6 +260,9 @@ public:
   }
   void Activate() override {
     if (widget_->isVisible()) widget_->activateWindow();
+  }
+  void BringToFront() override {
+    if (widget_->isVisible()) ::BringToFront(*widget_);
   }
   void SetMaximized(bool maximized) override {
     if (maximized)
@@ -319,7 +345,7 @@ private:
   HWND window_;
   THostWidget* widget_;
   std::unique_ptr<TNativeWidget> native_;
-  // A window the desktop keeps hidden is waited for once a showing.
+  // A window the desktop keeps hidden is waited for once only.
   bool exposureAwaited_ = false;
 };
 

@@ -8,7 +8,6 @@
 #include "toolkit/win/Keys.h"
 #include "toolkit/win/MdiClient.h"
 #include "toolkit/win/MessageQueue.h"
-#include "toolkit/win/Paint.h"
 #include "toolkit/win/WindowRecord.h"
 
 namespace {
@@ -251,8 +250,8 @@ void DesktopActivated(HWND window) {
 bool SetForegroundWindow(HWND window) {
   const HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
   if (!root || !IsWindowVisible(root)) return false;
-  PresentNow(root);
   BringForward(root);
+  if (const TWindowRecord* record = FindWindowRecord(root); record && record->Host) record->Host->BringToFront();
   return true;
 }
 

@@ -139,9 +139,9 @@ bool ReleaseCapture();
 HWND GetCapture();
 HWND SetActiveWindow(HWND window);
 HWND GetActiveWindow();
-// Once the desktop shows the window's top-level window, raises it in front
-// of the program's windows and activates it: raised before the desktop has
-// mapped it, it may be mapped behind the active window all the same.
+// Raises the window's top-level window in front of the program's windows
+// and activates it, again once the desktop has mapped it: raised before,
+// it may be mapped behind the active window all the same.
 bool SetForegroundWindow(HWND window);
 
 LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);

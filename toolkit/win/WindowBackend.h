@@ -33,6 +33,9 @@ public:
   // Shows the surface on the desktop now rather than at the next loop.
   virtual void PresentNow() = 0;
   virtual void Activate() = 0;
+  // Raises a top-level window in front of the others and activates it, now
+  // and again once the desktop has mapped it.
+  virtual void BringToFront() = 0;
   virtual void SetMaximized(bool maximized) = 0;
   virtual void SetMinimized(bool minimized) = 0;
   // A top-level window took or gave back a frame of its own (HasOwnFrame):
