@@ -173,6 +173,12 @@ void TControl::SetEnabled(bool enabled) {
   Perform(CM_ENABLEDCHANGED, 0, 0);
 }
 
+bool TControl::ShowsEnabled() const {
+  for (const TControl* control = this; control->parent_; control = control->parent_)
+    if (!control->Enabled()) return false;
+  return true;
+}
+
 void TControl::SetColor(TColor color) {
   parentColor_ = false;
   if (color == color_) return;
@@ -242,7 +248,7 @@ void TControl::Dispatch(TMessage& message) {
       {WM_MBUTTONUP, &TControl::WMMButtonUp},       {WM_MOUSEMOVE, &TControl::WMMouseMove},
       {WM_MOUSEWHEEL, &TControl::WMMouseWheel},     {CM_MOUSEENTER, &TControl::CMMouseEnter},
       {CM_MOUSELEAVE, &TControl::CMMouseLeave},     {CM_PARENTCOLORCHANGED, &TControl::CMParentColorChanged},
-      {CM_PARENTFONTCHANGED, &TControl::CMParentFontChanged},
+      {CM_PARENTFONTCHANGED, &TControl::CMParentFontChanged}, {CM_ENABLEDCHANGED, &TControl::CMEnabledChanged},
   };
   if (!handlers.Dispatch(*this, message)) DefaultHandler(message);
 }
@@ -416,6 +422,8 @@ void TControl::CMParentColorChanged(TMessage&) {
   SetColor(parent_->Color());
   parentColor_ = true;
 }
+
+void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
 
 void TControl::CMParentFontChanged(TMessage&) {
   if (!parentFont_ || !parent_) return;

@@ -211,6 +211,7 @@ public:
     // Shown only through WS_VISIBLE: Qt would show a child widget never
     // hidden explicitly together with its parent.
     widget_->hide();
+    SetEnabled(IsWindowEnabled(window));
     Widgets()[window] = widget_;
     if (!parent) StayWithOwner();
     WNDCLASS windowClass;
@@ -230,6 +231,13 @@ public:
     TPoint offset{0, 0};
     if (widget_->parentWidget()) offset = ParentClientOffset();
     widget_->setGeometry(bounds.Left + offset.X, bounds.Top + offset.Y, bounds.Width(), bounds.Height());
+  }
+  // A child window's widget takes its enabled state, which Qt hands down to
+  // the widgets inside it: a native widget in a disabled window looks
+  // disabled. A top-level window keeps its look (disabled while a modal
+  // dialog runs).
+  void SetEnabled(bool enabled) override {
+    if (!widget_->isWindow()) widget_->setEnabled(enabled);
   }
   void SetVisible(bool visible) override { widget_->setVisible(visible); }
   void SetTitle(const char* title) override { widget_->setWindowTitle(QString::fromUtf8(title)); }

@@ -42,6 +42,8 @@ public:
   // the desktop frames it again, and shows it again if it was shown.
   virtual void FrameOwnerChanged() = 0;
   virtual void SetMouseGrab(bool grab) = 0;
+  // The window was enabled or disabled (EnableWindow).
+  virtual void SetEnabled(bool enabled) = 0;
   // A top-level window stays in front of the others (WS_EX_TOPMOST).
   virtual void SetStayOnTop(bool stayOnTop) = 0;
   // Only the shape's pixels (window coordinates) are shown; nullptr shows the whole window.
