@@ -11,6 +11,9 @@ packages=(
   qt6-multimedia-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth xdotool libxcb1-dev
+  # A window manager, and xprop to read its stacking order, for the tests
+  # of windows that must stay in front on a desktop.
+  openbox x11-utils
   # Outside readers of our EMF and WMF files, for the export tests and pictures;
   # the WMF reader fails on every file without the fonts it recommends.
   emf2svg librsvg2-bin libwmf-bin fonts-urw-base35

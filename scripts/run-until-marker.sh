@@ -15,6 +15,8 @@
 # window ("@ CAPTION").
 #
 # With SETTINGS naming an INI file, the run starts with those settings.
+# With WM naming a window manager (openbox), it runs on the display before
+# the program and places, raises and focuses the windows as a desktop does.
 #
 # Each line of INPUT, in turn ("@WORK@" stands for the run's own folder; no
 # window manager runs: a window gets the keyboard only when it is clicked):
@@ -27,6 +29,8 @@
 #               it: everything before it has been done
 #   exists PATH waits for the file; fails when it does not come
 #   expect FILE T  @WORK@/FILE holds the text T (a final line feed aside)
+#   front CAPTION  the window of that caption is the active one, stacked in
+#               front of every other window (needs WM)
 #   # ...       a comment; blank lines are skipped
 #   anything else goes to xdotool as it stands ("key F8")
 set -euo pipefail
@@ -37,11 +41,14 @@ input=${3:-}
 limit=${LIMIT:-30}
 work=$(mktemp -d)
 pid=
+wm=
 cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
+  for running in "$pid" "$wm"; do
+    if [ -n "$running" ] && kill -0 "$running" 2>/dev/null; then
+      kill "$running" 2>/dev/null || true
+      wait "$running" 2>/dev/null || true
+    fi
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -69,6 +76,12 @@ TARN
 fi
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
 export QT_QPA_PLATFORM=xcb QT_FONT_DPI=96
+if [ -n "${WM:-}" ]; then
+  "$WM" > "$work/wm.log" 2>&1 &
+  wm=$!
+  # Running once it names itself on the root window.
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+fi
 start_ns=$(date +%s%N)
 "$program" ${start:+"$start"} > "$work/program.log" 2>&1 &
 pid=$!
@@ -152,6 +165,19 @@ expect_text() {
   fi
 }
 
+# Fails unless the window of the caption is active and on top of the
+# window manager's stacking order (bottom to top).
+expect_front() {
+  local window active top
+  window=$(window_of "$1")
+  active=$(xdotool getactivewindow)
+  top=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*[#,] //')
+  if [ "$active" != "$window" ] || [ "$((top))" != "$window" ]; then
+    echo "run-until-marker: \"$1\" is not in front (active $active, top $((top)), it $window)" >&2
+    exit 1
+  fi
+}
+
 marks=0
 send() {
   local line=${1//@WORK@/$work}
@@ -166,6 +192,7 @@ send() {
       ;;
     'exists '*) wait_for "${line#exists }" ;;
     'expect '*) expect_text ${line#expect } ;;
+    'front '*) expect_front "${line#front }" ;;
     '' | '#'*) ;;
     *) eval "xdotool $line" ;;
   esac

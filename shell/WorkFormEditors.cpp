@@ -29,6 +29,11 @@ constexpr UINT WM_EDITNODE = 3029;
 constexpr UINT WM_CLOSEEDITOR = 4029;
 constexpr TColumnIndex ValueColumn = 1;
 
+// Cut and paste change cells under an open cell edit, whose text would
+// come back over them when the edit ended: it ends first, its text taken.
+// The keys (Ctrl+X, Ctrl+V) are the commands' also while a cell is edited.
+void EndCellEdit(TMETab& tab) { tab.Editor->Grid->SetEditorMode(false); }
+
 }  // namespace
 
 void TWorkForm::CreateEditorActions() {
@@ -193,6 +198,7 @@ void TWorkForm::CopyEditorSelection() {
 void TWorkForm::CutEditorSelection() {
   TMETab* tab = ActiveEditorTab();
   if (!tab || !tab->Editor->CanCut()) return;
+  EndCellEdit(*tab);
   tab->Editor->Cut();
   Engine->NotifyDataClients(dcVariables);
 }
@@ -200,6 +206,7 @@ void TWorkForm::CutEditorSelection() {
 void TWorkForm::PasteIntoEditor(bool transposed) {
   TMETab* tab = ActiveEditorTab();
   if (!tab || !tab->Editor->CanPaste()) return;
+  EndCellEdit(*tab);
   tab->Editor->Paste(transposed);
   Engine->NotifyDataClients(dcVariables);
 }

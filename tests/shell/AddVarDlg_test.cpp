@@ -21,6 +21,15 @@ protected:
     Idle();
   }
   bool Red() { return dialog->NameEdit->Font().Color() == clRed; }
+  // How many pixels of the colour the type tree shows.
+  int TreePixels(TColor color) {
+    TRect tree;
+    GetWindowRect(dialog->KindTree->Handle(), tree);
+    TRect window;
+    GetWindowRect(dialog->Handle(), window);
+    OffsetRect(tree, -window.Left, -window.Top);
+    return CountPixels(*RenderWindow(dialog->Handle()), tree, ColorToRGB(color));
+  }
   std::vector<std::string> Groups() {
     std::vector<std::string> groups;
     for (TTreeNode* node = dialog->KindTree->Items().GetFirstNode(); node; node = node->getNextSibling())
@@ -91,6 +100,9 @@ TEST_F(AddVarDlgTest, NameOnlyModeDisablesTheTypes) {
   ShowDialog(true);
   EXPECT_FALSE(dialog->KindTree->Enabled());
   EXPECT_EQ(dialog->KindTree->Color(), clBtnFace);
+  EXPECT_GT(TreePixels(clBtnFace), TreePixels(clWindow)) << "the button face behind the types";
+  EXPECT_GT(TreePixels(clGrayText), 50) << "grey type names";
+  EXPECT_EQ(TreePixels(clWindowText), 0) << "no black type names";
   dialog->KindTree->SetSelected(nullptr);
   TypeName("w");
   EXPECT_TRUE(dialog->actOK->Enabled()) << "no type needed";
@@ -98,6 +110,8 @@ TEST_F(AddVarDlgTest, NameOnlyModeDisablesTheTypes) {
   ShowDialog(false);
   EXPECT_TRUE(dialog->KindTree->Enabled());
   EXPECT_EQ(dialog->KindTree->Color(), clWindow);
+  EXPECT_GT(TreePixels(clWindow), TreePixels(clBtnFace));
+  EXPECT_GT(TreePixels(clWindowText), 50) << "black type names";
 }
 
 TEST_F(AddVarDlgTest, SetVarNameKeepsATextOfOtherCase) {

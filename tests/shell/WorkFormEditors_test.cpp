@@ -614,3 +614,36 @@ TEST_F(WorkFormEditorsTest, AMatrixRoundTripsThroughACSVFile) {
 }
 
 }  // namespace
+
+// Ctrl+V pastes with the grid focused and while a cell's text is being
+// edited. There the key is the command's, not the edit's (the edit never
+// pastes into itself): the edit ends first, its text taken, and the paste
+// is what the cells keep once the user moves on.
+TEST_F(WorkFormEditorsTest, CtrlVPastesWithTheGridFocusedAndWhileACellIsEdited) {
+  Open();
+  Enter("m := {{1, 2}, {3, 4}}");
+  TMatEdit& editor = OpenTab("m");
+  const auto click = [&editor](int col, int row) {
+    const TRect cell = editor.Grid->CellRect(col, row);
+    SynthesizeClick(editor.Grid->Handle(), {cell.Left + 5, cell.Top + 5});
+    ProcessEverything();
+  };
+  const auto ctrlV = [](TWinControl* focused) {
+    SynthesizeKeyStroke(focused->Handle(), 'V', "", Ctrl);
+    ProcessEverything();
+  };
+  Clipboard().SetAsText("9");
+  click(2, 1);
+  ASSERT_EQ(GetFocus(), editor.Grid->Handle());
+  ctrlV(editor.Grid);
+  EXPECT_EQ(Value("m"), "{{1, 9}, {3, 4}}") << "the grid focused";
+  click(1, 2);
+  TypeInto(editor.Grid, "5");
+  ASSERT_TRUE(editor.Grid->EditorMode());
+  ctrlV(editor.Grid->InplaceEditor());
+  EXPECT_FALSE(editor.Grid->EditorMode()) << "the paste ended the edit";
+  EXPECT_EQ(Value("m"), "{{1, 9}, {9, 4}}") << "a cell being edited";
+  click(2, 2);
+  EXPECT_EQ(Value("m"), "{{1, 9}, {9, 4}}") << "the edit's text came back over the paste";
+  EXPECT_EQ(editor.CellText(1, 2), "9");
+}

@@ -1,6 +1,8 @@
 #include "toolkit/controls/Dialogs.h"
 
 #include <filesystem>
+#include <fstream>
+#include <utility>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -83,6 +85,39 @@ TEST(FileDialog, TheQtSaveDialogAddsTheDefaultExtensionToATypedName) {
   ASSERT_TRUE(confirmed);
   EXPECT_EQ(save.FileName, folder / "prog.tarn");
   EXPECT_EQ(save.FilterIndex, 1);
+}
+
+// The last format was a bitmap; the filter chosen in the dialog decides
+// the extension a typed name gets, and the overwrite question names that
+// file, the one written.
+TEST(FileDialog, TheOverwriteQuestionNamesTheFileOfTheChosenFilter) {
+  TempFolder folder;
+  for (const char* existing : {"g2d.bmp", "g2d.wmf", "g2d.emf"}) std::ofstream(folder / existing) << "picture";
+  TScriptedDialogs notScripted;
+  SetCommonDialogs(&QtCommonDialogs());
+  for (const auto& [filter, name] : {std::pair{1, "g2d.bmp"}, {2, "g2d.wmf"}, {3, "g2d.emf"}}) {
+    TSaveDialog save(nullptr);
+    save.Filter = PictureFilter;
+    save.FilterIndex = 1;
+    save.DefaultExt = ".bmp";
+    save.Options = ofOverwritePrompt | ofHideReadOnly;
+    save.InitialDir = folder.Path().string();
+    std::string question;
+    WhenModalDialogShown([&question, filter] {
+      ChooseModalDialogFilter(filter);
+      TypeIntoModalDialog("g2d");
+      WhenAnotherModalDialogShown([&question] {
+        question = ModalDialogText();
+        ClickModalDialogButton("Yes");
+      });
+      PressModalDialogKey(VK_RETURN);
+    });
+    ASSERT_TRUE(save.Execute()) << name;
+    EXPECT_EQ(question.substr(0, question.find(' ')), name);
+    EXPECT_EQ(save.FileName, folder / name);
+    EXPECT_EQ(save.FilterIndex, filter);
+  }
+  SetCommonDialogs(&notScripted);
 }
 
 TEST(SelectFolder, AnswersTheScriptedFolderAndCancelLeavesTheFolder) {

@@ -1,5 +1,7 @@
 #include "toolkit/controls/Label.h"
 
+#include <functional>
+
 #include "tests/toolkit/FormFixture.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Panel.h"
@@ -27,6 +29,10 @@ protected:
     label->SetParent(form);
     label->SetLeft(100);
     label->SetTop(20);
+  }
+  TRect PlaceInForm(TLabel& shown) {
+    const TPoint at = InForm(shown, {0, 0});
+    return Bounds(at.X, at.Y, shown.Width(), shown.Height());
   }
   TLabel* label;
 };
@@ -74,6 +80,55 @@ TEST_F(LabelTest, TextIsAlignedInsideAFixedSizeAndTransparencyKeepsTheBackground
   label->SetTransparent(true);
   const auto image = Render();
   EXPECT_EQ(CountPixels(*image, Bounds(100, 20, 200, 40), clYellow), 0) << "the form's white shows through";
+}
+
+// The place a label leaves shows its parent again: a shorter caption, a
+// smaller size, a move, hiding; on the form itself and on a panel, whose
+// pixels live in the form's surface.
+TEST_F(LabelTest, ThePlaceALabelLeavesShowsItsParentAgain) {
+  struct TCase {
+    const char* Name;
+    bool OnPanel;
+    bool Transparent;
+    std::function<void(TLabel&)> Leave;
+  };
+  const TCase cases[] = {
+      {"a shorter caption", false, false, [](TLabel& l) { l.SetCaption("F( x )"); }},
+      {"a shorter caption on a panel", true, false, [](TLabel& l) { l.SetCaption("F( x )"); }},
+      {"a shorter transparent caption", false, true, [](TLabel& l) { l.SetCaption("F( x )"); }},
+      {"a smaller size", false, false,
+       [](TLabel& l) {
+         l.SetAutoSize(false);
+         l.SetWidth(l.Width() / 2);
+       }},
+      {"a move", true, false, [](TLabel& l) { l.SetTop(l.Top() + 40); }},
+      {"hiding", false, false, [](TLabel& l) { l.Hide(); }},
+  };
+  for (const TCase& c : cases) {
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(20, 100, 300, 150);
+    panel->SetBevelOuter(bvNone);
+    panel->SetColor(clWhite);
+    auto* shown = new TLabel(form);
+    shown->SetParent(c.OnPanel ? static_cast<TWinControl*>(panel) : form);
+    shown->SetBounds(30, 10, 10, 10);
+    shown->SetTransparent(c.Transparent);
+    shown->SetCaption("F( x, y )");
+    ShowForm();
+    const TRect place = PlaceInForm(*shown);
+    ASSERT_FALSE(IsRectEmpty(InkBounds(*Render(), place, clWhite))) << c.Name;
+    c.Leave(*shown);
+    const auto image = Render();
+    const TRect kept = shown->Visible() ? PlaceInForm(*shown) : TRect{};
+    int inkLeft = 0;
+    for (int y = place.Top; y < place.Bottom; ++y)
+      for (int x = place.Left; x < place.Right; ++x)
+        if (!PtInRect(kept, {x, y}) && image->Pixel(x, y) != clWhite) ++inkLeft;
+    EXPECT_EQ(inkLeft, 0) << c.Name << ": ink left where the label no longer is";
+    delete shown;
+    delete panel;
+  }
 }
 
 TEST_F(LabelTest, AcceleratorUnderlinesAndFocusesTheFocusControl) {

@@ -235,6 +235,29 @@ TEST_F(QTestInput, AComboChoiceByKeysNotifiesOnce) {
   EXPECT_EQ(CountOf(WM_COMMAND, CBN_SELCHANGE, combo->Handle()), 1u);
 }
 
+// The list takes the mouse while it is down: the button's release goes to
+// it, never to the box. Chosen by keys, it closes for good, and the next
+// click does what it was aimed at.
+TEST_F(QTestInput, AListChosenByKeysStaysClosedAndTheNextClickReachesItsTarget) {
+  auto* combo = Make<TComboBox>(10, 10, 150, 24);
+  for (const char* item : {"one", "two", "three"}) combo->Items().Add(item);
+  combo->SetStyle(csDropDownList);
+  combo->SetItemIndex(0);
+  auto* button = Make<TButton>(10, 150, 80, 24);
+  int clicks = 0;
+  button->OnClick = [&clicks](TObject*) { ++clicks; };
+  ClickAt(*combo, {20, 10});
+  ASSERT_TRUE(combo->DroppedDown());
+  KeyClick(Qt::Key_End);
+  KeyClick(Qt::Key_Return);
+  ASSERT_FALSE(combo->DroppedDown());
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(GetCapture(), nullptr) << "the box keeps no capture after its list closed";
+  ClickAt(*button, {10, 10});
+  EXPECT_FALSE(combo->DroppedDown()) << "the list opened again";
+  EXPECT_EQ(clicks, 1) << "the click was lost";
+}
+
 // Qt tells a double click by the times of the presses it sees: the presses
 // handed on to the widget carry the desktop's time, also after the first
 // click, which moves QTest's clock past a double-click interval.

@@ -97,6 +97,10 @@ void TCustomComboBox::Dispatch(TMessage& message) {
     return;
   }
   TWinControl::Dispatch(message);
+  // The list the press dropped down has the mouse now, its release too:
+  // a capture kept by the box would take the next click anywhere.
+  if ((message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK) && MouseCapture() && DroppedDown())
+    SetMouseCapture(false);
 }
 
 void TCustomComboBox::CNCommand(TMessage& message) {

@@ -81,7 +81,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   RememberAnchorBase(Bounds(left, top, width, height));
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
   const bool sized = width != width_ || height != height_;
-  Invalidate();
+  InvalidatePlace(true);
   left_ = left;
   top_ = top;
   width_ = width;
@@ -158,7 +158,7 @@ void TControl::SetAlign(TAlign align) {
 
 void TControl::SetVisible(bool visible) {
   if (visible == visible_) return;
-  if (!visible) Invalidate();
+  if (!visible) InvalidatePlace(true);
   visible_ = visible;
   Perform(CM_VISIBLECHANGED, visible, 0);
   if (visible) Invalidate();
@@ -171,6 +171,12 @@ void TControl::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
   Perform(CM_ENABLEDCHANGED, 0, 0);
+}
+
+bool TControl::ShowsEnabled() const {
+  for (const TControl* control = this; control->parent_; control = control->parent_)
+    if (!control->Enabled()) return false;
+  return true;
 }
 
 void TControl::SetColor(TColor color) {
@@ -242,17 +248,19 @@ void TControl::Dispatch(TMessage& message) {
       {WM_MBUTTONUP, &TControl::WMMButtonUp},       {WM_MOUSEMOVE, &TControl::WMMouseMove},
       {WM_MOUSEWHEEL, &TControl::WMMouseWheel},     {CM_MOUSEENTER, &TControl::CMMouseEnter},
       {CM_MOUSELEAVE, &TControl::CMMouseLeave},     {CM_PARENTCOLORCHANGED, &TControl::CMParentColorChanged},
-      {CM_PARENTFONTCHANGED, &TControl::CMParentFontChanged},
+      {CM_PARENTFONTCHANGED, &TControl::CMParentFontChanged}, {CM_ENABLEDCHANGED, &TControl::CMEnabledChanged},
   };
   if (!handlers.Dispatch(*this, message)) DefaultHandler(message);
 }
 
 void TControl::DefaultHandler(TMessage&) {}
 
-void TControl::Invalidate() {
+void TControl::Invalidate() { InvalidatePlace(!(ControlStyle & csOpaque)); }
+
+void TControl::InvalidatePlace(bool erase) {
   if (!parent_ || !parent_->HandleAllocated() || !visible_) return;
   const TRect area = BoundsRect();
-  InvalidateRect(parent_->Handle(), &area, !(ControlStyle & csOpaque));
+  InvalidateRect(parent_->Handle(), &area, erase);
 }
 
 void TControl::Update() {
@@ -414,6 +422,8 @@ void TControl::CMParentColorChanged(TMessage&) {
   SetColor(parent_->Color());
   parentColor_ = true;
 }
+
+void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
 
 void TControl::CMParentFontChanged(TMessage&) {
   if (!parentFont_ || !parent_) return;

@@ -189,6 +189,10 @@ public:
   virtual bool Showing() const;
   virtual bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
+  // Whether the control draws itself enabled: it and its parents are, up
+  // to its top-level window (a form disabled while a modal dialog runs
+  // keeps its look).
+  bool ShowsEnabled() const;
   TColor Color() const { return color_; }
   void SetColor(TColor color);
   bool ParentColor() const { return parentColor_; }
@@ -287,6 +291,9 @@ protected:
   void SetMouseCapture(bool capture);
 
 private:
+  // The parent repaints the control's place; erase: its background first,
+  // as wherever the control is about to leave (moved, shrunk, hidden).
+  void InvalidatePlace(bool erase);
   void HandleMouseDown(TMessage& message, TMouseButton button, TShiftState extra);
   void HandleMouseUp(TMessage& message, TMouseButton button);
   void WMLButtonDown(TMessage& message);
@@ -304,6 +311,7 @@ private:
   void CMMouseLeave(TMessage& message);
   void CMParentColorChanged(TMessage& message);
   void CMParentFontChanged(TMessage& message);
+  void CMEnabledChanged(TMessage& message);
   void FontChanged();
   // Where the parent's anchoring starts from: the control's bounds and the
   // parent's client size when they were set (an empty size: not yet known).

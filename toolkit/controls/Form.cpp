@@ -10,6 +10,7 @@
 #include "toolkit/win/MdiClient.h"
 #include "toolkit/win/Keys.h"
 #include "toolkit/win/MessageQueue.h"
+#include "toolkit/win/Window.h"
 
 namespace {
 
@@ -252,6 +253,8 @@ TModalResult TForm::ShowModal() {
   modal_ = true;
   modalResult_ = mrNone;
   Show();
+  // In front of every window of the program, whichever it is owned by.
+  SetForegroundWindow(Handle());
   while (modalResult_ == mrNone && !Application().Terminated()) {
     Application().HandleMessage();
     if (modalResult_ != mrNone && !CloseQuery()) modalResult_ = mrNone;

@@ -47,7 +47,7 @@ void TGroupBox::Paint() {
   canvas.Brush().SetColor(Color());
   canvas.FillRect(text);
   canvas.Brush().SetStyle(bsClear);
-  if (!Enabled()) canvas.Font().SetColor(clGrayText);
+  if (!ShowsEnabled()) canvas.Font().SetColor(clGrayText);
   OffsetRect(text, 1, 0);
   canvas.TextRect(text, Caption(), DT_SINGLELINE | DT_LEFT);
 }

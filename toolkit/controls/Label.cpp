@@ -99,7 +99,7 @@ void TLabel::Paint() {
   const TRect text = TextBounds(canvas, area.Width());
   if (layout_ == tlCenter) area.Top += (area.Height() - text.Height()) / 2;
   if (layout_ == tlBottom) area.Top = area.Bottom - text.Height();
-  if (!Enabled()) canvas.Font().SetColor(clGrayText);
+  if (!ShowsEnabled()) canvas.Font().SetColor(clGrayText);
   canvas.TextRect(area, Caption(), TextFormat());
 }
 

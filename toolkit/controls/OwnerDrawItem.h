@@ -14,7 +14,8 @@ struct DRAWITEMSTRUCT;
 using TDrawItemEvent = std::function<void(TWinControl* control, int index, TRect rect, TOwnerDrawState state)>;
 
 // Sets the canvas on the item's DC with the control's font and the item's
-// background (the highlight when selected); answers the item's state.
+// background (the highlight when selected), grey text when disabled;
+// answers the item's state.
 TOwnerDrawState BeginDrawItem(TCanvas& canvas, const DRAWITEMSTRUCT& item, TWinControl& control);
 // An item drawn without OnDrawItem: its text on its background.
 void DrawItemText(TCanvas& canvas, const TRect& rect, const std::string& text);

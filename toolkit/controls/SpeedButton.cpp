@@ -135,7 +135,7 @@ void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 }
 
 void TSpeedButton::Paint() {
-  if (!Enabled()) {
+  if (!ShowsEnabled()) {
     state_ = bsDisabled;
     dragging_ = false;
   } else if (state_ == bsDisabled) {

@@ -795,9 +795,12 @@ void TWinControl::WMNCDestroy(TMessage& message) {
 
 void TWinControl::CMVisibleChanged(TMessage&) { UpdateShowing(); }
 
+// A control and its children are drawn as its enabled state now shows
+// them; a form keeps its look.
 void TWinControl::CMEnabledChanged(TMessage&) {
-  if (handle_) EnableWindow(handle_, Enabled());
-  Invalidate();
+  if (!handle_) return;
+  EnableWindow(handle_, Enabled());
+  if (Parent()) RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TWinControl::CMTextChanged(TMessage&) {

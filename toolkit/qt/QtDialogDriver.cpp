@@ -3,9 +3,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -46,19 +49,36 @@ std::string PlainText(const QAbstractButton* button) { return button->text().rem
 
 }  // namespace
 
-void WhenModalDialogShown(std::function<void()> action, int timeoutMilliseconds) {
+namespace {
+
+// Runs the action from the event loop once the dialog showing is one the
+// test waits for; gives up after the timeout.
+void WhenShowing(std::function<bool(QWidget*)> awaited, std::function<void()> action, int timeoutMilliseconds) {
   auto* poll = new QTimer;
   auto started = std::make_shared<QElapsedTimer>();
   started->start();
   poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, [poll, started, action = std::move(action), timeoutMilliseconds] {
-    const bool showing = ShowingDialog() != nullptr;
-    if (!showing && started->elapsed() < timeoutMilliseconds) return;
-    poll->stop();
-    poll->deleteLater();
-    if (showing) action();
-  });
+  QObject::connect(poll, &QTimer::timeout,
+                   [poll, started, awaited = std::move(awaited), action = std::move(action), timeoutMilliseconds] {
+                     QWidget* dialog = ShowingDialog();
+                     const bool showing = dialog && awaited(dialog);
+                     if (!showing && started->elapsed() < timeoutMilliseconds) return;
+                     poll->stop();
+                     poll->deleteLater();
+                     if (showing) action();
+                   });
   poll->start();
+}
+
+}  // namespace
+
+void WhenModalDialogShown(std::function<void()> action, int timeoutMilliseconds) {
+  WhenShowing([](QWidget*) { return true; }, std::move(action), timeoutMilliseconds);
+}
+
+void WhenAnotherModalDialogShown(std::function<void()> action, int timeoutMilliseconds) {
+  QPointer<QWidget> now = ShowingDialog();
+  WhenShowing([now](QWidget* dialog) { return dialog != now; }, std::move(action), timeoutMilliseconds);
 }
 
 bool ModalDialogShowing() { return ShowingDialog() != nullptr; }
@@ -73,10 +93,20 @@ bool ModalDialogStaysOnTop() {
   return dialog && (dialog->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
+bool ModalDialogActive() {
+  QWidget* dialog = ShowingDialog();
+  return dialog && dialog->windowHandle() && QGuiApplication::focusWindow() == dialog->windowHandle();
+}
+
 std::vector<std::string> ModalDialogButtons() {
   std::vector<std::string> texts;
   for (const QAbstractButton* button : VisibleButtons()) texts.push_back(PlainText(button));
   return texts;
+}
+
+std::string ModalDialogText() {
+  const auto* box = qobject_cast<QMessageBox*>(ShowingDialog());
+  return box ? box->text().toStdString() : "";
 }
 
 bool ClickModalDialogButton(const std::string& text) {
@@ -104,6 +134,19 @@ void TypeIntoModalDialog(const std::string& text) {
     QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, typed);
     Deliver(release);
   }
+}
+
+bool ChooseModalDialogFilter(int index) {
+  QWidget* dialog = ShowingDialog();
+  auto* filters = dialog ? dialog->findChild<QComboBox*>("fileTypeCombo") : nullptr;
+  if (!filters || index < 1 || index > filters->count()) return false;
+  const auto press = [filters](Qt::Key key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(filters, &event);
+  };
+  press(Qt::Key_Home);
+  for (int step = 1; step < index; ++step) press(Qt::Key_Down);
+  return filters->currentIndex() == index - 1;
 }
 
 void CloseModalDialog() {

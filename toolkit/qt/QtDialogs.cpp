@@ -99,16 +99,14 @@ QAbstractButton* AddButton(QMessageBox& box, const TButtonChoice& choice) {
 }
 
 // Modal to the application while the toolkit's own loop keeps window
-// messages and timers running; returns when the dialog is hidden. The
-// placement flags (MB_TOPMOST, MB_SETFOREGROUND) raise it.
+// messages and timers running; returns when the dialog is hidden. It shows
+// in front of every window of the program, whatever its owner; MB_TOPMOST
+// keeps it above every window.
 void RunModal(QDialog& dialog, UINT placement) {
   if (placement & MB_TOPMOST) dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.show();
-  if (placement & (MB_SETFOREGROUND | MB_TOPMOST)) {
-    dialog.raise();
-    dialog.activateWindow();
-  }
+  BringToFront(dialog);
   while (dialog.isVisible()) {
     MSG message;
     if (PeekMessage(message, nullptr, 0, 0, PM_REMOVE))
@@ -149,6 +147,20 @@ QStringList QtNameFilters(const std::vector<TFileFilter>& filters) {
   return names;
 }
 
+// The extension a typed name without one gets: that of the filter chosen
+// (its first mask's, "*.wmf" gives "wmf"), else the request's default. A
+// request without a default extension adds none.
+QString SuffixFor(const TDialogRequest& request, int filterIndex) {
+  if (request.DefaultExt.empty()) return {};
+  if (filterIndex >= 0 && filterIndex < static_cast<int>(request.Filters.size())) {
+    const std::vector<std::string>& masks = request.Filters[static_cast<size_t>(filterIndex)].Masks;
+    const std::string mask = masks.empty() ? "" : masks.front();
+    if (mask.size() > 2 && mask.compare(0, 2, "*.") == 0 && mask.find_first_of("*?", 2) == std::string::npos)
+      return Text(mask.substr(2));
+  }
+  return Text(request.DefaultExt);
+}
+
 void SetUpFileDialog(QFileDialog& dialog, const TDialogRequest& request, const QStringList& filters) {
   const bool save = request.Kind == TDialogKind::Save;
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -156,11 +168,17 @@ void SetUpFileDialog(QFileDialog& dialog, const TDialogRequest& request, const Q
   if (!(request.Options & ofOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   // Masks match ignoring case: "PROG.TARN" is a Tarnscript file too.
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+  int filterIndex = -1;
   if (!filters.isEmpty()) {
+    filterIndex = std::clamp(request.FilterIndex, 1, static_cast<int>(filters.size())) - 1;
     dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.value(std::clamp(request.FilterIndex, 1, static_cast<int>(filters.size())) - 1));
+    dialog.selectNameFilter(filters.value(filterIndex));
   }
-  dialog.setDefaultSuffix(Text(request.DefaultExt));
+  dialog.setDefaultSuffix(SuffixFor(request, filterIndex));
+  // The overwrite question is asked about the name the dialog answers.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request, filters](const QString& filter) {
+    dialog.setDefaultSuffix(SuffixFor(request, static_cast<int>(filters.indexOf(filter))));
+  });
   if (!request.FileName.empty()) dialog.selectFile(Text(request.FileName));
 }
 

@@ -27,6 +27,7 @@
 #include "toolkit/qt/QtFont.h"
 #include "toolkit/qt/QtInput.h"
 #include "toolkit/qt/QtPainter.h"
+#include "toolkit/qt/QtPalette.h"
 #include "toolkit/win/ControlMessages.h"
 #include "toolkit/win/Window.h"
 
@@ -182,10 +183,10 @@ void TItemTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option, c
   QStyleOptionViewItem changed = option;
   if (hot) {
     changed.font.setUnderline(true);
-    changed.palette.setColor(QPalette::Text, QColorOf(ColorToRGB(clHotLight)));
+    SetEnabledColor(changed.palette, QPalette::Text, QColorOf(ColorToRGB(clHotLight)));
   }
   if (answer & CDRF_NEWFONT) {
-    changed.palette.setColor(QPalette::Text, QColorOf(textColor));
+    SetEnabledColor(changed.palette, QPalette::Text, QColorOf(textColor));
     if (auto* font = static_cast<TGdiFont*>(GetCurrentObject(bitmap.Canvas().Handle(), OBJ_FONT)))
       changed.font = QFontOfHandle(font);
   }

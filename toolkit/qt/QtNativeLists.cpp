@@ -76,7 +76,9 @@ public:
                        (option.state & QStyle::State_HasFocus ? ODS_FOCUS : 0);
     Draw(*painter, option.rect, index, state);
   }
+  // A widget disabled (itself or in a disabled window) has its items drawn disabled.
   void Draw(QPainter& painter, const QRect& rect, const QModelIndex& index, UINT state) const {
+    if (const auto* widget = qobject_cast<const QWidget*>(parent()); widget && !widget->isEnabled()) state |= ODS_DISABLED;
     TBitmap bitmap(rect.width(), rect.height(), pf32bit);
     DRAWITEMSTRUCT item;
     item.CtlType = controlType_;

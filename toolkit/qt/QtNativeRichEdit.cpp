@@ -21,9 +21,17 @@ namespace {
 
 class TRichTextEdit final : public QTextEdit {
 public:
-  TRichTextEdit(QWidget* parent, bool multiLine) : QTextEdit(parent), multiLine_(multiLine) {}
+  TRichTextEdit(QWidget* parent, bool multiLine) : QTextEdit(parent), multiLine_(multiLine) {
+    connect(this, &QTextEdit::textChanged, this, [this] {
+      if (!isEnabled()) ShowEnabledState();
+    });
+  }
 
 protected:
+  void changeEvent(QEvent* event) override {
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) ShowEnabledState();
+  }
   void keyPressEvent(QKeyEvent* event) override {
     const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (lineBreak && !multiLine_) return;
@@ -31,6 +39,19 @@ protected:
   }
 
 private:
+  // Disabled, the text shows grey whatever colours its characters have.
+  void ShowEnabledState() {
+    QList<ExtraSelection> greyed;
+    if (!isEnabled()) {
+      ExtraSelection all;
+      all.cursor = QTextCursor(document());
+      all.cursor.select(QTextCursor::Document);
+      all.format.setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+      greyed.append(all);
+    }
+    setExtraSelections(greyed);
+  }
+
   bool multiLine_;
 };
 

@@ -21,6 +21,7 @@
 #include "toolkit/qt/QtInput.h"
 #include "toolkit/qt/QtKeys.h"
 #include "toolkit/qt/QtPainter.h"
+#include "toolkit/qt/QtPalette.h"
 #include "toolkit/win/ControlMessages.h"
 #include "toolkit/win/Input.h"
 #include "toolkit/win/Keys.h"
@@ -108,7 +109,6 @@ TNativeWidget::TNativeWidget(HWND window, QWidget* widget)
   // The toolkit decides focus and keys: no Tab chain, no focus by click.
   widget_->setFocusPolicy(Qt::NoFocus);
   widget_->setAttribute(Qt::WA_NoMousePropagation);
-  widget_->setEnabled(!(GetWindowLongPtr(window, GWL_STYLE) & WS_DISABLED));
   WatchInput(widget_);
   widget_->show();
 }
@@ -173,7 +173,6 @@ bool TNativeWidget::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     case WM_SETFONT: ApplyFont(wParam); return true;
     case WM_GETFONT: result = static_cast<LRESULT>(font_); return true;
     case CM_NATIVECOLORS: ApplyColors(wParam, lParam); return true;
-    case WM_ENABLE: widget_->setEnabled(wParam != 0); return false;
     case WM_SETFOCUS: {
       // Qt's views make an item current when they get the focus; the platform's lists do not choose by focus.
       const QSignalBlocker blocker(widget_);
@@ -327,13 +326,14 @@ void TNativeWidget::Render(LPARAM dc) {
   ForgetPainterState(*context);
 }
 
+// The text colour is the enabled one's; disabled, the text is grey.
 void TNativeWidget::ApplyColors(WPARAM background, LPARAM text) {
   QPalette palette = widget_->palette();
-  const QColor backgroundColor = QColorOf(static_cast<TColor>(background));
-  const QColor textColor = QColorOf(static_cast<TColor>(text));
-  palette.setColor(QPalette::Base, backgroundColor);
-  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-    palette.setColor(role, textColor);
+  palette.setColor(QPalette::Base, QColorOf(static_cast<TColor>(background)));
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+    SetEnabledColor(palette, role, QColorOf(static_cast<TColor>(text)));
+    palette.setColor(QPalette::Disabled, role, QColorOf(ColorToRGB(clGrayText)));
+  }
   widget_->setPalette(palette);
 }
 

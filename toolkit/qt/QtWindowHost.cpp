@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QContextMenuEvent>
@@ -51,6 +52,49 @@ void WaitUntilExposed(QWidget& topLevel) {
   }
 }
 
+HWND WindowOfWidget(const QWidget* widget) {
+  for (const auto& [window, shown] : Widgets())
+    if (shown == widget) return window;
+  return nullptr;
+}
+
+// Raises and activates its window now and, if the desktop has not mapped
+// it yet, once more when it has; then it goes.
+class TRaiseWhenMapped final : public QObject {
+public:
+  explicit TRaiseWhenMapped(QWidget& window) : QObject(&window), window_(window) {
+    Raise();
+    window_.winId();
+    if (window_.windowHandle()->isExposed()) {
+      deleteLater();
+      return;
+    }
+    window_.windowHandle()->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Expose && window_.windowHandle()->isExposed()) {
+      Raise();
+      deleteLater();
+    }
+    return false;
+  }
+
+private:
+  void Raise() {
+    window_.raise();
+    window_.activateWindow();
+  }
+
+  QWidget& window_;
+};
+
+}  // namespace
+
+void BringToFront(QWidget& window) { new TRaiseWhenMapped(window); }
+
+namespace {
+
 // Top-level windows with a caption get the desktop's frame (a tool
 // window's small one) unless they have their own; the others draw their
 // own. Tool windows without a caption that never activate (hints, menus)
@@ -84,7 +128,9 @@ protected:
     switch (event->type()) {
       case QEvent::KeyPress:
       case QEvent::KeyRelease: Key(*static_cast<QKeyEvent*>(event)); return true;
-      case QEvent::WindowActivate: Guarded([this] { DesktopActivated(window_); }); return true;
+      case QEvent::WindowActivate:
+        if (!BringModalDialogForward()) Guarded([this] { DesktopActivated(window_); });
+        return true;
       // Keys released elsewhere would stay down.
       case QEvent::WindowDeactivate: ResetKeyboardState(); return true;
       case QEvent::WindowStateChange:
@@ -136,6 +182,19 @@ protected:
 private:
   static TRect BoundsOf(const QRect& rect) { return Bounds(rect.x(), rect.y(), rect.width(), rect.height()); }
 
+  // While one of the desktop's own modal dialogs runs (a message box, a
+  // file dialog), activating another window of the program brings the
+  // dialog forward instead.
+  bool BringModalDialogForward() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == window()) return false;
+    // The program's window it was opened from (a modal form) comes forward under it.
+    if (const HWND owner = modal->parentWidget() ? WindowOfWidget(modal->parentWidget()->window()) : nullptr)
+      Guarded([owner] { BringTopLevelToFront(owner, true); });
+    BringToFront(*modal);
+    return true;
+  }
+
   static void Mouse(const QMouseEvent& event) {
     if (!DeliveringNativeInput()) ReportMouseEvent(event);
   }
@@ -153,6 +212,7 @@ public:
     // Shown only through WS_VISIBLE: Qt would show a child widget never
     // hidden explicitly together with its parent.
     widget_->hide();
+    SetEnabled(IsWindowEnabled(window));
     Widgets()[window] = widget_;
     if (!parent) StayWithOwner();
     WNDCLASS windowClass;
@@ -173,6 +233,13 @@ public:
     if (widget_->parentWidget()) offset = ParentClientOffset();
     widget_->setGeometry(bounds.Left + offset.X, bounds.Top + offset.Y, bounds.Width(), bounds.Height());
     ApplyMask();
+  }
+  // A child window's widget takes its enabled state, which Qt hands down to
+  // the widgets inside it: a native widget in a disabled window looks
+  // disabled. A top-level window keeps its look (disabled while a modal
+  // dialog runs).
+  void SetEnabled(bool enabled) override {
+    if (!widget_->isWindow()) widget_->setEnabled(enabled);
   }
   void SetVisible(bool visible) override { widget_->setVisible(visible); }
   void SetTitle(const char* title) override { widget_->setWindowTitle(QString::fromUtf8(title)); }
@@ -204,6 +271,9 @@ public:
   void Activate() override {
     if (widget_->isVisible()) widget_->activateWindow();
   }
+  void BringToFront() override {
+    if (widget_->isVisible()) ::BringToFront(*widget_);
+  }
   void SetMaximized(bool maximized) override {
     if (maximized)
       widget_->showMaximized();
@@ -228,9 +298,12 @@ public:
     if (visible) widget_->show();
   }
   // Qt grabs the mouse by itself while a button is held; an explicit grab
-  // keeps it without one (the offscreen platform cannot grab).
+  // keeps it without one (the offscreen platform cannot grab). An open
+  // pop-up (a combo box's list) holds the desktop's grab: taking it away
+  // would leave the pop-up blind to clicks outside it.
   void SetMouseGrab(bool grab) override {
     if (!widget_->isVisible() || QGuiApplication::platformName() == "offscreen") return;
+    if (grab && QApplication::activePopupWidget()) return;
     if (grab)
       widget_->grabMouse();
     else

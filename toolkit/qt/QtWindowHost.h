@@ -12,3 +12,7 @@ class QWidget;
 std::unique_ptr<IWindowHost> CreateQtWindowHost(HWND window, HWND parent);
 // The widget that realises a window, or null.
 QWidget* WidgetOfWindow(HWND window);
+// Raises a shown top-level widget in front of the program's windows and
+// activates it, now and once the desktop maps it: raised before, it may be
+// mapped behind the active window all the same.
+void BringToFront(QWidget& window);

@@ -55,6 +55,43 @@ void MouseEnters(HWND window) {
 
 bool AcceptsMouse(HWND window) { return IsWindowEnabled(GetAncestor(window, GA_ROOT)) || window == Capture; }
 
+bool IsButtonPress(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN ||
+         message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDOWN || message == WM_MBUTTONDBLCLK;
+}
+
+HWND ActivateRoot(HWND window, bool fromDesktop);
+
+// What a disabled top-level window waits on (a modal dialog shown over the
+// program's windows, whatever its owner): the frontmost shown top-level
+// window that is enabled and takes activation; nil when there is none.
+HWND WindowWaitedOn() {
+  for (HWND window : TopLevelWindows())
+    if (const TWindowRecord* record = FindWindowRecord(window);
+        (record->Style & WS_VISIBLE) && !(record->Style & WS_DISABLED) && !(record->ExStyle & WS_EX_NOACTIVATE))
+      return window;
+  return nullptr;
+}
+
+// Raised in front of every window of the program, with the keyboard.
+void BringForward(HWND root) {
+  if (root != Active) {
+    ActivateRoot(root, false);
+    return;
+  }
+  BringTopLevelToFront(root, true);
+  if (const TWindowRecord* record = FindWindowRecord(root); record && record->Host) record->Host->Activate();
+}
+
+// A disabled window takes no activation and no click: the window it waits
+// on comes forward instead. False when the window is not disabled.
+bool ForwardToWindowWaitedOn(HWND window) {
+  const HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
+  if (!root || IsWindowEnabled(root)) return false;
+  if (const HWND waited = WindowWaitedOn()) BringForward(waited);
+  return true;
+}
+
 // The window the mouse is over and the hit-test code of the point in it.
 struct TMouseTarget {
   HWND Window = nullptr;
@@ -64,17 +101,16 @@ struct TMouseTarget {
 TMouseTarget FindMouseTarget(TPoint screenPoint, UINT message) {
   const HWND window = Capture ? Capture : WindowFromPoint(screenPoint);
   MouseEnters(window);
-  if (!window || !AcceptsMouse(window)) return {};
+  if (!window) return {};
+  if (!AcceptsMouse(window)) {
+    if (IsButtonPress(message)) ForwardToWindowWaitedOn(window);
+    return {};
+  }
   if (Capture) return {window, HTCLIENT};
   const LRESULT hit = SendMessage(window, WM_NCHITTEST, 0, PointParam(screenPoint));
   if (!IsWindow(window)) return {};
   SendMessage(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(static_cast<int>(hit), static_cast<int>(message)));
   return {window, hit};
-}
-
-bool IsButtonPress(UINT message) {
-  return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN ||
-         message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDOWN || message == WM_MBUTTONDBLCLK;
 }
 
 // Message is the client message (WM_MOUSEMOVE ... WM_MBUTTONDBLCLK); over
@@ -207,7 +243,17 @@ HWND SetActiveWindow(HWND window) { return ActivateRoot(window, false); }
 
 HWND GetActiveWindow() { return Active; }
 
-void DesktopActivated(HWND window) { ActivateRoot(window, true); }
+void DesktopActivated(HWND window) {
+  if (!ForwardToWindowWaitedOn(window)) ActivateRoot(window, true);
+}
+
+bool SetForegroundWindow(HWND window) {
+  const HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
+  if (!root || !IsWindowVisible(root)) return false;
+  BringForward(root);
+  if (const TWindowRecord* record = FindWindowRecord(root); record && record->Host) record->Host->BringToFront();
+  return true;
+}
 
 void ForgetInputWindow(HWND window) {
   if (Focus == window) Focus = nullptr;

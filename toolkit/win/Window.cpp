@@ -478,6 +478,7 @@ bool EnableWindow(HWND window, bool enable) {
   } else {
     record->Style &= ~WS_DISABLED;
   }
+  if (record->Host) record->Host->SetEnabled(enable);
   SendMessage(window, WM_ENABLE, enable, 0);
   return wasDisabled;
 }

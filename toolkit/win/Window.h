@@ -139,6 +139,10 @@ bool ReleaseCapture();
 HWND GetCapture();
 HWND SetActiveWindow(HWND window);
 HWND GetActiveWindow();
+// Raises the window's top-level window in front of the program's windows
+// and activates it, again once the desktop has mapped it: raised before,
+// it may be mapped behind the active window all the same.
+bool SetForegroundWindow(HWND window);
 
 LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

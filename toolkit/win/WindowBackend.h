@@ -33,12 +33,17 @@ public:
   // Shows the surface on the desktop now rather than at the next loop.
   virtual void PresentNow() = 0;
   virtual void Activate() = 0;
+  // Raises a top-level window in front of the others and activates it, now
+  // and again once the desktop has mapped it.
+  virtual void BringToFront() = 0;
   virtual void SetMaximized(bool maximized) = 0;
   virtual void SetMinimized(bool minimized) = 0;
   // A top-level window took or gave back a frame of its own (HasOwnFrame):
   // the desktop frames it again, and shows it again if it was shown.
   virtual void FrameOwnerChanged() = 0;
   virtual void SetMouseGrab(bool grab) = 0;
+  // The window was enabled or disabled (EnableWindow).
+  virtual void SetEnabled(bool enabled) = 0;
   // A top-level window stays in front of the others (WS_EX_TOPMOST).
   virtual void SetStayOnTop(bool stayOnTop) = 0;
   // Only the shape's pixels (window coordinates) are shown; nullptr shows the whole window.
