@@ -105,6 +105,7 @@ public:
     SetHelpViewer(nullptr);
     Storage.reset();
     ProgramArguments.clear();
+    Application().ResetTermination();
   }
   TRunningProgram(const TRunningProgram&) = delete;
   TRunningProgram& operator=(const TRunningProgram&) = delete;

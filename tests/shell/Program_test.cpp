@@ -284,6 +284,9 @@ TEST_F(ProgramTest, TeardownGoesInReverseAndTwoRunsLeaveNothingBehind) {
                                             InstCtrl, LoadProgress, Application().MainForm()})
       EXPECT_EQ(global, nullptr) << "run " << run;
     EXPECT_FALSE(MillisecondsToNextTimer().has_value()) << "a timer is left, run " << run;
+    EXPECT_FALSE(Application().Terminated()) << "a window shown now would not wait, run " << run;
+    MSG quit;
+    EXPECT_FALSE(PeekMessage(quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "a quit message is left, run " << run;
   }
 }
 

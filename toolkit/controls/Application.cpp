@@ -104,10 +104,6 @@ void TApplication::WndProc(TMessage& message) {
 }
 
 void TApplication::Run() {
-  // A program run again in the same process (tests) starts a fresh loop.
-  terminated_ = false;
-  MSG quit;
-  PeekMessage(quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
   // Exit handlers run newest first: this one before the destructors of
   // everything made so far, windows included.
   static std::thread::id windowThread = std::this_thread::get_id();
@@ -119,6 +115,13 @@ void TApplication::Run() {
   if (std::exchange(endRequested_, false)) RequestEnd();
   while (!terminated_) HandleMessage();
   running_ = false;
+}
+
+void TApplication::ResetTermination() {
+  terminated_ = false;
+  // Terminate's, when the loop ended on the flag before it came.
+  MSG quit;
+  PeekMessage(quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 void TApplication::RequestEnd() {

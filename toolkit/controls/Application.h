@@ -46,8 +46,14 @@ public:
   }
   void FormDestroyed(const TForm* form);
 
-  // Shows the main form and handles messages until Terminate or the main form closes.
+  // Shows the main form and handles messages until Terminate or the main
+  // form closes. Terminated stays true after it while the program winds
+  // down, so that a window shown then does not wait for a user.
   void Run();
+  // The program has wound down: the application is again as the process
+  // started it, not terminated and with no quit message waiting, and can
+  // run again.
+  void ResetTermination();
   // Handles every message waiting now, desktop events included.
   void ProcessMessages();
   // Handles one message, or idles and waits for one when none is waiting.
