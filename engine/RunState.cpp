@@ -8,6 +8,7 @@
 #include "engine/RunFlags.h"
 #include "engine/Value.h"
 #include "engine/VarText.h"
+#include "engine/XBuilder.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ void ResetEngineState() {
   ListLabel.clear();
   ListKind = lkOutput;
   LastPumpNs = 0;
+  TXBuilder::ResetUntitledPrograms();
 }
 
 bool MessagePumpSet = false;

@@ -14,8 +14,9 @@
 void ResetRunState();
 
 // The engine's process-wide state as the process started it: the run
-// state above, the integer text format, the listing in progress and the
-// pump's clock gate (the next pump is due at once). Engines and message
+// state above, the integer text format, the listing in progress, the
+// pump's clock gate (the next pump is due at once) and the numbers of
+// untitled programs. Engines and message
 // sinks are made and set by their owners.
 void ResetEngineState();
 

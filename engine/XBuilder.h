@@ -153,6 +153,9 @@ public:
   // name receives the name the text gives (or the program's made-up one).
   bool CompileLibrary(std::string& name);
   bool CompileProgram(std::string& name);
+  // Programs without a name line are numbered from 1 for the life of the
+  // process, which ResetEngineState starts again.
+  static void ResetUntitledPrograms();
   bool CompileUses();
   // Declaration sections until begin, end or the end of the input; global
   // is false inside routine and operator bodies (no initial values).

@@ -20,10 +20,11 @@ namespace {
 
 constexpr const char* UntitledPrefix = "_Untitled_";
 
-// Programs without a name line are numbered from 1 for the life of the process.
 std::int64_t UntitledPrograms = 0;
 
 }  // namespace
+
+void TXBuilder::ResetUntitledPrograms() { UntitledPrograms = 0; }
 
 // One compilation of a whole text, for its length. CurLib is nil before
 // and after. The libraries a library text replaces are taken out of the
