@@ -107,6 +107,9 @@ TEST(FormIcon, FormAndApplicationStartEmptyAndKeepACopyOfTheIconGiven) {
   };
   keepsCopy(form, "form");
   keepsCopy(Application(), "application");
+  // The other tests' forms would show it in their captions and menu bars.
+  Application().SetIcon(TIcon());
+  EXPECT_TRUE(Application().Icon().Empty());
 }
 
 TEST(Clipboard, FirstChangeOfAnOpeningReplacesTheContent) {
