@@ -13,39 +13,20 @@ endfunction()
 
 # One test program per folder: linking a program per test source cost more
 # than compiling the sources. MAIN names a source with the program's own
-# main() (default: GoogleTest's). QUICK names units whose tests must end
-# within seconds: each gets a program of its own with a short timeout, so a
-# hang fails by name. The program is <folder>_tests; each test case still
-# runs in a process of its own.
+# main(), which installs the watchdog that fails a case running longer than
+# 20 s by name (tests/runtime/TestWatchdog.h). The program <folder>_tests
+# is one CTest test: all its cases run in one process, in one start, and
+# none may leave state behind for the next. A single case runs by hand
+# with the program's --gtest_filter.
 function(quantrel_tests folder)
-  cmake_parse_arguments(ARG "" "MAIN" "DEPENDS;QUICK" ${ARGN})
-  set(main GTest::gtest_main)
-  if(ARG_MAIN)
-    add_library(${folder}_test_main OBJECT ${ARG_MAIN})
-    target_link_libraries(${folder}_test_main PRIVATE ${ARG_DEPENDS} GTest::gtest)
-    set(main ${folder}_test_main)
-  endif()
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  set(folder_sources)
-  foreach(test ${tests})
-    get_filename_component(unit ${test} NAME_WE)
-    if(unit IN_LIST ARG_QUICK)
-      quantrel_test_program(${folder}_${unit} 20 ${test})
-    else()
-      list(APPEND folder_sources ${test})
-    endif()
-  endforeach()
-  if(folder_sources)
-    quantrel_test_program(${folder}_tests 300 ${folder_sources})
-  endif()
-endfunction()
-
-# A test program of quantrel_tests (which sets main and ARG_DEPENDS), its
-# cases registered with CTest under their own names.
-macro(quantrel_test_program target timeout)
-  add_executable(${target} ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN" "DEPENDS" ${ARGN})
+  set(target ${folder}_tests)
+  add_library(${folder}_test_main OBJECT ${ARG_MAIN})
+  target_link_libraries(${folder}_test_main PRIVATE ${ARG_DEPENDS} GTest::gtest)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  add_executable(${target} ${sources})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest ${main})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest ${folder}_test_main)
   # Test sources run once per case and call into optimised libraries:
   # optimising them took half of their compile time and bought nothing.
   target_compile_options(${target} PRIVATE -O0)
@@ -65,9 +46,11 @@ macro(quantrel_test_program target timeout)
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   # GoogleTest's header is the heaviest part of most test sources.
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <functional>)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QUANTREL_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp" TIMEOUT ${timeout})
-endmacro()
+  add_test(NAME ${target} COMMAND ${target})
+  # The watchdog stops a hang long before this limit of the whole program.
+  set_tests_properties(${target} PROPERTIES TIMEOUT 1200
+    ENVIRONMENT "QUANTREL_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+endfunction()
 
 # One benchmark program per bench source; run by hand, never by CTest.
 # MAIN names a source with the programs' own main() (default: Google

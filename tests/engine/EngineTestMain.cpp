@@ -6,9 +6,11 @@
 #include "engine/RunState.h"
 #include "runtime/ProcessState.h"
 #include "tests/runtime/StateReset.h"
+#include "tests/runtime/TestWatchdog.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   ResetStateBeforeEachTest<ResetRuntimeState, ResetEngineState>();
+  WatchEachTest();
   return RUN_ALL_TESTS();
 }

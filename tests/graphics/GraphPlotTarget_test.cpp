@@ -8,17 +8,15 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <limits>
 
 #include "graphics/PlotStyles.h"
 #include "graphics/XGraph.h"
 #include "graphics/XGraph3D.h"
+#include "tests/Numbers.h"
 #include "toolkit/gdi/Brush.h"
 #include "toolkit/gdi/Pen.h"
 
 namespace {
-
-constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
 
 CountedPtr<IVector> Values(std::initializer_list<long double> values) {
   auto v = MakeCounted<TVector>();

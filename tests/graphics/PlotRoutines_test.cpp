@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "graphics/XGraph3D.h"
 #include "libraries/ArrayArgs.h"
 #include "libraries/StandardLibraries.h"
+#include "tests/Numbers.h"
 #include "tests/engine/KindsFixture.h"
 #include "tests/graphics/SamplePlots.h"
 #include "tests/toolkit/Pixels.h"
@@ -31,8 +31,6 @@
 #include "toolkit/gdi/Pen.h"
 
 namespace {
-
-constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
 
 // Routines to plot; Calls counts the runs of Square.
 constexpr const char* Routines = R"(library Plotted;

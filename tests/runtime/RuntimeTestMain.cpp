@@ -5,9 +5,11 @@
 
 #include "runtime/ProcessState.h"
 #include "tests/runtime/StateReset.h"
+#include "tests/runtime/TestWatchdog.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   ResetStateBeforeEachTest<ResetRuntimeState>();
+  WatchEachTest();
   return RUN_ALL_TESTS();
 }

@@ -15,6 +15,7 @@
 #include "runtime/Help.h"
 #include "runtime/ProcessState.h"
 #include "tests/runtime/StateReset.h"
+#include "tests/runtime/TestWatchdog.h"
 #include "tests/toolkit/RuntimeFolder.h"
 #include "toolkit/controls/Dialogs.h"
 #include "toolkit/controls/ToolkitState.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   SetHelpViewer(nullptr);
   SetDocumentOpener(nullptr);
   SetFileIcons(nullptr);
+  WatchEachTest();
   const int result = RUN_ALL_TESTS();
   SetMessageBoxes(nullptr);
   SetCommonDialogs(nullptr);

@@ -1,0 +1,86 @@
+#pragma once
+// A test program runs all its cases in one process: a case that hangs
+// would hold the program until CTest's limit for the whole program ends it
+// without a word on which case it was. The watchdog names the case that
+// runs past its limit and ends the program with a failure; test mains
+// install it before RUN_ALL_TESTS.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+class TTestWatchdog final : public testing::EmptyTestEventListener {
+public:
+  explicit TTestWatchdog(std::chrono::seconds limit) : limit_(limit) {}
+  ~TTestWatchdog() override { Stop(); }
+
+  void OnTestProgramStart(const testing::UnitTest&) override {
+    watcher_ = std::thread([this] { Watch(); });
+  }
+  void OnTestStart(const testing::TestInfo& test) override {
+    const std::lock_guard lock(mutex_);
+    running_ = std::string(test.test_suite_name()) + "." + test.name();
+    deadline_ = std::chrono::steady_clock::now() + limit_;
+    changed_.notify_one();
+  }
+  void OnTestEnd(const testing::TestInfo&) override {
+    const std::lock_guard lock(mutex_);
+    running_.clear();
+    changed_.notify_one();
+  }
+  void OnTestProgramEnd(const testing::UnitTest&) override { Stop(); }
+
+private:
+  void Watch() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+      if (running_.empty()) {
+        changed_.wait(lock);
+        continue;
+      }
+      const std::string watched = running_;
+      const auto deadline = deadline_;
+      if (changed_.wait_until(lock, deadline) == std::cv_status::timeout && running_ == watched &&
+          deadline_ == deadline)
+        Expire(watched);
+    }
+  }
+
+  // The hung case cannot be stopped from here, nor can the cases after it
+  // run: the process ends, without its destructors (they may wait for the
+  // hung thread).
+  [[noreturn]] void Expire(const std::string& test) const {
+    std::printf("[  TIMEOUT ] %s still runs after %lld s\n", test.c_str(),
+                static_cast<long long>(limit_.count()));
+    std::fflush(stdout);
+    std::_Exit(EXIT_FAILURE);
+  }
+
+  void Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+      changed_.notify_one();
+    }
+    if (watcher_.joinable()) watcher_.join();
+  }
+
+  const std::chrono::seconds limit_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string running_;  // the case that runs, empty between cases
+  std::chrono::steady_clock::time_point deadline_;
+  bool stopping_ = false;
+  std::thread watcher_;
+};
+
+// No case needs more than a few seconds, under the sanitizers too.
+inline void WatchEachTest(std::chrono::seconds limit = std::chrono::seconds(20)) {
+  testing::UnitTest::GetInstance()->listeners().Append(new TTestWatchdog(limit));
+}
