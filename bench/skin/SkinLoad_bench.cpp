@@ -111,22 +111,26 @@ void BM_HueOffsetOfALargeMaster(benchmark::State& state) {
 }
 BENCHMARK(BM_HueOffsetOfALargeMaster)->Unit(benchmark::kMillisecond);
 
-// The test skin grown to 60 sections by 26 of CommonSections, each with a
-// border; CHAIN3 inherits from CHAIN2, CHAIN2 from CHAIN1, and only CHAIN1
-// has a "GLYPHMASK".
+// The test skin grown to 60 sections by CommonSections, each with a
+// border, whatever the test skin holds itself; CHAIN3 inherits from
+// CHAIN2, CHAIN2 from CHAIN1, and only CHAIN1 has a "GLYPHMASK".
 class TSixtySections {
 public:
+  static constexpr int Sections = 60;
+
   TSixtySections() : manager_(nullptr) {
     PointAtTestSkin(manager_, folder_);
+    manager_.LoadSkin();
+    const int fillers = Sections - manager_.SectionCount() - 3;
     TStringList extra;
-    for (int i = 1; i <= 23; ++i) extra.SetText(extra.Text() + "[EXTRA" + std::to_string(i) + "]\nBORDERSMASK=#(0,0,48,16)(3,0)\n");
+    for (int i = 1; i <= fillers; ++i) extra.SetText(extra.Text() + "[EXTRA" + std::to_string(i) + "]\nBORDERSMASK=#(0,0,48,16)(3,0)\n");
     extra.SetText(extra.Text() +
                   "[CHAIN1]\nBORDERSMASK=#(0,0,48,16)(3,0)\nGLYPHMASK=#(0,80,24,88)(3,0)\n"
                   "[CHAIN2]\nPARENTCLASS=CHAIN1\nBORDERSMASK=#(0,0,48,16)(3,0)\n"
                   "[CHAIN3]\nPARENTCLASS=CHAIN2\nBORDERSMASK=#(0,0,48,16)(3,0)\n");
     manager_.SetCommonSections(extra);
     manager_.LoadSkin();
-    if (manager_.SectionCount() != 60) std::abort();
+    if (manager_.SectionCount() != Sections) std::abort();
   }
   TSkinManager& Manager() { return manager_; }
 
