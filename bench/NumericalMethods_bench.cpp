@@ -10,10 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/MessageChannel.h"
-#include "engine/XBuilder.h"
+#include "bench/ProgramRun.h"
 #include "libraries/FFTNF.h"
-#include "libraries/StandardLibraries.h"
 
 namespace {
 
@@ -28,15 +26,6 @@ void BM_FFTTransform(benchmark::State& state) {
   state.counters["points_per_second"] = benchmark::Counter(points, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_FFTTransform)->Unit(benchmark::kMillisecond);
-
-// Compiles and runs the program once per iteration, without a sink (the
-// warnings go nowhere).
-void RunProgram(benchmark::State& state, const std::string& text) {
-  SetMessageSink(nullptr);
-  auto engine = MakeCounted<TXBuilder>(StandardCatalogues());
-  for (auto _ : state)
-    if (!engine->CompileText(text)) state.SkipWithError("the program did not compile");
-}
 
 // The square root never converges under Simpson's rule: every call is a
 // full run of 20 levels, 2^19 + 1 evaluations.

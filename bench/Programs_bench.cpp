@@ -5,20 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <string>
-
-#include "engine/MessageChannel.h"
-#include "engine/XBuilder.h"
-#include "libraries/StandardLibraries.h"
+#include "bench/ProgramRun.h"
 
 namespace {
-
-void RunProgram(benchmark::State& state, const std::string& text) {
-  SetMessageSink(nullptr);
-  auto engine = MakeCounted<TXBuilder>(StandardCatalogues());
-  for (auto _ : state)
-    if (!engine->CompileText(text)) state.SkipWithError("the program did not compile");
-}
 
 // The four interpreter benchmarks that ../shared/bench/compare.sh runs
 // through tarnsh, Lua and CPython, program for program.

@@ -52,25 +52,29 @@ function(quantrel_tests folder)
     ENVIRONMENT "QUANTREL_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
 endfunction()
 
-# One benchmark program per bench source; run by hand, never by CTest.
-# MAIN names a source with the programs' own main() (default: Google
-# Benchmark's), e.g. one that starts a Qt application first.
-function(quantrel_benchmarks)
+# One benchmark program per bench folder, build/bench/<name>_bench, its
+# sources compiled eight at a time as the tests' are. MAIN names a source
+# with the program's own main() (default: Google Benchmark's), e.g. one
+# that starts a Qt application first. CTest runs each program once as a
+# smoke test (label "bench"): every benchmark for one pass or so, so that
+# one that no longer builds or runs fails; the figures are meaningless
+# there. A real measurement runs the program alone, by hand.
+function(quantrel_benchmarks name)
   cmake_parse_arguments(ARG "" "MAIN" "DEPENDS" ${ARGN})
-  set(main benchmark::benchmark_main)
-  if(ARG_MAIN)
-    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-    add_library(${folder}_bench_main OBJECT ${ARG_MAIN})
-    target_link_libraries(${folder}_bench_main PRIVATE ${ARG_DEPENDS} benchmark::benchmark)
-    set(main ${folder}_bench_main)
+  set(target ${name}_bench)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp)
+  add_executable(${target} ${sources} ${ARG_MAIN})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
+    UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} benchmark::benchmark)
+  if(NOT ARG_MAIN)
+    target_link_libraries(${target} PRIVATE benchmark::benchmark_main)
   endif()
-  file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp)
-  foreach(bench ${benches})
-    get_filename_component(unit ${bench} NAME_WE)
-    add_executable(${unit} ${bench})
-    set_target_properties(${unit} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-    target_link_libraries(${unit} PRIVATE ${ARG_DEPENDS} benchmark::benchmark ${main})
-  endforeach()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0)
+  set_tests_properties(${target} PROPERTIES LABELS bench TIMEOUT 300)
 endfunction()
 
 # Programs that start often (tarnsh) and the plug-ins they load carry their

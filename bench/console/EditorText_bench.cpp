@@ -12,7 +12,7 @@
 namespace {
 
 // 100,000 rows of about 40 characters, every tenth indented with a Tab.
-std::string LargeText() {
+std::string LargeTextWithTabs() {
   std::string text;
   for (int i = 0; i < 100000; ++i) {
     if (i % 10 == 0) text += '\t';
@@ -22,7 +22,7 @@ std::string LargeText() {
 }
 
 void BM_SetTextStr(benchmark::State& state) {
-  const std::string text = LargeText();
+  const std::string text = LargeTextWithTabs();
   TEditorDouble editor;
   for (auto _ : state) editor.lines.SetText(text);
   state.counters["bytes"] = static_cast<double>(text.size());
@@ -31,14 +31,14 @@ BENCHMARK(BM_SetTextStr)->Unit(benchmark::kMillisecond);
 
 void BM_Text(benchmark::State& state) {
   TEditorDouble editor;
-  editor.lines.SetText(LargeText());
+  editor.lines.SetText(LargeTextWithTabs());
   for (auto _ : state) benchmark::DoNotOptimize(editor.lines.Text());
 }
 BENCHMARK(BM_Text)->Unit(benchmark::kMillisecond);
 
 void BM_UndoWordAtTheEnd(benchmark::State& state) {
   TEditorDouble editor;
-  editor.lines.SetText(LargeText());
+  editor.lines.SetText(LargeTextWithTabs());
   const int last = editor.lines.Count() - 1;
   for (auto _ : state) {
     state.PauseTiming();
@@ -52,7 +52,7 @@ BENCHMARK(BM_UndoWordAtTheEnd)->Unit(benchmark::kMillisecond);
 
 void BM_PosFromCaretOfTheLastRow(benchmark::State& state) {
   TEditorDouble editor;
-  editor.lines.SetText(LargeText());
+  editor.lines.SetText(LargeTextWithTabs());
   const int last = editor.lines.Count() - 1;
   for (auto _ : state) benchmark::DoNotOptimize(editor.lines.PosFromCaret(3, last));
 }

@@ -14,14 +14,14 @@
 
 namespace {
 
-const TRect FullHd = Rect(0, 0, 1920, 1080);
+const TRect PictureArea = Rect(0, 0, 1920, 1080);
 
 template <class TRenderer>
 void SaveRepeatedly(benchmark::State& state, TRenderer& graph, std::uint8_t format) {
   const std::string file =
       (std::filesystem::temp_directory_path() / ("quantrel-bench" + std::string(format == 2 ? ".emf" : ".wmf"))).string();
   graph.Options.ExportFormat = format;
-  for (auto _ : state) graph.SaveToFile(file, FullHd);
+  for (auto _ : state) graph.SaveToFile(file, PictureArea);
   state.counters["file MB"] = double(std::filesystem::file_size(file)) / 1e6;
   std::filesystem::remove(file);
 }

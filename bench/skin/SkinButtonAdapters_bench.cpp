@@ -21,9 +21,9 @@
 
 namespace {
 
-class TSkinnedForm {
+class TAdaptedControlsForm {
 public:
-  TSkinnedForm() {
+  TAdaptedControlsForm() {
     form = std::make_unique<TForm>(nullptr);
     form->SetBorderStyle(bsNone);
     form->SetBounds(0, 0, 840, 640);
@@ -31,7 +31,7 @@ public:
     PointAtTestSkin(manager, folder);
     Settle();
   }
-  ~TSkinnedForm() {
+  ~TAdaptedControlsForm() {
     adapters.clear();
     fakes.clear();
     form.reset();
@@ -62,7 +62,7 @@ public:
 };
 
 void BM_FortyPushButtons(benchmark::State& state) {
-  TSkinnedForm skinned;
+  TAdaptedControlsForm skinned;
   for (int i = 0; i < 40; ++i) {
     const HWND button = skinned.Raw("button", Bounds(10 + (i % 8) * 100, 10 + (i / 8) * 40, 90, 28));
     SetWindowText(button, ("Button " + std::to_string(i + 1)).c_str());
@@ -73,7 +73,7 @@ void BM_FortyPushButtons(benchmark::State& state) {
 BENCHMARK(BM_FortyPushButtons)->Unit(benchmark::kMillisecond);
 
 void BM_ThirtyTabsInThreeRows(benchmark::State& state) {
-  TSkinnedForm skinned;
+  TAdaptedControlsForm skinned;
   TFakeState tabs;
   for (int i = 0; i < 30; ++i)
     tabs.Items.push_back({"Tab " + std::to_string(i + 1), Bounds(4 + (i % 10) * 78, 2 + (i / 10) * 22, 76, 20)});

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int Width = 1920;
-constexpr int Height = 1080;
+constexpr int PictureWidth = 1920;
+constexpr int PictureHeight = 1080;
 
 TTriVertex Vertex(int x, int y, int shade) {
   return {x, y, std::uint16_t(shade << 8), std::uint16_t((255 - shade) << 8), std::uint16_t((shade * 7 % 256) << 8), 0};
@@ -28,7 +28,8 @@ void FillGrid(TCanvas& canvas) {
   static constexpr TGradientTriangle halves[2] = {{0, 1, 2}, {0, 2, 3}};
   for (int i = 0; i < 200; ++i)
     for (int j = 0; j < 200; ++j) {
-      const int x0 = j * Width / 200, x1 = (j + 1) * Width / 200, y0 = i * Height / 200, y1 = (i + 1) * Height / 200;
+      const int x0 = j * PictureWidth / 200, x1 = (j + 1) * PictureWidth / 200;
+      const int y0 = i * PictureHeight / 200, y1 = (i + 1) * PictureHeight / 200;
       const TTriVertex corners[4] = {Vertex(x0, y0, i), Vertex(x1, y0, j), Vertex(x1, y1, (i + j) % 256),
                                      Vertex(x0, y1, (i * j) % 256)};
       GradientFill(dc, corners, 4, halves, 2, GRADIENT_FILL_TRIANGLE);
@@ -36,7 +37,7 @@ void FillGrid(TCanvas& canvas) {
 }
 
 void BM_GradientFillGridOnBitmap(benchmark::State& state) {
-  TBitmap bitmap(Width, Height, pf32bit);
+  TBitmap bitmap(PictureWidth, PictureHeight, pf32bit);
   for (auto _ : state) FillGrid(bitmap.Canvas());
 }
 BENCHMARK(BM_GradientFillGridOnBitmap)->Unit(benchmark::kMillisecond);
@@ -45,8 +46,8 @@ void RecordGrid(benchmark::State& state, bool enhanced) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     TMetafile metafile;
-    metafile.SetWidth(Width);
-    metafile.SetHeight(Height);
+    metafile.SetWidth(PictureWidth);
+    metafile.SetHeight(PictureHeight);
     metafile.SetEnhanced(enhanced);
     {
       TMetafileCanvas canvas(metafile);

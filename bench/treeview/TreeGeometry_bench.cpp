@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr unsigned Million = 1'000'000;
+constexpr unsigned MillionRows = 1'000'000;
 
 // A tree with a window of 1000 x 800 on a form (shown or not).
 class TWindowedTree {
@@ -86,7 +86,7 @@ BENCHMARK(BM_WorkspaceRebuild)->Unit(benchmark::kMillisecond);
 TWindowedTree& FlatMillion() {
   static TWindowedTree windowed(false);
   if (windowed.tree->RootNodeCount() == 0) {
-    windowed.tree->SetRootNodeCount(Million);
+    windowed.tree->SetRootNodeCount(MillionRows);
     unsigned i = 0;
     for (PDataNode node = windowed.tree->FirstRootNodeRaw(); node; node = node->NextSibling)
       windowed.tree->SetNodeRowHeight(node, 10 + (i++ * 7919) % 31);
@@ -115,7 +115,7 @@ BENCHMARK(BM_HitTestAtRandom);
 void BM_ScrollLastNodeIntoViewAfterAppend(benchmark::State& state) {
   TWindowedTree windowed(false);
   TBaseDataTree& tree = *windowed.tree;
-  tree.SetRootNodeCount(Million);
+  tree.SetRootNodeCount(MillionRows);
   for (auto _ : state) {
     state.PauseTiming();
     const PDataNode node = tree.AppendChildNode();
@@ -150,7 +150,7 @@ BENCHMARK(BM_ExpandAllCollapseAll)->Unit(benchmark::kMillisecond);
 void BM_SortMillionSiblings(benchmark::State& state) {
   TBaseDataTree tree(nullptr);
   tree.SetNodeDataSize(sizeof(int));
-  tree.SetRootNodeCount(Million);
+  tree.SetRootNodeCount(MillionRows);
   std::mt19937 random(3);
   for (PDataNode node = tree.FirstRootNodeRaw(); node; node = node->NextSibling)
     *static_cast<int*>(tree.NodeUserData(node)) = static_cast<int>(random());
@@ -170,7 +170,7 @@ BENCHMARK(BM_SortMillionSiblings)->Unit(benchmark::kMillisecond);
 void BM_SelectAllMillionThenUnselect(benchmark::State& state) {
   TBaseDataTree tree(nullptr);
   tree.TreeOptions().SetSelectionOptions({toMultiSelect});
-  tree.SetRootNodeCount(Million);
+  tree.SetRootNodeCount(MillionRows);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     tree.SelectAllNodes(false);
