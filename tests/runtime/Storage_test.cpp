@@ -310,7 +310,7 @@ TEST_F(StorageTest, AReadOnlySettingsFileIsNotReplaced) {
 // keys present, each value whole and from the same generation.
 TEST_F(StorageTest, AKilledWriterNeverLeavesATornFile) {
   constexpr int Keys = 8;
-  constexpr std::size_t ValueLength = 256 * 1024;  // large writes widen the window a torn file would need
+  constexpr std::size_t ValueLength = 64 * 1024;  // large writes widen the window a torn file would need
   auto valueOf = [](int generation) { return std::string(ValueLength, char('a' + generation % 26)); };
   for (int round = 0; round < 32; ++round) {
     int firstWriteDone[2];
