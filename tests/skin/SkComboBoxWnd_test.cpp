@@ -155,6 +155,9 @@ TEST_F(SkComboBoxWndTest, ADisabledComboControlPrintsDimmedFrameAndButton) {
     EXPECT_NE(dimmed, TestSkin::FrameColors[0]) << "dimmed at " << p.X;
     EXPECT_GT(dimmed & 0xFF, TestSkin::FrameColors[0] & 0xFF) << "toward the lighter form behind, at " << p.X;
   }
+  // The adapter reads its skin data while the form's end destroys the
+  // combo's window, and the data goes before the form: the adapter goes first.
+  adapter.reset();
 }
 
 }  // namespace
