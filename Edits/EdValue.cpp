@@ -19,7 +19,6 @@ constexpr int HandleSize = 24;
 constexpr int FontHeight = -13;
 // Between a number's edit and its handle, with the margins.
 constexpr int HandleGap = 18;
-constexpr char32_t Backspace = 8;
 
 // Two arrows pointing apart on a raised face; the corners are transparent.
 void DrawDragHandle(TBitmap& bitmap) {

@@ -62,9 +62,10 @@ void TMainForm::CreateActions() {
   const std::pair<TAction*, TToolWindowId> toggles[] = {{actEditor, twEditor},    {actGraphs, twGraph},
                                                         {actGraphs3D, twGraph3D}, {actPlotter, twPlotter},
                                                         {actEvaler, twEvaluator}, {actWorksp, twWork}};
-  for (const auto& [action, id] : toggles) {
-    action->OnExecute = [id](TObject*) { ToolWindow(id)->Toggle(); };
-    EnableWhen(action, [id] { return ToolWindow(id) != nullptr; });
+  for (const auto& [action, window] : toggles) {
+    // Clang 14 captures no structured binding: the lambdas take a copy.
+    action->OnExecute = [id = window](TObject*) { ToolWindow(id)->Toggle(); };
+    EnableWhen(action, [id = window] { return ToolWindow(id) != nullptr; });
   }
   actAbout->OnExecute = [](TObject*) {
     frmSplash->SetAboutView(false);

@@ -170,7 +170,7 @@ void TWorkForm::CreateLibrariesPage() {
 }
 
 void TWorkForm::CreateDialogs() {
-  const auto make = [this](auto* dialog, const char* title, const char* filter, const char* defaultExt) {
+  const auto make = [](auto* dialog, const char* title, const char* filter, const char* defaultExt) {
     dialog->Title = title;
     dialog->Filter = filter;
     dialog->DefaultExt = defaultExt;

@@ -190,8 +190,8 @@ TEST_F(NonClientPainting, MaximizedRegionIsTheWindowLessTheFrame) {
   TRect box;
   GetRgnBox(region, &box);
   DeleteObject(region);
-  EXPECT_EQ(box, TRect(p.FrameWidth(), p.FrameHeight(), form->Width() - p.FrameWidth(),
-                       form->Height() - p.FrameHeight()));
+  EXPECT_EQ(box, (TRect{p.FrameWidth(), p.FrameHeight(), form->Width() - p.FrameWidth(),
+                       form->Height() - p.FrameHeight()}));
 }
 
 // The panel border's corner row (key, key, picture, key) for FORM and
@@ -210,7 +210,7 @@ TEST_F(NonClientPainting, ShapeLacksTheKeyPixelsOfTheBorderCorners) {
   TRect box;
   GetRgnBox(region, &box);
   DeleteObject(region);
-  EXPECT_EQ(box, TRect(0, 0, p.PaintWidth(), form->Height()));
+  EXPECT_EQ(box, (TRect{0, 0, p.PaintWidth(), form->Height()}));
 }
 
 // The shape is cut once per size and state: a marker put in its place
@@ -241,12 +241,12 @@ TEST_F(NonClientPainting, TheShapeIsCutAgainOnlyWhenTheSizeOrStateChanges) {
 
   form->SetBounds(form->Left(), form->Top(), form->Width() + 40, form->Height() + 30);
   paint();
-  EXPECT_EQ(shapeBox(), TRect(0, 0, p.PaintWidth(), form->Height())) << "a size change";
+  EXPECT_EQ(shapeBox(), (TRect{0, 0, p.PaintWidth(), form->Height()})) << "a size change";
   SetWindowRgn(window, CreateRectRgn(marker.Left, marker.Top, marker.Right, marker.Bottom), false);
   form->SetWindowState(wsMaximized);
   paint();
-  EXPECT_EQ(shapeBox(), TRect(p.FrameWidth(), p.FrameHeight(), form->Width() - p.FrameWidth(),
-                              form->Height() - p.FrameHeight()))
+  EXPECT_EQ(shapeBox(), (TRect{p.FrameWidth(), p.FrameHeight(), form->Width() - p.FrameWidth(),
+                              form->Height() - p.FrameHeight()}))
       << "maximizing";
 }
 

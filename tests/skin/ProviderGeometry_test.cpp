@@ -102,7 +102,7 @@ TEST_F(ProviderGeometry, AnOwnFrameGivesTheFrameCaptionAndClientOffsets) {
     EXPECT_EQ(skinned.ClientOffsetX(), c.OffsetX);
     EXPECT_EQ(skinned.ClientOffsetY(), c.OffsetY);
     EXPECT_EQ(skinned.FormOrigin(), window.TopLeft());
-    EXPECT_EQ(skinned.ToFormPoint(window.Left + 7, window.Top + 5), TPoint(7, 5));
+    EXPECT_EQ(skinned.ToFormPoint(window.Left + 7, window.Top + 5), (TPoint{7, 5}));
   }
 }
 
@@ -135,12 +135,12 @@ TEST(ProviderMeasures, IconSizeForCaptionHeights) {
 TEST_F(ProviderGeometry, TheCaptionIconSitsAfterTheSkinsLeftOffsetCentredOnTheTitle) {
   TSkinProvider& skinned = SkinnedForm(bsSizeable, 400, 300);
   manager.GlobalInfo.CaptionButtonsLeft = 5;
-  EXPECT_EQ(skinned.IconRect(), TRect(9, 5, 25, 21)) << "16 square for a caption of 23";
+  EXPECT_EQ(skinned.IconRect(), (TRect{9, 5, 25, 21})) << "16 square for a caption of 23";
   skinned.TitleIcon().Width = 20;
   skinned.TitleIcon().Height = 12;
-  EXPECT_EQ(skinned.IconRect(), TRect(9, 7, 29, 19));
+  EXPECT_EQ(skinned.IconRect(), (TRect{9, 7, 29, 19}));
   skinned.SetShowAppIcon(false);
-  EXPECT_EQ(skinned.IconRect(), TRect(9, 13, 9, 13));
+  EXPECT_EQ(skinned.IconRect(), (TRect{9, 13, 9, 13}));
 }
 
 TEST_F(ProviderGeometry, AMinimizedFormKeepsItsTitleAndCountsTheFrameAgainAtTheTop) {
@@ -176,7 +176,7 @@ TEST_F(ProviderGeometry, TheGripSitsInsideTheFrameUnlessTheFormIsMaximized) {
   EXPECT_TRUE(skinned.GripShown());
   // The test skin's grip is one 8 x 8 image, inside a frame of 4 of the
   // 408 x 331 window; the cache is not painted yet.
-  EXPECT_EQ(skinned.GripPosition(), TPoint(396, 319));
+  EXPECT_EQ(skinned.GripPosition(), (TPoint{396, 319}));
   form->SetWindowState(wsMaximized);
   ProcessEverything();
   EXPECT_FALSE(skinned.GripShown());

@@ -340,7 +340,7 @@ TEST_F(ProviderMouseTest, TheIconAndAltSpaceOpenTheSystemMenuBelowTheIcon) {
               SendMessage(form->Handle(), WM_NCLBUTTONDOWN, HTSYSMENU, MAKELPARAM(origin.X + 5, origin.Y + 5));
             }),
             below);
-  EXPECT_EQ(MenuOpenedAt([&] { SendMessage(form->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'x'); }), TPoint(-1, -1))
+  EXPECT_EQ(MenuOpenedAt([&] { SendMessage(form->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'x'); }), (TPoint{-1, -1}))
       << "other keys leave it closed";
 }
 

@@ -189,7 +189,7 @@ TEST_F(SkDialogWndTest, APopupWithoutCaptionGetsNoShapeAndShowsItsBorderAndClien
   // The window shows the cache in place: the whole sizing frame (four
   // pixels here) and, just inside it, the client area's first row and column.
   const TPoint client = ClientOrigin();
-  ASSERT_EQ(client, TPoint(GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME)));
+  ASSERT_EQ(client, (TPoint{GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME)}));
   for (const TPoint p : {TPoint{0, h / 2}, TPoint{client.X - 1, h / 2}, TPoint{w / 2, 0}, TPoint{w / 2, client.Y - 1},
                          TPoint{w - client.X, h / 2}, TPoint{w / 2, h - 1}, TPoint{client.X, h / 2},
                          TPoint{w / 2, client.Y}, client})
@@ -330,11 +330,11 @@ TEST_F(SkDialogWndTest, ARightClickOnTheCaptionOpensTheSystemMenuAtTheMouse) {
   Adapt(Captioned);
   const TPoint o = Origin();
   const LPARAM at = MAKELPARAM(o.X + 60, o.Y + 10);
-  EXPECT_EQ(MenuOpenedAt([&] { SendMessage(Window(), WM_NCRBUTTONDOWN, HTCAPTION, at); }), TPoint(-1, -1));
+  EXPECT_EQ(MenuOpenedAt([&] { SendMessage(Window(), WM_NCRBUTTONDOWN, HTCAPTION, at); }), (TPoint{-1, -1}));
   EXPECT_EQ(dialog->Count(WM_NCRBUTTONDOWN), 0u) << "the press is not passed on";
-  EXPECT_EQ(MenuOpenedAt([&] { SendMessage(Window(), WM_NCRBUTTONUP, HTCAPTION, at); }), TPoint(o.X + 60, o.Y + 10));
+  EXPECT_EQ(MenuOpenedAt([&] { SendMessage(Window(), WM_NCRBUTTONUP, HTCAPTION, at); }), (TPoint{o.X + 60, o.Y + 10}));
   EXPECT_EQ(MenuOpenedAt([&] { SendMessage(Window(), WM_NCLBUTTONDOWN, HTSYSMENU, at); }),
-            TPoint(o.X + 3, o.Y + 3 + GetSystemMetrics(SM_CYSMICON)))
+            (TPoint{o.X + 3, o.Y + 3 + GetSystemMetrics(SM_CYSMICON)}))
       << "from the icon: below it";
 }
 

@@ -142,7 +142,7 @@ TEST_F(CanvasPixels, RoundRectAndPolygonStayInTheirBounds) {
   Clear(clWhite);
   const TPoint triangle[] = {{10, 10}, {40, 10}, {10, 40}};
   Canvas().Polygon(triangle);
-  EXPECT_EQ(Ink().TopLeft(), TPoint(10, 10));
+  EXPECT_EQ(Ink().TopLeft(), (TPoint{10, 10}));
   EXPECT_LE(Ink().Right, 41);
   EXPECT_EQ(At(15, 15), clYellow);
 }
@@ -280,7 +280,7 @@ TEST_F(CanvasPixels, TextWithSolidBrushFillsItsCellAndWithClearBrushDoesNot) {
   EXPECT_EQ(Ink(), cell);
   EXPECT_EQ(Count(clYellow, cell) + Count(clBlack, cell), size.cx * size.cy) << "the cell holds only text and background";
   EXPECT_GT(Count(clBlack, cell), 0);
-  EXPECT_EQ(Canvas().PenPos(), TPoint(4 + size.cx, 6));
+  EXPECT_EQ(Canvas().PenPos(), (TPoint{4 + size.cx, 6}));
 
   Clear(clWhite);
   Canvas().Brush().SetStyle(bsClear);

@@ -190,7 +190,7 @@ TEST_F(Text, TextAlignmentMovesTheReferencePoint) {
   MoveToEx(Dc(), 10, 20, nullptr);
   TextOut(Dc(), 0, 0, "Ag");
   EXPECT_EQ(Snapshot(), topLeft);
-  EXPECT_EQ(Dc()->State().CurrentPos, TPoint(10 + Width("Ag"), 20));
+  EXPECT_EQ(Dc()->State().CurrentPos, (TPoint{10 + Width("Ag"), 20}));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ void TSplitter::MouseMove(TShiftState shift, int x, int y) {
   int size = startSize_ + (grows ? moved : -moved);
   size = std::min(size, RoomForNeighbour() - MinSize);
   if (size < MinSize) size = AutoSnap ? 0 : MinSize;
-  Resize(*neighbour_, std::max(size, 0));
+  ResizeNeighbour(*neighbour_, std::max(size, 0));
 }
 
 void TSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
@@ -71,7 +71,7 @@ void TSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (OnMoved) OnMoved(this);
 }
 
-void TSplitter::Resize(TControl& neighbour, int size) {
+void TSplitter::ResizeNeighbour(TControl& neighbour, int size) {
   if (size == Extent(neighbour)) return;
   if (Vertical())
     neighbour.SetWidth(size);

@@ -30,7 +30,7 @@ private:
   int RoomForNeighbour() const;
   int Along(int x, int y) const { return Vertical() ? Left() + x : Top() + y; }
   int Extent(const TControl& control) const { return Vertical() ? control.Width() : control.Height(); }
-  void Resize(TControl& neighbour, int size);
+  void ResizeNeighbour(TControl& neighbour, int size);
 
   TControl* neighbour_ = nullptr;
   int downAt_ = 0;

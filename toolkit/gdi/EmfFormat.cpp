@@ -43,7 +43,6 @@ enum : std::uint32_t {
   EMR_GRADIENTFILL = 118,
 };
 
-constexpr std::uint32_t HeaderSize = 108;
 constexpr int DeviceWidth = 1920, DeviceHeight = 1440;
 constexpr int DeviceWidthMm = 508, DeviceHeightMm = 381;
 constexpr std::uint32_t GM_COMPATIBLE = 1;
