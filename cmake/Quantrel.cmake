@@ -48,7 +48,7 @@ function(quantrel_tests folder)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <functional>)
   add_test(NAME ${target} COMMAND ${target})
   # The watchdog stops a hang long before this limit of the whole program.
-  set_tests_properties(${target} PROPERTIES TIMEOUT 1200
+  set_tests_properties(${target} PROPERTIES TIMEOUT 600
     ENVIRONMENT "QUANTREL_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
 endfunction()
 

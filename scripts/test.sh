@@ -20,6 +20,7 @@ else
   "$root/scripts/build.sh"
 fi
 cd "$build"
-# No test needs more than a few seconds: one that hangs fails by name
-# instead of holding the run until CI gives up on it.
+# A test program's watchdog fails a case that hangs, by name; every other
+# test has a limit of its own or this one, so that no hang holds the run
+# until CI gives up on it.
 ctest --output-on-failure --timeout 300 -j "$(nproc)" "${ctest_args[@]}"
