@@ -43,7 +43,9 @@ function(quantrel_tests folder)
   # takes the included sources for headers and warns of their fixtures in
   # anonymous namespaces, which are right in a source.
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   # GoogleTest's header is the heaviest part of most test sources.
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <functional>)
   add_test(NAME ${target} COMMAND ${target})
@@ -82,7 +84,7 @@ endfunction()
 # of tarnsh's start-up. Plug-ins speak C to their host, so a copy per
 # module is safe. The sanitizers need the shared runtime.
 function(quantrel_static_runtime target)
-  if(NOT QUANTREL_SANITIZE AND NOT QUANTREL_FUZZ)
+  if(NOT QUANTREL_SANITIZE)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,--exclude-libs,ALL -Wl,--gc-sections)
   endif()
 endfunction()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes one target for real with clang's libFuzzer, sanitized, in
-# build-fuzz/ (clang and its runtime are installed when missing).
+# build-fuzz/ (clang and its runtimes are installed when missing).
 #   scripts/fuzz.sh TARGET MINUTES
 # TARGET is a tests/fuzz/TARGET_fuzz.cpp: Evaluate, Program, SourceLibrary,
 # PackedLibrary, VarFile, WorkspaceFile, VecCSV, MatCSV, IniFile, Bmp, Jpeg,
@@ -19,22 +19,11 @@ fi
 target=$1
 minutes=$2
 
-"$root/scripts/install-deps.sh"
-missing=()
-for package in clang libclang-rt-14-dev; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_if_needed=()
-  [ "$(id -u)" -eq 0 ] || sudo_if_needed=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_if_needed[@]}" apt-get update
-  "${sudo_if_needed[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+"$root/scripts/install-deps.sh" --clang
 
 build="$root/build-fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
-  -DQUANTREL_FUZZ=ON >/dev/null
+  -DQUANTREL_SANITIZE=ON -DQUANTREL_FUZZ=ON >/dev/null
 cmake --build "$build" --target "fuzz_$target" dio_file
 
 corpus="$build/corpus/$target"

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs. Idempotent: the package
-# lists are refreshed only when something is missing.
+# lists are refreshed only when something is missing. With --clang, also
+# clang and its sanitizer and libFuzzer runtimes, for the sanitized and the
+# fuzz builds.
+#   scripts/install-deps.sh [--clang]
 set -euo pipefail
 
 packages=(
@@ -18,6 +21,9 @@ packages=(
   # the WMF reader fails on every file without the fonts it recommends.
   emf2svg librsvg2-bin libwmf-bin fonts-urw-base35
 )
+if [ "${1:-}" = "--clang" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,8 +1,8 @@
 #pragma once
 // What the fuzz targets share. Each target defines LLVMFuzzerTestOneInput;
 // built with libFuzzer it is fuzzed for real (scripts/fuzz.sh), otherwise
-// ReplayMain.cpp runs it over a corpus, which is how CTest replays every
-// corpus in the normal and the sanitized build.
+// ReplayMain.cpp runs it over a corpus. CTest replays every corpus, in the
+// normal build through ReplayMain, in the sanitized one through libFuzzer.
 //
 // A target fails the way libFuzzer notices: a crash, a sanitizer report, an
 // exception that escapes, or a broken invariant (FuzzCheck aborts).
