@@ -21,6 +21,7 @@
 #include "toolkit/gdi/Gdi.h"
 #include "toolkit/gdi/ImageList.h"
 #include "toolkit/gdi/Region.h"
+#include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/Styles.h"
 #include "toolkit/win/Window.h"
 #include "toolkit/win/WindowRegion.h"
@@ -64,6 +65,10 @@ void ResetMenuGlobals() {
   MenuMeasured = false;
   MdiMainProvider = nullptr;
   SysLocaleMiddleEast = false;
+  // A shape request still waiting names an item that may be gone.
+  MSG request;
+  while (PeekMessage(request, nullptr, WM_SHAPEMENUOFITEM, WM_SHAPEMENUWINDOW, PM_REMOVE)) {
+  }
 }
 
 int TSkinableMenus::ExtraLineWidthOf(const TSkMenuImage& entry) const {

@@ -171,4 +171,5 @@ extern std::string ExtraLineCaption;
 extern std::unique_ptr<TBitmap> ExtraLineGlyph;
 // Margin, glyph width and Spacing of the menu built last: dividers start right of it.
 extern int IconStripWidth;
+// Also drops the shape requests waiting in the queue.
 void ResetMenuGlobals();

@@ -11,12 +11,10 @@
 #include "skin/menus/SkinableMenus.h"
 #include "tests/skin/TestSkinFixture.h"
 #include "tests/toolkit/Pixels.h"
-#include "toolkit/controls/Application.h"
 #include "toolkit/controls/Menus.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/gdi/Bitmap.h"
 #include "toolkit/gdi/Canvas.h"
-#include "toolkit/win/MessageQueue.h"
 
 struct TNTPlatformFirst {
   TNTPlatformFirst() { ReadOSVersion(); }
@@ -24,14 +22,9 @@ struct TNTPlatformFirst {
 
 class MenuFixture : private TNTPlatformFirst, public TestSkinFixture {
 protected:
-  // An item painted without a window asks the application to shape its
-  // menu; no message loop ran to hear it, and the request must not wait
-  // for the next test.
-  ~MenuFixture() override {
-    for (MSG request; PeekMessage(request, Application().Handle(), WM_SHAPEMENUOFITEM, WM_SHAPEMENUWINDOW, PM_REMOVE);) {
-    }
-    ResetSkinLayerGlobals();
-  }
+  // Also drops the shape requests the paints left waiting: no message loop
+  // ran to hear them.
+  ~MenuFixture() override { ResetSkinLayerGlobals(); }
 
   TSkinableMenus& Menus() { return manager.SkinableMenus(); }
 

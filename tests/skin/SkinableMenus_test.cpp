@@ -300,4 +300,12 @@ TEST_F(SkinableMenusTest, AnItemPaintedWithoutAWindowAsksTheApplicationOnceToSha
   EXPECT_EQ(MenuImages[0].Wnd, nullptr);
 }
 
+TEST_F(SkinableMenusTest, ResettingTheMenusDropsAShapeRequestStillWaiting) {
+  PaintAlone(Add(popup.Items(), "Item"), 0);
+  ResetMenuGlobals();
+  MSG message;
+  EXPECT_FALSE(PeekMessage(message, nullptr, WM_SHAPEMENUOFITEM, WM_SHAPEMENUWINDOW, PM_NOREMOVE))
+      << "it names an item that may be gone, and would keep the next request from being posted";
+}
+
 }  // namespace
