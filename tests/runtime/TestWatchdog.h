@@ -5,11 +5,18 @@
 // runs past its limit and ends the program with a failure; test mains
 // install it before RUN_ALL_TESTS.
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -54,12 +61,30 @@ private:
 
   // The hung case cannot be stopped from here, nor can the cases after it
   // run: the process ends, without its destructors (they may wait for the
-  // hung thread).
+  // hung thread). The processes the case started go first: left running,
+  // they would hold CTest's pipe and the run with it.
   [[noreturn]] void Expire(const std::string& test) const {
     std::printf("[  TIMEOUT ] %s still runs after %lld s\n", test.c_str(),
                 static_cast<long long>(limit_.count()));
     std::fflush(stdout);
+    KillChildProcesses();
     std::_Exit(EXIT_FAILURE);
+  }
+
+  static void KillChildProcesses() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+      const std::string process = entry.path().filename();
+      if (!std::isdigit(static_cast<unsigned char>(process[0]))) continue;
+      std::ifstream stat(entry.path() / "stat");
+      std::string line;
+      if (!std::getline(stat, line)) continue;
+      // "pid (name) state ppid ...", where the name may hold anything.
+      std::istringstream fields(line.substr(line.rfind(')') + 1));
+      char state = 0;
+      pid_t parent = 0;
+      if (fields >> state >> parent && parent == getpid()) kill(std::stoi(process), SIGKILL);
+    }
   }
 
   void Stop() {
