@@ -103,8 +103,8 @@ TEST(FileDialog, TheOverwriteQuestionNamesTheFileOfTheChosenFilter) {
     save.Options = ofOverwritePrompt | ofHideReadOnly;
     save.InitialDir = folder.Path().string();
     std::string question;
-    WhenModalDialogShown([&question, filter] {
-      ChooseModalDialogFilter(filter);
+    WhenModalDialogShown([&question, index = filter] {
+      ChooseModalDialogFilter(index);
       TypeIntoModalDialog("g2d");
       WhenAnotherModalDialogShown([&question] {
         question = ModalDialogText();
