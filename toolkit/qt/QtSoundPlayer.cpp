@@ -1,3 +1,6 @@
+// The audio output, a module of its own (see QtSound.h): Qt Multimedia and
+// the sound libraries under it load with it.
+
 #include "toolkit/qt/QtSound.h"
 
 #include <QApplication>
@@ -101,19 +104,19 @@ private:
   std::shared_ptr<TCompletion> done_;
 };
 
-class TQtSoundBackend final : public ISoundBackend {
+// Plays on a thread of its own. Without an audio device, or once the
+// device failed to open, it is silent.
+class TSoundThread final : public ISoundBackend {
 public:
-  // Sounds asked for later (a destructor running after this one) are
-  // silence. The thread ends with its player; one that cannot run any more
-  // (the process is ending under it) is not waited for long, and is left.
-  ~TQtSoundBackend() override {
-    if (&SoundBackend() == this) SetSoundBackend(nullptr);
+  // The thread ends with its player; one that cannot run any more (the
+  // process is ending under it) is not waited for long, and is left.
+  ~TSoundThread() override {
     thread_->quit();
     if (thread_->wait(QDeadlineTimer(LongestEndMilliseconds))) delete thread_;
   }
 
   void Play(const TWaveFormat& format, TSoundSamples samples, bool wait) override {
-    if (!Available()) return silence_.Play(format, std::move(samples), wait);
+    if (!Available()) return;
     const auto length = std::chrono::milliseconds(1000LL * static_cast<long long>(samples->size()) /
                                                   std::max<std::int64_t>(1, format.BytesPerSecond()));
     auto done = std::make_shared<TCompletion>();
@@ -124,7 +127,7 @@ public:
 
   // Nothing plays before the thread runs: stopping does not start it.
   void Stop() override {
-    if (!thread_->isRunning() || !Available()) return silence_.Stop();
+    if (!thread_->isRunning() || !Available()) return;
     QMetaObject::invokeMethod(player_, [this] { player_->Finish(); }, Qt::QueuedConnection);
   }
 
@@ -152,12 +155,8 @@ private:
   TSoundPlayer* player_ = nullptr;
   bool hasDevice_ = false;
   std::atomic<bool> failed_{false};
-  TNullSoundBackend silence_;
 };
 
 }  // namespace
 
-ISoundBackend& QtSoundBackend() {
-  static TQtSoundBackend backend;
-  return backend;
-}
+extern "C" __attribute__((visibility("default"))) ISoundBackend* CreateSoundPlayer() { return new TSoundThread; }
