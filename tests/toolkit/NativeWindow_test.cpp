@@ -2,6 +2,8 @@
 // in both slots see input before the widget acts, the widget's scroll bars
 // answer GetScrollInfo and follow WM_VSCROLL, fonts and focus reach it.
 
+#include <functional>
+
 #include "tests/toolkit/NativeControlFixture.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/ComboBox.h"
@@ -170,6 +172,119 @@ TEST_F(NativeWindowTest, ControlsGoCleanlyWhileTheirWidgetsAreBusy) {
   delete tree;
   delete view;
   ProcessEverything();
+}
+
+}  // namespace
+
+namespace {
+
+// A window's widget is made when it first shows; before, the window
+// answers its messages as the widget would, and the widget made later
+// shows the state those messages left.
+struct TNeverShownCase {
+  const char* Name;
+  std::function<TWinControl*(TComponent* owner)> Make;
+  // Sends messages to the control's window; answers what it was told.
+  std::function<std::vector<LRESULT>(HWND window)> Talk;
+};
+
+// Answers the window's text and its length.
+std::vector<LRESULT> TextAnswers(HWND window) {
+  char text[64] = {};
+  const LRESULT length = SendMessage(window, WM_GETTEXTLENGTH, 0, 0);
+  const LRESULT copied = SendMessage(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  return {length, copied, static_cast<LRESULT>(std::hash<std::string>()(text))};
+}
+
+LRESULT SendText(HWND window, UINT message, WPARAM wParam, const char* text) {
+  return SendMessage(window, message, wParam, reinterpret_cast<LPARAM>(text));
+}
+
+template <class Combo>
+TWinControl* MakeComboOfStyle(TComponent* owner, TComboBoxStyle style, bool sorted) {
+  auto* combo = new Combo(owner);
+  combo->SetStyle(style);
+  combo->SetSorted(sorted);
+  return combo;
+}
+
+std::vector<LRESULT> TalkToList(HWND window) {
+  std::vector<LRESULT> answers{SendText(window, CB_ADDSTRING, 0, "pear"), SendText(window, CB_ADDSTRING, 0, "apple"),
+                               SendText(window, CB_ADDSTRING, 0, "Fig"), SendText(window, CB_INSERTSTRING, 1, "kiwi"),
+                               SendText(window, CB_INSERTSTRING, 9, "none"), SendMessage(window, CB_SETCURSEL, 2, 0),
+                               SendMessage(window, CB_SETITEMDATA, 3, 77), SendMessage(window, CB_SETITEMDATA, 7, 1),
+                               SendText(window, CB_INSERTSTRING, 2, "lime"), SendMessage(window, CB_GETCURSEL, 0, 0),
+                               SendMessage(window, CB_GETCOUNT, 0, 0), SendMessage(window, CB_GETITEMDATA, 4, 0),
+                               SendMessage(window, CB_GETITEMDATA, 0, 0), SendMessage(window, CB_GETLBTEXTLEN, 1, 0),
+                               SendMessage(window, CB_GETLBTEXTLEN, 5, 0), SendMessage(window, CB_GETDROPPEDSTATE, 0, 0),
+                               SendMessage(window, CB_SETMINVISIBLE, 3, 0)};
+  const std::vector<LRESULT> text = TextAnswers(window);
+  answers.insert(answers.end(), text.begin(), text.end());
+  answers.push_back(SendText(window, WM_SETTEXT, 0, "ignored"));
+  answers.push_back(SendMessage(window, CB_SETCURSEL, 9, 0));
+  answers.push_back(SendMessage(window, CB_GETCURSEL, 0, 0));
+  answers.push_back(SendMessage(window, CB_RESETCONTENT, 0, 0));
+  answers.push_back(SendText(window, CB_ADDSTRING, 0, "plum"));
+  answers.push_back(SendMessage(window, CB_SETCURSEL, 0, 0));
+  return answers;
+}
+
+std::vector<LRESULT> TalkToButton(HWND window) {
+  std::vector<LRESULT> answers{SendText(window, WM_SETTEXT, 0, "&Choose"), SendMessage(window, BM_GETCHECK, 0, 0),
+                               SendMessage(window, BM_SETCHECK, BST_INDETERMINATE, 0),
+                               SendMessage(window, BM_GETCHECK, 0, 0), SendMessage(window, BM_SETCHECK, BST_CHECKED, 0),
+                               SendMessage(window, BM_GETSTATE, 0, 0), SendMessage(window, BM_GETIMAGE, IMAGE_BITMAP, 0),
+                               SendMessage(window, WM_GETDLGCODE, 0, 0)};
+  const std::vector<LRESULT> text = TextAnswers(window);
+  answers.insert(answers.end(), text.begin(), text.end());
+  return answers;
+}
+
+std::vector<LRESULT> TalkToEdit(HWND window) {
+  std::vector<LRESULT> answers{SendText(window, WM_SETTEXT, 0, "typed"), SendMessage(window, EM_SETSEL, 1, 3)};
+  DWORD start = 0, end = 0;
+  answers.push_back(SendMessage(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end)));
+  const std::vector<LRESULT> text = TextAnswers(window);
+  answers.insert(answers.end(), text.begin(), text.end());
+  return answers;
+}
+
+const TNeverShownCase NeverShownCases[] = {
+    {"drop-down list", [](TComponent* owner) { return MakeComboOfStyle<TComboBox>(owner, csDropDownList, false); },
+     &TalkToList},
+    {"sorted drop-down list", [](TComponent* owner) { return MakeComboOfStyle<TComboBox>(owner, csDropDownList, true); },
+     &TalkToList},
+    {"editable combo box", [](TComponent* owner) { return MakeComboOfStyle<TComboBox>(owner, csDropDown, false); },
+     &TalkToList},
+    {"owner-drawn list", [](TComponent* owner) { return MakeComboOfStyle<TComboBox>(owner, csOwnerDrawFixed, false); },
+     &TalkToList},
+    {"check box", [](TComponent* owner) -> TWinControl* { return new TCheckBox(owner); }, &TalkToButton},
+    {"radio button", [](TComponent* owner) -> TWinControl* { return new TRadioButton(owner); }, &TalkToButton},
+    {"push button", [](TComponent* owner) -> TWinControl* { return new TButton(owner); }, &TalkToButton},
+    {"edit", [](TComponent* owner) -> TWinControl* { return new TEdit(owner); }, &TalkToEdit},
+};
+
+TEST_F(NativeWindowTest, AControlOfAFormNeverShownAnswersAsOnceShownAndShowsTheSame) {
+  for (const TNeverShownCase& c : NeverShownCases) {
+    SCOPED_TRACE(c.Name);
+    TWinControl* shown = c.Make(form);
+    shown->SetParent(form);
+    shown->SetBounds(10, 10, 150, 24);
+    TForm hidden(nullptr);
+    hidden.SetBorderStyle(bsNone);
+    hidden.SetBounds(100, 100, 400, 300);
+    hidden.HandleNeeded();
+    TWinControl* unshown = c.Make(&hidden);
+    unshown->SetParent(&hidden);
+    unshown->SetBounds(10, 10, 150, 24);
+    ProcessEverything();
+    EXPECT_EQ(c.Talk(unshown->Handle()), c.Talk(shown->Handle()));
+    hidden.Show();
+    ProcessEverything();
+    EXPECT_EQ(TextAnswers(unshown->Handle()), TextAnswers(shown->Handle()));
+    EXPECT_EQ(SamePixels(*Grab(*unshown)->Handle(), *Grab(*shown)->Handle()), true) << "the widget made late shows the same";
+    delete shown;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,18 @@ TEST(QtSound, SyncPlayOfTwoSecondsReturns) {
   PlaySound(wave.data(), wave.size(), SND_MEMORY | SND_ASYNC);
   PlaySound(nullptr, 0, 0);
   SetSoundBackend(nullptr);
+}
+
+// The audio output is a module beside the program, loaded by the first sound.
+TEST(QtSound, TheFirstSoundLoadsTheOutputModule) {
+  const auto wave = MakeWave({});
+  SetSoundBackend(&QtSoundBackend());
+  EXPECT_TRUE(PlaySound(wave.data(), wave.size(), SND_MEMORY | SND_ASYNC));
+  PlaySound(nullptr, 0, 0);
+  SetSoundBackend(nullptr);
+  std::ifstream maps("/proc/self/maps");
+  const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+  EXPECT_NE(mapped.find(SoundModuleName), std::string::npos);
 }
 
 }  // namespace

@@ -53,14 +53,20 @@ struct TRasterInputs {
   std::optional<std::uint32_t> Transparent;  // source colour (0x00RRGGBB) that leaves the destination
 };
 
-void FillSolidRow(std::uint32_t* row, int count, std::uint32_t pixel) { std::fill(row, row + count, pixel); }
+// The first row pixel by pixel, every other row a copy of it.
+void FillSolid(TGdiBitmap& dest, const TRect& area, std::uint32_t pixel) {
+  if (area.Width() <= 0 || area.Height() <= 0) return;
+  auto* first = reinterpret_cast<std::uint32_t*>(dest.ScanLine(area.Top)) + area.Left;
+  std::fill(first, first + area.Width(), pixel);
+  for (int y = area.Top + 1; y < area.Bottom; ++y)
+    std::memcpy(dest.ScanLine(y) + std::size_t(area.Left) * 4, first, std::size_t(area.Width()) * 4);
+}
 
 void RasterArea(TGdiBitmap& dest, const TRect& area, const TRasterInputs& in) {
   const int width = area.Width();
   const bool solidCopy = in.Code == PatternCopy && in.Brush->IsSolid() && !in.Brush->HasTransparency();
   if (solidCopy && dest.Format() == pf32bit) {
-    for (int y = area.Top; y < area.Bottom; ++y)
-      FillSolidRow(reinterpret_cast<std::uint32_t*>(dest.ScanLine(y)) + area.Left, width, in.Brush->Tile[0]);
+    FillSolid(dest, area, in.Brush->Tile[0]);
     return;
   }
   if (solidCopy) {

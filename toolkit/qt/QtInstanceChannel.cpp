@@ -1,21 +1,29 @@
 #include "toolkit/controls/InstanceChannel.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <map>
 
 #include "toolkit/win/MessageQueue.h"
+
+// The local socket is a plain Unix domain socket: the program needs no
+// network library for it.
 
 namespace {
 
@@ -54,6 +62,54 @@ quint32 LengthOf(const QByteArray& bytes) {
   return length;
 }
 
+// A socket's descriptor, closed with it.
+class TSocket {
+public:
+  explicit TSocket(int flags = 0) : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0)) {}
+  explicit TSocket(int fd, bool) : fd_(fd) {}
+  ~TSocket() {
+    if (fd_ >= 0) close(fd_);
+  }
+  TSocket(const TSocket&) = delete;
+  TSocket& operator=(const TSocket&) = delete;
+  int Fd() const { return fd_; }
+
+private:
+  int fd_;
+};
+
+// False when the path does not fit a socket address.
+bool AddressOf(const QByteArray& path, sockaddr_un& address) {
+  address = {};
+  address.sun_family = AF_UNIX;
+  if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+  return true;
+}
+
+int Remaining(const QDeadlineTimer& deadline) { return static_cast<int>(std::max<qint64>(1, deadline.remainingTime())); }
+
+// Waits until the socket is ready for the events, within the bound.
+bool Await(int fd, short events, const QDeadlineTimer& deadline) {
+  pollfd watched{fd, events, 0};
+  while (true) {
+    const int ready = poll(&watched, 1, Remaining(deadline));
+    if (ready > 0) return true;
+    if (ready == 0 || errno != EINTR || deadline.hasExpired()) return false;
+  }
+}
+
+bool WriteAll(int fd, const QByteArray& bytes, const QDeadlineTimer& deadline) {
+  qsizetype written = 0;
+  while (written < bytes.size()) {
+    if (!Await(fd, POLLOUT, deadline)) return false;
+    const ssize_t sent = send(fd, bytes.constData() + written, static_cast<std::size_t>(bytes.size() - written), MSG_NOSIGNAL);
+    if (sent < 0 && errno != EINTR && errno != EAGAIN) return false;
+    if (sent > 0) written += sent;
+  }
+  return true;
+}
+
 }  // namespace
 
 class TInstanceChannel::TImpl {
@@ -64,8 +120,16 @@ public:
     const QString name = folder + "/" + NameOf(key);
     lock_ = std::make_unique<QLockFile>(name + ".lock");
     lock_->setStaleLockTime(0);  // only a dead owner makes it stale
-    socketPath_ = name + ".socket";
+    socketPath_ = QFile::encodeName(name + ".socket");
   }
+  ~TImpl() {
+    connections_.clear();
+    if (!listening_) return;
+    listening_.reset();
+    unlink(socketPath_.constData());
+  }
+  TImpl(const TImpl&) = delete;
+  TImpl& operator=(const TImpl&) = delete;
 
   bool Claim() {
     if (first_) return true;
@@ -74,12 +138,20 @@ public:
     return first_ = true;
   }
 
+  // Bound, made the user's alone and only then listening: nobody else
+  // can connect in between.
   void Listen() {
-    if (!first_ || socketPath_.isEmpty() || server_.isListening()) return;
-    QLocalServer::removeServer(socketPath_);  // left by a holder that died
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (server_.listen(socketPath_))
-      QObject::connect(&server_, &QLocalServer::newConnection, [this] { AcceptPending(); });
+    sockaddr_un address;
+    if (!first_ || listening_ || !AddressOf(socketPath_, address)) return;
+    unlink(socketPath_.constData());  // left by a holder that died
+    auto server = std::make_unique<TSocket>(SOCK_NONBLOCK);
+    if (server->Fd() < 0 || bind(server->Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return;
+    if (chmod(socketPath_.constData(), S_IRUSR | S_IWUSR) != 0 || listen(server->Fd(), SOMAXCONN) != 0) {
+      unlink(socketPath_.constData());
+      return;
+    }
+    listening_ = std::make_unique<TListening>(std::move(server));
+    QObject::connect(&listening_->Notifier, &QSocketNotifier::activated, [this] { AcceptPending(); });
   }
 
   bool IsFirst() const { return first_; }
@@ -87,57 +159,85 @@ public:
   bool Send(const std::string& text, int timeoutMilliseconds) {
     if (socketPath_.isEmpty() || text.size() > MaxMessageBytes) return false;
     const QDeadlineTimer deadline(timeoutMilliseconds);
-    QLocalSocket socket;
-    if (!Connect(socket, deadline)) return false;
-    socket.write(Header(static_cast<quint32>(text.size())) + QByteArray::fromStdString(text));
-    while (socket.bytesToWrite() > 0)
-      if (!socket.waitForBytesWritten(Remaining(deadline))) return false;
-    while (socket.bytesAvailable() < 1)
-      if (!socket.waitForReadyRead(Remaining(deadline))) return false;
-    return socket.read(1) == QByteArray(1, Acknowledgement);
+    std::unique_ptr<TSocket> socket = Connect(deadline);
+    if (!socket) return false;
+    if (!WriteAll(socket->Fd(), Header(static_cast<quint32>(text.size())) + QByteArray::fromStdString(text), deadline))
+      return false;
+    char answer = 0;
+    while (Await(socket->Fd(), POLLIN, deadline)) {
+      const ssize_t got = recv(socket->Fd(), &answer, 1, 0);
+      if (got == 1) return answer == Acknowledgement;
+      if (got == 0 || (errno != EINTR && errno != EAGAIN)) return false;
+    }
+    return false;
   }
 
 private:
-  static int Remaining(const QDeadlineTimer& deadline) { return static_cast<int>(std::max<qint64>(1, deadline.remainingTime())); }
+  struct TListening {
+    explicit TListening(std::unique_ptr<TSocket> server)
+        : Server(std::move(server)), Notifier(Server->Fd(), QSocketNotifier::Read) {}
+    std::unique_ptr<TSocket> Server;
+    QSocketNotifier Notifier;
+  };
+  // A connection and what it has sent so far. A connection that is done
+  // waits, silent, until the next one comes: a notifier must not go in
+  // its own signal.
+  struct TConnection {
+    explicit TConnection(int fd) : Socket(fd, true), Notifier(fd, QSocketNotifier::Read) {}
+    void Finish() {
+      Notifier.setEnabled(false);
+      Done = true;
+    }
+    TSocket Socket;
+    QSocketNotifier Notifier;
+    QByteArray Received;
+    bool Done = false;
+  };
 
   // The first process may still be starting: its socket appears a moment
   // after its lock.
-  bool Connect(QLocalSocket& socket, const QDeadlineTimer& deadline) {
+  std::unique_ptr<TSocket> Connect(const QDeadlineTimer& deadline) const {
+    sockaddr_un address;
+    if (!AddressOf(socketPath_, address)) return nullptr;
     while (true) {
-      socket.connectToServer(socketPath_);
-      if (socket.waitForConnected(Remaining(deadline))) return true;
-      socket.abort();
-      if (deadline.hasExpired()) return false;
+      auto socket = std::make_unique<TSocket>();
+      if (socket->Fd() >= 0 && connect(socket->Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return socket;
+      if (deadline.hasExpired()) return nullptr;
       QThread::msleep(20);
     }
   }
 
   void AcceptPending() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-      QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { Receive(*socket); });
-      QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket] {
-        received_.erase(socket);
-        socket->deleteLater();
-      });
+    std::erase_if(connections_, [](const auto& entry) { return entry.second->Done; });
+    while (true) {
+      const int fd = accept4(listening_->Server->Fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (fd < 0) return;
+      auto connection = std::make_unique<TConnection>(fd);
+      QObject::connect(&connection->Notifier, &QSocketNotifier::activated, [this, fd] { Receive(*connections_.at(fd)); });
+      connections_[fd] = std::move(connection);
     }
   }
 
   // Each connection carries one text. It is acknowledged before it is
-  // handed on, so that a long handler cannot make the sender give up.
-  void Receive(QLocalSocket& socket) {
-    QByteArray& received = received_[&socket];
-    received.append(socket.readAll());
-    if (received.size() < HeaderBytes) return;
-    const quint32 length = LengthOf(received);
-    if (length > MaxMessageBytes) return socket.abort();
-    if (static_cast<quint32>(received.size()) < HeaderBytes + length) return;
+  // handed on, so that a long handler cannot make the sender give up. A
+  // text too long, or a sender gone before its end, is dropped.
+  void Receive(TConnection& connection) {
+    const int fd = connection.Socket.Fd();
+    char buffer[4096];
+    ssize_t got;
+    while ((got = recv(fd, buffer, sizeof buffer, 0)) > 0) connection.Received.append(buffer, got);
+    const bool ended = got == 0 || (errno != EAGAIN && errno != EINTR);
+    const QByteArray& received = connection.Received;
+    const quint32 length = received.size() >= HeaderBytes ? LengthOf(received) : 0;
+    const bool whole = received.size() >= HeaderBytes && received.size() - HeaderBytes >= static_cast<qsizetype>(length);
+    if (length > MaxMessageBytes || (!whole && ended)) return connection.Finish();
+    if (!whole) return;
     const std::string text = received.mid(HeaderBytes, length).toStdString();
-    received_.erase(&socket);
-    socket.write(QByteArray(1, Acknowledgement));
     // A sender that stopped waiting (this process was hung meanwhile) has
     // run on its own: its text is not run twice.
-    const bool taken = socket.flush() && socket.state() == QLocalSocket::ConnectedState;
-    socket.disconnectFromServer();
+    const bool taken = send(fd, &Acknowledgement, 1, MSG_NOSIGNAL) == 1;
+    connection.Finish();
     if (taken) Deliver(text);
   }
 
@@ -152,11 +252,9 @@ private:
 
   TInstanceChannel& owner_;
   std::unique_ptr<QLockFile> lock_;
-  QString socketPath_;
-  // What each connection has sent so far; outlives the server, whose
-  // connections may report their end while it goes.
-  std::map<QLocalSocket*, QByteArray> received_;
-  QLocalServer server_;
+  QByteArray socketPath_;
+  std::unique_ptr<TListening> listening_;
+  std::map<int, std::unique_ptr<TConnection>> connections_;
   bool first_ = false;
 };
 

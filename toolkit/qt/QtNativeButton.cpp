@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <optional>
+#include <string>
+
 #include "toolkit/gdi/GdiBitmap.h"
 #include "toolkit/qt/QtBitmap.h"
 #include "toolkit/qt/QtNativeKinds.h"
@@ -35,13 +38,46 @@ private:
   bool automatic_;
 };
 
+bool IsCheckBox(DWORD type) {
+  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
+}
+
+bool IsRadioButton(DWORD type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }
+
+QAbstractButton* MakeButtonWidget(HWND window, QWidget* parent);
+
+// Before its widget is made, a button keeps its text and its check.
 class TNativeButton final : public TNativeWidget {
 public:
-  TNativeButton(HWND window, QAbstractButton* button) : TNativeWidget(window, button) {
-    QObject::connect(button, &QAbstractButton::clicked, Context(), [this] { NotifyCommand(BN_CLICKED); });
-  }
+  using TNativeWidget::TNativeWidget;
 
 protected:
+  QWidget* MakeWidget(QWidget* parent) override {
+    QAbstractButton* button = MakeButtonWidget(Window(), parent);
+    QObject::connect(button, &QAbstractButton::clicked, Context(), [this] { NotifyCommand(BN_CLICKED); });
+    return button;
+  }
+  void RestoreState() override {
+    SetText(keptText_.toStdString());
+    if (auto* checkBox = qobject_cast<QCheckBox*>(&button()); checkBox && keptTristate_) checkBox->setTristate(true);
+    SetCheck(keptCheck_);
+  }
+  TUnrealised UnrealisedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+    switch (message) {
+      case BM_GETCHECK: result = static_cast<LRESULT>(keptCheck_); return TUnrealised::Answered;
+      case BM_SETCHECK: KeepCheck(wParam); return TUnrealised::Answered;
+      case BM_GETSTATE:
+        result = static_cast<LRESULT>(keptCheck_ | (GetFocus() == Window() ? BST_FOCUS : 0));
+        return TUnrealised::Answered;
+      case BM_GETIMAGE: result = reinterpret_cast<LRESULT>(image_); return TUnrealised::Answered;
+      default: return TNativeWidget::UnrealisedMessage(message, wParam, lParam, result);
+    }
+  }
+  std::optional<std::string> KeptText() const override { return keptText_.toStdString(); }
+  bool KeepText(const std::string& text) override {
+    keptText_ = QString::fromStdString(text);
+    return true;
+  }
   bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
     switch (message) {
       case BM_CLICK: button().click(); return true;
@@ -65,14 +101,14 @@ protected:
     button().setShortcut(QKeySequence());
   }
   LRESULT DialogCode() const override {
-    if (qobject_cast<QRadioButton*>(&button())) return DLGC_BUTTON | DLGC_RADIOBUTTON;
-    if (!qobject_cast<QPushButton*>(&button())) return DLGC_BUTTON;
-    const bool isDefault = (GetWindowLongPtr(Window(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-    return DLGC_BUTTON | (isDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    if (IsRadioButton(Type())) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    if (IsCheckBox(Type())) return DLGC_BUTTON;
+    return DLGC_BUTTON | (Type() == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
   }
 
 private:
   QAbstractButton& button() const { return *static_cast<QAbstractButton*>(Widget()); }
+  DWORD Type() const { return static_cast<DWORD>(GetWindowLongPtr(Window(), GWL_STYLE)) & BS_TYPEMASK; }
 
   // The icon is a copy: the bitmap may change or go while the button shows
   // it. Its bottom-left pixel's colour is transparent, as in glyphs.
@@ -102,8 +138,21 @@ private:
     }
     button().setChecked(check == BST_CHECKED);
   }
+  // As SetCheck would leave the widget: a push button is never checked, a
+  // radio button has no third state, and a check box that had it keeps it.
+  void KeepCheck(WPARAM check) {
+    if (IsCheckBox(Type())) {
+      keptTristate_ = keptTristate_ || check == BST_INDETERMINATE;
+      keptCheck_ = check == BST_INDETERMINATE || check == BST_CHECKED ? check : BST_UNCHECKED;
+    } else if (IsRadioButton(Type())) {
+      keptCheck_ = check == BST_CHECKED ? BST_CHECKED : BST_UNCHECKED;
+    }
+  }
 
   HBITMAP image_ = nullptr;
+  QString keptText_;
+  WPARAM keptCheck_ = BST_UNCHECKED;
+  bool keptTristate_ = false;
 };
 
 QAbstractButton* MakeButtonWidget(HWND window, QWidget* parent) {
@@ -135,6 +184,6 @@ QAbstractButton* MakeButtonWidget(HWND window, QWidget* parent) {
 
 }  // namespace
 
-std::unique_ptr<TNativeWidget> MakeNativeButton(HWND window, QWidget* parent) {
-  return std::make_unique<TNativeButton>(window, MakeButtonWidget(window, parent));
+std::unique_ptr<TNativeWidget> MakeNativeButton(HWND window, QWidget* host) {
+  return std::make_unique<TNativeButton>(window, host);
 }

@@ -33,20 +33,23 @@ Qt::Alignment AlignmentOf(DWORD style) {
 
 class TNativeLineEdit final : public TNativeWidget {
 public:
-  TNativeLineEdit(HWND window, QWidget* parent) : TNativeWidget(window, new QLineEdit(parent)) {
-    const DWORD style = StyleOf(window);
-    edit().setFrame(false);
-    edit().setAlignment(AlignmentOf(style));
-    edit().setReadOnly(style & ES_READONLY);
-    if (style & ES_PASSWORD) edit().setEchoMode(QLineEdit::Password);
-    edit().setContextMenuPolicy(Qt::DefaultContextMenu);
-    QObject::connect(&edit(), &QLineEdit::textChanged, Context(), [this] {
+  using TNativeWidget::TNativeWidget;
+
+protected:
+  QWidget* MakeWidget(QWidget* parent) override {
+    auto* edit = new QLineEdit(parent);
+    const DWORD style = StyleOf(Window());
+    edit->setFrame(false);
+    edit->setAlignment(AlignmentOf(style));
+    edit->setReadOnly(style & ES_READONLY);
+    if (style & ES_PASSWORD) edit->setEchoMode(QLineEdit::Password);
+    edit->setContextMenuPolicy(Qt::DefaultContextMenu);
+    QObject::connect(edit, &QLineEdit::textChanged, Context(), [this] {
       NotifyCommand(EN_UPDATE);
       NotifyCommand(EN_CHANGE);
     });
+    return edit;
   }
-
-protected:
   bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
     switch (message) {
       case EM_GETSEL: result = AnswerSelection(edit().text(), Selection(), wParam, lParam); return true;
@@ -126,26 +129,29 @@ private:
 
 class TNativeTextEdit final : public TNativeWidget {
 public:
-  TNativeTextEdit(HWND window, QWidget* parent) : TNativeWidget(window, new TPlainTextEdit(parent)) {
-    const DWORD style = StyleOf(window);
-    edit().setFrameStyle(QFrame::NoFrame);
-    edit().setReadOnly(style & ES_READONLY);
-    edit().setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    edit().setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    QTextOption option = edit().document()->defaultTextOption();
+  using TNativeWidget::TNativeWidget;
+
+protected:
+  QWidget* MakeWidget(QWidget* parent) override {
+    auto* edit = new TPlainTextEdit(parent);
+    const DWORD style = StyleOf(Window());
+    edit->setFrameStyle(QFrame::NoFrame);
+    edit->setReadOnly(style & ES_READONLY);
+    edit->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    edit->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    QTextOption option = edit->document()->defaultTextOption();
     option.setAlignment(AlignmentOf(style) & Qt::AlignHorizontal_Mask);
-    if (GetWindowLongPtr(window, GWL_EXSTYLE) & WS_EX_RTLREADING) option.setTextDirection(Qt::RightToLeft);
-    edit().document()->setDefaultTextOption(option);
+    if (GetWindowLongPtr(Window(), GWL_EXSTYLE) & WS_EX_RTLREADING) option.setTextDirection(Qt::RightToLeft);
+    edit->document()->setDefaultTextOption(option);
     const bool wraps = !(style & (WS_HSCROLL | ES_AUTOHSCROLL));
-    edit().setLineWrapMode(wraps ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    edit().setTabChangesFocus(false);
-    QObject::connect(&edit(), &QPlainTextEdit::textChanged, Context(), [this] {
+    edit->setLineWrapMode(wraps ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    edit->setTabChangesFocus(false);
+    QObject::connect(edit, &QPlainTextEdit::textChanged, Context(), [this] {
       NotifyCommand(EN_UPDATE);
       NotifyCommand(EN_CHANGE);
     });
+    return edit;
   }
-
-protected:
   bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
     switch (message) {
       case EM_GETSEL: {
@@ -190,11 +196,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TNativeWidget> MakeNativeEdit(HWND window, QWidget* parent) {
-  if (StyleOf(window) & ES_MULTILINE) return MakeNativeTextEdit(window, parent);
-  return std::make_unique<TNativeLineEdit>(window, parent);
+std::unique_ptr<TNativeWidget> MakeNativeEdit(HWND window, QWidget* host) {
+  if (StyleOf(window) & ES_MULTILINE) return MakeNativeTextEdit(window, host);
+  return std::make_unique<TNativeLineEdit>(window, host);
 }
 
-std::unique_ptr<TNativeWidget> MakeNativeTextEdit(HWND window, QWidget* parent) {
-  return std::make_unique<TNativeTextEdit>(window, parent);
+std::unique_ptr<TNativeWidget> MakeNativeTextEdit(HWND window, QWidget* host) {
+  return std::make_unique<TNativeTextEdit>(window, host);
 }

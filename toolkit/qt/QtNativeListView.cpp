@@ -33,25 +33,28 @@ DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongPtr(window, 
 
 class TNativeListView final : public TNativeWidget, private IItemTreeOwner {
 public:
-  TNativeListView(HWND window, QWidget* parent) : TNativeWidget(window, MakeItemTree(parent, *this, {.FullRowSelect = false})) {
-    const DWORD style = StyleOf(window);
-    list().setFrameStyle(QFrame::NoFrame);
-    list().setRootIsDecorated(false);
-    list().setItemsExpandable(false);
-    list().setUniformRowHeights(true);
-    list().setColumnCount(0);
-    list().setHeaderHidden(style & LVS_NOCOLUMNHEADER);
-    list().header()->setStretchLastSection(false);
-    list().setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
-    list().setSelectionBehavior(QAbstractItemView::SelectRows);
-    QObject::connect(&list(), &QTreeWidget::itemSelectionChanged, Context(), [this] { ReportSelection(); });
-    QObject::connect(&list(), &QTreeWidget::itemDoubleClicked, Context(), [this] {
+  using TNativeWidget::TNativeWidget;
+
+protected:
+  QWidget* MakeWidget(QWidget* parent) override {
+    const DWORD style = StyleOf(Window());
+    QTreeWidget* list = MakeItemTree(parent, *this, {.FullRowSelect = false});
+    list->setFrameStyle(QFrame::NoFrame);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setColumnCount(0);
+    list->setHeaderHidden(style & LVS_NOCOLUMNHEADER);
+    list->header()->setStretchLastSection(false);
+    list->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QObject::connect(list, &QTreeWidget::itemSelectionChanged, Context(), [this] { ReportSelection(); });
+    QObject::connect(list, &QTreeWidget::itemDoubleClicked, Context(), [this] {
       NMHDR header;
       Notify(header, NM_DBLCLK);
     });
+    return list;
   }
-
-protected:
   bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
     const auto index = static_cast<int>(static_cast<intptr_t>(wParam));
     switch (message) {
@@ -108,7 +111,7 @@ protected:
     }
   }
   LRESULT DialogCode() const override {
-    return DLGC_WANTARROWS | DLGC_WANTCHARS | (ItemTreeEditing(list()) ? DLGC_WANTALLKEYS : 0);
+    return DLGC_WANTARROWS | DLGC_WANTCHARS | (Widget() && ItemTreeEditing(list()) ? DLGC_WANTALLKEYS : 0);
   }
   QWidget* KeyTarget() const override { return ItemTreeKeyTarget(list()); }
 
@@ -249,6 +252,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TNativeWidget> MakeNativeListView(HWND window, QWidget* parent) {
-  return std::make_unique<TNativeListView>(window, parent);
+std::unique_ptr<TNativeWidget> MakeNativeListView(HWND window, QWidget* host) {
+  return std::make_unique<TNativeListView>(window, host);
 }

@@ -4,7 +4,10 @@
 // LBN_SELCHANGE or CBN_SELCHANGE. Owner-drawn list items are painted by
 // the parent's WM_DRAWITEM into a bitmap of the item's size.
 
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -101,28 +104,29 @@ private:
 
 class TNativeListBox final : public TNativeWidget {
 public:
-  TNativeListBox(HWND window, QWidget* parent, bool checkable)
-      : TNativeWidget(window, new QListWidget(parent)),
-        delegate_(new TOwnerDrawDelegate(window, ODT_LISTBOX, Widget())),
-        checkable_(checkable) {
-    const DWORD style = StyleOf(window);
-    list().setFrameStyle(QFrame::NoFrame);
-    list().setItemDelegate(delegate_);
-    list().setUniformItemSizes(true);
-    delegate_->ItemHeight = list().fontMetrics().height() + 2;
-    delegate_->OwnerDraw = (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
-    list().setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    list().setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    QObject::connect(&list(), &QListWidget::currentRowChanged, Context(), [this] { NotifyCommand(LBN_SELCHANGE); });
-    QObject::connect(&list(), &QListWidget::itemDoubleClicked, Context(), [this] { NotifyCommand(LBN_DBLCLK); });
-    QObject::connect(&list(), &QListWidget::itemChanged, Context(), [this](QListWidgetItem* item) {
-      const QSignalBlocker blocker(list());
-      list().setCurrentItem(item);
-      NotifyCommand(LBN_NATIVECHECK);
-    });
-  }
+  TNativeListBox(HWND window, QWidget* host, bool checkable) : TNativeWidget(window, host), checkable_(checkable) {}
 
 protected:
+  QWidget* MakeWidget(QWidget* parent) override {
+    auto* list = new QListWidget(parent);
+    delegate_ = new TOwnerDrawDelegate(Window(), ODT_LISTBOX, list);
+    const DWORD style = StyleOf(Window());
+    list->setFrameStyle(QFrame::NoFrame);
+    list->setItemDelegate(delegate_);
+    list->setUniformItemSizes(true);
+    delegate_->ItemHeight = list->fontMetrics().height() + 2;
+    delegate_->OwnerDraw = (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+    list->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    QObject::connect(list, &QListWidget::currentRowChanged, Context(), [this] { NotifyCommand(LBN_SELCHANGE); });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, Context(), [this] { NotifyCommand(LBN_DBLCLK); });
+    QObject::connect(list, &QListWidget::itemChanged, Context(), [this](QListWidgetItem* item) {
+      const QSignalBlocker blocker(this->list());
+      this->list().setCurrentItem(item);
+      NotifyCommand(LBN_NATIVECHECK);
+    });
+    return list;
+  }
   bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
     switch (message) {
       case LB_ADDSTRING: result = Insert(Sorted() ? SortedPlace(lParam) : list().count(), lParam); return true;
@@ -229,7 +233,7 @@ private:
     return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(nearest), 1));
   }
 
-  TOwnerDrawDelegate* delegate_;
+  TOwnerDrawDelegate* delegate_ = nullptr;
   bool checkable_;
 };
 
@@ -275,30 +279,89 @@ private:
   bool dropped_ = false;
 };
 
+// Before its widget is made, a combo box keeps its items, its choice and
+// the length of its list; an editable one makes its widget for any change
+// of its text or choice.
 class TNativeComboBox final : public TNativeWidget {
 public:
-  TNativeComboBox(HWND window, QWidget* parent) : TNativeWidget(window, new TComboWidget(parent)) {
-    const DWORD style = StyleOf(window);
-    combo().setEditable((style & 0x3) != CBS_DROPDOWNLIST);
-    combo().setFrame(false);
-    combo().setInsertPolicy(QComboBox::NoInsert);
-    if (style & CBS_OWNERDRAWFIXED) {
-      auto* delegate = new TOwnerDrawDelegate(window, ODT_COMBOBOX, Widget());
-      delegate->OwnerDraw = true;
-      delegate->ItemHeight = combo().fontMetrics().height() + 2;
-      combo().setItemDelegate(delegate);
-      combo().OwnerDraw = delegate;
-    }
-    if (QLineEdit* edit = combo().lineEdit())
-      QObject::connect(edit, &QLineEdit::textEdited, Context(), [this] { NotifyCommand(CBN_EDITCHANGE); });
-    QObject::connect(&combo(), qOverload<int>(&QComboBox::currentIndexChanged), Context(),
-                     [this] { NotifyCommand(CBN_SELCHANGE); });
-    combo().OnDropped = [this](bool dropped) { NotifyCommand(dropped ? CBN_DROPDOWN : CBN_CLOSEUP); };
-  }
+  using TNativeWidget::TNativeWidget;
   // The widget goes later than this: it must not call back.
-  ~TNativeComboBox() override { combo().OnDropped = nullptr; }
+  ~TNativeComboBox() override {
+    if (Widget()) combo().OnDropped = nullptr;
+  }
 
 protected:
+  QWidget* MakeWidget(QWidget* parent) override {
+    auto* combo = new TComboWidget(parent);
+    const DWORD style = StyleOf(Window());
+    combo->setEditable(Editable());
+    combo->setFrame(false);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    if (style & CBS_OWNERDRAWFIXED) {
+      auto* delegate = new TOwnerDrawDelegate(Window(), ODT_COMBOBOX, combo);
+      delegate->OwnerDraw = true;
+      delegate->ItemHeight = combo->fontMetrics().height() + 2;
+      combo->setItemDelegate(delegate);
+      combo->OwnerDraw = delegate;
+    }
+    if (QLineEdit* edit = combo->lineEdit())
+      QObject::connect(edit, &QLineEdit::textEdited, Context(), [this] { NotifyCommand(CBN_EDITCHANGE); });
+    QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), Context(),
+                     [this] { NotifyCommand(CBN_SELCHANGE); });
+    combo->OnDropped = [this](bool dropped) { NotifyCommand(dropped ? CBN_DROPDOWN : CBN_CLOSEUP); };
+    return combo;
+  }
+  void RestoreState() override {
+    const QString editText = combo().currentText();
+    for (size_t index = 0; index < kept_.size(); ++index) {
+      combo().addItem(kept_[index].Text);
+      if (kept_[index].Data) combo().setItemData(static_cast<int>(index), QVariant::fromValue<qlonglong>(kept_[index].Data), DataRole);
+    }
+    combo().setCurrentIndex(keptCurrent_);
+    if (Editable()) combo().setEditText(editText);
+    if (keptVisible_) combo().setMaxVisibleItems(*keptVisible_);
+    kept_.clear();
+  }
+  TUnrealised UnrealisedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+    const auto count = static_cast<int>(kept_.size());
+    const auto index = static_cast<int>(static_cast<intptr_t>(wParam));
+    const bool valid = static_cast<intptr_t>(wParam) >= 0 && index < count;
+    switch (message) {
+      case CB_ADDSTRING: result = Keep(Sorted() ? KeptSortedPlace(lParam) : count, lParam); return TUnrealised::Answered;
+      case CB_INSERTSTRING: result = Keep(index < 0 ? count : index, lParam); return TUnrealised::Answered;
+      case CB_GETCOUNT: result = count; return TUnrealised::Answered;
+      case CB_GETCURSEL: result = keptCurrent_; return TUnrealised::Answered;
+      case CB_GETLBTEXT: result = valid ? CopyText(kept_[static_cast<size_t>(index)].Text, lParam) : CB_ERR; return TUnrealised::Answered;
+      case CB_GETLBTEXTLEN:
+        result = valid ? static_cast<LRESULT>(kept_[static_cast<size_t>(index)].Text.toStdString().size()) : CB_ERR;
+        return TUnrealised::Answered;
+      case CB_GETITEMDATA: result = valid ? static_cast<LRESULT>(kept_[static_cast<size_t>(index)].Data) : CB_ERR; return TUnrealised::Answered;
+      case CB_SETITEMDATA:
+        if (valid) kept_[static_cast<size_t>(index)].Data = static_cast<qlonglong>(lParam);
+        result = valid ? 0 : CB_ERR;
+        return TUnrealised::Answered;
+      case CB_SETMINVISIBLE: keptVisible_ = index; result = 1; return TUnrealised::Answered;
+      case CB_GETDROPPEDSTATE: result = 0; return TUnrealised::Answered;
+      case CB_SETCURSEL:
+        if (Editable()) return TUnrealised::NeedsWidget;
+        keptCurrent_ = valid ? index : -1;
+        result = valid ? index : CB_ERR;
+        return TUnrealised::Answered;
+      case CB_RESETCONTENT:
+        if (Editable()) return TUnrealised::NeedsWidget;
+        kept_.clear();
+        keptCurrent_ = -1;
+        return TUnrealised::Answered;
+      default: return TNativeWidget::UnrealisedMessage(message, wParam, lParam, result);
+    }
+  }
+  // A drop-down list shows its chosen item and ignores a text; an
+  // editable box's text is its edit's, which its widget keeps.
+  std::optional<std::string> KeptText() const override {
+    if (Editable()) return std::nullopt;
+    return keptCurrent_ < 0 ? std::string() : kept_[static_cast<size_t>(keptCurrent_)].Text.toStdString();
+  }
+  bool KeepText(const std::string&) override { return !Editable(); }
   bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
     switch (message) {
       case CB_ADDSTRING: result = Insert(Sorted() ? SortedPlace(lParam) : combo().count(), lParam); return true;
@@ -356,8 +419,14 @@ protected:
   LRESULT DialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
 private:
+  struct TKeptItem {
+    QString Text;
+    qlonglong Data = 0;
+  };
+
   TComboWidget& combo() const { return *static_cast<TComboWidget*>(Widget()); }
   bool Sorted() const { return (StyleOf(Window()) & CBS_SORT) != 0; }
+  bool Editable() const { return (StyleOf(Window()) & 0x3) != CBS_DROPDOWNLIST; }
   bool Valid(WPARAM index) const { return static_cast<intptr_t>(index) >= 0 && static_cast<int>(index) < combo().count(); }
   static bool Fail(LRESULT& result) {
     result = CB_ERR;
@@ -371,6 +440,17 @@ private:
   int SortedPlace(LPARAM lParam) const {
     return ::SortedPlace(combo().count(), TextParam(lParam), [this](int row) { return combo().itemText(row); });
   }
+  int KeptSortedPlace(LPARAM lParam) const {
+    return ::SortedPlace(static_cast<int>(kept_.size()), TextParam(lParam),
+                         [this](int row) { return kept_[static_cast<size_t>(row)].Text; });
+  }
+  // As Insert leaves the widget.
+  LRESULT Keep(int index, LPARAM lParam) {
+    if (index > static_cast<int>(kept_.size())) return CB_ERR;
+    kept_.insert(kept_.begin() + index, TKeptItem{TextParam(lParam)});
+    if (keptCurrent_ >= index) ++keptCurrent_;
+    return index;
+  }
   // Qt makes the first item of an empty list current; the platform's list stays without a choice.
   LRESULT Insert(int index, LPARAM lParam) {
     if (index > combo().count()) return CB_ERR;
@@ -383,18 +463,22 @@ private:
     });
     return index;
   }
+
+  std::vector<TKeptItem> kept_;
+  int keptCurrent_ = -1;
+  std::optional<int> keptVisible_;
 };
 
 }  // namespace
 
-std::unique_ptr<TNativeWidget> MakeNativeListBox(HWND window, QWidget* parent) {
-  return std::make_unique<TNativeListBox>(window, parent, false);
+std::unique_ptr<TNativeWidget> MakeNativeListBox(HWND window, QWidget* host) {
+  return std::make_unique<TNativeListBox>(window, host, false);
 }
 
-std::unique_ptr<TNativeWidget> MakeNativeCheckListBox(HWND window, QWidget* parent) {
-  return std::make_unique<TNativeListBox>(window, parent, true);
+std::unique_ptr<TNativeWidget> MakeNativeCheckListBox(HWND window, QWidget* host) {
+  return std::make_unique<TNativeListBox>(window, host, true);
 }
 
-std::unique_ptr<TNativeWidget> MakeNativeComboBox(HWND window, QWidget* parent) {
-  return std::make_unique<TNativeComboBox>(window, parent);
+std::unique_ptr<TNativeWidget> MakeNativeComboBox(HWND window, QWidget* host) {
+  return std::make_unique<TNativeComboBox>(window, host);
 }

@@ -57,23 +57,34 @@ private:
 
 class TNativeRichEdit final : public TNativeWidget {
 public:
-  TNativeRichEdit(HWND window, QWidget* parent)
-      : TNativeWidget(window, new TRichTextEdit(parent, (GetWindowLongPtr(window, GWL_STYLE) & ES_MULTILINE) != 0)) {
-    const bool multiLine = (GetWindowLongPtr(window, GWL_STYLE) & ES_MULTILINE) != 0;
-    edit().setFrameStyle(QFrame::NoFrame);
-    edit().setAcceptRichText(false);
-    edit().setTabChangesFocus(!multiLine);
-    edit().setReadOnly(GetWindowLongPtr(window, GWL_STYLE) & ES_READONLY);
-    if (!multiLine) {
-      edit().setLineWrapMode(QTextEdit::NoWrap);
-      edit().setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      edit().setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      edit().document()->setDocumentMargin(1);
-    }
-    QObject::connect(&edit(), &QTextEdit::textChanged, Context(), [this] { TextMayHaveChanged(); });
-  }
+  using TNativeWidget::TNativeWidget;
 
 protected:
+  QWidget* MakeWidget(QWidget* parent) override {
+    const auto style = GetWindowLongPtr(Window(), GWL_STYLE);
+    const bool multiLine = (style & ES_MULTILINE) != 0;
+    auto* edit = new TRichTextEdit(parent, multiLine);
+    edit->setFrameStyle(QFrame::NoFrame);
+    edit->setAcceptRichText(false);
+    edit->setTabChangesFocus(!multiLine);
+    edit->setReadOnly(style & ES_READONLY);
+    if (!multiLine) {
+      edit->setLineWrapMode(QTextEdit::NoWrap);
+      edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      edit->document()->setDocumentMargin(1);
+    }
+    QObject::connect(edit, &QTextEdit::textChanged, Context(), [this] { TextMayHaveChanged(); });
+    return edit;
+  }
+  TUnrealised UnrealisedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+    if (message == WM_NCCREATE) {
+      // The first text, set without notifying, is the one changes are measured from.
+      const char* name = reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName;
+      lastText_ = QString::fromUtf8(name ? name : "");
+    }
+    return TNativeWidget::UnrealisedMessage(message, wParam, lParam, result);
+  }
   bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
     switch (message) {
       case EM_GETSEL: {
@@ -97,12 +108,6 @@ protected:
       case WM_SETREDRAW: HoldLayout(wParam == 0); return false;
       case EM_SETCHARFORMAT: result = SetFormat(wParam, *reinterpret_cast<const CHARFORMAT*>(lParam)); return true;
       case EM_GETCHARFORMAT: GetFormat(*reinterpret_cast<CHARFORMAT*>(lParam)); result = 1; return true;
-      case WM_NCCREATE: {
-        // The first text, set without notifying, is the one changes are measured from.
-        const char* name = reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName;
-        lastText_ = QString::fromUtf8(name ? name : "");
-        return false;
-      }
       default: return false;
     }
   }
@@ -206,6 +211,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TNativeWidget> MakeNativeRichEdit(HWND window, QWidget* parent) {
-  return std::make_unique<TNativeRichEdit>(window, parent);
+std::unique_ptr<TNativeWidget> MakeNativeRichEdit(HWND window, QWidget* host) {
+  return std::make_unique<TNativeRichEdit>(window, host);
 }

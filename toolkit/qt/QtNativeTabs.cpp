@@ -15,14 +15,17 @@ TRect RectOf(const QRect& rect) { return {rect.left(), rect.top(), rect.right() 
 
 class TNativeTabControl final : public TNativeWidget {
 public:
-  TNativeTabControl(HWND window, QWidget* parent) : TNativeWidget(window, new QTabBar(parent)) {
-    tabs().setDrawBase(true);
-    tabs().setExpanding(false);
-    tabs().setUsesScrollButtons(true);
-    QObject::connect(&tabs(), &QTabBar::currentChanged, Context(), [this](int index) { UserChose(index); });
-  }
+  using TNativeWidget::TNativeWidget;
 
 protected:
+  QWidget* MakeWidget(QWidget* parent) override {
+    auto* tabs = new QTabBar(parent);
+    tabs->setDrawBase(true);
+    tabs->setExpanding(false);
+    tabs->setUsesScrollButtons(true);
+    QObject::connect(tabs, &QTabBar::currentChanged, Context(), [this](int index) { UserChose(index); });
+    return tabs;
+  }
   bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
     const auto index = static_cast<int>(static_cast<intptr_t>(wParam));
     switch (message) {
@@ -113,6 +116,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TNativeWidget> MakeNativeTabControl(HWND window, QWidget* parent) {
-  return std::make_unique<TNativeTabControl>(window, parent);
+std::unique_ptr<TNativeWidget> MakeNativeTabControl(HWND window, QWidget* host) {
+  return std::make_unique<TNativeTabControl>(window, host);
 }

@@ -34,29 +34,31 @@ DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongPtr(window, 
 
 class TNativeTreeView final : public TNativeWidget, private IItemTreeOwner {
 public:
-  TNativeTreeView(HWND window, QWidget* parent)
-      : TNativeWidget(window, MakeItemTree(parent, *this, {.HotTracking = (StyleOf(window) & TVS_TRACKSELECT) != 0})) {
-    const DWORD style = StyleOf(window);
-    tree().setHeaderHidden(true);
-    tree().setFrameStyle(QFrame::NoFrame);
-    tree().setRootIsDecorated(style & TVS_LINESATROOT);
-    tree().setItemsExpandable(true);
-    tree().setUniformRowHeights(true);
-    tree().setMouseTracking(true);
-    tree().setVerticalScrollBarPolicy((style & TVS_NOSCROLL) ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    QObject::connect(&tree(), &QTreeWidget::currentItemChanged, Context(),
+  using TNativeWidget::TNativeWidget;
+
+protected:
+  QWidget* MakeWidget(QWidget* parent) override {
+    const DWORD style = StyleOf(Window());
+    QTreeWidget* tree = MakeItemTree(parent, *this, {.HotTracking = (style & TVS_TRACKSELECT) != 0});
+    tree->setHeaderHidden(true);
+    tree->setFrameStyle(QFrame::NoFrame);
+    tree->setRootIsDecorated(style & TVS_LINESATROOT);
+    tree->setItemsExpandable(true);
+    tree->setUniformRowHeights(true);
+    tree->setMouseTracking(true);
+    tree->setVerticalScrollBarPolicy((style & TVS_NOSCROLL) ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, Context(),
                      [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) { SelectionChanged(current, previous); });
-    QObject::connect(&tree(), &QTreeWidget::itemExpanded, Context(),
+    QObject::connect(tree, &QTreeWidget::itemExpanded, Context(),
                      [this](QTreeWidgetItem* item) { ExpansionChanged(item, true); });
-    QObject::connect(&tree(), &QTreeWidget::itemCollapsed, Context(),
+    QObject::connect(tree, &QTreeWidget::itemCollapsed, Context(),
                      [this](QTreeWidgetItem* item) { ExpansionChanged(item, false); });
-    QObject::connect(&tree(), &QTreeWidget::itemDoubleClicked, Context(), [this] {
+    QObject::connect(tree, &QTreeWidget::itemDoubleClicked, Context(), [this] {
       NMHDR header;
       Notify(header, NM_DBLCLK);
     });
+    return tree;
   }
-
-protected:
   bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
     switch (message) {
       case TVM_INSERTITEM: result = reinterpret_cast<LRESULT>(Insert(*reinterpret_cast<const TVINSERTSTRUCT*>(lParam))); return true;
@@ -89,7 +91,7 @@ protected:
     }
   }
   LRESULT DialogCode() const override {
-    return DLGC_WANTARROWS | DLGC_WANTCHARS | (ItemTreeEditing(tree()) ? DLGC_WANTALLKEYS : 0);
+    return DLGC_WANTARROWS | DLGC_WANTCHARS | (Widget() && ItemTreeEditing(tree()) ? DLGC_WANTALLKEYS : 0);
   }
   QWidget* KeyTarget() const override { return ItemTreeKeyTarget(tree()); }
 
@@ -293,6 +295,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TNativeWidget> MakeNativeTreeView(HWND window, QWidget* parent) {
-  return std::make_unique<TNativeTreeView>(window, parent);
+std::unique_ptr<TNativeWidget> MakeNativeTreeView(HWND window, QWidget* host) {
+  return std::make_unique<TNativeTreeView>(window, host);
 }

@@ -2,6 +2,7 @@
 
 #include "toolkit/qt/QtNativeKinds.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QAbstractScrollArea>
@@ -100,20 +101,61 @@ int KeyOfControlCharacter(char32_t character) {
   }
 }
 
+// WM_GETTEXTLENGTH's and WM_GETTEXT's answers.
+LRESULT AnswerText(const std::string& text, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
+  if (wParam == 0 || !lParam) return 0;
+  const size_t count = std::min<size_t>(text.size(), wParam - 1);
+  text.copy(reinterpret_cast<char*>(lParam), count);
+  reinterpret_cast<char*>(lParam)[count] = '\0';
+  return static_cast<LRESULT>(count);
+}
+
+bool IsInput(UINT message) {
+  return (message >= WM_KEYDOWN && message <= WM_SYSKEYUP) || (message >= WM_MOUSEMOVE && message <= WM_MOUSEHWHEEL) ||
+         message == WM_CONTEXTMENU;
+}
+
+// Messages some kind of widget acts on beyond the ones every widget takes:
+// the control protocols (EM_*, BM_*, CB_*, LB_* and those from WM_USER on),
+// the redraw switch, the mouse's leaving and input.
+bool IsWidgetMessage(UINT message) {
+  return (message >= EM_GETSEL && message <= BM_SETIMAGE) || (message >= CB_ADDSTRING && message <= LB_ITEMFROMPOINT) ||
+         message >= WM_USER || message == WM_SETREDRAW || message == WM_MOUSELEAVE || IsInput(message);
+}
+
 }  // namespace
 
 bool DeliveringNativeInput() { return Delivering != nullptr; }
 
-TNativeWidget::TNativeWidget(HWND window, QWidget* widget)
-    : window_(window), widget_(widget), filter_(new TInputFilter(*this)) {
+TNativeWidget::TNativeWidget(HWND window, QWidget* host) : window_(window), host_(host), filter_(new TInputFilter(*this)) {}
+
+TNativeWidget::~TNativeWidget() { delete filter_; }
+
+// Made late, the widget goes below the windows made in the host before it,
+// as it would have gone made first.
+void TNativeWidget::Realise() {
+  if (widget_) return;
+  widget_ = MakeWidget(host_);
   // The toolkit decides focus and keys: no Tab chain, no focus by click.
   widget_->setFocusPolicy(Qt::NoFocus);
   widget_->setAttribute(Qt::WA_NoMousePropagation);
   WatchInput(widget_);
+  widget_->lower();
   widget_->show();
+  {
+    // The window's first text is no change.
+    const QSignalBlocker blocker(widget_);
+    SetText(initialText_);
+  }
+  if (colors_) ApplyColors();
+  if (font_) ApplyFont();
+  {
+    const QSignalBlocker blocker(widget_);
+    RestoreState();
+  }
+  PlaceInClientArea();
 }
-
-TNativeWidget::~TNativeWidget() { delete filter_; }
 
 void TNativeWidget::WatchInput(QObject* object) {
   object->installEventFilter(filter_);
@@ -145,34 +187,66 @@ bool TNativeWidget::FilterEvent(QObject* watched, QEvent* event) {
   }
 }
 
-bool TNativeWidget::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  result = 0;
-  if (ControlMessage(message, wParam, lParam, result)) return true;
+TNativeWidget::TUnrealised TNativeWidget::UnrealisedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
     case WM_NCCREATE: {
-      // The window's first text is no change.
-      const QSignalBlocker blocker(widget_);
       const char* name = reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName;
-      SetText(name ? name : "");
-      return false;
+      initialText_ = name ? name : "";
+      KeepText(initialText_);
+      return TUnrealised::Passed;
     }
+    case WM_SETTEXT:
+      return KeepText(lParam ? reinterpret_cast<const char*>(lParam) : "") ? TUnrealised::Passed : TUnrealised::NeedsWidget;
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: {
+      const std::optional<std::string> text = KeptText();
+      if (!text) return TUnrealised::NeedsWidget;
+      result = AnswerText(*text, message, wParam, lParam);
+      return TUnrealised::Answered;
+    }
+    case WM_SETFONT: font_ = wParam; return TUnrealised::Answered;
+    case WM_GETFONT: result = static_cast<LRESULT>(font_); return TUnrealised::Answered;
+    case CM_NATIVECOLORS: colors_.emplace(wParam, lParam); return TUnrealised::Answered;
+    case WM_GETDLGCODE: result = DialogCode(); return TUnrealised::Answered;
+    // The focus cannot be inside a widget not made yet.
+    case WM_SIZE:
+    case WM_KILLFOCUS: return TUnrealised::Passed;
+    case WM_SETFOCUS: return TUnrealised::NeedsWidget;
+    case WM_PAINT:
+    case WM_PRINTCLIENT: return wParam ? TUnrealised::NeedsWidget : TUnrealised::Passed;
+    case WM_VSCROLL:
+    case WM_HSCROLL: return lParam ? TUnrealised::Passed : TUnrealised::NeedsWidget;
+    default: return IsWidgetMessage(message) ? TUnrealised::NeedsWidget : TUnrealised::Passed;
+  }
+}
+
+bool TNativeWidget::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  result = 0;
+  if (!widget_) {
+    switch (UnrealisedMessage(message, wParam, lParam, result)) {
+      case TUnrealised::Answered: return true;
+      case TUnrealised::Passed: return false;
+      case TUnrealised::NeedsWidget: Realise(); break;
+    }
+    result = 0;
+  }
+  if (ControlMessage(message, wParam, lParam, result)) return true;
+  switch (message) {
     case WM_SIZE: PlaceInClientArea(); return false;
     case WM_SETTEXT:
       SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
       return false;
-    case WM_GETTEXTLENGTH: result = static_cast<LRESULT>(Text().size()); return true;
-    case WM_GETTEXT: {
-      const std::string text = Text();
-      if (wParam == 0 || !lParam) return true;
-      const size_t count = std::min<size_t>(text.size(), wParam - 1);
-      text.copy(reinterpret_cast<char*>(lParam), count);
-      reinterpret_cast<char*>(lParam)[count] = '\0';
-      result = static_cast<LRESULT>(count);
+    case WM_GETTEXTLENGTH:
+    case WM_GETTEXT: result = AnswerText(Text(), message, wParam, lParam); return true;
+    case WM_SETFONT:
+      font_ = wParam;
+      ApplyFont();
       return true;
-    }
-    case WM_SETFONT: ApplyFont(wParam); return true;
     case WM_GETFONT: result = static_cast<LRESULT>(font_); return true;
-    case CM_NATIVECOLORS: ApplyColors(wParam, lParam); return true;
+    case CM_NATIVECOLORS:
+      colors_.emplace(wParam, lParam);
+      ApplyColors();
+      return true;
     case WM_SETFOCUS: {
       // Qt's views make an item current when they get the focus; the platform's lists do not choose by focus.
       const QSignalBlocker blocker(widget_);
@@ -281,6 +355,7 @@ std::string TNativeWidget::Text() const { return widget_->windowTitle().toStdStr
 void TNativeWidget::SetText(const std::string& text) { widget_->setWindowTitle(QString::fromStdString(text)); }
 
 bool TNativeWidget::ScrollInfo(int bar, SCROLLINFO& info) {
+  Realise();
   auto* area = qobject_cast<QAbstractScrollArea*>(widget_);
   if (!area) return false;
   const QScrollBar* scrollBar = bar == SB_VERT ? area->verticalScrollBar() : area->horizontalScrollBar();
@@ -327,7 +402,8 @@ void TNativeWidget::Render(LPARAM dc) {
 }
 
 // The text colour is the enabled one's; disabled, the text is grey.
-void TNativeWidget::ApplyColors(WPARAM background, LPARAM text) {
+void TNativeWidget::ApplyColors() {
+  const auto [background, text] = *colors_;
   QPalette palette = widget_->palette();
   palette.setColor(QPalette::Base, QColorOf(static_cast<TColor>(background)));
   for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
@@ -337,10 +413,9 @@ void TNativeWidget::ApplyColors(WPARAM background, LPARAM text) {
   widget_->setPalette(palette);
 }
 
-void TNativeWidget::ApplyFont(WPARAM font) {
-  font_ = font;
-  if (!font) return;
-  widget_->setFont(QFontOfHandle(reinterpret_cast<HFONT>(font)));
+void TNativeWidget::ApplyFont() {
+  if (!font_) return;
+  widget_->setFont(QFontOfHandle(reinterpret_cast<HFONT>(font_)));
   // A kind whose area follows its text (a tab bar) grows or shrinks with the font.
   PlaceInClientArea();
 }
@@ -360,7 +435,7 @@ LRESULT TNativeWidget::Notify(NMHDR& header, UINT code) const {
   return result;
 }
 
-std::unique_ptr<TNativeWidget> CreateNativeWidget(const std::string& name, HWND window, QWidget* parent) {
+std::unique_ptr<TNativeWidget> CreateNativeWidget(const std::string& name, HWND window, QWidget* host) {
   using TMaker = std::unique_ptr<TNativeWidget> (*)(HWND, QWidget*);
   static const std::pair<const char*, TMaker> kinds[] = {
       // An edit of several lines (ES_MULTILINE) is a plain-text edit.
@@ -379,6 +454,6 @@ std::unique_ptr<TNativeWidget> CreateNativeWidget(const std::string& name, HWND 
       {"QTreeWidget:report", &MakeNativeListView},
   };
   for (const auto& [kindName, make] : kinds)
-    if (name == kindName) return make(window, parent);
+    if (name == kindName) return make(window, host);
   return nullptr;
 }

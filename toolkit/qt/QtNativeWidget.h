@@ -5,9 +5,18 @@
 // reported to the window core instead of reaching the widget; the window's
 // default procedure (NativeWindowProc) hands it back through Message. Each
 // kind of widget answers its control protocol in ControlMessage.
+//
+// A Qt widget is costly to make, and most windows are made hidden at
+// start-up: the widget is made when its window first shows (Realise), or
+// earlier when a message needs it. Until then the window's text, font and
+// colours are kept for it, and a kind may keep more of its state and
+// answer its messages from that (UnrealisedMessage), exactly as its widget
+// would; made, the widget takes over what was kept.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "toolkit/base/Handles.h"
 #include "toolkit/base/Rect.h"
@@ -20,11 +29,16 @@ struct SCROLLINFO;
 
 class TNativeWidget {
 public:
-  // Widget: made by the kind, a child of the host widget; the host deletes it.
-  TNativeWidget(HWND window, QWidget* widget);
+  // Host: the window's host widget, the parent of the widget once it is
+  // made; the host deletes the widget.
+  TNativeWidget(HWND window, QWidget* host);
   virtual ~TNativeWidget();
   TNativeWidget(const TNativeWidget&) = delete;
   TNativeWidget& operator=(const TNativeWidget&) = delete;
+
+  // Makes the widget, if it is not made yet, with everything kept for it.
+  void Realise();
+  bool Realised() const { return widget_ != nullptr; }
 
   // The default procedure's handling; false leaves the message to DefWindowProc.
   bool Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -35,13 +49,34 @@ public:
   bool FilterEvent(QObject* watched, QEvent* event);
 
 protected:
+  // What a message is to a window whose widget is not made yet.
+  enum class TUnrealised {
+    Answered,     // answered from what is kept (Message returns true)
+    Passed,       // the widget would leave it alone (Message returns false)
+    NeedsWidget,  // only the widget can answer: it is made first
+  };
+
   HWND Window() const { return window_; }
+  // Null until the widget is made.
   QWidget* Widget() const { return widget_; }
-  // The kind's protocol (EM_*, LB_*, ...); false for messages it does not answer.
+  // The kind's widget, a child of Parent, set up and connected; made once.
+  virtual QWidget* MakeWidget(QWidget* parent) = 0;
+  // Gives the widget just made what the kind kept for it, notifying nothing.
+  virtual void RestoreState() {}
+  // A message to the window before its widget is made. The kind answers
+  // what it keeps the state of and hands the rest to this one, which keeps
+  // the window's text, font and colours and passes what no widget answers.
+  virtual TUnrealised UnrealisedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // The kind's protocol (EM_*, LB_*, ...) once the widget is made; false for messages it does not answer.
   virtual bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) = 0;
   virtual std::string Text() const;
   virtual void SetText(const std::string& text);
-  // WM_GETDLGCODE's answer.
+  // Before the widget is made: the text it would answer, for a kind that
+  // keeps it (none: the widget is needed), and a new text taken without it
+  // (false: the widget is needed).
+  virtual std::optional<std::string> KeptText() const { return std::nullopt; }
+  virtual bool KeepText(const std::string&) { return false; }
+  // WM_GETDLGCODE's answer, also before the widget is made.
   virtual LRESULT DialogCode() const { return 0; }
   // Whether a click gives the window the focus.
   virtual bool FocusOnClick() const { return true; }
@@ -66,21 +101,26 @@ private:
   void DeliverWheel(UINT message, WPARAM wParam, LPARAM lParam);
   void DeliverContextMenu(LPARAM lParam);
   void Render(LPARAM dc);
-  void ApplyColors(WPARAM background, LPARAM text);
-  void ApplyFont(WPARAM font);
+  void ApplyColors();
+  void ApplyFont();
   void Scroll(int bar, WORD request);
 
   HWND window_;
-  QWidget* widget_;
+  QWidget* host_;
+  QWidget* widget_ = nullptr;
   QObject* filter_;
   QWidget* pressTarget_ = nullptr;
   // Where the widget's area starts in the client area.
   TPoint areaOffset_{0, 0};
   WPARAM font_ = 0;
+  // CM_NATIVECOLORS's background and text (RGB values); none until it comes.
+  std::optional<std::pair<WPARAM, LPARAM>> colors_;
+  // The window's first text, given to the widget when it is made.
+  std::string initialText_;
 };
 
-// The widget a class names ("QLineEdit", "QPushButton", ...) as a child of
-// the host widget parent; null for names no kind makes.
-std::unique_ptr<TNativeWidget> CreateNativeWidget(const std::string& name, HWND window, QWidget* parent);
+// The native widget a class names ("QLineEdit", "QPushButton", ...), to be
+// made as a child of the host widget; null for names no kind makes.
+std::unique_ptr<TNativeWidget> CreateNativeWidget(const std::string& name, HWND window, QWidget* host);
 // Whether an input event on its way now is one a default procedure is handing to its widget.
 bool DeliveringNativeInput();

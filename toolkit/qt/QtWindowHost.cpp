@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QShowEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QThread>
@@ -123,6 +124,9 @@ public:
     setFocusPolicy(parent ? Qt::NoFocus : Qt::StrongFocus);
   }
 
+  // The widget inside, if the window's class names one.
+  TNativeWidget* Native = nullptr;
+
 protected:
   bool event(QEvent* event) override {
     switch (event->type()) {
@@ -145,6 +149,12 @@ protected:
         return QWidget::event(event);
       default: return QWidget::event(event);
     }
+  }
+
+  // The native widget is made when its window first shows.
+  void showEvent(QShowEvent* event) override {
+    if (Native) Guarded([this] { Native->Realise(); });
+    QWidget::showEvent(event);
   }
 
   void paintEvent(QPaintEvent* event) override {
@@ -216,12 +226,15 @@ public:
     Widgets()[window] = widget_;
     if (!parent) StayWithOwner();
     WNDCLASS windowClass;
-    if (GetClassInfo(GetClassName(window), windowClass) && !windowClass.NativeWidget.empty())
+    if (GetClassInfo(GetClassName(window), windowClass) && !windowClass.NativeWidget.empty()) {
       native_ = CreateNativeWidget(windowClass.NativeWidget, window, widget_);
+      widget_->Native = native_.get();
+    }
   }
   // The widget may be the one whose event is running now (a close button
   // that destroys its window): it goes once Qt is done with it.
   ~TQtWindowHost() override {
+    widget_->Native = nullptr;
     native_.reset();
     Widgets().erase(window_);
     widget_->hide();
