@@ -2,10 +2,12 @@
 // The main window with its engine, its program folders and settings in a
 // temporary folder of their own, for the benchmarks of the shell's windows.
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -36,7 +38,7 @@ public:
     AppSounds.reset();
     Storage.reset();
     SetAppFolder("");
-    std::filesystem::remove_all(folder_);
+    RemoveFolder();
   }
   TMainWindowBench(const TMainWindowBench&) = delete;
   TMainWindowBench& operator=(const TMainWindowBench&) = delete;
@@ -51,6 +53,18 @@ public:
   TMainForm* Form;
 
 private:
+  // The desktop's database tools, started in the background when the window
+  // registers its file type, may still be writing into the folder: removal
+  // is tried again until nothing is left.
+  void RemoveFolder() const {
+    std::error_code error;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::filesystem::remove_all(folder_, error);
+      if (!std::filesystem::exists(folder_, error)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
   std::filesystem::path folder_;
   std::unique_ptr<TImages> images_;
 };
