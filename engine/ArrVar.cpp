@@ -4,6 +4,7 @@
 
 #include "engine/Kind.h"
 #include "engine/MessageChannel.h"
+#include "runtime/StackSpace.h"
 #include "runtime/StorageLimit.h"
 
 bool IsCompactElem(const TKind* kind) {
@@ -68,6 +69,7 @@ bool TArrVar::Assign(const TVar& source, bool setInitial) {
     }
     return true;
   }
+  RequireNestedLevelStack();
   bool taken = true;
   TSlotVar view, sourceView;
   for (std::int32_t p = 0; p < count_; ++p)

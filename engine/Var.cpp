@@ -10,6 +10,7 @@
 #include "engine/MethodVar.h"
 #include "runtime/PublishedProperties.h"
 #include "runtime/Exceptions.h"
+#include "runtime/StackSpace.h"
 #include "runtime/StorageLimit.h"
 
 namespace {
@@ -270,6 +271,7 @@ void TRecVar::Reset() {
 bool TRecVar::Assign(const TVar& source, bool setInitial) {
   auto* record = dynamic_cast<const TRecVar*>(&source);
   QASSERT(record != nullptr, "959F1686");
+  RequireNestedLevelStack();
   bool taken = true;
   for (int i = 0; i < FieldCount(); ++i) taken = Field(i)->Assign(*record->Field(i), setInitial) && taken;
   return taken;

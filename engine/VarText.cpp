@@ -8,6 +8,7 @@
 #include "engine/RunFlags.h"
 #include "engine/RunState.h"
 #include "engine/Stds.h"
+#include "runtime/StackSpace.h"
 
 std::int32_t ListLevel = 0;
 std::string ListLabel;
@@ -68,6 +69,7 @@ std::string SetText(const TSetVar& set) {
 }
 
 std::string ArrayText(const TArrVar& array, bool quote, bool useTypeRoutines, std::size_t limit) {
+  RequireNestedLevelStack();
   TSlotVar view;
   return "{" +
          Join(array.Count(), ", ", limit,
@@ -78,6 +80,7 @@ std::string ArrayText(const TArrVar& array, bool quote, bool useTypeRoutines, st
 }
 
 std::string RecordText(const TRecVar& record, bool quote, bool useTypeRoutines, std::size_t limit) {
+  RequireNestedLevelStack();
   return "(" +
          Join(record.FieldCount(), "; ", limit,
               [&](int i, std::size_t left) {
@@ -140,6 +143,7 @@ std::string VarToText(TVar* var, bool quote, bool useTypeRoutines, std::size_t l
 void ListVar(TVar* var, const std::string& label, int level, TLineKind lineKind) {
   var = Shown(var);
   if (!var) return;
+  RequireNestedLevelStack();
   TListingScope listing(level, label, lineKind);
   // An output routine stopped by an abort has listed what it could.
   if ((Stds && Stds->Output(*var)) || AbortFlag) return;

@@ -179,12 +179,17 @@ void TXBuilder::Evaluate(const std::string& text, bool multiLine, bool show, std
   if (!tree || !tree->Evaluate()) return;
   TVar* result = tree->ResultVar();
   if (result) {
-    if (show) ShowResult(result, multiLine);
-    // A listing opens as deep as the user wants to see it at once.
-    if (show && multiLine) ExpandMessageLevels(Params.ShowLevel);
-    auto* scalar = dynamic_cast<TBaseVar*>(result);
-    value = VariantOf(scalar ? scalar->GetValue() : NoneValue);
-    UpdateAns(result);
+    try {
+      if (show) ShowResult(result, multiLine);
+      // A listing opens as deep as the user wants to see it at once.
+      if (show && multiLine) ExpandMessageLevels(Params.ShowLevel);
+      auto* scalar = dynamic_cast<TBaseVar*>(result);
+      value = VariantOf(scalar ? scalar->GetValue() : NoneValue);
+      UpdateAns(result);
+    } catch (const ENestingTooDeep& refused) {
+      // A value too deep for the stack left to list or copy into ans.
+      ReportError(refused.what(), NoPosition, nullptr);
+    }
   } else {
     value = VariantOf(NoneValue);
   }

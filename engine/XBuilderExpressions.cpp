@@ -585,12 +585,20 @@ std::unique_ptr<TExpression> TXBuilder::CompileRow() {
   return CompileTensor();
 }
 
+// Each level of nested braces copies the constant levels inside it, deep
+// in the compiler's own recursion: where the stack cannot hold the copy,
+// the nesting is refused there.
 std::unique_ptr<TExpression> TXBuilder::FoldTensor(std::unique_ptr<TTensorExpr> tensor) {
-  if (!tensor->EvaluateConst()) return tensor;
-  TVar* built = tensor->ResultVar();
-  std::unique_ptr<TVar> constant = MakeVar(std::string(), built->Kind(), true, NoneValue, CurLib);
-  constant->Assign(*built, false);
-  return std::make_unique<TCVarExpr>(tensor->Pos(), std::move(constant), CurLib);
+  try {
+    if (!tensor->EvaluateConst()) return tensor;
+    TVar* built = tensor->ResultVar();
+    std::unique_ptr<TVar> constant = MakeVar(std::string(), built->Kind(), true, NoneValue, CurLib);
+    constant->Assign(*built, false);
+    return std::make_unique<TCVarExpr>(tensor->Pos(), std::move(constant), CurLib);
+  } catch (const ENestingTooDeep& refused) {
+    ReportAt(refused.what(), tensor->Pos());
+    return nullptr;
+  }
 }
 
 // Helpers.

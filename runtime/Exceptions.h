@@ -61,6 +61,12 @@ public:
   EAborted() : EQuantrelError("Execution terminated") {}
 };
 
+// A value nested deeper than the stack left lets a pass walk through it.
+class ENestingTooDeep : public EQuantrelError {
+public:
+  ENestingTooDeep() : EQuantrelError("Nesting is too deep") {}
+};
+
 // A packaged library that cannot be deciphered.
 class EAESError : public EQuantrelError {
 public:

@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include "runtime/Exceptions.h"
+
 namespace {
 
 // The lowest address of the calling thread's stack, which grows down to it;
@@ -22,4 +24,8 @@ std::size_t StackLeft() {
   thread_local const char* const lowEnd = StackLowEnd();
   const auto* frame = static_cast<const char*>(__builtin_frame_address(0));
   return frame > lowEnd ? static_cast<std::size_t>(frame - lowEnd) : 0;
+}
+
+void RequireNestedLevelStack() {
+  if (StackLeft() < NestedLevelReserve) throw ENestingTooDeep();
 }

@@ -8,3 +8,9 @@
 // The bytes between the caller's frame and the low end of its thread's
 // stack; as good as unlimited when the system cannot tell where that is.
 std::size_t StackLeft();
+
+// Passes over nested values (copying, listing) recurse once per level and
+// call this at each: with less than NestedLevelReserve of the stack left,
+// enough to throw and unwind, it throws ENestingTooDeep.
+constexpr std::size_t NestedLevelReserve = 32 * 1024;
+void RequireNestedLevelStack();

@@ -95,6 +95,8 @@ TEST_P(XBuilderNestingTest, TheDeepestAcceptedTextRunsAndOneLevelMoreIsRefused) 
   EXPECT_EQ(Errors(c, c.Text(c.DeepestAccepted)), std::vector<std::string>{});
 }
 
+using XBuilderNestingSmallStackTest = ProgramFixture;
+
 INSTANTIATE_TEST_SUITE_P(Cases, XBuilderNestingTest, ::testing::ValuesIn(NestingCases),
                          [](const ::testing::TestParamInfo<TNestingCase>& info) { return std::string(info.param.Name); });
 
@@ -124,4 +126,28 @@ TEST_P(XBuilderNestingTest, OnASmallStackTheDeepestAcceptedTextRunsOrIsRefused) 
   ASSERT_LE(errors.size(), 1u);
   for (const std::string& error : errors) EXPECT_EQ(error.substr(0, 19), "Nesting is too deep");
   EXPECT_EQ(sum, "2");
+}
+
+// A vector constant of the deepest accepted nesting is folded while it is
+// compiled, each level copying the levels inside it. On a stack anywhere
+// between too small to compile it and large enough for everything, it is
+// listed or refused with one error line, and the engine goes on.
+TEST_F(XBuilderNestingSmallStackTest, ADeepVectorOnStacksOfEverySizeIsListedOrRefused) {
+  const std::string text = Braces(998);
+  for (std::size_t kilobytes = 160; kilobytes <= 512; kilobytes += 32) {
+    std::vector<TLine> lines;
+    std::vector<std::string> errors;
+    std::string sum;
+    RunWithStack(kilobytes * 1024, [&] {
+      lines = Eval(text, true);
+      errors = ErrorTexts();
+      sum = Result("1 + 1");
+    });
+    ASSERT_LE(errors.size(), 1u) << kilobytes << " KB";
+    for (const std::string& error : errors) EXPECT_EQ(error.substr(0, 19), "Nesting is too deep") << kilobytes << " KB";
+    if (errors.empty()) {
+      EXPECT_FALSE(lines.empty()) << kilobytes << " KB";
+    }
+    EXPECT_EQ(sum, "2") << kilobytes << " KB";
+  }
 }
