@@ -134,10 +134,12 @@ bool TShapeStamp::Put(TCanvas& canvas, int dx, int dy) const {
   dc->SurfaceClip().ForEachRectIn(area, [&](const TRect& part) { whole = whole || part == area; });
   if (!whole) return false;
   const std::uint32_t fill = ColorToPixel(s.Brush->Color);
+  // Rows lie a stride apart: the surface is asked once, not once a run.
   TGdiBitmap& surface = dc->Surface();
+  std::uint8_t* top = surface.ScanLine(corner.Y);
+  const std::ptrdiff_t stride = surface.Stride();
   for (const TRun& run : runs_)
-    FillRow(surface.ScanLine(corner.Y + run.Row), surface.Format(), corner.X + run.Left, corner.X + run.Right,
-            run.Fill ? fill : run.Pixel);
+    FillRow(top + run.Row * stride, format, corner.X + run.Left, corner.X + run.Right, run.Fill ? fill : run.Pixel);
   if (movesPen_) MoveToEx(dc, penAfter_.X + dx, penAfter_.Y + dy, nullptr);
   return true;
 }
