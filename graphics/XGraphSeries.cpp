@@ -282,11 +282,14 @@ void TXGraph::DrawStems(TCanvas& Canvas, int Index, const TRect& R) const {
                                  Canvas.Pen().Mode() == pmCopy && !Canvas.Handle()->Recorder());
   // Beyond any symbol of the series, whatever its draw kind.
   const int markerReach = series->Pen.Width + 3;
+  // On Cartesian axes every stem starts on one screen row, below its point.
+  const bool polar = Options.CoordSys == csPolar;
+  const int baseRow = WorldToScreen(R, 1, BaseLine()).Y;
   for (std::int64_t k = 0; k < series->Count(); ++k) {
     const long double x = series->X->GetItem(k), y = series->Y->GetItem(k);
     if (!Finite(x, y)) continue;
     const TPoint p = WorldToScreen(R, x, y);
-    const TPoint b = WorldToScreen(R, x, BaseLine());
+    const TPoint b = polar ? WorldToScreen(R, x, BaseLine()) : TPoint{p.X, baseRow};
     ApplyStyle(Canvas, *series, false);
     column.Line(b, p);
     DrawMarker(Canvas, p, 0, series->Opts, series->Pen, series->Brush);
