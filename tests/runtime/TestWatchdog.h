@@ -105,7 +105,23 @@ private:
   std::thread watcher_;
 };
 
-// No case needs more than a few seconds, under the sanitizers too.
-inline void WatchEachTest(std::chrono::seconds limit = std::chrono::seconds(20)) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUANTREL_TESTS_SANITIZED 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define QUANTREL_TESTS_SANITIZED 1
+#endif
+
+// The limit a case has before it counts as hung: no case needs more than a
+// few seconds, but the sanitizers make the longest ones (a million-operator
+// expression) several times slower, on a busy two-core machine too.
+#ifdef QUANTREL_TESTS_SANITIZED
+inline constexpr std::chrono::seconds CaseLimit{60};
+#else
+inline constexpr std::chrono::seconds CaseLimit{20};
+#endif
+
+inline void WatchEachTest(std::chrono::seconds limit = CaseLimit) {
   testing::UnitTest::GetInstance()->listeners().Append(new TTestWatchdog(limit));
 }
