@@ -146,4 +146,24 @@ TEST(FormLayout, AFormShownMaximizedIsMaximized) {
   EXPECT_FALSE(IsZoomed(form.Handle()));
 }
 
+// The state follows the window whoever changes it: the system menu's
+// commands as well as the property.
+TEST(FormLayout, TheWindowStateFollowsTheSystemCommands) {
+  TForm form(nullptr);
+  form.Show();
+  const struct {
+    WPARAM Command;
+    TWindowState State;
+  } steps[] = {{SC_MINIMIZE, wsMinimized}, {SC_RESTORE, wsNormal},    {SC_MAXIMIZE, wsMaximized},
+               // Minimized from maximized, a window is restored maximized.
+               {SC_MINIMIZE, wsMinimized}, {SC_RESTORE, wsMaximized}, {SC_RESTORE, wsNormal}};
+  for (const auto& step : steps) {
+    SendMessage(form.Handle(), WM_SYSCOMMAND, step.Command, 0);
+    EXPECT_EQ(form.WindowState(), step.State) << "after command " << std::hex << step.Command;
+  }
+  form.SetWindowState(wsMinimized);
+  SendMessage(form.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_EQ(form.WindowState(), wsNormal) << "restored by the user after the property minimized it";
+}
+
 }  // namespace

@@ -178,10 +178,14 @@ void TForm::SetBorderIcons(TBorderIcons icons) {
   RecreateWnd();
 }
 
+// Shown, the window tells: the user may have changed it through the
+// system menu or the caption's buttons.
 TWindowState TForm::WindowState() const {
-  if (HandleAllocated() && IsWindowVisible(const_cast<TForm*>(this)->Handle()))
-    return IsZoomed(const_cast<TForm*>(this)->Handle()) ? wsMaximized : windowState_ == wsMinimized ? wsMinimized : wsNormal;
-  return windowState_;
+  if (!HandleAllocated()) return windowState_;
+  HWND window = const_cast<TForm*>(this)->Handle();
+  if (!IsWindowVisible(window)) return windowState_;
+  if (IsIconic(window)) return wsMinimized;
+  return IsZoomed(window) ? wsMaximized : wsNormal;
 }
 
 void TForm::SetWindowState(TWindowState state) {
