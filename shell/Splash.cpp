@@ -89,7 +89,7 @@ void TfrmSplash::AddMessage(const std::string& Text) {
 void TfrmSplash::SetProgress(int P) {
   if (P == Progress) return;
   Progress = std::clamp(P, 0, 100);
-  PaintNow();
+  PaintProgressNow();
 }
 
 std::string VersionText(const TInfo& info) {
@@ -123,6 +123,16 @@ void TfrmSplash::PaintNow() {
   if (pnlConsole->HandleAllocated()) PresentNow(pnlConsole->Handle());
 }
 
+// The log above the bar stays as the last paint left it in the back
+// buffer: a new value repaints the bar only.
+void TfrmSplash::PaintProgressNow() {
+  const int width = scrConsole->Width(), height = scrConsole->Height();
+  if (Buffer.Width() != width || Buffer.Height() != height) return PaintNow();
+  PaintProgress(Buffer.Canvas(), width, height);
+  scrConsole->Canvas().Draw(0, 0, Buffer);
+  if (pnlConsole->HandleAllocated()) PresentNow(pnlConsole->Handle());
+}
+
 void TfrmSplash::scrConsolePaint() {
   const int width = scrConsole->Width(), height = scrConsole->Height();
   Buffer.SetSize(width, height);
@@ -136,6 +146,7 @@ void TfrmSplash::scrConsolePaint() {
 }
 
 void TfrmSplash::PaintProgress(TCanvas& canvas, int width, int height) {
+  canvas.Brush().SetStyle(bsSolid);
   canvas.Brush().SetColor(BarColor);
   canvas.FillRect({0, height - BarHeight, width, height});
   if (Progress == 0) return;

@@ -68,6 +68,7 @@ private:
   void PaintProgress(TCanvas& canvas, int width, int height);
   void PaintLog(TCanvas& canvas, int width, int height);
   void PaintNow();
+  void PaintProgressNow();
   void FormKeyPress(char32_t& key);
   void FormClick();
   void imgLowClick();

@@ -86,7 +86,27 @@ TEST_F(SplashTest, TheProgressStripShowsTheClampedValue) {
   Splash.SetProgress(50);
   EXPECT_FALSE(Repainted()) << "the same value again repainted";
   Splash.SetProgress(51);
-  EXPECT_TRUE(Repainted());
+  EXPECT_EQ(RowCount(147, 0, 229, TfrmSplash::ProgressColor), 229);
+}
+
+// A new value repaints the bar alone; the log above it stays as painted.
+TEST_F(SplashTest, TheProgressLeavesTheLogAsItIs) {
+  for (const char* message : {"Creating", "Loading", "---", "Ready"}) Splash.AddMessage(message);
+  const auto logPixels = [this] {
+    std::vector<TColor> pixels;
+    for (int y = 0; y < 146; ++y)
+      for (int x = 0; x < 450; ++x) pixels.push_back(Pixel(x, y));
+    return pixels;
+  };
+  const std::vector<TColor> before = logPixels();
+  ASSERT_FALSE(IsRectEmpty(Ink(0, 146)));
+  Splash.SetProgress(60);
+  EXPECT_EQ(logPixels(), before);
+  EXPECT_EQ(RowCount(147, 0, 270, TfrmSplash::ProgressColor), 270);
+  EXPECT_EQ(RowCount(147, 270, 450, TfrmSplash::BarColor), 180);
+  Splash.SetProgress(20);
+  EXPECT_EQ(RowCount(147, 0, 90, TfrmSplash::ProgressColor), 90);
+  EXPECT_EQ(RowCount(147, 90, 450, TfrmSplash::BarColor), 360);
 }
 
 TEST_F(SplashTest, TheLogShowsTheNewestTenMessagesRightAlignedAboveEachOther) {
