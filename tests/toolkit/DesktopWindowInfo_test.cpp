@@ -17,12 +17,15 @@ TEST(DesktopWindowInfo, OwnedWindowsStayWithTheirOwnerAndToolWindowsGetTheirFram
   TForm owned(nullptr), alone(nullptr);
   owned.ParentWindow = owner.Handle();
   owned.SetBorderStyle(bsSizeToolWin);
+  TDesktopWindowInfo info;
+  ASSERT_TRUE(GetDesktopWindowInfo(owned.Handle(), info));
+  EXPECT_FALSE(info.OnDesktop) << "a window never shown costs the desktop nothing";
   alone.Show();
   owned.Show();
   ProcessEverything();
 
-  TDesktopWindowInfo info;
   ASSERT_TRUE(GetDesktopWindowInfo(owned.Handle(), info));
+  EXPECT_TRUE(info.OnDesktop);
   EXPECT_EQ(info.StaysWith, owner.Handle());
   EXPECT_TRUE(info.ToolWindow);
   ASSERT_TRUE(GetDesktopWindowInfo(alone.Handle(), info));

@@ -18,6 +18,8 @@ struct TDesktopWindowInfo {
   HWND StaysWith = nullptr;
   // The title the desktop shows (and finds the window by).
   std::string Title;
+  // The desktop has a window for it: made when it first shows, not before.
+  bool OnDesktop = false;
 };
 
 // False for a window that is not realised as a top-level window.

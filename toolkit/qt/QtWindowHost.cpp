@@ -114,6 +114,16 @@ Qt::WindowFlags FlagsFor(HWND window) {
   return Qt::Window | Qt::FramelessWindowHint | onTop;
 }
 
+// An owned top-level window stays with its owner: in front of it, and out
+// of the task bar where the desktop lists only the owner. Told as the
+// window shows, so a window that never shows costs the desktop nothing.
+void StayWithOwner(HWND window, QWidget& widget) {
+  QWidget* owner = WidgetOfWindow(GetWindow(window, GW_OWNER));
+  if (!owner || !owner->isWindow()) return;
+  owner->winId();
+  widget.windowHandle()->setTransientParent(owner->windowHandle());
+}
+
 class THostWidget final : public QWidget {
 public:
   THostWidget(HWND window, QWidget* parent) : QWidget(parent, parent ? Qt::Widget : FlagsFor(window)), window_(window) {
@@ -151,8 +161,10 @@ protected:
     }
   }
 
-  // The native widget is made when its window first shows.
+  // The native widget is made when its window first shows. The desktop
+  // window exists by now and is mapped just after this.
   void showEvent(QShowEvent* event) override {
+    if (isWindow()) StayWithOwner(window_, *this);
     if (Native) Guarded([this] { Native->Realise(); });
     QWidget::showEvent(event);
   }
@@ -224,7 +236,6 @@ public:
     widget_->hide();
     SetEnabled(IsWindowEnabled(window));
     Widgets()[window] = widget_;
-    if (!parent) StayWithOwner();
     WNDCLASS windowClass;
     if (GetClassInfo(GetClassName(window), windowClass) && !windowClass.NativeWidget.empty()) {
       native_ = CreateNativeWidget(windowClass.NativeWidget, window, widget_);
@@ -306,7 +317,6 @@ public:
     const QRect geometry = widget_->geometry();
     widget_->setWindowFlags(FlagsFor(window_));
     widget_->setGeometry(geometry);
-    StayWithOwner();
     exposureAwaited_ = false;
     if (visible) widget_->show();
   }
@@ -343,16 +353,6 @@ public:
   }
 
 private:
-  // An owned top-level window stays with its owner: in front of it, and out
-  // of the task bar where the desktop lists only the owner.
-  void StayWithOwner() {
-    QWidget* owner = WidgetOfWindow(GetWindow(window_, GW_OWNER));
-    if (!owner || !owner->isWindow()) return;
-    widget_->winId();
-    owner->winId();
-    widget_->windowHandle()->setTransientParent(owner->windowHandle());
-  }
-
   // The widget shows its window's shape, and a child only what lies in its
   // parent's client area: the parent's widget covers the parent's frame
   // and scroll bars too, and children must not cover those.
@@ -411,6 +411,7 @@ bool GetDesktopWindowInfo(HWND window, TDesktopWindowInfo& info) {
   info.Frameless = widget->windowFlags().testFlag(Qt::FramelessWindowHint);
   info.TakesKeys = widget->windowType() != Qt::ToolTip;
   info.Title = widget->windowTitle().toStdString();
+  info.OnDesktop = widget->testAttribute(Qt::WA_WState_Created);
   info.StaysWith = nullptr;
   const QWindow* transientParent = widget->windowHandle() ? widget->windowHandle()->transientParent() : nullptr;
   for (const auto& [handle, other] : Widgets())
