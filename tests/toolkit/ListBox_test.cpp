@@ -219,4 +219,62 @@ TEST_F(ListTest, CheckListReportsTheUsersChecksOnly) {
   EXPECT_FALSE(list->Checked(1));
 }
 
+// Lists filled while their form is hidden make no window; the window made
+// when the form shows holds their items and choice, and so does a window
+// made again.
+TEST(HiddenListTest, ItemsAndTheChoiceWaitForTheWindowAndSurviveItsRemaking) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 300, 200);
+  auto* combo = new TComboBox(&form);
+  combo->SetParent(&form);
+  combo->SetStyle(csDropDownList);
+  auto* list = new TListBox(&form);
+  list->SetParent(&form);
+  list->SetTop(40);
+  TObject tag;
+  for (TStrings* items : {&combo->Items(), &list->Items()}) {
+    items->Add("one");
+    items->AddObject("two", &tag);
+    items->Add("three");
+  }
+  combo->SetItemIndex(2);
+  list->SetItemIndex(1);
+  combo->Items().Delete(0);
+  combo->Items().Insert(0, "zero");
+  list->Items().Delete(1);
+  EXPECT_EQ(combo->ItemIndex(), 2) << "the choice follows the items";
+  EXPECT_EQ(combo->Text(), "three");
+  EXPECT_EQ(list->ItemIndex(), -1) << "the chosen item went";
+  list->SetItemIndex(1);
+  EXPECT_FALSE(form.HandleAllocated());
+  EXPECT_FALSE(combo->HandleAllocated());
+
+  form.Show();
+  ProcessEverything();
+  EXPECT_EQ(SendMessage(combo->Handle(), CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessage(combo->Handle(), CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(combo->Items().Objects(1), &tag);
+  EXPECT_EQ(combo->Text(), "three");
+  EXPECT_EQ(SendMessage(list->Handle(), LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessage(list->Handle(), LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(list->Items().Strings(1), "three");
+
+  combo->SetStyle(csDropDown);
+  list->SetStyle(lbOwnerDrawFixed);
+  EXPECT_EQ(combo->ItemIndex(), 2) << "kept while the window was made again";
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_EQ(combo->Items().Count(), 3);
+}
+
+// A sorted list sorts as its window does: adding makes the window.
+TEST(HiddenListTest, ASortedListMakesItsWindowToSort) {
+  TForm form(nullptr);
+  auto* combo = new TComboBox(&form);
+  combo->SetParent(&form);
+  combo->SetSorted(true);
+  for (const char* item : {"pear", "apple", "fig"}) combo->Items().Add(item);
+  EXPECT_TRUE(combo->HandleAllocated());
+  EXPECT_EQ(combo->Items().Text(), "apple\nfig\npear\n");
+}
+
 }  // namespace

@@ -5,13 +5,13 @@
 
 namespace {
 
-constexpr TListMessages ComboBoxMessages{CB_ADDSTRING,  CB_INSERTSTRING, CB_DELETESTRING,
-                                         CB_RESETCONTENT, CB_GETCOUNT,   CB_GETLBTEXT,
-                                         CB_GETLBTEXTLEN, CB_GETITEMDATA, CB_SETITEMDATA};
+constexpr TListMessages ComboBoxMessages{CB_ADDSTRING,    CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT,
+                                         CB_GETCOUNT,     CB_GETLBTEXT,    CB_GETLBTEXTLEN, CB_GETITEMDATA,
+                                         CB_SETITEMDATA,  CB_GETCURSEL,    CB_SETCURSEL};
 
 }  // namespace
 
-TCustomComboBox::TCustomComboBox(TComponent* owner) : TWinControl(owner), items_(*this, ComboBoxMessages) {
+TCustomComboBox::TCustomComboBox(TComponent* owner) : TWinControl(owner), items_(*this, ComboBoxMessages, sorted_) {
   TabStop = true;
   SetColor(clWindow);
   ControlStyle = csSetCaption | csCaptureMouse;
@@ -47,15 +47,15 @@ void TCustomComboBox::SetStyle(TComboBoxStyle style) {
   RecreateWnd();
 }
 
-int TCustomComboBox::ItemIndex() {
-  HandleNeeded();
-  return static_cast<int>(Perform(CB_GETCURSEL, 0, 0));
-}
+int TCustomComboBox::ItemIndex() { return items_.ItemIndex(); }
 
+// The box shows the chosen item's text, or none.
 void TCustomComboBox::SetItemIndex(int index) {
-  HandleNeeded();
-  Perform(CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  KeepText(GetWindowText(Handle()));
+  items_.SetItemIndex(index);
+  if (HandleAllocated())
+    KeepText(GetWindowText(Handle()));
+  else
+    KeepText(items_.ItemIndex() >= 0 ? items_.Strings(items_.ItemIndex()) : "");
 }
 
 void TCustomComboBox::SetSorted(bool sorted) {

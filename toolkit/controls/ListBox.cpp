@@ -5,13 +5,13 @@
 
 namespace {
 
-constexpr TListMessages ListBoxMessages{LB_ADDSTRING,  LB_INSERTSTRING, LB_DELETESTRING,
-                                        LB_RESETCONTENT, LB_GETCOUNT,   LB_GETTEXT,
-                                        LB_GETTEXTLEN, LB_GETITEMDATA,  LB_SETITEMDATA};
+constexpr TListMessages ListBoxMessages{LB_ADDSTRING,   LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT,
+                                        LB_GETCOUNT,    LB_GETTEXT,      LB_GETTEXTLEN,   LB_GETITEMDATA,
+                                        LB_SETITEMDATA, LB_GETCURSEL,    LB_SETCURSEL};
 
 }  // namespace
 
-TCustomListBox::TCustomListBox(TComponent* owner) : TWinControl(owner), items_(*this, ListBoxMessages) {
+TCustomListBox::TCustomListBox(TComponent* owner) : TWinControl(owner), items_(*this, ListBoxMessages, sorted_) {
   TabStop = true;
   SetColor(clWindow);
   ControlStyle = csSetCaption | csCaptureMouse;
@@ -39,15 +39,9 @@ void TCustomListBox::DestroyWnd() {
   TWinControl::DestroyWnd();
 }
 
-int TCustomListBox::ItemIndex() {
-  HandleNeeded();
-  return static_cast<int>(Perform(LB_GETCURSEL, 0, 0));
-}
+int TCustomListBox::ItemIndex() { return items_.ItemIndex(); }
 
-void TCustomListBox::SetItemIndex(int index) {
-  HandleNeeded();
-  Perform(LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-}
+void TCustomListBox::SetItemIndex(int index) { items_.SetItemIndex(index); }
 
 void TCustomListBox::SetSorted(bool sorted) {
   if (sorted == sorted_) return;

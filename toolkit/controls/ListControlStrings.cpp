@@ -27,11 +27,16 @@ TObject* TListControlStrings::Objects(int index) const {
 }
 
 void TListControlStrings::SetObjects(int index, TObject* object) {
+  if (keeping_) {
+    kept_.SetObjects(index, object);
+    return;
+  }
   CheckIndex(index, Count());
   Send(messages_.SetData, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(object));
 }
 
 int TListControlStrings::AddObject(const std::string& text, TObject* object) {
+  if (keeping_ && !sorted_) return kept_.AddObject(text, object);
   const auto index = static_cast<int>(Send(messages_.Add, 0, reinterpret_cast<LPARAM>(text.c_str())));
   if (index >= 0 && object) SetObjects(index, object);
   return index;
@@ -39,20 +44,56 @@ int TListControlStrings::AddObject(const std::string& text, TObject* object) {
 
 void TListControlStrings::InsertObject(int index, const std::string& text, TObject* object) {
   CheckIndex(index, Count() + 1);
+  if (keeping_) {
+    kept_.InsertObject(index, text, object);
+    if (index <= keptIndex_) ++keptIndex_;
+    return;
+  }
   Send(messages_.Insert, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
   if (object) SetObjects(index, object);
 }
 
 void TListControlStrings::Delete(int index) {
   CheckIndex(index, Count());
+  if (keeping_) {
+    kept_.Delete(index);
+    if (index == keptIndex_)
+      keptIndex_ = -1;
+    else if (index < keptIndex_)
+      --keptIndex_;
+    return;
+  }
   Send(messages_.Delete, static_cast<WPARAM>(index), 0);
 }
 
-void TListControlStrings::Clear() { Send(messages_.Reset, 0, 0); }
+void TListControlStrings::Clear() {
+  if (keeping_) {
+    kept_.Clear();
+    keptIndex_ = -1;
+    return;
+  }
+  Send(messages_.Reset, 0, 0);
+}
+
+int TListControlStrings::ItemIndex() const {
+  if (keeping_) return keptIndex_;
+  return static_cast<int>(Send(messages_.GetCurSel, 0, 0));
+}
+
+void TListControlStrings::SetItemIndex(int index) {
+  if (keeping_) {
+    keptIndex_ = index >= 0 && index < kept_.Count() ? index : -1;
+    return;
+  }
+  Send(messages_.SetCurSel, static_cast<WPARAM>(index), 0);
+}
 
 void TListControlStrings::KeepItems() {
+  if (keeping_) return;
+  const int chosen = ItemIndex();
   kept_.Assign(*this);
   keeping_ = true;
+  keptIndex_ = chosen;
 }
 
 void TListControlStrings::RestoreItems() {
@@ -60,4 +101,6 @@ void TListControlStrings::RestoreItems() {
   keeping_ = false;
   for (int index = 0; index < kept_.Count(); ++index) AddObject(kept_.Strings(index), kept_.Objects(index));
   kept_.Clear();
+  if (keptIndex_ >= 0) SetItemIndex(keptIndex_);
+  keptIndex_ = -1;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The items of a list box or combo box: strings and objects that the
 // control's window keeps, read and changed through its list messages.
-// Using them makes the window. While the window is made again (RecreateWnd)
-// the control keeps the items here and gives them back.
+// Until the window is made, and while it is made again (RecreateWnd), the
+// items and the chosen one are kept here and go to the window once it
+// exists: a list filled while its form is hidden makes no window. A sorted
+// list makes its window for a new item, so that the desktop sorts it.
 
 #include "runtime/StringList.h"
 #include "toolkit/controls/WinControl.h"
@@ -18,11 +20,14 @@ struct TListMessages {
   UINT GetTextLength;
   UINT GetData;
   UINT SetData;
+  UINT GetCurSel;
+  UINT SetCurSel;
 };
 
 class TListControlStrings final : public TStrings {
 public:
-  TListControlStrings(TWinControl& control, const TListMessages& messages) : control_(control), messages_(messages) {}
+  TListControlStrings(TWinControl& control, const TListMessages& messages, const bool& sorted)
+      : control_(control), messages_(messages), sorted_(sorted) {}
 
   int Count() const override;
   std::string Strings(int index) const override;
@@ -33,6 +38,10 @@ public:
   void Delete(int index) override;
   void Clear() override;
 
+  // The chosen item, -1 for none.
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+
   // Before the window goes: the items move here. After it is made: they go back.
   void KeepItems();
   void RestoreItems();
@@ -42,6 +51,8 @@ private:
 
   TWinControl& control_;
   TListMessages messages_;
+  const bool& sorted_;
   TStringList kept_;
-  bool keeping_ = false;
+  int keptIndex_ = -1;
+  bool keeping_ = true;
 };
