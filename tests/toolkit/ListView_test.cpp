@@ -177,4 +177,37 @@ TEST_F(ListViewTest, ReadOnlyDecidesWhetherTheUserEditsACaption) {
   EXPECT_EQ(CountOf(WM_NOTIFY, LVN_ENDLABELEDIT, view->Handle()), 1u);
 }
 
+// Chosen while its form is hidden, the view makes no window and reports as
+// the window would; the window made later shows the choice, reporting nothing.
+TEST(HiddenListViewTest, TheChoiceWaitsForTheWindow) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 300, 200);
+  auto* view = new TListView(&form);
+  view->SetParent(&form);
+  view->Columns().Add()->SetCaption("Name");
+  for (const char* name : {"gamma", "alpha", "beta"}) view->Items().Add()->SetCaption(name);
+  std::vector<std::pair<std::string, bool>> selections;
+  view->OnSelectItem = [&](TObject*, TListItem* item, bool selected) { selections.push_back({item->Caption(), selected}); };
+  view->SetItemIndex(0);
+  view->Items().Item(2)->SetSelected(true);
+  EXPECT_EQ(selections, (std::vector<std::pair<std::string, bool>>{{"gamma", true}, {"gamma", false}, {"beta", true}}));
+  EXPECT_EQ(view->ItemIndex(), 2);
+  EXPECT_TRUE(view->Items().Item(2)->Selected());
+  EXPECT_FALSE(view->Items().Item(0)->Selected());
+  EXPECT_FALSE(form.HandleAllocated());
+
+  selections.clear();
+  form.Show();
+  ProcessEverything();
+  EXPECT_EQ(SendMessage(view->Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 2);
+  EXPECT_TRUE(selections.empty()) << "the window took the choice silently";
+  view->SetReadOnly(false);
+  EXPECT_EQ(view->ItemIndex(), 2) << "kept while the window was made again";
+
+  form.Hide();
+  form.DestroyHandle();
+  view->Items().Delete(2);
+  EXPECT_EQ(view->ItemIndex(), -1) << "the chosen item went";
+}
+
 }  // namespace

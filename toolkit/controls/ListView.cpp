@@ -1,6 +1,7 @@
 #include "toolkit/controls/ListView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "runtime/AsciiCase.h"
 #include "toolkit/win/WindowBackend.h"
@@ -44,12 +45,15 @@ void TListItem::SetStateIndex(int index) {
 }
 
 bool TListItem::Selected() const {
-  if (!view_.HandleAllocated()) return false;
+  if (!view_.HandleAllocated()) return view_.keptSelected_ == this;
   return view_.Perform(LVM_GETITEMSTATE, static_cast<WPARAM>(Index()), LVIS_SELECTED) != 0;
 }
 
 void TListItem::SetSelected(bool selected) {
-  view_.HandleNeeded();
+  if (!view_.HandleAllocated()) {
+    if (selected || Selected()) view_.KeepSelection(selected ? this : nullptr);
+    return;
+  }
   LVITEM state;
   state.stateMask = LVIS_SELECTED | (selected ? LVIS_FOCUSED : 0);
   state.state = selected ? LVIS_SELECTED | LVIS_FOCUSED : 0;
@@ -70,12 +74,14 @@ TListItem* TListItems::Insert(int index) {
 
 void TListItems::Delete(int index) {
   TStrings::CheckIndex(index, Count());
+  if (view_.keptSelected_ == Item(index)) view_.keptSelected_ = nullptr;
   if (view_.HandleAllocated()) view_.Perform(LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
   items_.erase(items_.begin() + index);
 }
 
 void TListItems::Clear() {
   if (view_.HandleAllocated()) view_.Perform(LVM_DELETEALLITEMS, 0, 0);
+  view_.keptSelected_ = nullptr;
   items_.clear();
 }
 
@@ -116,6 +122,25 @@ void TListView::CreateWnd() {
   Perform(LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(StateImages()));
   for (const auto& column : columns_.columns_) InsertColumn(*column);
   for (const auto& item : items_.items_) InsertItem(*item);
+  if (TListItem* chosen = std::exchange(keptSelected_, nullptr)) {
+    restoringSelection_ = true;
+    chosen->SetSelected(true);
+    restoringSelection_ = false;
+  }
+}
+
+void TListView::DestroyWnd() {
+  TListItem* chosen = Selected();
+  TWinControl::DestroyWnd();
+  keptSelected_ = chosen;
+}
+
+void TListView::KeepSelection(TListItem* chosen) {
+  TListItem* before = std::exchange(keptSelected_, chosen);
+  if (chosen == before || !OnSelectItem) return;
+  // The one losing the choice reports first, as the window does.
+  if (before) OnSelectItem(this, before, false);
+  if (chosen) OnSelectItem(this, chosen, true);
 }
 
 void TListView::InsertColumn(TListColumn& column) {
@@ -190,7 +215,7 @@ void TListView::RebuildItems(TListItem* chosen) {
 }
 
 int TListView::ItemIndex() {
-  if (!HandleAllocated()) return -1;
+  if (!HandleAllocated()) return keptSelected_ ? keptSelected_->Index() : -1;
   return static_cast<int>(Perform(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
@@ -199,7 +224,10 @@ void TListView::SetItemIndex(int index) {
     items_.Item(index)->SetSelected(true);
     return;
   }
-  HandleNeeded();
+  if (!HandleAllocated()) {
+    KeepSelection(nullptr);
+    return;
+  }
   LVITEM state;
   state.stateMask = LVIS_SELECTED;
   Perform(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
@@ -263,7 +291,8 @@ void TListView::CNNotify(TMessage& message) {
     message.Result = edited.item.pszText != nullptr;
   } else if (header.code == LVN_ITEMCHANGED) {
     const auto& change = *reinterpret_cast<const NMLISTVIEW*>(message.LParam);
-    if ((change.uChanged & LVIF_STATE) && OnSelectItem && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED))
+    if ((change.uChanged & LVIF_STATE) && OnSelectItem && !restoringSelection_ &&
+        ((change.uNewState ^ change.uOldState) & LVIS_SELECTED))
       OnSelectItem(this, reinterpret_cast<TListItem*>(change.lParam), (change.uNewState & LVIS_SELECTED) != 0);
   }
 }

@@ -4,7 +4,8 @@
 // for the columns after the first, Data and a state image. The items are
 // the control's; the widget shows them. A change of selection, the user's
 // or the code's, raises OnSelectItem for each item whose selection
-// changed. Every paint offers OnAdvancedCustomDraw the whole client area
+// changed; without a window yet the view keeps its one chosen item and
+// reports alike, and the window made takes it silently. Every paint offers OnAdvancedCustomDraw the whole client area
 // and OnCustomDrawItem each item, on Canvas. A caption the user edited in
 // place becomes the item's.
 
@@ -137,6 +138,7 @@ public:
 protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
+  void DestroyWnd() override;
   void Dispatch(TMessage& message) override;
 
 private:
@@ -153,6 +155,7 @@ private:
   // The widget's rows and columns made again in the control's order; chosen is selected again.
   void RebuildItems(TListItem* chosen);
   void KeepSorted();
+  void KeepSelection(TListItem* chosen);
 
   TListColumns columns_;
   TListItems items_;
@@ -163,4 +166,7 @@ private:
   bool rowSelect_ = false;
   bool readOnly_ = false;
   TSortType sortType_ = stNone;
+  // The chosen item while there is no window.
+  TListItem* keptSelected_ = nullptr;
+  bool restoringSelection_ = false;
 };
