@@ -98,6 +98,8 @@ void TXEdit::SetSource(const std::string& value) {
   if (NoEdit && Params.CopyClip && ClipboardHelper) ClipboardHelper->PutText(value);
   SetText(prompt_ + value);
   source_ = value;
+  // Without a window the caret and the colours wait for it (CreateWnd).
+  if (!HandleAllocated()) return;
   Select(TextLength(), 0);
   Recolor();
 }
@@ -153,7 +155,7 @@ void TXEdit::ColorTokens(const std::string& source) {
 // Formatting notifies nothing and the focus stays where it is: recolouring
 // the result line on every change must not take the focus from the command line.
 void TXEdit::Recolor() {
-  if (Text().empty() || !Syntax) return;
+  if (Text().empty() || !Syntax || !HandleAllocated()) return;
   TUpdating updating(*this);
   TRedrawHeld redrawHeld(*this);
   const int savedStart = SelStart();
@@ -289,6 +291,14 @@ void TXEdit::KeyPress(char32_t& key) {
   TRichEdit::KeyPress(key);
 }
 
+// The line made while its form was hidden gets its caret and colours now.
+void TXEdit::CreateWnd() {
+  TRichEdit::CreateWnd();
+  TUpdating updating(*this);
+  Select(TextLength(), 0);
+  Recolor();
+}
+
 // Mouse, focus and size
 
 void TXEdit::MouseMove(TShiftState shift, int x, int y) {
@@ -325,13 +335,14 @@ void TXEdit::Resize() {
   if (Height() != height) SetHeight(height);
 }
 
+// The font alone decides: measured off the window, a hidden form's edit makes none.
 void TXEdit::AdjustHeight() {
-  HDC dc = GetDC(Handle());
+  HDC dc = CreateCompatibleDC(nullptr);
   const HGDIOBJ old = SelectObject(dc, Font().Handle());
   TTextMetric metric;
   GetTextMetrics(dc, &metric);
   SelectObject(dc, old);
-  ReleaseDC(Handle(), dc);
+  DeleteDC(dc);
   SetHeight(metric.tmHeight + metric.tmInternalLeading + 3);
 }
 

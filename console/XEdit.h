@@ -83,6 +83,7 @@ public:
   TConEx* ClipboardHelper = nullptr;
 
 protected:
+  void CreateWnd() override;
   void Dispatch(TMessage& message) override;
   void KeyDown(WORD& key, TShiftState shift) override;
   void KeyPress(char32_t& key) override;

@@ -241,6 +241,32 @@ TEST_F(XEditTest, ColoursReadBackPerCharacter) {
   for (int i = 2; i < 15; ++i) EXPECT_EQ(colourAt(i), clTeal) << i;
 }
 
+// A line given its text while its form is hidden makes no window; the
+// window made when the form shows gets the caret at the end and the colours.
+TEST_F(XEditTest, AHiddenFormsLineWaitsForItsWindowToColourAndPlaceTheCaret) {
+  TSyntax syntax;
+  syntax.Attrs().SetDefaults();
+  syntax.Attrs().Integers().Color = clGreen;
+  TForm hidden(nullptr);
+  hidden.SetBounds(100, 100, 320, 60);
+  auto* edit = new TXEdit(&hidden, false);
+  edit->Syntax = &syntax;
+  edit->PlainColors = false;
+  edit->SetPrompt("> ");
+  edit->SetSource("x + 12");
+  edit->Recolor();
+  EXPECT_FALSE(hidden.HandleAllocated());
+  EXPECT_EQ(edit->GetSource(), "x + 12");
+
+  hidden.Show();
+  ProcessEverything();
+  EXPECT_EQ(edit->SelStart(), 8);
+  EXPECT_EQ(edit->SelLength(), 0);
+  edit->SetSelStart(7);
+  edit->SetSelLength(1);
+  EXPECT_EQ(edit->SelAttributes().Color(), clGreen);
+}
+
 TEST_F(XEditTest, ColoursOfTokensAfterWideCharactersLandOnTheirCharacters) {
   TSyntax syntax;
   syntax.Attrs().SetDefaults();
