@@ -391,7 +391,9 @@ bool TBaseDataTree::ScrollNodeIntoView(PDataNode node, bool center, bool horizon
   for (PDataNode ancestor = node->Parent; ancestor != root_; ancestor = ancestor->Parent)
     if (!ancestor->Has(nsExpanded)) ToggleExpanded(ancestor);
   const TColumnIndex column = header_->HasColumns() ? focusedColumn_ : ColumnNone;
-  const TRect r = NodeDisplayRect(node, column, !options_->MiscOptions().Contains(toGridExtensions));
+  // Only a horizontal scroll needs the text's extent, which is measured on
+  // the window: a hidden form's tree scrolls rows into view without one.
+  const TRect r = NodeDisplayRect(node, column, horizontally && !options_->MiscOptions().Contains(toGridExtensions));
   if (r.Bottom <= r.Top) return false;
   bool scrolled = false;
   const int clientHeight = ClientHeight();

@@ -27,11 +27,13 @@
 #include "shell/Graph3DForm.h"
 #include "shell/GSettsForm.h"
 #include "shell/GraphForm.h"
+#include "shell/ImExDlg.h"
 #include "shell/Images.h"
 #include "shell/InputForm.h"
 #include "shell/InstCtrl.h"
 #include "shell/LibMan.h"
 #include "shell/MainForm.h"
+#include "shell/MatSizeDlg.h"
 #include "shell/PlotterForm.h"
 #include "shell/SettingsForm.h"
 #include "shell/Splash.h"
@@ -195,6 +197,11 @@ TEST_F(ProgramTest, StartsThroughTheSplashAndTheInputDialogAnswersScripts) {
                             EXPECT_FALSE(frmSplash->Visible()) << "the first activation hides the splash";
                             EXPECT_EQ(frmSplash->Messages.front(), "Version  " + frmSplash->GetVersionText());
                             EXPECT_EQ(Application().MainForm(), MainForm);
+                            // A window the start made but never showed costs no desktop window yet.
+                            for (TForm* unshown : std::initializer_list<TForm*>{
+                                     InputForm, EvaluatorForm, SettingsForm, EditorForm, EdSettsForm, PlotterForm,
+                                     WorkForm, AddVarDlg, MatSizeDlg, ImExDlg, Graph3DForm, GraphForm, GSettsForm})
+                              EXPECT_FALSE(unshown->HandleAllocated()) << unshown->ClassName();
                             MainForm->CommandLine->SetFocus();
                             MainForm->actAbout->Update();
                             EXPECT_TRUE(MainForm->actAbout->Enabled());
