@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libpng-dev libjpeg-dev libssl-dev
+  zlib1g-dev libpng-dev libjpeg-dev libssl-dev libfontconfig-dev
   qt6-base-dev libgl-dev
   qt6-multimedia-dev
   fonts-dejavu-core fonts-liberation2

@@ -8,6 +8,10 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
+
 #include "toolkit/controls/ToolkitProperties.h"
 #include "toolkit/qt/QtAccessibility.h"
 #include "toolkit/qt/HelpViewer.h"
@@ -110,6 +114,9 @@ void StartQtPlatform(int& argc, char** argv) {
   if (QCoreApplication::instance()) return;
   // The widgets follow our device pixels exactly: no fractional scaling.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  // Reading the desktop's font configuration costs about as much as Qt's
+  // own start, and the first text drawn waits for it: read beside Qt's start.
+  std::jthread fontConfiguration([] { FcInit(); });
   new QApplication(argc, argv);
   static TQtBackend backend;
   SetWindowBackend(&backend);
