@@ -86,6 +86,8 @@ void TPanel::Paint() {
   canvas.Brush().SetStyle(bsSolid);
   canvas.Brush().SetColor(Color());
   canvas.FillRect(rect);
+  // A panel that only holds controls never loads its font.
+  if (Caption().empty()) return;
   canvas.Brush().SetStyle(bsClear);
   canvas.Font().Assign(Font());
   // The caption's line is centred on the face by the height of "W".
