@@ -7,6 +7,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
+#include <thread>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -224,8 +225,8 @@ std::string DesktopEntry(const std::string& mimeType, const std::string& program
 
 // Starts the desktop's tools that refresh its databases of file types and
 // of applications, and leaves them running: a shell puts both in the
-// background and ends at once, so the start of the program does not wait
-// for them, and no child is left unreaped. A missing tool leaves the
+// background and ends at once. Nor does the start of the program wait for
+// the shell: a thread of its own reaps it. A missing tool leaves the
 // desktop to notice the files by itself.
 void RefreshDesktopDatabases(const std::filesystem::path& mimeFolder, const std::filesystem::path& applicationsFolder) {
   posix_spawn_file_actions_t actions;
@@ -237,8 +238,10 @@ void RefreshDesktopDatabases(const std::filesystem::path& mimeFolder, const std:
   char* argv[] = {shell.data(), option.data(), script.data(), shell.data(), mime.data(), applications.data(), nullptr};
   pid_t child;
   if (posix_spawn(&child, "/bin/sh", &actions, nullptr, argv, environ) == 0)
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    std::thread([child] {
+      while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
   posix_spawn_file_actions_destroy(&actions);
 }
 
