@@ -12,6 +12,7 @@
 #include "engine/RunState.h"
 #include "engine/XBuilder.h"
 #include "libraries/StandardLibraries.h"
+#include "runtime/Exceptions.h"
 #include "runtime/Params.h"
 #include "runtime/Storage.h"
 #include "runtime/SysInfo.h"
@@ -61,6 +62,21 @@ void TellSplash(const std::string& message, int progress) {
   LoadProgress->AddMessage(message);
 }
 
+// The first start of a build associates Tarnscript files with the program.
+// The association is a convenience: a desktop folder that refuses it does
+// not stop the start. Empty, or why it failed, for the console.
+std::string RegisterProgramFiles() {
+  if (!Storage->NewBuild) return "";
+  try {
+    RegisterFileType("tarn", ProgramFileName());
+    return "";
+  } catch (const EAssertionFailed&) {
+    throw;
+  } catch (const EQuantrelError& error) {
+    return std::string(error.what()) + ": .tarn files do not open Quantrel";
+  }
+}
+
 // Whether the line assigns: a ":=" token of the lexer, not one inside a
 // string or a comment.
 bool HasAssignment(TSyntax& syntax, const std::string& line) {
@@ -89,7 +105,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
 
   FirstActivation = true;
   FileGiven = !ProgramArguments.empty();
-  if (Storage->NewBuild) RegisterFileType("tarn", ProgramFileName());
+  const std::string associationFailure = RegisterProgramFiles();
   Compact = false;
   full_ = compact_ = {Left(), Top(), Width(), Height()};
 
@@ -114,6 +130,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
   ApplyEditColors();
   ApplyView(false, false);
   if (InstCtrl && !InstCtrl->Warning().empty()) Console->AddLine(InstCtrl->Warning(), lkWarning, 0);
+  if (!associationFailure.empty()) Console->AddLine(associationFailure, lkWarning, 0);
 
   TellSplash("Initializing sounds", 5);
   AppSounds = std::make_unique<TSounds>();

@@ -333,6 +333,24 @@ TEST_F(ProgramTest, TheSkinLayerRunsFromBeforeTheSplashUntilTheWindowsAreGone) {
   }
 }
 
+// The file association is a convenience: a desktop folder that refuses it
+// leaves a warning in the console, and the program runs.
+TEST_F(ProgramTest, ADesktopFolderThatRefusesTheFileAssociationDoesNotStopTheStart) {
+  fs::create_directories(config_.Path() / "data");
+  std::ofstream(config_.Path() / "data" / "mime") << "a file where the folder would be";
+  const int status = Run({[&] {
+    const std::vector<std::string> lines = Lines();
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) {
+                             return line.starts_with("Cannot write ") && line.ends_with(": .tarn files do not open Quantrel");
+                           }),
+              lines.end());
+    return CloseProgram();
+  }});
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(boxes_.Shown.empty());
+}
+
 TEST_F(ProgramTest, AWindowThatCannotBeMadeStopsTheStartWithTheErrorBox) {
   std::vector<TCreationStep> table = CreationTable();
   table.insert(table.begin() + 2, {"Creating a test window", {{[] { throw EQuantrelError("no test window"); }, [] {}, {}}}, 54});
