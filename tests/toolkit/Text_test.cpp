@@ -60,6 +60,27 @@ TEST_F(Text, NumbersMeasureAsTheyShape) {
     }
 }
 
+// As on the platform, no ligature joins letters: a text is as wide as its
+// letters, and drawn as they are drawn one by one.
+TEST_F(Text, LettersNeverJoinIntoLigatures) {
+  const std::string text = "office ffl";
+  for (const char* name : {"Arial", "Verdana", "DejaVu Sans", "Times New Roman"})
+    for (const int height : {-11, -13, 20})
+      for (const bool bold : {false, true}) {
+        Canvas().Font().SetName(name);
+        Canvas().Font().SetHeight(height);
+        Canvas().Font().SetStyle(bold ? TFontStyles(fsBold) : TFontStyles());
+        int letters = 0;
+        for (const char letter : text) letters += Width(std::string(1, letter));
+        EXPECT_EQ(Width(text), letters) << name << " " << height << (bold ? " bold" : "");
+        Canvas().TextOut(4, 10, "f");
+        Canvas().TextOut(4 + Width("f"), 10, "i");
+        const std::vector<TColor> oneByOne = Snapshot();
+        Clear(clWhite);
+        EXPECT_EQ(Written(4, 10, "fi"), oneByOne) << name << " " << height << (bold ? " bold" : "");
+      }
+}
+
 TEST_F(Text, FontSizeAndHeightFollowNinetySixDots) {
   TFont font;
   font.SetSize(10);

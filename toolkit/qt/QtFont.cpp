@@ -148,8 +148,10 @@ QFont MakeFont(const TLogFont& logFont, int pixelSize) {
   font.setItalic(logFont.lfItalic);
   font.setUnderline(logFont.lfUnderline);
   font.setStrikeOut(logFont.lfStrikeOut);
+  // As the platform's text output: no kerning, and Latin text without
+  // ligatures, each character one glyph, which also spares the shaping.
   font.setKerning(false);
-  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias | QFont::PreferNoShaping));
   font.setHintingPreference(QFont::PreferFullHinting);
   return font;
 }
