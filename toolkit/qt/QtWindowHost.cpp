@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -284,13 +285,21 @@ public:
   // Before the program's loop runs, a window just shown is not on the
   // desktop yet: the desktop maps it through events nobody handles. They
   // are handled here (for a bounded time), and the painting is sent at once.
+  // A display shows a new frame at most every FrameMilliseconds: a window
+  // presented again sooner waits for its next presentation, or for the
+  // next handling of events, whichever comes first.
   void PresentNow() override {
     if (!widget_->isVisible()) return;
+    if (lastPresented_.isValid() && !lastPresented_.hasExpired(FrameMilliseconds)) {
+      widget_->update();
+      return;
+    }
     if (!exposureAwaited_) WaitUntilExposed(*widget_->window());
     exposureAwaited_ = true;
     widget_->repaint();
     // Sends the painting to the desktop; input waits for the loop.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    lastPresented_.start();
   }
   void Activate() override {
     if (widget_->isVisible()) widget_->activateWindow();
@@ -391,6 +400,8 @@ private:
   std::optional<QRegion> shape_;
   // A window the desktop keeps hidden is waited for once only.
   bool exposureAwaited_ = false;
+  QElapsedTimer lastPresented_;
+  static constexpr qint64 FrameMilliseconds = 16;
 };
 
 }  // namespace
