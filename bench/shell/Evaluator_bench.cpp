@@ -5,19 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include <unistd.h>
-
+#include "bench/shell/MainWindowBench.h"
 #include "Edits/EdList.h"
 #include "Edits/EdValue.h"
-#include "console/Sounds.h"
 #include "engine/Func.h"
-#include "runtime/Storage.h"
 #include "shell/EvaluatorForm.h"
-#include "shell/Images.h"
 #include "shell/MainForm.h"
 #include "toolkit/controls/ActionList.h"
 #include "toolkit/controls/Application.h"
@@ -27,38 +21,21 @@
 #include "toolkit/controls/TreeView.h"
 #include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/Paint.h"
-#include "toolkit/win/PlaySound.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // The main window and the evaluator, shown, on folders and settings of their own.
 class TEvaluatorBench {
+  TMainWindowBench window_{"evaluator-bench"};
+
 public:
-  TEvaluatorBench() : folder_(fs::temp_directory_path() / ("quantrel-evaluator-bench-" + std::to_string(getpid()))) {
-    fs::create_directories(folder_ / "LIBS");
-    setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
-    setenv("XDG_DATA_HOME", folder_.c_str(), 1);
-    SetAppFolder(folder_.string() + "/");
-    SetSoundBackend(nullptr);
-    Storage = std::make_unique<TStorage>("EvaluatorBench.ini", 0);
-    images_ = std::make_unique<TImages>(nullptr);
-    Main = new TMainForm(nullptr);
-    Evaluator = new TEvaluatorForm(nullptr, EvaluatorHost(*Main), Main->actEvaler);
-    Main->Show();
+  TEvaluatorBench() : Main(window_.Form), Evaluator(new TEvaluatorForm(nullptr, EvaluatorHost(*Main), Main->actEvaler)) {
     Evaluator->Toggle();
     Settle();
   }
-  ~TEvaluatorBench() {
-    delete Evaluator;
-    delete Main;
-    images_.reset();
-    AppSounds.reset();
-    Storage.reset();
-    SetAppFolder("");
-    fs::remove_all(folder_);
-  }
+  ~TEvaluatorBench() { delete Evaluator; }
+  TEvaluatorBench(const TEvaluatorBench&) = delete;
+  TEvaluatorBench& operator=(const TEvaluatorBench&) = delete;
 
   void Load(const std::string& library) {
     if (!Main->Engine->CompileText(library)) std::abort();
@@ -73,10 +50,6 @@ public:
 
   TMainForm* Main;
   TEvaluatorForm* Evaluator;
-
-private:
-  fs::path folder_;
-  std::unique_ptr<TImages> images_;
 };
 
 std::string RoutinesLibrary(int count) {
