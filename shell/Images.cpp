@@ -1,6 +1,7 @@
 #include "shell/Images.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "graphics/RGBColor.h"
 #include "shell/XpmPicture.h"
@@ -23,16 +24,22 @@ std::uint32_t ColorPixel(TColor color, std::uint32_t alpha) {
   return alpha | (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
 }
 
-// The same pictures with each opaque pixel's colour changed.
+// The same pictures with each opaque pixel's colour changed. The pictures
+// have few colours: each is changed once.
 template <class TChange>
 void Recolor(const TBitmap& source, TBitmap& target, TChange change) {
   target.SetPixelFormat(pf32bit);
   target.SetSize(source.Width(), source.Height());
+  std::unordered_map<std::uint32_t, std::uint32_t> changed;
+  const auto changedPixel = [&](std::uint32_t pixel) {
+    const auto [known, added] = changed.try_emplace(pixel);
+    if (added) known->second = ColorPixel(change(PixelColor(pixel)), pixel & Opaque);
+    return known->second;
+  };
   for (int y = 0; y < source.Height(); ++y) {
     const auto* from = static_cast<const std::uint32_t*>(source.ScanLine(y));
     auto* to = static_cast<std::uint32_t*>(target.ScanLine(y));
-    for (int x = 0; x < source.Width(); ++x)
-      to[x] = from[x] == Transparent ? Transparent : ColorPixel(change(PixelColor(from[x])), from[x] & Opaque);
+    for (int x = 0; x < source.Width(); ++x) to[x] = from[x] == Transparent ? Transparent : changedPixel(from[x]);
   }
 }
 
