@@ -65,10 +65,15 @@ private:
 
 TXEdit::TXEdit(TWinControl* owner, bool persist) : TRichEdit(owner), persistHistory_(persist) {
   SetName("XEDIT" + std::to_string(++nameCounter));
+  // The font in one change and before the parent's could be taken: the
+  // height is measured once, in the font the line shows.
+  TFont font;
+  font.Assign(Font());
+  font.SetName("Courier New");
+  font.SetSize(10);
+  Font().Assign(font);
   SetParent(owner);
   ConsoleIntf = MakeCounted<TEditInt>(this);
-  Font().SetName("Courier New");
-  Font().SetSize(10);
   if (persistHistory_) LoadHistory();
 }
 
