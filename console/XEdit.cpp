@@ -78,7 +78,7 @@ TXEdit::TXEdit(TWinControl* owner, bool persist) : TRichEdit(owner), persistHist
 }
 
 TXEdit::~TXEdit() {
-  StoreHistory();
+  WriteIgnoringFailure([this] { StoreHistory(); });
   static_cast<TEditInt*>(ConsoleIntf.get())->Edit = nullptr;
 }
 

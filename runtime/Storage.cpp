@@ -49,16 +49,14 @@ std::string StoreFileName(std::uint8_t mode, const std::string& storeName, const
   return (XdgFolder("XDG_CONFIG_HOME", ".config") / "quantrel" / storeName).string();
 }
 
-// Nothing may leave a destructor; the settings file stays as it was.
-template <class Action>
-void IgnoringFailure(Action action) {
+}  // namespace
+
+void WriteIgnoringFailure(const std::function<void()>& write) {
   try {
-    action();
+    write();
   } catch (const std::exception&) {
   }
 }
-
-}  // namespace
 
 std::string GetAppTitle() {
   return AppTitle.empty() ? std::filesystem::path(ProgramFileName()).stem().string() : AppTitle;
@@ -84,10 +82,10 @@ TStorage::TStorage(const std::string& storeName, std::uint8_t mode)
 }
 
 TStorage::~TStorage() {
-  IgnoringFailure([this] {
+  WriteIgnoringFailure([this] {
     if (IsSectionOpen()) CloseSection();
   });
-  IgnoringFailure([this] { WriteStartFlags(); });
+  WriteIgnoringFailure([this] { WriteStartFlags(); });
 }
 
 std::string TStorage::BuildKey() const { return "Build" + BuildText; }
@@ -168,7 +166,7 @@ TSectionCloser::TSectionCloser(TStorage& Store) : store_(Store), exceptionsAtSta
 TSectionCloser::~TSectionCloser() noexcept(false) {
   if (!store_.IsSectionOpen()) return;
   if (std::uncaught_exceptions() > exceptionsAtStart_)
-    IgnoringFailure([this] { store_.CloseSection(); });
+    WriteIgnoringFailure([this] { store_.CloseSection(); });
   else
     store_.CloseSection();
 }

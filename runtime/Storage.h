@@ -17,6 +17,7 @@
 // another writer changed it, the next section opened reads it again.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -90,6 +91,10 @@ private:
   TStorage& store_;
   int exceptionsAtStart_;
 };
+
+// Writes settings from a destructor, which nothing may leave: settings
+// that cannot be written stay as they were.
+void WriteIgnoringFailure(const std::function<void()>& write);
 
 // The program's one store: made before any other settings client and freed
 // after all of them (reset() it to write GENERAL). Tests make and free it

@@ -136,12 +136,10 @@ TEditorForm::TEditorForm(TComponent* owner)
 }
 
 TEditorForm::~TEditorForm() {
-  try {
+  WriteIgnoringFailure([this] {
     WriteRecoveryCopies();
     WriteSettings();
-  } catch (const std::exception&) {
-    // What could not be written stays as it was; the program is ending anyway.
-  }
+  });
   if (Engine->GetConsole() == Console->ConsoleIntf) Engine->SetConsole(MainForm ? MainForm->GetConsoleIntf() : nullptr);
   OnCanResize = nullptr;
   // The editors and the tree use the syntax and the pictures freed with this object.

@@ -77,11 +77,7 @@ TEvaluatorForm::~TEvaluatorForm() {
   FuncTree->OnCustomDrawItem = nullptr;
   delete EdList;
   EdList = nullptr;
-  try {
-    WriteSettings();
-  } catch (const std::exception&) {
-    // The stored settings stay as they were; the program is ending anyway.
-  }
+  WriteIgnoringFailure([this] { WriteSettings(); });
   if (EvaluatorForm == this) EvaluatorForm = nullptr;
 }
 

@@ -74,11 +74,7 @@ TLibMan::TLibMan(const std::string& Folder, CountedPtr<ITarnscript> Engine)
 TLibMan::~TLibMan() {
   loader_.reset();
   if (!engine_) return;
-  try {
-    WriteSettings();
-  } catch (const std::exception&) {
-    // The stored list stays as it was; the program is ending anyway.
-  }
+  WriteIgnoringFailure([this] { WriteSettings(); });
 }
 
 int TLibMan::Add(const std::string& FileName, bool Load) {

@@ -152,7 +152,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
 TMainForm::~TMainForm() {
   Application().OnMessage = nullptr;
   if (AppSounds) AppSounds->Play(sndAppFinish, true);
-  SaveSettings();
+  WriteIgnoringFailure([this] { SaveSettings(); });
   LibMan.reset();
   // The layout handlers would reach the lines freed below.
   OnCanResize = nullptr;

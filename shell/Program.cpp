@@ -101,7 +101,7 @@ public:
     AppSounds.reset();
     gate_.reset();
     IOSystem.reset();
-    Params.Save();
+    WriteIgnoringFailure([] { Params.Save(); });
     SetHelpViewer(nullptr);
     Storage.reset();
     ProgramArguments.clear();

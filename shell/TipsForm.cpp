@@ -102,7 +102,7 @@ TfrmTips::TfrmTips(TComponent* owner) : TForm(owner), Images(PictureWidth, Pictu
 }
 
 TfrmTips::~TfrmTips() {
-  SaveSettings();
+  WriteIgnoringFailure([this] { SaveSettings(); });
   if (frmTips == this) frmTips = nullptr;
 }
 

@@ -83,7 +83,7 @@ TWelcomeForm::TWelcomeForm(TComponent* owner) : TForm(owner), Images(PictureSize
 }
 
 TWelcomeForm::~TWelcomeForm() {
-  SaveSettings();
+  WriteIgnoringFailure([this] { SaveSettings(); });
   if (WelcomeForm == this) WelcomeForm = nullptr;
 }
 

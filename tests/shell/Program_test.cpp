@@ -351,6 +351,14 @@ TEST_F(ProgramTest, ADesktopFolderThatRefusesTheFileAssociationDoesNotStopTheSta
   EXPECT_TRUE(boxes_.Shown.empty());
 }
 
+// Settings that cannot be written stay as they were: the windows that store
+// theirs as they go let the program end as it ends otherwise.
+TEST_F(ProgramTest, SettingsThatCannotBeWrittenDoNotStopTheEnd) {
+  std::ofstream(config_.Path() / "quantrel") << "a file where the settings folder would be";
+  EXPECT_EQ(Run({CloseProgram}), 0);
+  EXPECT_TRUE(boxes_.Shown.empty());
+}
+
 TEST_F(ProgramTest, AWindowThatCannotBeMadeStopsTheStartWithTheErrorBox) {
   std::vector<TCreationStep> table = CreationTable();
   table.insert(table.begin() + 2, {"Creating a test window", {{[] { throw EQuantrelError("no test window"); }, [] {}, {}}}, 54});
