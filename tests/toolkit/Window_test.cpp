@@ -171,6 +171,7 @@ TEST_F(WindowCore, PostedMessageIsFoundByPeekAndDeliveredByTheLoop) {
 
   PostMessage(window, WM_USER + 9, 0, 0);
   DestroyWindow(window);
+  EXPECT_FALSE(PeekMessage(message, nullptr, 0, 0, PM_NOREMOVE)) << "destroying a window takes its messages from the queue";
   Pump();
   EXPECT_EQ(TMessageLog::Current().Count(WM_USER + 9), 0u) << "a message to a destroyed window is dropped";
 

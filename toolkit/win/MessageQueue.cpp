@@ -142,6 +142,12 @@ bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return true;
 }
 
+void DropPostedMessages(const TWindowRecord& record) {
+  TThreadQueue& queue = QueueOf(record.Thread);
+  std::lock_guard guard(queue.Lock);
+  std::erase_if(queue.Posted, [&record](const MSG& message) { return message.hwnd == record.Handle; });
+}
+
 void PostQuitMessage(int exitCode) {
   TThreadQueue& queue = OwnQueue();
   {

@@ -83,6 +83,7 @@ void FreeWindowTree(HWND window) {
   record = FindWindowRecord(window);
   if (!record) return;
   KillWindowTimers(window);
+  DropPostedMessages(*record);
   ForgetInputWindow(window);
   ForgetCaretWindow(window);
   Unlink(*record);

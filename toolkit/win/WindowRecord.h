@@ -153,6 +153,8 @@ void KillWindowTimers(HWND window);
 bool TakeDueTimer(MSG& message, HWND filter, bool remove);
 bool FindWindowToPaint(MSG& message, HWND filter);
 void ForgetInputWindow(HWND window);
+// The platform flushes a destroyed window's posted messages from its queue.
+void DropPostedMessages(const TWindowRecord& record);
 void ForgetCaretWindow(HWND window);
 // While a menu loop runs it takes the desktop's input first: true when it did.
 bool MenuLoopTakesMouse(UINT message, TPoint screenPoint);
