@@ -68,7 +68,8 @@ void TToolForm::ReadSettings(const TRect& bounds, TSize smallest) {
 
 void TToolForm::WriteSettings() {
   if (std::exchange(settingsWritten_, true)) return;
-  try {
+  // Written as the program ends: what cannot be written stays as it was.
+  WriteIgnoringFailure([this] {
     Storage->OpenSection(section_, true);
     TSectionCloser closer(*Storage);
     Storage->WriteInteger("Left", Left());
@@ -79,9 +80,7 @@ void TToolForm::WriteSettings() {
     }
     Storage->WriteBool("Visible", reopen_);
     if (writeOwnKeys_) writeOwnKeys_(*Storage);
-  } catch (const std::exception&) {
-    // The stored geometry stays as it was; the program is ending anyway.
-  }
+  });
 }
 
 void TToolForm::ShowChanged(bool shown) {

@@ -5,9 +5,10 @@
 // the control's; the widget shows them. A change of selection, the user's
 // or the code's, raises OnSelectItem for each item whose selection
 // changed; without a window yet the view keeps its one chosen item and
-// reports alike, and the window made takes it silently. Every paint offers OnAdvancedCustomDraw the whole client area
-// and OnCustomDrawItem each item, on Canvas. A caption the user edited in
-// place becomes the item's.
+// reports alike, and the window made takes it silently. Every paint
+// offers OnAdvancedCustomDraw the whole client area and OnCustomDrawItem
+// each item, on Canvas. A caption the user edited in place becomes the
+// item's.
 
 #include <functional>
 #include <memory>

@@ -284,10 +284,10 @@ public:
   }
   // Before the program's loop runs, a window just shown is not on the
   // desktop yet: the desktop maps it through events nobody handles. They
-  // are handled here (for a bounded time), and the painting is sent at once.
-  // A display shows a new frame at most every FrameMilliseconds: a window
-  // presented again sooner waits for its next presentation, or for the
-  // next handling of events, whichever comes first.
+  // are handled here (for a bounded time), and the painting is sent at
+  // once. A display shows a new frame at most every FrameMilliseconds, so
+  // a window presented again sooner waits for its next presentation, or
+  // for the next handling of events, whichever comes first.
   void PresentNow() override {
     if (!widget_->isVisible()) return;
     if (lastPresented_.isValid() && !lastPresented_.hasExpired(FrameMilliseconds)) {
