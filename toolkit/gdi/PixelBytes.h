@@ -1,8 +1,7 @@
 #pragma once
-// The zeroed bytes of a bitmap's pixels. Large blocks are fresh pages of
-// the system, which are zero without being cleared and take memory only
-// where something is drawn: a window's surface or a back buffer costs
-// nothing before it is painted.
+// The zeroed bytes of a bitmap's pixels, from the heap: the program keeps
+// large blocks there, in its huge pages (runtime/HugePageHeap.h), where
+// fresh pages of their own would cost a fault for every 4 KB drawn on.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,5 +25,4 @@ public:
 private:
   std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
-  bool mapped_ = false;  // pages of their own, else from the heap
 };

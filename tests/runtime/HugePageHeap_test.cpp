@@ -1,0 +1,75 @@
+// The reserved heap serves large blocks itself, in memory advised for huge
+// pages, and keeps what it reserved. Each case runs in a child process:
+// the allocator's settings belong to the whole process.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "runtime/HugePageHeap.h"
+
+namespace {
+
+constexpr std::size_t Reserve = 16u << 20;
+
+std::uintptr_t Address(const void* block) { return reinterpret_cast<std::uintptr_t>(block); }
+
+// The flags of the mapping that holds Address, from the kernel's own list.
+std::string FlagsOfMappingAt(std::uintptr_t address) {
+  std::ifstream maps("/proc/self/smaps");
+  bool inside = false;
+  for (std::string line; std::getline(maps, line);) {
+    std::uintptr_t from = 0, to = 0;
+    char dash = 0;
+    if (std::istringstream(line) >> std::hex >> from >> dash >> to && dash == '-') inside = from <= address && address < to;
+    else if (inside && line.rfind("VmFlags:", 0) == 0) return line;
+  }
+  return "";
+}
+
+bool KernelHasHugePages() { return std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"); }
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool OwnAllocator = false;
+#elif defined(__has_feature)
+constexpr bool OwnAllocator = !__has_feature(address_sanitizer);
+#else
+constexpr bool OwnAllocator = true;
+#endif
+
+}  // namespace
+
+TEST(HugePageHeapTest, LargeBlocksComeZeroedFromTheReservedHeapInHugePageMemory) {
+  if (!OwnAllocator) GTEST_SKIP() << "the sanitizer's allocator has no heap to reserve";
+  EXPECT_EXIT(
+      {
+        ReserveHugePageHeap(Reserve);
+        const std::uintptr_t end = Address(sbrk(0));
+        auto* surface = static_cast<unsigned char*>(std::calloc(1u << 20, 1));
+        const bool inHeap = Address(surface) < end && Address(surface) + (1u << 20) <= end;
+        bool zero = true;
+        for (std::size_t i = 0; i < (1u << 20); i += 4096) zero = zero && surface[i] == 0;
+        const bool advised = !KernelHasHugePages() || FlagsOfMappingAt(Address(surface)).find(" hg") != std::string::npos;
+        _exit(inHeap && zero && advised ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+TEST(HugePageHeapTest, FreeingALargeBlockKeepsTheReservation) {
+  if (!OwnAllocator) GTEST_SKIP() << "the sanitizer's allocator has no heap to reserve";
+  EXPECT_EXIT(
+      {
+        const std::uintptr_t before = Address(sbrk(0));
+        ReserveHugePageHeap(Reserve);
+        const std::uintptr_t reserved = Address(sbrk(0));
+        std::free(std::malloc(4u << 20));
+        _exit(Address(sbrk(0)) == reserved && reserved - before >= Reserve ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
