@@ -1,6 +1,7 @@
 #include "toolkit/controls/InstanceChannel.h"
 
 #include <filesystem>
+#include <memory>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,23 @@ TEST(InstanceChannel, OneProcessHoldsAKeyOnce) {
   EXPECT_TRUE(first.Claim());
   EXPECT_FALSE(second.Claim());
   EXPECT_FALSE(second.Send(std::string(TInstanceChannel::MaxMessageBytes + 1, 'x'), 300)) << "too long";
+}
+
+// Taking the claim writes nothing, so a start waits for no disk; letting it
+// go is enough for the next.
+TEST(InstanceChannel, AClaimWritesNothingAndEndsWithItsHolder) {
+  const std::string key = "/opt/quantrel/quiet" + std::to_string(getpid());
+  auto first = std::make_unique<TInstanceChannel>(key);
+  ASSERT_TRUE(first->Claim());
+  int lockFiles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::getenv("XDG_RUNTIME_DIR")))
+    if (entry.path().extension() == ".lock") {
+      ++lockFiles;
+      EXPECT_EQ(std::filesystem::file_size(entry.path()), 0u) << entry.path();
+    }
+  EXPECT_GE(lockFiles, 1);
+  first.reset();
+  EXPECT_TRUE(TInstanceChannel(key).Claim());
 }
 
 TEST(InstanceChannel, OnlyTheUserCanReachTheSocket) {

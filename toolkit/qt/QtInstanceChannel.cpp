@@ -1,6 +1,7 @@
 #include "toolkit/controls/InstanceChannel.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,7 +12,6 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLockFile>
 #include <QSocketNotifier>
 #include <QThread>
 
@@ -23,7 +23,9 @@
 #include "toolkit/win/MessageQueue.h"
 
 // The local socket is a plain Unix domain socket: the program needs no
-// network library for it.
+// network library for it. The claim is an advisory lock on a file: the
+// system drops it when its holder ends however it ends, and taking it
+// writes nothing, so a start waits for no disk.
 
 namespace {
 
@@ -62,21 +64,35 @@ quint32 LengthOf(const QByteArray& bytes) {
   return length;
 }
 
-// A socket's descriptor, closed with it.
-class TSocket {
+// A descriptor, closed with it.
+class TDescriptor {
 public:
-  explicit TSocket(int flags = 0) : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0)) {}
-  explicit TSocket(int fd, bool) : fd_(fd) {}
-  ~TSocket() {
+  explicit TDescriptor(int fd) : fd_(fd) {}
+  ~TDescriptor() {
     if (fd_ >= 0) close(fd_);
   }
-  TSocket(const TSocket&) = delete;
-  TSocket& operator=(const TSocket&) = delete;
+  TDescriptor(const TDescriptor&) = delete;
+  TDescriptor& operator=(const TDescriptor&) = delete;
   int Fd() const { return fd_; }
 
 private:
   int fd_;
 };
+
+class TSocket : public TDescriptor {
+public:
+  explicit TSocket(int flags = 0) : TDescriptor(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0)) {}
+  explicit TSocket(int fd, bool) : TDescriptor(fd) {}
+};
+
+// The lock file, held locked while it is open; null when another holds it.
+std::unique_ptr<TDescriptor> LockedFile(const QByteArray& path) {
+  auto file = std::make_unique<TDescriptor>(open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (file->Fd() < 0) return nullptr;
+  while (flock(file->Fd(), LOCK_EX | LOCK_NB) != 0)
+    if (errno != EINTR) return nullptr;
+  return file;
+}
 
 // False when the path does not fit a socket address.
 bool AddressOf(const QByteArray& path, sockaddr_un& address) {
@@ -118,8 +134,7 @@ public:
     const QString folder = UserFolder();
     if (folder.isEmpty()) return;
     const QString name = folder + "/" + NameOf(key);
-    lock_ = std::make_unique<QLockFile>(name + ".lock");
-    lock_->setStaleLockTime(0);  // only a dead owner makes it stale
+    lockPath_ = QFile::encodeName(name + ".lock");
     socketPath_ = QFile::encodeName(name + ".socket");
   }
   ~TImpl() {
@@ -133,9 +148,9 @@ public:
 
   bool Claim() {
     if (first_) return true;
-    if (!lock_) return first_ = true;  // no safe folder: run alone
-    if (!lock_->tryLock(0)) return false;
-    return first_ = true;
+    if (lockPath_.isEmpty()) return first_ = true;  // no safe folder: run alone
+    lock_ = LockedFile(lockPath_);
+    return first_ = lock_ != nullptr;
   }
 
   // Bound, made the user's alone and only then listening: nobody else
@@ -251,7 +266,8 @@ private:
   }
 
   TInstanceChannel& owner_;
-  std::unique_ptr<QLockFile> lock_;
+  QByteArray lockPath_;
+  std::unique_ptr<TDescriptor> lock_;
   QByteArray socketPath_;
   std::unique_ptr<TListening> listening_;
   std::map<int, std::unique_ptr<TConnection>> connections_;
