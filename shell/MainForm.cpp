@@ -66,7 +66,6 @@ void TellSplash(const std::string& message, int progress) {
 // The association is a convenience: a desktop folder that refuses it does
 // not stop the start. Empty, or why it failed, for the console.
 std::string RegisterProgramFiles() {
-  if (!Storage->NewBuild) return "";
   try {
     RegisterFileType("tarn", ProgramFileName());
     return "";
@@ -105,7 +104,9 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
 
   FirstActivation = true;
   FileGiven = !ProgramArguments.empty();
-  const std::string associationFailure = RegisterProgramFiles();
+  // Its files are synced to disk and the desktop's tools started: the
+  // windows are made meanwhile.
+  if (Storage->NewBuild) association_ = std::async(std::launch::async, RegisterProgramFiles);
   Compact = false;
   full_ = compact_ = {Left(), Top(), Width(), Height()};
 
@@ -130,7 +131,6 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
   ApplyEditColors();
   ApplyView(false, false);
   if (InstCtrl && !InstCtrl->Warning().empty()) Console->AddLine(InstCtrl->Warning(), lkWarning, 0);
-  if (!associationFailure.empty()) Console->AddLine(associationFailure, lkWarning, 0);
 
   TellSplash("Initializing sounds", 5);
   AppSounds = std::make_unique<TSounds>();
@@ -401,6 +401,7 @@ void TMainForm::RunFile(const std::string& fileName) {
 
 void TMainForm::FormActivate() {
   if (!FirstActivation) return;
+  ReportAssociation();
   if (frmSplash) {
     frmSplash->FillAboutText();
     frmSplash->Hide();
@@ -423,6 +424,11 @@ void TMainForm::FormActivate() {
     PresentNow(Handle());
     RunFile(ProgramArguments.front());
   }
+}
+
+void TMainForm::ReportAssociation() {
+  if (!association_.valid()) return;
+  if (const std::string failure = association_.get(); !failure.empty()) Console->AddLine(failure, lkWarning, 0);
 }
 
 // Raising the window is a request: the desktop's focus rules decide. A

@@ -8,6 +8,7 @@
 // activation runs the file named on the command line or reopens the tool
 // windows that were open at the last exit.
 
+#include <future>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -171,6 +172,9 @@ private:
   std::vector<MSG> waitingHandOvers_;
   // Library files of the "Libraries" help items, by tag.
   std::vector<std::string> helpLibraries_;
+  // The file association being written beside the start: empty, or why it failed.
+  std::future<std::string> association_;
+  void ReportAssociation();
 };
 
 // Nil until the main block makes the main window.
