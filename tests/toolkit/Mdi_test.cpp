@@ -10,6 +10,7 @@
 #include "toolkit/gdi/Icon.h"
 #include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/Input.h"
+#include "toolkit/win/Keys.h"
 #include "toolkit/win/MdiClient.h"
 #include "toolkit/win/Menu.h"
 #include "toolkit/win/MessageQueue.h"
@@ -62,13 +63,6 @@ protected:
   TForm* frame;
   TForm* children[2];
 };
-
-// The default hit test at a point in window coordinates.
-LRESULT HitAt(HWND window, int x, int y) {
-  TRect bounds;
-  GetWindowRect(window, bounds);
-  return SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(bounds.Left + x, bounds.Top + y));
-}
 
 TEST_F(MdiTest, ACaptionedChildHasTheFrameAndCaptionOfItsOwn) {
   const HWND child = children[1]->Handle();

@@ -29,13 +29,6 @@ bool DesktopFrameless(HWND window) {
   return GetDesktopWindowInfo(window, info) && info.Frameless;
 }
 
-// The default hit test at a point in window coordinates.
-LRESULT HitAt(HWND window, int x, int y) {
-  TRect bounds;
-  GetWindowRect(window, bounds);
-  return SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(bounds.Left + x, bounds.Top + y));
-}
-
 struct TOwnFrameCase {
   TFormBorderStyle Style;
   int Width, Height;

@@ -15,7 +15,9 @@
 #include "toolkit/win/Input.h"
 #include "toolkit/win/Menu.h"
 #include "toolkit/win/MessageBox.h"
+#include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/Paint.h"
+#include "toolkit/win/Window.h"
 
 // Answers every box at once and remembers what each one said.
 class TRecordingMessageBoxes : public IMessageBoxes {
@@ -47,6 +49,13 @@ inline constexpr TInputModifiers Ctrl{.Control = true};
 // Qt's events, then the messages they caused, until both are quiet.
 inline void ProcessEverything() {
   for (int round = 0; round < 5; ++round) Application().ProcessMessages();
+}
+
+// The default hit test at a point in window coordinates.
+inline LRESULT HitAt(HWND window, int x, int y) {
+  TRect bounds;
+  GetWindowRect(window, bounds);
+  return SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(bounds.Left + x, bounds.Top + y));
 }
 
 // Steps run one per idle pass of the menu loop about to start; a loop still

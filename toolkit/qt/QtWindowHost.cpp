@@ -8,7 +8,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QContextMenuEvent>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
@@ -17,7 +16,7 @@
 #include <QShowEvent>
 #include <QPainter>
 #include <QRegion>
-#include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -47,11 +46,13 @@ void WaitUntilExposed(QWidget& topLevel) {
   constexpr int LongestWaitMilliseconds = 500;
   QWindow* window = topLevel.windowHandle();
   if (!window) return;
-  const QDeadlineTimer deadline(LongestWaitMilliseconds);
-  while (!window->isExposed() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (!window->isExposed()) QThread::msleep(1);
-  }
+  QTimer bound;
+  bound.setSingleShot(true);
+  // Its expiry is an event: enough to end the wait for events.
+  QObject::connect(&bound, &QTimer::timeout, [] {});
+  bound.start(LongestWaitMilliseconds);
+  while (!window->isExposed() && bound.isActive())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
 HWND WindowOfWidget(const QWidget* widget) {
@@ -137,6 +138,11 @@ public:
 
   // The widget inside, if the window's class names one.
   TNativeWidget* Native = nullptr;
+  // How often the surface has been drawn on the desktop.
+  unsigned Paints = 0;
+  // While the surface is drawn on the desktop, the part drawn: what is
+  // painted on the surface meanwhile, there, is shown without asking again.
+  QRegion Painting;
 
 protected:
   bool event(QEvent* event) override {
@@ -171,7 +177,10 @@ protected:
   }
 
   void paintEvent(QPaintEvent* event) override {
+    ++Paints;
+    Painting = event->region();
     DesktopPaint(window_);
+    Painting = QRegion();
     const TWindowPixels pixels = WindowPixels(window_);
     if (!pixels.Surface || pixels.Surface->IsEmpty()) return;
     pixels.Surface->EndPainting();
@@ -196,6 +205,11 @@ protected:
 
   // The platform asks for a context menu after the right button is released.
   void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
+
+  // The window core paints focus itself: Qt would repaint the whole window
+  // at each activation.
+  void focusInEvent(QFocusEvent*) override {}
+  void focusOutEvent(QFocusEvent*) override {}
 
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
@@ -280,7 +294,8 @@ public:
       widget_->raise();
   }
   void Present(const TRect& changed) override {
-    widget_->update(changed.Left, changed.Top, changed.Width(), changed.Height());
+    const QRect rect(changed.Left, changed.Top, changed.Width(), changed.Height());
+    if (!widget_->Painting.contains(rect)) widget_->update(rect);
   }
   // Before the program's loop runs, a window just shown is not on the
   // desktop yet: the desktop maps it through events nobody handles. They
@@ -294,9 +309,12 @@ public:
       widget_->update();
       return;
     }
+    const unsigned paints = widget_->Paints;
     if (!exposureAwaited_) WaitUntilExposed(*widget_->window());
     exposureAwaited_ = true;
-    widget_->repaint();
+    // Painting again what the exposure has just painted would wait for the
+    // desktop to take the first.
+    if (widget_->Paints == paints) widget_->repaint();
     // Sends the painting to the desktop; input waits for the loop.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     lastPresented_.start();
