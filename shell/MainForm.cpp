@@ -402,9 +402,10 @@ void TMainForm::RunFile(const std::string& fileName) {
 void TMainForm::FormActivate() {
   if (!FirstActivation) return;
   ReportAssociation();
+  // Hidden first, the splash takes its About text without showing it.
   if (frmSplash) {
-    frmSplash->FillAboutText();
     frmSplash->Hide();
+    frmSplash->FillAboutText();
   }
   if (AppSounds) AppSounds->Arm();
   if (FileGiven) {
