@@ -1,5 +1,7 @@
 #include "shell/Program.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -504,11 +506,22 @@ protected:
     return false;
   }
 
+  // A claim is a lock the system lists with its holder (/proc/locks:
+  // number, kind, mode, access, pid, device:inode, range).
   static bool HoldsAClaim(pid_t pid) {
+    std::set<std::string> lockFiles;
     for (const auto& entry : fs::directory_iterator(std::getenv("XDG_RUNTIME_DIR"))) {
-      if (entry.path().extension() != ".lock") continue;
-      pid_t owner = 0;
-      if (std::ifstream(entry.path()) >> owner && owner == pid) return true;
+      struct stat status {};
+      if (entry.path().extension() == ".lock" && stat(entry.path().c_str(), &status) == 0)
+        lockFiles.insert(std::to_string(status.st_ino));
+    }
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+      std::istringstream fields(line);
+      std::string number, kind, mode, access, holder, file;
+      fields >> number >> kind >> mode >> access >> holder >> file;
+      const std::string inode = file.substr(file.rfind(':') + 1);
+      if (kind == "FLOCK" && holder == std::to_string(pid) && lockFiles.count(inode)) return true;
     }
     return false;
   }
