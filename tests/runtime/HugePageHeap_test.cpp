@@ -1,6 +1,7 @@
 // The reserved heap serves large blocks itself, in memory advised for huge
-// pages, and keeps what it reserved. Each case runs in a child process:
-// the allocator's settings belong to the whole process.
+// pages, and keeps what it reserved. Each case runs in a fresh process, as
+// the program calls it first thing: the allocator's settings belong to the
+// whole process, and a used heap has free blocks of its own.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr std::size_t Reserve = 16u << 20;
+constexpr std::size_t Block = 4u << 20;
 
 std::uintptr_t Address(const void* block) { return reinterpret_cast<std::uintptr_t>(block); }
 
@@ -45,30 +47,39 @@ constexpr bool OwnAllocator = true;
 
 }  // namespace
 
-TEST(HugePageHeapTest, LargeBlocksComeZeroedFromTheReservedHeapInHugePageMemory) {
+class HugePageHeapTest : public testing::Test {
+protected:
+  HugePageHeapTest() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  ~HugePageHeapTest() override { GTEST_FLAG_SET(death_test_style, style_); }
+
+private:
+  const std::string style_ = GTEST_FLAG_GET(death_test_style);
+};
+
+TEST_F(HugePageHeapTest, LargeBlocksComeZeroedFromTheReservedHeapInHugePageMemory) {
   if (!OwnAllocator) GTEST_SKIP() << "the sanitizer's allocator has no heap to reserve";
   EXPECT_EXIT(
       {
         ReserveHugePageHeap(Reserve);
         const std::uintptr_t end = Address(sbrk(0));
         auto* surface = static_cast<unsigned char*>(std::calloc(1u << 20, 1));
-        const bool inHeap = Address(surface) < end && Address(surface) + (1u << 20) <= end;
+        const bool inHeap = Address(surface) < end && Address(surface) + Block <= end;
         bool zero = true;
-        for (std::size_t i = 0; i < (1u << 20); i += 4096) zero = zero && surface[i] == 0;
+        for (std::size_t i = 0; i < Block; i += 4096) zero = zero && surface[i] == 0;
         const bool advised = !KernelHasHugePages() || FlagsOfMappingAt(Address(surface)).find(" hg") != std::string::npos;
         _exit(inHeap && zero && advised ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }
 
-TEST(HugePageHeapTest, FreeingALargeBlockKeepsTheReservation) {
+TEST_F(HugePageHeapTest, FreeingALargeBlockKeepsTheReservation) {
   if (!OwnAllocator) GTEST_SKIP() << "the sanitizer's allocator has no heap to reserve";
   EXPECT_EXIT(
       {
         const std::uintptr_t before = Address(sbrk(0));
         ReserveHugePageHeap(Reserve);
         const std::uintptr_t reserved = Address(sbrk(0));
-        std::free(std::malloc(4u << 20));
+        std::free(std::malloc(Block));
         _exit(Address(sbrk(0)) == reserved && reserved - before >= Reserve ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
