@@ -132,8 +132,12 @@ protected:
     return true;
   }
 
+  // The settings alone: the desktop's tools may still be writing the file
+  // association's databases beside them.
+  fs::path SettingsFolder() const { return config_.Path() / "quantrel"; }
   std::string SettingsText() {
-    for (const auto& entry : fs::recursive_directory_iterator(config_.Path()))
+    std::error_code none;
+    for (const auto& entry : fs::directory_iterator(SettingsFolder(), none))
       if (entry.path().extension() == ".ini") return ReadFileText(entry.path().string());
     return "";
   }
@@ -388,7 +392,7 @@ TEST_F(ProgramTest, SigtermAndSighupCloseAsTheCloseBoxDoes) {
 
   // The first run in a process names its settings file after the program
   // file, later ones after the title: each run gets a folder of its own.
-  fs::remove_all(config_.Path());
+  fs::remove_all(SettingsFolder());
   std::string lastLine;
   const int running = Run({[&] {
                              MainForm->CommandLine->SetFocus();
@@ -408,7 +412,7 @@ TEST_F(ProgramTest, SigtermAndSighupCloseAsTheCloseBoxDoes) {
   EXPECT_EQ(SectionLines(SettingsText(), "XEDIT1"), (std::vector<std::string>{"CmdCount=1", "Cmd_0=Delay(60000)"}));
 
   // Nobody is there to answer a question: an unsaved program is kept aside.
-  fs::remove_all(config_.Path());
+  fs::remove_all(SettingsFolder());
   const int withText = Run({[&] {
     EditorForm->actNew->Execute();
     raise(SIGTERM);
