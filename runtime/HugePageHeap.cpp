@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::uintptr_t HugePage = 2u << 20;
 
+bool Reserved = false;
+
 std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 
 // The top chunk, where new blocks are cut from, starts this far below the heap's end.
@@ -38,4 +40,7 @@ void ReserveHugePageHeap(std::size_t bytes) {
   const std::uintptr_t boundary = (top + HugePage - 1) & ~(HugePage - 1);
   if (boundary > top && boundary < HeapEnd()) Kept(boundary - top - ChunkHeader);
   if (boundary < HeapEnd()) madvise(reinterpret_cast<void*>(boundary), HeapEnd() - boundary, MADV_HUGEPAGE);
+  Reserved = true;
 }
+
+bool HeapReserved() { return Reserved; }

@@ -9,6 +9,10 @@
 
 #include <cstddef>
 
+// What the program reserves: what a start fills (the windows' surfaces,
+// pictures, the engine and its libraries), with room to spare.
+constexpr std::size_t ProgramHeapReserve = 16u << 20;
+
 // Grows the heap by Bytes now and keeps it: the allocator gives back only
 // what lies above twice that. Blocks up to that size, surfaces and images
 // among them, are then cut from it rather than mapped apart. Blocks below
@@ -16,3 +20,5 @@
 // It changes the process's allocator settings: call it once, first thing
 // in main().
 void ReserveHugePageHeap(std::size_t bytes);
+// Whether the heap has been reserved so.
+bool HeapReserved();

@@ -3,11 +3,7 @@
 #include "runtime/HugePageHeap.h"
 #include "shell/Program.h"
 
-// What a start fills: the windows' surfaces, pictures, the engine and its
-// libraries, with room to spare.
-constexpr std::size_t StartHeap = 16u << 20;
-
 int main(int argc, char** argv) {
-  ReserveHugePageHeap(StartHeap);
+  ReserveHugePageHeap(ProgramHeapReserve);
   return RunProgram(argc, argv);
 }

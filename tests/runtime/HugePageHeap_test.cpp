@@ -67,7 +67,7 @@ TEST_F(HugePageHeapTest, LargeBlocksComeZeroedFromTheReservedHeapInHugePageMemor
         bool zero = true;
         for (std::size_t i = 0; i < Block; i += 4096) zero = zero && surface[i] == 0;
         const bool advised = !KernelHasHugePages() || FlagsOfMappingAt(Address(surface)).find(" hg") != std::string::npos;
-        _exit(inHeap && zero && advised ? 0 : 1);
+        _exit(HeapReserved() && inHeap && zero && advised ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }

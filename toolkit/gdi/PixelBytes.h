@@ -1,7 +1,9 @@
 #pragma once
-// The zeroed bytes of a bitmap's pixels, from the heap: the program keeps
-// large blocks there, in its huge pages (runtime/HugePageHeap.h), where
-// fresh pages of their own would cost a fault for every 4 KB drawn on.
+// The zeroed bytes of a bitmap's pixels. Large blocks are fresh pages of
+// the system, which are zero without being cleared and take memory only
+// where something is drawn: a window's surface or a back buffer costs
+// nothing before it is painted. Where the program has reserved its heap in
+// huge pages (runtime/HugePageHeap.h), they come from there.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,4 +27,5 @@ public:
 private:
   std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
+  bool mapped_ = false;  // pages of their own, else from the heap
 };
