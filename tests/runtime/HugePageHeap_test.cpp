@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr std::size_t Reserve = 16u << 20;
 constexpr std::size_t Block = 4u << 20;
 
 std::uintptr_t Address(const void* block) { return reinterpret_cast<std::uintptr_t>(block); }
@@ -60,9 +59,9 @@ TEST_F(HugePageHeapTest, LargeBlocksComeZeroedFromTheReservedHeapInHugePageMemor
   if (!OwnAllocator) GTEST_SKIP() << "the sanitizer's allocator has no heap to reserve";
   EXPECT_EXIT(
       {
-        ReserveHugePageHeap(Reserve);
+        ReserveHugePageHeap(ProgramHeapReserve);
         const std::uintptr_t end = Address(sbrk(0));
-        auto* surface = static_cast<unsigned char*>(std::calloc(1u << 20, 1));
+        auto* surface = static_cast<unsigned char*>(std::calloc(Block, 1));
         const bool inHeap = Address(surface) < end && Address(surface) + Block <= end;
         bool zero = true;
         for (std::size_t i = 0; i < Block; i += 4096) zero = zero && surface[i] == 0;
@@ -77,10 +76,10 @@ TEST_F(HugePageHeapTest, FreeingALargeBlockKeepsTheReservation) {
   EXPECT_EXIT(
       {
         const std::uintptr_t before = Address(sbrk(0));
-        ReserveHugePageHeap(Reserve);
+        ReserveHugePageHeap(ProgramHeapReserve);
         const std::uintptr_t reserved = Address(sbrk(0));
         std::free(std::malloc(Block));
-        _exit(Address(sbrk(0)) == reserved && reserved - before >= Reserve ? 0 : 1);
+        _exit(Address(sbrk(0)) == reserved && reserved - before >= ProgramHeapReserve ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }
