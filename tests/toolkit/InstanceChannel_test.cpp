@@ -132,6 +132,32 @@ TEST(InstanceChannel, AClaimWritesNothingAndEndsWithItsHolder) {
   EXPECT_TRUE(TInstanceChannel(key).Claim());
 }
 
+// A lock file that cannot be opened (something else stands at its path)
+// is no other copy: the start runs alone rather than hand its file to nobody.
+TEST(InstanceChannel, ALockFileThatCannotBeOpenedLetsTheStartRunAlone) {
+  const std::string key = "/opt/quantrel/blocked" + std::to_string(getpid());
+  const std::filesystem::path folder = std::getenv("XDG_RUNTIME_DIR");
+  const auto lockFiles = [&] {
+    std::set<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().extension() == ".lock") found.insert(entry.path());
+    return found;
+  };
+  const std::set<std::filesystem::path> before = lockFiles();
+  std::filesystem::path lockFile;
+  {
+    TInstanceChannel probe(key);
+    ASSERT_TRUE(probe.Claim());
+    for (const auto& path : lockFiles())
+      if (!before.count(path)) lockFile = path;
+  }
+  ASSERT_FALSE(lockFile.empty());
+  std::filesystem::remove(lockFile);
+  std::filesystem::create_directory(lockFile);
+  EXPECT_TRUE(TInstanceChannel(key).Claim());
+  std::filesystem::remove(lockFile);
+}
+
 TEST(InstanceChannel, OnlyTheUserCanReachTheSocket) {
   TInstanceChannel channel("/opt/quantrel/private" + std::to_string(getpid()));
   ASSERT_TRUE(channel.Claim());

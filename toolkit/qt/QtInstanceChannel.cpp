@@ -85,13 +85,11 @@ public:
   explicit TSocket(int fd, bool) : TDescriptor(fd) {}
 };
 
-// The lock file, held locked while it is open; null when another holds it.
-std::unique_ptr<TDescriptor> LockedFile(const QByteArray& path) {
-  auto file = std::make_unique<TDescriptor>(open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (file->Fd() < 0) return nullptr;
-  while (flock(file->Fd(), LOCK_EX | LOCK_NB) != 0)
-    if (errno != EINTR) return nullptr;
-  return file;
+// False when another holds the lock.
+bool Lock(const TDescriptor& file) {
+  while (flock(file.Fd(), LOCK_EX | LOCK_NB) != 0)
+    if (errno != EINTR) return false;
+  return true;
 }
 
 // False when the path does not fit a socket address.
@@ -149,8 +147,12 @@ public:
   bool Claim() {
     if (first_) return true;
     if (lockPath_.isEmpty()) return first_ = true;  // no safe folder: run alone
-    lock_ = LockedFile(lockPath_);
-    return first_ = lock_ != nullptr;
+    auto file = std::make_unique<TDescriptor>(open(lockPath_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    // A lock file that cannot be opened says nothing of another copy: run alone.
+    if (file->Fd() < 0) return first_ = true;
+    if (!Lock(*file)) return false;
+    lock_ = std::move(file);
+    return first_ = true;
   }
 
   // Bound, made the user's alone and only then listening: nobody else
