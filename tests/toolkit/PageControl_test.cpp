@@ -194,4 +194,18 @@ TEST_F(PageControlPixelsTest, TabsShowTheirCaptionsAndOnlyTheActivePageShows) {
   }
 }
 
+// The desktop shows the tab bar over the window's own pixels, where an
+// earlier paint left the tabs as they were then.
+TEST_F(PageControlPixelsTest, ARemovedTabLeavesNothingBehindOnTheDesktop) {
+  ASSERT_GT(DarkPixels(Grabbed(form->Handle()), InForm(TabRect(1))), 10) << "shown with both tabs first";
+  const TRect second = InForm(TabRect(1));
+  delete pages->Pages(1);
+  ProcessEverything();
+  EXPECT_EQ(DarkPixels(Grabbed(form->Handle()), second), 0) << "the removed tab's caption";
+  const TRect first = InForm(TabRect(0));
+  delete pages->Pages(0);
+  ProcessEverything();
+  EXPECT_EQ(DarkPixels(Grabbed(form->Handle()), first), 0) << "the last tab's caption";
+}
+
 }  // namespace

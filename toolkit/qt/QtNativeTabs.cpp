@@ -8,6 +8,7 @@
 
 #include "toolkit/qt/QtNativeKinds.h"
 #include "toolkit/win/ControlMessages.h"
+#include "toolkit/win/Paint.h"
 
 namespace {
 
@@ -38,12 +39,13 @@ protected:
       case TCM_INSERTITEM: {
         const auto* item = reinterpret_cast<const TCITEM*>(lParam);
         Silently([&] { result = tabs().insertTab(index, QString::fromUtf8(item->pszText ? item->pszText : "")); });
-        PlaceInClientArea();
+        TabsChanged();
         return true;
       }
       case TCM_SETITEM:
         if (index < 0 || index >= tabs().count()) return Fail(result);
         tabs().setTabText(index, QString::fromUtf8(reinterpret_cast<const TCITEM*>(lParam)->pszText));
+        TabsChanged();
         result = 1;
         return true;
       case TCM_GETITEM: {
@@ -62,14 +64,14 @@ protected:
       case TCM_DELETEITEM:
         if (index < 0 || index >= tabs().count()) return Fail(result);
         Silently([&] { tabs().removeTab(index); });
-        PlaceInClientArea();
+        TabsChanged();
         result = 1;
         return true;
       case TCM_DELETEALLITEMS:
         Silently([&] {
           while (tabs().count()) tabs().removeTab(0);
         });
-        PlaceInClientArea();
+        TabsChanged();
         result = 1;
         return true;
       case TCM_GETITEMRECT:
@@ -95,6 +97,13 @@ private:
   static bool Fail(LRESULT& result) {
     result = 0;
     return true;
+  }
+  // The bar leaves the window's own pixels uncovered around its tabs (all
+  // of them once the last tab goes), and those hold the tabs of the last
+  // paint: they are painted again, or a tab gone would show on.
+  void TabsChanged() {
+    PlaceInClientArea();
+    InvalidateRect(Window(), nullptr, true);
   }
   template <class Change>
   void Silently(Change change) {
