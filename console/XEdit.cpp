@@ -234,6 +234,12 @@ void TXEdit::KeyDown(WORD& key, TShiftState shift) {
   const int prompt = PromptLength();
   switch (key) {
     case VK_BACK:
+      // A selection that reaches past the prompt (select all) is what Backspace deletes.
+      if (SelStart() + SelLength() > prompt && SelLength() > 0) {
+        KeepChangeOutOfPrompt();
+        break;
+      }
+      [[fallthrough]];
     case VK_LEFT:
       if (SelStart() <= prompt) {
         Select(prompt, 0);

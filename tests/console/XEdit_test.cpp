@@ -50,6 +50,19 @@ TEST_F(XEditTest, TypingOverASelectionThatTakesInThePromptKeepsThePrompt) {
   EXPECT_EQ(edit->GetSource(), "+2") << "Delete in the prompt deletes the source's first character";
 }
 
+// A command line with its prompt, and a plotter's field without one.
+TEST_F(XEditTest, BackspaceAfterSelectAllDeletesTheWholeSource) {
+  for (const char* prompt : {"> ", ""}) {
+    TXEdit* edit = MakeEdit(prompt, "abcdef");
+    Press(*edit, 'A', {false, true, false});
+    SynthesizeKeyStroke(edit->Handle(), VK_BACK, "\b");
+    ProcessEverything();
+    EXPECT_EQ(edit->Text(), prompt) << "prompt \"" << prompt << "\"";
+    Type(*edit, "q:=7");
+    EXPECT_EQ(edit->GetSource(), "q:=7") << "prompt \"" << prompt << "\"";
+  }
+}
+
 TEST_F(XEditTest, AnEditThatReachesIntoThePromptIsRefused) {
   TXEdit* edit = MakeEdit("ab", "c");
   Press(*edit, VK_BACK, {false, true, false});
