@@ -185,6 +185,31 @@ TEST_F(QTestInput, TreeNodesAreChosenWithAVetoAndTheNodeUnderTheMouseIsHot) {
   EXPECT_EQ(hot, std::vector<std::string>{"pear"});
 }
 
+// A handler of the press that lets events in (a script routine run from
+// it) may see the button's release before the press is done with: the
+// mouse is then not held for a release that came already, and the next
+// click goes where it is made.
+TEST_F(QTestInput, AReleaseHandledWhileThePressIsLeavesTheNextClickWhereItIsMade) {
+  auto* tree = Make<TTreeView>(10, 10, 150, 100);
+  tree->Items().Add(nullptr, "first");
+  TTreeNode* second = tree->Items().Add(nullptr, "second");
+  auto* edit = Make<TEdit>(200, 10, 150, 24);
+  ProcessEverything();
+  const QPoint onSecond = At(*tree, Centre(second->DisplayRect(true)));
+  int changes = 0;
+  tree->OnChange = [&](TObject*, TTreeNode*) {
+    if (++changes == 1) QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, onSecond);
+  };
+  QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, onSecond);
+  ProcessEverything();
+  ASSERT_EQ(tree->Selected(), second);
+  ClickAt(*edit, {5, 12});
+  EXPECT_EQ(GetFocus(), edit->Handle());
+  TypeKeys("5");
+  EXPECT_EQ(edit->Text(), "5");
+  EXPECT_EQ(tree->Selected(), second) << "the keys went to the tree";
+}
+
 // The menu loop runs inside the release's delivery. Its keys come through
 // the toolkit's synthetic input: a QTest key would start a second
 // synchronous delivery inside the first, which Qt never returns from.

@@ -16,6 +16,11 @@ namespace {
 
 TPoint PointOf(LPARAM param) { return {GET_X_LPARAM(param), GET_Y_LPARAM(param)}; }
 
+// Button releases handled by any control so far: a press whose default
+// handling let messages in (a handler that ran a script) sees whether the
+// button was released meanwhile.
+unsigned ButtonReleases = 0;
+
 }  // namespace
 
 TShiftState ShiftStateOfKeys(WPARAM keys) {
@@ -358,18 +363,24 @@ bool TControl::MouseCapture() const { return CaptureControl() == this; }
 void TControl::SetMouseCapture(bool capture) { SetCaptureControl(capture ? this : nullptr); }
 
 void TControl::HandleMouseDown(TMessage& message, TMouseButton button, TShiftState extra) {
+  const unsigned releasesBefore = ButtonReleases;
   DefaultHandler(message);
   // After the default handling: DblClick sees what the window made of the
   // double click (an edit's word selection).
   if (button == mbLeft && (extra & ssDouble) && (ControlStyle & csDoubleClicks)) DblClick();
-  if (ControlStyle & csCaptureMouse) SetMouseCapture(true);
-  if (button == mbLeft && (ControlStyle & csClickEvents)) ControlState |= csClicked;
+  // A capture taken after the release would hold the mouse with no release
+  // to end it: the next click would come here, wherever it is made.
+  if (ButtonReleases == releasesBefore) {
+    if (ControlStyle & csCaptureMouse) SetMouseCapture(true);
+    if (button == mbLeft && (ControlStyle & csClickEvents)) ControlState |= csClicked;
+  }
   if (ControlStyle & csNoStdEvents) return;
   const TPoint point = PointOf(message.LParam);
   MouseDown(button, ShiftStateOfKeys(message.WParam) | extra, point.X, point.Y);
 }
 
 void TControl::HandleMouseUp(TMessage& message, TMouseButton button) {
+  ++ButtonReleases;
   DefaultHandler(message);
   if (MouseCapture()) SetMouseCapture(false);
   const TPoint point = PointOf(message.LParam);
