@@ -433,17 +433,12 @@ void TMainForm::ReportAssociation() {
 }
 
 // Raising the window is a request: the desktop's focus rules decide. A
-// file handed over while another handed-over file runs waits for it, so
-// that simultaneous starts each run theirs; while anything else runs it is
-// refused.
+// file handed over while a program runs is refused for good, never kept
+// for later: the user may have forgotten it by the time the run ends.
 void TMainForm::AppMessage(MSG& Msg, bool& Handled) {
   Handled = false;
   if (Msg.message != WM_INSTCTRL) return;
   Handled = true;
-  if (runningHandOver_) {
-    waitingHandOvers_.push_back(Msg);
-    return;
-  }
   const TInstCtrl::THandling handling(Msg);
   Application().Restore();
   Application().BringToFront();
@@ -453,16 +448,6 @@ void TMainForm::AppMessage(MSG& Msg, bool& Handled) {
     Console->AddLine("Failed to execute : " + fileName, lkError, 0);
     return;
   }
-  struct TRunningHandOver {
-    TMainForm& Form;
-    explicit TRunningHandOver(TMainForm& form) : Form(form) { Form.runningHandOver_ = true; }
-    ~TRunningHandOver() {
-      Form.runningHandOver_ = false;
-      for (const MSG& waiting : Form.waitingHandOvers_)
-        PostMessage(waiting.hwnd, waiting.message, waiting.wParam, waiting.lParam);
-      Form.waitingHandOvers_.clear();
-    }
-  } running(*this);
   RunFile(fileName);
 }
 

@@ -166,10 +166,7 @@ private:
   TViewBounds full_{};
   TViewBounds compact_{};
   TTimer* closeRetry_;
-  // A handed-over file running, and the hand-overs that arrived meanwhile.
   bool unattendedClose_ = false;
-  bool runningHandOver_ = false;
-  std::vector<MSG> waitingHandOvers_;
   // Library files of the "Libraries" help items, by tag.
   std::vector<std::string> helpLibraries_;
   // The file association being written beside the start: empty, or why it failed.

@@ -562,12 +562,19 @@ TEST_F(SingleInstanceTest, LaterStartsHandTheirFilesToTheRunningCopy) {
                             EXPECT_EQ(Lines().size(), lines) << "a start without a file runs nothing";
 
                             std::vector<pid_t> starts;
-                            for (int i = 0; i < 5; ++i)
-                              starts.push_back(StartLater({WriteProgram(program_ / ("other/f" + std::to_string(i) + ".tarn"), "file " + std::to_string(i))}));
+                            std::vector<std::string> files;
+                            for (int i = 0; i < 5; ++i) {
+                              files.push_back(WriteProgram(program_ / ("other/f" + std::to_string(i) + ".tarn"), "file " + std::to_string(i)));
+                              starts.push_back(StartLater({files.back()}));
+                            }
                             for (pid_t start : starts) EXPECT_EQ(Finish(start), 0);
                             const std::vector<std::string> all = Lines();
+                            // One that comes while another runs is refused.
                             for (int i = 0; i < 5; ++i)
-                              EXPECT_EQ(std::count(all.begin(), all.end(), "file " + std::to_string(i)), 1) << i;
+                              EXPECT_EQ(std::count(all.begin(), all.end(), "file " + std::to_string(i)) +
+                                            std::count(all.begin(), all.end(), "Failed to execute : " + files[static_cast<size_t>(i)]),
+                                        1)
+                                  << i;
 
                             MainForm->CommandLine->SetFocus();
                             Next();
@@ -584,6 +591,32 @@ TEST_F(SingleInstanceTest, LaterStartsHandTheirFilesToTheRunningCopy) {
                             return true;
                           }});
   EXPECT_EQ(status, 0);
+}
+
+// Whatever runs, a handed-over file too, a file handed over meanwhile is
+// refused for good: it runs neither when the run ends nor when it is aborted.
+TEST_F(SingleInstanceTest, AFileHandedOverWhileAProgramRunsIsRefusedAndNeverRuns) {
+  const std::string longRun = program_ / "other/long.tarn";
+  std::ofstream(longRun, std::ios::binary) << "program L;\nbegin\n  Delay(30);\nend.\n";
+  const std::string hello = WriteProgram(program_ / "other/hello.tarn", "hello ran");
+  std::vector<std::string> lines;
+  const int status = Run({[&] {
+                            Next();
+                            // The long run is handed over, runs and is aborted in here.
+                            EXPECT_EQ(Finish(StartLater({longRun})), 0);
+                            ProcessEverything();
+                            lines = Lines();
+                            return CloseProgram();
+                          },
+                          [&] {
+                            if (!MainForm->Engine->IsRunning()) return false;
+                            EXPECT_EQ(Finish(StartLater({hello})), 0);
+                            EXPECT_EQ(LastLine(), "Failed to execute : " + hello);
+                            MainForm->Engine->Abort();
+                            return true;
+                          }});
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "hello ran"), 0) << "the refused file ran after the run";
 }
 
 // Messages are pumped while the windows are made (a library's code pumps
