@@ -125,11 +125,9 @@ void TMatEdit::LoadVariable(TArrVar* var, PDataNode node, bool adjustWidths) {
   IsVector = SameKind(var->Kind(), FindKind("vector"));
   if (auto* tab = dynamic_cast<TTabSheet*>(Parent()))
     tab->SetCaption(" " + rows_.PathOf(node) + " : " + AsciiLowered(var->Kind()->GetText(true)) + " ");
+  if (!engine_.IsRunning()) GiveOneColumn(*var);
   const int rows = std::max(ArrLength(var), 1);
-  int cols = 1;
-  if (!IsVector)
-    for (std::int32_t i = 0; i < var->Count(); ++i)
-      cols = std::max(cols, ArrLength(dynamic_cast<TArrVar*>(var->ElemAt(i))));
+  const int cols = std::max(WidestRow(*var), 1);
   Grid->SetColCount(cols + 1);
   Grid->SetRowCount(rows + 1);
   Grid->SetFixedCols(1);
@@ -182,6 +180,23 @@ void TMatEdit::MeasureColumn(int col) {
   Grid->SetColWidths(col, width);
 }
 
+int TMatEdit::WidestRow(TArrVar& var) {
+  if (IsVector) return var.Count() > 0 ? 1 : 0;
+  int widest = 0;
+  for (std::int32_t i = 0; i < var.Count(); ++i)
+    widest = std::max(widest, ArrLength(dynamic_cast<TArrVar*>(var.ElemAt(i))));
+  return widest;
+}
+
+// The grid always shows a cell to type into, and that cell is an element.
+void TMatEdit::GiveOneColumn(TArrVar& var) {
+  if (WidestRow(var) > 0) return;
+  if (IsVector)
+    SetVecSize(var, 1, true);
+  else
+    SetMatSize(var, std::max(var.Count(), 1), 1, true);
+}
+
 TArrVar* TMatEdit::Variable() { return Var && Node && rows_.VariableOf(Node) == Var ? Var : nullptr; }
 
 bool TMatEdit::HasElement(int col, int row) {
@@ -203,12 +218,7 @@ long double TMatEdit::ElementAt(TArrVar& var, int col, int row) {
 bool TMatEdit::StoreElement(int col, int row, long double x) {
   TArrVar* var = Variable();
   if (!var) return false;
-  if (ArrLength(var) == 0 && col == 1 && row == 1) {
-    if (IsVector)
-      SetVecSize(*var, 1, true);
-    else
-      SetMatSize(*var, 1, 1, true);
-  }
+  if (col == 1 && row == 1) GiveOneColumn(*var);
   if (!HasElement(*var, col, row)) return false;
   if (IsVector)
     SetVecElem(*var, row, x);

@@ -11,10 +11,13 @@
 // back, puts the value back as the edit found it. Nothing is read or
 // written past the end of a row of a ragged matrix. Each change of the
 // selection is mirrored into the workspace variable "selection" (a
-// selection made while a script runs, once the run has ended). Opening
-// changes nothing: an empty vector or matrix shows one empty cell, and a
-// number typed there makes it 1 long. While a script runs the grid takes
-// no input and reads only inside the variable's current size; the variable
+// selection made while a script runs, once the run has ended). Loading an
+// empty vector makes it 1 long, a matrix without rows 1 x 1 and one whose
+// rows are all empty one column wide, each new element 0, so that the cell
+// shown is one the variable has; a script that runs keeps its variable as
+// it is, and a number typed into that cell once the run is over gives the
+// element then. While a script runs the grid takes no input and reads only
+// inside the variable's current size; the variable
 // is found through its tree row each time it is read, so that a script
 // that replaces it (resizing the array that holds it) leaves the grid
 // reading nothing instead of what is gone.
@@ -97,6 +100,10 @@ private:
   long double ElementAt(TArrVar& var, int col, int row);
   // False past a row's end (an empty vector or matrix first gets its one element).
   bool StoreElement(int col, int row, long double x);
+  // The length of the longest row (of a vector: 1, 0 when empty).
+  int WidestRow(TArrVar& var);
+  // An empty vector or matrix, or one of empty rows, gets one column of zeros.
+  void GiveOneColumn(TArrVar& var);
   void DrawCell(int col, int row, const TRect& rect, TGridDrawState state);
   void EditStarted(int col, int row, const std::string& text);
   void EditTextChanged(int col, int row, const std::string& text);

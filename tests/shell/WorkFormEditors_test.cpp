@@ -161,17 +161,35 @@ TEST_F(WorkFormEditorsTest, AVectorAndAMatrixLoadIntoTheirTabs) {
   EXPECT_EQ(work->MainPages->PageCount(), 2);
 }
 
-TEST_F(WorkFormEditorsTest, AnEmptyVectorStaysEmptyUntilANumberIsTyped) {
+// The one cell an empty vector or matrix shows is an element of it, from
+// the double click that opens it on.
+TEST_F(WorkFormEditorsTest, AnEmptyVectorOrMatrixOpensOneColumnOfZeros) {
   Open();
-  Enter("v := {1}");
-  Enter("SetLength(v, 0)");
-  TMatEdit& editor = OpenTab("v");
-  EXPECT_EQ(editor.Grid->RowCount(), 2);
-  EXPECT_EQ(ArrLength(&Array("v")), 0);
+  struct TCase {
+    std::vector<const char*> Lines;
+    const char* Name;
+    const char* Opened;
+    int Rows;
+  };
+  for (const TCase& c : {TCase{{"ev := {}"}, "ev", "{0}", 1}, TCase{{"em := {{}}"}, "em", "{{0}}", 1},
+                         TCase{{"rows := {{1, 2}}", "SetLength(rows, 0)"}, "rows", "{{0}}", 1},
+                         TCase{{"tall := {{}, {}}"}, "tall", "{{0}, {0}}", 2}}) {
+    for (const char* line : c.Lines) Enter(line);
+    Select(TopRow(c.Name));
+    const TRect value = Tree().NodeDisplayRect(TopRow(c.Name), 1, false);
+    DoubleClickTree({value.Left + 8, (value.Top + value.Bottom) / 2});
+    ASSERT_NE(work->ActiveEditorTab(), nullptr) << c.Name;
+    TMatEdit& editor = *work->ActiveEditorTab()->Editor;
+    EXPECT_EQ(Value(c.Name), c.Opened);
+    EXPECT_EQ(editor.Grid->RowCount(), c.Rows + 1) << c.Name;
+    EXPECT_EQ(editor.Grid->ColCount(), 2) << c.Name;
+    EXPECT_EQ(editor.CellText(1, 1), "0") << c.Name;
+  }
+  TMatEdit& editor = *work->ActiveEditorTab()->Editor;
   editor.Grid->SetFocus();
   TypeInto(editor.Grid, "7");
   Press(editor.Grid->InplaceEditor(), VK_RETURN, "\r");
-  EXPECT_EQ(Value("v"), "{7}");
+  EXPECT_EQ(Value("tall"), "{{7}, {0}}");
 }
 
 TEST_F(WorkFormEditorsTest, TypingStoresNumbersAndKeepsOtherTextPink) {
@@ -332,7 +350,7 @@ TEST_F(WorkFormEditorsTest, CutRemovesWholeColumnsOrRows) {
   EXPECT_EQ(Value("v"), "{1, 4}") << "nothing deleted without the clipboard";
   work->actMECut->Execute();
   ProcessEverything();
-  EXPECT_EQ(ArrLength(&Array("v")), 0) << "everything selected resets";
+  EXPECT_EQ(Value("v"), "{0}") << "everything selected resets; the tab reloads it as it opens an empty vector";
 }
 
 TEST_F(WorkFormEditorsTest, TabsCloseWithTheirVariables) {
