@@ -199,17 +199,16 @@ TEST_F(WorkFormTest, TheStatusBarShowsTheHeapAndTheImportersText) {
 
 }  // namespace
 
-// A routine of a library given to a variable on the command line: the
-// variable holds the routine and is listed like any other.
-TEST_F(WorkFormTest, AVariableHoldingALibrarysRoutineIsListed) {
+// A routine given to a variable on the command line, a library's or a
+// built-in one: the variable is not listed, as no workspace file keeps it.
+TEST_F(WorkFormTest, AVariableHoldingARoutineIsNotListed) {
   Open();
   LoadLibrary("colours.tarn",
               "library Colours; type TColour = (Red, Green);\n"
               "function Favourite : TColour; begin Result := Green end; end.");
+  Enter("n := 1");
   Enter("shade := Favourite");
-  ASSERT_TRUE(HasVariable("shade"));
-  EXPECT_EQ(Rows().back(), (TShownRow{0, "shade", "Favourite", "Function ( ) : TColour"}));
-  Select(TopRow("shade"));
-  PressInWorkspace(VK_DELETE, TInputModifiers{false, true, false});
-  EXPECT_FALSE(HasVariable("shade")) << "deleted from its row";
+  Enter("f := Sin");
+  ASSERT_TRUE(HasVariable("shade") && HasVariable("f"));
+  EXPECT_EQ(TopNames(), std::vector<std::string>{"n"}) << "nor ans, which holds Sin";
 }
