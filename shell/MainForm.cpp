@@ -527,12 +527,18 @@ void TMainForm::TakeSettings() {
   ApplyEditColors();
 }
 
-// The evaluator in the full view, with the toolbox libraries of the task opened.
+// The evaluator in the full view, with the toolbox libraries of the task
+// opened; one that is not loaded is named, or the user would be left
+// wondering why nothing opened.
 void TMainForm::ShowToolboxes(std::initializer_list<const char*> libraries) {
   FullViewFirst();
   ShowToolWindow(EvaluatorForm);
-  if (EvaluatorForm)
-    for (const char* library : libraries) EvaluatorForm->SelectLibrary(library);
+  if (!EvaluatorForm) return;
+  for (const std::string library : libraries)
+    if (Engine->FindLibrary(library))
+      EvaluatorForm->SelectLibrary(library);
+    else
+      Console->AddLine("Library \"" + library + "\" is not loaded", lkInfo, 0);
 }
 
 void TMainForm::RunEditorCommand(TAction* TEditorForm::*command) {

@@ -1,6 +1,7 @@
 // The welcome screen and the tips at the main window's first activation
 // and from its Help menu, and the welcome tasks with the real windows.
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -42,11 +43,13 @@ protected:
 
   // The main window made, then the windows of the tasks and the two dialogs;
   // shown and activated with the dialogs answered by the queued steps.
-  TMainForm& StartAll() {
+  // notLoaded: toolbox libraries left out.
+  TMainForm& StartAll(const std::vector<std::string>& notLoaded = {}) {
     sounds.ClearRequests();
     Make();
     for (const char* name : ToolboxNames)
-      EXPECT_EQ(form->Engine->LoadSourceLibrary((program.Path() / "LIBS" / (std::string(name) + ".tarn")).string()), name);
+      if (std::find(notLoaded.begin(), notLoaded.end(), name) == notLoaded.end())
+        EXPECT_EQ(form->Engine->LoadSourceLibrary((program.Path() / "LIBS" / (std::string(name) + ".tarn")).string()), name);
     WelcomeForm = new TWelcomeForm(&Application());
     EvaluatorForm = new TEvaluatorForm(nullptr, EvaluatorHost(*form), form->actEvaler);
     frmTips = new TfrmTips(&Application());
@@ -284,6 +287,31 @@ TEST_F(MainFormWelcomeTest, EveryTaskOpensItsWindowsFromEitherView) {
       EXPECT_EQ(form->Compact, compact) << code;
     }
   }
+}
+
+// A task whose library is missing still opens the evaluator, and says why
+// nothing in it is opened.
+TEST_F(MainFormWelcomeTest, ATaskWhoseLibraryIsNotLoadedSaysSo) {
+  Store("WELCOME", "ShowStart", "0");
+  Store("TIPS", "ShowStart", "0");
+  StartAll({"Converters", "Analysis"});
+  const auto chooseOnWelcome = [&](const std::string& task) {
+    AnswerWelcome(task);
+    RunSteps();
+    form->actWelcome->Execute();
+    ProcessEverything();
+  };
+  chooseOnWelcome("Dimensions conversion");
+  EXPECT_TRUE(EvaluatorForm->Visible());
+  EXPECT_EQ(LastLine(), (TShownLine{"Library \"Converters\" is not loaded", lkInfo}));
+  const size_t linesBefore = Lines().size();
+  chooseOnWelcome("Data analysis");
+  EXPECT_EQ(Lines().size(), linesBefore + 1) << "only the missing library is named";
+  EXPECT_EQ(LastLine(), (TShownLine{"Library \"Analysis\" is not loaded", lkInfo}));
+  EXPECT_TRUE(Expanded("Plots"));
+  chooseOnWelcome("Algebra solving");
+  EXPECT_EQ(Lines().size(), linesBefore + 1) << "a loaded library opens without a word";
+  EXPECT_TRUE(Expanded("Algebra"));
 }
 
 TEST_F(MainFormWelcomeTest, TheHelpMenuOpensBothDialogsAndRunsTheChosenTask) {
