@@ -122,7 +122,12 @@ void TStorage::CloseSection() {
   QASSERT(IsSectionOpen(), "Assertion failure");
   std::unique_ptr<TIniFile> backend = std::move(backend_);
   SectionName.clear();
-  backend->UpdateFile();
+  try {
+    backend->UpdateFile();
+  } catch (const EQuantrelError& error) {
+    if (OnWriteFailure) OnWriteFailure(error.what());
+    throw;
+  }
   backend_ = std::move(backend);
 }
 

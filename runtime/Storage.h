@@ -52,6 +52,12 @@ public:
   // keys the section holds, so a damaged count costs no more than the file.
   int ReadCount(const std::string& Key, int Limit) const;
 
+  // Told each time the file cannot be written, with the error's text (the
+  // file and the system's reason), before the error goes on to the caller.
+  // Most settings are written as the program ends, where nothing else
+  // would tell the user that they are lost.
+  std::function<void(const std::string& error)> OnWriteFailure;
+
   // The file that holds the store.
   const std::string& FileName() const { return fileName_; }
   // How often the file was read: once, unless another writer changed it.

@@ -1,6 +1,7 @@
 #include "shell/Program.h"
 
 #include <exception>
+#include <iostream>
 #include <memory>
 
 #include "console/Sounds.h"
@@ -19,6 +20,7 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/qt/HelpViewer.h"
 #include "toolkit/qt/QtPlatform.h"
+#include "toolkit/win/MessageBox.h"
 
 namespace {
 
@@ -80,10 +82,14 @@ public:
       : gate_(std::move(gate)), table_(start.Table ? *start.Table : CreationTable()) {
     ProgramArguments = start.Arguments;
     Storage = std::make_unique<TStorage>("", 0);
+    Storage->OnWriteFailure = [this](const std::string& error) {
+      if (settingsFailure_.empty()) settingsFailure_ = error;
+    };
     Params.Load();
     StartQtPlatform(argc, argv);
     Application().OnAbruptEnd = [this] { SaveEverySetting(); };
-    Application().OnEndRequest = [] {
+    Application().OnEndRequest = [this] {
+      endUnattended_ = true;
       if (MainForm) MainForm->CloseUnattended();
     };
     HandleEndSignals(true);
@@ -106,6 +112,7 @@ public:
     Storage.reset();
     ProgramArguments.clear();
     Application().ResetTermination();
+    TellSettingsFailure();
   }
   TRunningProgram(const TRunningProgram&) = delete;
   TRunningProgram& operator=(const TRunningProgram&) = delete;
@@ -115,6 +122,18 @@ public:
   const std::vector<TCreationStep>& Table() const { return table_; }
 
 private:
+  // Once, after every setting was tried. Nobody answers a box at a logout:
+  // the text then goes to standard error.
+  void TellSettingsFailure() const {
+    if (settingsFailure_.empty()) return;
+    const std::string text =
+        "The settings could not be saved; the changes made since the start are lost.\n\n" + settingsFailure_;
+    if (endUnattended_)
+      std::cerr << text << '\n';
+    else
+      Application().MessageBox(text, Application().Title(), MB_OK | MB_ICONWARNING);
+  }
+
   // The display went away: what the end would write, written now, the
   // newest window first; nothing is freed.
   void SaveEverySetting() {
@@ -128,6 +147,9 @@ private:
 
   std::unique_ptr<TInstCtrl> gate_;
   const std::vector<TCreationStep>& table_;
+  // The first settings write that failed; told at the end.
+  std::string settingsFailure_;
+  bool endUnattended_ = false;
 };
 
 // The skin layer, started once the desktop platform runs and before any

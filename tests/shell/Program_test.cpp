@@ -135,11 +135,15 @@ protected:
   // The settings alone: the desktop's tools may still be writing the file
   // association's databases beside them.
   fs::path SettingsFolder() const { return config_.Path() / "quantrel"; }
-  std::string SettingsText() {
+  fs::path SettingsFile() const {
     std::error_code none;
     for (const auto& entry : fs::directory_iterator(SettingsFolder(), none))
-      if (entry.path().extension() == ".ini") return ReadFileText(entry.path().string());
-    return "";
+      if (entry.path().extension() == ".ini") return entry.path();
+    return {};
+  }
+  std::string SettingsText() {
+    const fs::path file = SettingsFile();
+    return file.empty() ? "" : ReadFileText(file.string());
   }
 
   TProgramStart Start;
@@ -357,12 +361,27 @@ TEST_F(ProgramTest, ADesktopFolderThatRefusesTheFileAssociationDoesNotStopTheSta
   EXPECT_TRUE(boxes_.Shown.empty());
 }
 
-// Settings that cannot be written stay as they were: the windows that store
-// theirs as they go let the program end as it ends otherwise.
-TEST_F(ProgramTest, SettingsThatCannotBeWrittenDoNotStopTheEnd) {
+// Settings that cannot be written stay as they were: the program ends as it
+// ends otherwise, and then says once which file refused them and why.
+TEST_F(ProgramTest, SettingsThatCannotBeWrittenAreNamedOnceAtTheEnd) {
+  const std::string lost = "The settings could not be saved; the changes made since the start are lost.\n\n";
   std::ofstream(config_.Path() / "quantrel") << "a file where the settings folder would be";
   EXPECT_EQ(Run({CloseProgram}), 0);
-  EXPECT_TRUE(boxes_.Shown.empty());
+  ASSERT_EQ(boxes_.Shown.size(), 1u);
+  EXPECT_TRUE(boxes_.Shown[0].Text.starts_with(lost + "Cannot write " + SettingsFolder().string() + "/"))
+      << boxes_.Shown[0].Text;
+  EXPECT_TRUE(boxes_.Shown[0].Text.ends_with(".ini: Not a directory")) << boxes_.Shown[0].Text;
+  EXPECT_EQ(boxes_.Shown[0].Caption, "Quantrel");
+
+  boxes_.Shown.clear();
+  fs::remove(config_.Path() / "quantrel");
+  EXPECT_EQ(Run({CloseProgram}), 0);
+  EXPECT_TRUE(boxes_.Shown.empty()) << "written";
+  const fs::path file = SettingsFile();
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(Run({CloseProgram}), 0);
+  ASSERT_EQ(boxes_.Shown.size(), 1u) << "a read-only file";
+  EXPECT_EQ(boxes_.Shown[0].Text, lost + "Cannot write " + file.string() + ": Permission denied");
 }
 
 TEST_F(ProgramTest, AWindowThatCannotBeMadeStopsTheStartWithTheErrorBox) {
