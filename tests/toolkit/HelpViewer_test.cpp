@@ -90,6 +90,8 @@ TEST_F(HelpViewerTest, TheIndexListsEveryKeywordAndItsLinksOpenThePages) {
   ShowHelpKeyword("zzz");
   EXPECT_EQ(HelpViewer().Caption(), "Index");
   EXPECT_NE(HelpViewer().Address().find("#k1"), std::string::npos) << "the nearest entry: the last one";
+  EXPECT_TRUE(HelpViewer().PlainText().starts_with("Index\nabs\n")) << "the heading on a line of its own:\n"
+                                                                    << HelpViewer().PlainText();
   EXPECT_NE(HelpViewer().PlainText().find("abs"), std::string::npos);
   EXPECT_NE(HelpViewer().PlainText().find("Sin"), std::string::npos);
   HelpViewer().FollowLink("file://" + folder_ + "more.htm");

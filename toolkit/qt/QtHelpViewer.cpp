@@ -45,15 +45,17 @@ QUrl FileUrl(const std::string& address) {
 
 bool IsOutside(const QUrl& url) { return !url.isLocalFile() && url.scheme() != OwnScheme && !url.scheme().isEmpty(); }
 
+// The entries are a paragraph of their own: run straight after the
+// heading, the first would join the heading's line.
 QString IndexHtml(const std::vector<THelpKeyword>& keywords) {
-  QString html = "<html><head><title>Index</title></head><body><h2>Index</h2>";
+  QString html = "<html><head><title>Index</title></head><body><h2>Index</h2><p>";
   const QString folder = QString::fromStdString(HelpFolder());
   for (std::size_t i = 0; i < keywords.size(); ++i)
     html += QString("<a name=\"k%1\"></a><a href=\"%2\">%3</a><br>")
                 .arg(i)
                 .arg(QUrl::fromLocalFile(folder + QString::fromStdString(keywords[i].Page)).toString().toHtmlEscaped(),
                      QString::fromStdString(keywords[i].Keyword).toHtmlEscaped());
-  return html + "</body></html>";
+  return html + "</p></body></html>";
 }
 
 QString MissingHtml(const QString& fileName) {
