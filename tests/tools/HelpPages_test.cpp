@@ -19,6 +19,8 @@
 #include "engine/data/IOSystem.h"
 #include "libraries/PlotTargets.h"
 #include "libraries/StandardLibraries.h"
+#include "runtime/Help.h"
+#include "runtime/Storage.h"
 #include "runtime/WholeFile.h"
 #include "tests/runtime/TempFolder.h"
 #include "tools/LibraryListing.h"
@@ -104,8 +106,11 @@ protected:
   HelpExamples() {
     fs::current_path(folder_.Path());
     SetMessageSink(sink_);
-    // The data sources beside the program, as it finds them.
-    IOSystem = std::make_unique<TIOSystem>(fs::path(HELP_FOLDER).parent_path().string() + "/");
+    // The program's data sources, and a Files folder of the test's own
+    // for the files the examples write and read.
+    fs::create_directory_symlink(fs::path(HELP_FOLDER).parent_path() / "DATA", folder_.Path() / "DATA");
+    fs::create_directory(folder_.Path() / "Files");
+    IOSystem = std::make_unique<TIOSystem>(folder_.Path().string() + "/");
     for (TPlotWindow window : {pwGraph2D, pwGraph3D}) SetPlotTarget(window, MakeCounted<TDroppingTarget>());
   }
   ~HelpExamples() override {
@@ -203,6 +208,34 @@ TEST(HelpPages, EveryTopicAWindowOpensExists) {
   for (const std::string& page : topics)
     if (!fs::is_regular_file(Help + page)) missing.push_back(page);
   EXPECT_TRUE(missing.empty()) << Joined(missing);
+}
+
+// The program's own lookup (F1 in the editor, a library's help in the
+// library manager) on the help as built.
+class TRecordingViewer final : public IHelpViewer {
+public:
+  void ShowPage(const std::string& address) override { Shown = address; }
+  void ShowIndex(const std::vector<THelpKeyword>&, std::size_t) override { Shown = "index"; }
+  std::string Shown;
+};
+
+TEST(HelpPages, KeywordsOpenTheirEntriesAndLibrariesTheirPages) {
+  SetAppFolder(fs::path(HELP_FOLDER).parent_path().string() + "/");
+  SetAppTitle("Quantrel");
+  TRecordingViewer viewer;
+  SetHelpViewer(&viewer);
+  const struct {
+    const char* Keyword;
+    std::string Address;
+  } cases[] = {{"integrate", "lib_math.htm#Integrate"}, {"Math", "lib_math.htm"},     {"SYSPLOTS", "lib_sysplots.htm"},
+               {"InOut", "lib_inout.htm"},               {"System", "lib_system.htm"}, {"Workspace", "a1_02_09.htm"}};
+  for (const auto& [keyword, address] : cases) {
+    ShowHelpKeyword(keyword);
+    EXPECT_EQ(viewer.Shown, Help + address) << keyword;
+  }
+  SetHelpViewer(nullptr);
+  SetAppTitle("");
+  SetAppFolder("");
 }
 
 }  // namespace
