@@ -94,6 +94,8 @@ TEST_F(HelpViewerTest, TheIndexListsEveryKeywordAndItsLinksOpenThePages) {
                                                                     << HelpViewer().PlainText();
   EXPECT_NE(HelpViewer().PlainText().find("abs"), std::string::npos);
   EXPECT_NE(HelpViewer().PlainText().find("Sin"), std::string::npos);
+  HelpViewer().Index();
+  EXPECT_EQ(HelpViewer().Address().find('#'), std::string::npos) << "the first entry shows under the heading";
   HelpViewer().FollowLink("file://" + folder_ + "more.htm");
   EXPECT_EQ(HelpViewer().Caption(), "More");
   ShowHelpKeyword("SIN");

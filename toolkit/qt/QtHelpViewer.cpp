@@ -15,13 +15,14 @@ namespace {
 const QString OwnScheme = "quantrel-help";
 
 // Each showing gets an address of its own, so that the browser loads the
-// list afresh and Back returns to the earlier one.
+// list afresh and Back returns to the earlier one. The first entry shows
+// from the top of the page, heading and all.
 QUrl IndexUrl(std::size_t nearest, int showing) {
   QUrl url;
   url.setScheme(OwnScheme);
   url.setPath("index");
   url.setQuery("showing=" + QString::number(showing));
-  url.setFragment("k" + QString::number(nearest));
+  if (nearest > 0) url.setFragment("k" + QString::number(nearest));
   return url;
 }
 
