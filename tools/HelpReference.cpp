@@ -114,6 +114,7 @@ std::string ReadOrEmpty(const std::string& fileName) {
 std::vector<std::string> Generate(const std::string& sourceFolder, const std::string& helpFolder, bool& written) {
   auto engine = MakeCounted<TXBuilder>(StandardCatalogues());
   std::string keywords = ReadOrEmpty(sourceFolder + "/keywords.txt");
+  if (!keywords.empty() && keywords.back() != '\n') keywords += '\n';
   std::vector<std::string> problems;
   written = true;
   for (const TListedLibrary& library : ListLibraries(*engine)) {
