@@ -22,24 +22,12 @@
 
 #include "engine/XBuilder.h"
 #include "libraries/StandardLibraries.h"
+#include "runtime/HtmlText.h"
 #include "runtime/WholeFile.h"
 #include "tools/LibraryListing.h"
 #include "tools/ReferenceFile.h"
 
 namespace {
-
-std::string Escaped(const std::string& text) {
-  std::string html;
-  for (char c : text) {
-    switch (c) {
-      case '<': html += "&lt;"; break;
-      case '>': html += "&gt;"; break;
-      case '&': html += "&amp;"; break;
-      default: html += c;
-    }
-  }
-  return html;
-}
 
 // The registered items that have an entry, in the reference's order, and
 // the names on either side that have no partner.
@@ -70,8 +58,8 @@ TMatched Match(const TListedLibrary& library, const TReferenceFile& reference) {
 
 std::string EntryHtml(const TListedItem& item, const TReferenceEntry& entry) {
   std::string html = "<a name=\"" + item.Name + "\"></a><h3>" + item.Name + "</h3>\n<pre class=\"signature\">" +
-                     Escaped(item.Declaration) + "</pre>\n";
-  if (!item.Defaults.empty()) html += "<p class=\"defaults\">Defaults: " + Escaped(item.Defaults) + "</p>\n";
+                     EscapeHtml(item.Declaration) + "</pre>\n";
+  if (!item.Defaults.empty()) html += "<p class=\"defaults\">Defaults: " + EscapeHtml(item.Defaults) + "</p>\n";
   return html + entry.Body;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "runtime/HtmlText.h"
 #include "runtime/Utf16.h"
 #include "toolkit/controls/Clipboard.h"
 #include "toolkit/gdi/Canvas.h"
@@ -29,21 +30,6 @@ std::string Format(const char* format, auto... values) {
 std::string HtmlColor(TColor color) {
   const TColor rgb = ColorToRGB(color);
   return Format("#%02X%02X%02X", GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
-std::string EscapeHtml(const std::string& text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
 }
 
 // A font as a CSS rule: named (".default{font: ...;}") or as a style attribute.
