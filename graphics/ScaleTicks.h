@@ -1,7 +1,10 @@
 #pragma once
 // The values of a scale from Min to Max, Inc apart (Inc decades apart on a
 // logarithmic scale), for the loops that draw and measure ticks, labels and
-// swatches. Every such loop ends: a step that is not a finite positive
+// swatches. Each value (its exponent, on a logarithmic scale) is computed
+// from its index, never as a running sum: the index times the step when
+// Min lies on the step's grid, so that the zero tick is exactly zero (see
+// SnapToStep). Every such loop ends: a step that is not a finite positive
 // number, or a scale that would need more than MaxTicks ticks, gives no
 // values; the last value may pass Max by a rounding residue (TickResidue);
 // the walk stops when a step no longer moves it.
@@ -43,8 +46,12 @@ bool IsZeroTick(long double Value, long double Inc);
 // close to a round value must not become a tick in its place. False when a
 // step no longer lowers the value (a step below the resolution of Top).
 bool StepDownTo(long double Top, long double Lo, long double Step, long double& Bottom, int& N);
+// The value as a tick of a scale of that step: its index times the step
+// when it lies on the step's grid within a walk's residue (TickResidue),
+// zero when within a millionth of a step of zero, else the value itself.
+long double SnapToStep(long double Value, long double Step);
 // Takes a step off either end that lies wholly outside Lo .. Hi.
 void TrimScaleEnds(long double& Bottom, long double& Top, long double Step, long double Lo, long double Hi);
-// The text of a tick value with the options' digits; the residues that
-// repeated steps leave at the zero tick (|Value| <= 1e-16) print as 0.
+// The text of a tick value with the options' digits; a value of at most
+// 1e-16 prints as 0.
 std::string FormatTickLabel(long double Value, int Mantissa, int Exponent);

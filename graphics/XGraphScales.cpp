@@ -15,6 +15,9 @@ constexpr const char* SampleText = "Xp";
 
 int TextHeightOf(TCanvas& canvas) { return canvas.TextHeight(SampleText); }
 
+// Where the minor ticks of a scale begin: at its first tick, none before it.
+long double FirstTickValue(const std::vector<TScaleTick>& ticks) { return ticks.empty() ? 0 : ticks.front().Value; }
+
 }  // namespace
 
 void TXGraph::LinearTicks(long double& Lo, long double& Hi, TCanvas& Canvas, int Extent, long double& OutStep) const {
@@ -60,7 +63,8 @@ void TXGraph::LinearTicks(long double& Lo, long double& Hi, TCanvas& Canvas, int
     ++tries;
   } while (!fits() && tries < 5);
   TrimScaleEnds(bottom, top, step, Lo, Hi);
-  if (Options.CoordSys == csPolar) bottom = -top;
+  top = SnapToStep(top, step);
+  bottom = Options.CoordSys == csPolar ? -top : SnapToStep(bottom, step);
   Lo = bottom;
   Hi = top;
   OutStep = step;
@@ -188,7 +192,7 @@ void TXGraph::DrawXAxis(TCanvas& Canvas, const TRect& R, int textHeight) const {
   }
   Canvas.Brush().SetStyle(bsClear);
   const std::vector<TScaleTick> ticks = ScaleTicks(DataMin.X, DataMax.X, Step.X, IsLogX());
-  long double prev = DataMin.X;
+  long double prev = FirstTickValue(ticks);
   for (std::size_t i = 0; i < ticks.size(); ++i) {
     const long double g = ticks[i].Value;
     const TPoint p = WorldToScreen(R, g, DataMin.Y);
@@ -227,7 +231,7 @@ void TXGraph::DrawYAxis(TCanvas& Canvas, const TRect& R) const {
   }
   Canvas.Brush().SetStyle(bsClear);
   const std::vector<TScaleTick> ticks = ScaleTicks(DataMin.Y, DataMax.Y, Step.Y, IsLogY());
-  long double prev = DataMin.Y;
+  long double prev = FirstTickValue(ticks);
   for (std::size_t i = 0; i < ticks.size(); ++i) {
     const long double g = ticks[i].Value;
     const TPoint p = WorldToScreen(R, DataMin.X, g);
@@ -288,7 +292,7 @@ void TXGraph::DrawRadiusScale(TCanvas& Canvas, const TRect& R, TPoint pole) cons
   const int yb = crossing ? pole.Y : R.Bottom + 5;
   Canvas.Brush().SetStyle(bsClear);
   const std::vector<TScaleTick> ticks = ScaleTicks(DataMin.Y, DataMax.Y, Step.Y, false);
-  long double prev = DataMin.Y;
+  long double prev = FirstTickValue(ticks);
   for (std::size_t i = 0; i < ticks.size(); ++i) {
     const long double r = ticks[i].Value;
     const TPoint p = WorldToScreen(R, 0, r);

@@ -1,5 +1,6 @@
 #include "graphics/XGraph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -283,6 +284,42 @@ TEST_F(TicksTest, TickWalksAbsorbRoundingResidues) {
   EXPECT_TRUE(IsZeroTick(ticks[10].Value, 0.1L));
   EXPECT_EQ("0", graph.FormatTick(ticks[10].Value));
   EXPECT_FALSE(IsZeroTick(1e-11L, 0.25L)) << "a tick that reads 1E-11 is not the zero tick";
+}
+
+// Each tick is its index times the step, never a running sum of steps: a
+// scale across zero has an exact zero tick at any magnitude, and every
+// other tick is exactly its multiple of the step (negative-only scales too).
+TEST_F(TicksTest, EveryTickIsItsIndexTimesTheStep) {
+  struct Case {
+    long double firstIndex, lastIndex, inc;
+  };
+  const Case cases[] = {
+      {-10, 10, 0.1L},   {-4, 12, 0.25L},  {-3, 6, 50},      {-7, 5, 1e-30L},  {-4, 4, 1e282L},
+      {-30, -10, 0.1L},  {-9, -2, 0.25L},  {-8, -1, 1e-30L}, {-6, -1, 1e282L}, {3, 17, 0.1L},
+  };
+  for (const Case& c : cases) {
+    const auto ticks = ScaleTicks(c.firstIndex * c.inc, c.lastIndex * c.inc, c.inc, false);
+    ASSERT_EQ(std::size_t(c.lastIndex - c.firstIndex + 1), ticks.size()) << double(c.inc);
+    for (std::size_t k = 0; k < ticks.size(); ++k)
+      EXPECT_EQ((c.firstIndex + k) * c.inc, ticks[k].Value) << double(c.inc) << " tick " << k;
+    const auto descending = DescendingScaleTicks(c.firstIndex * c.inc, c.lastIndex * c.inc, c.inc);
+    ASSERT_EQ(ticks.size(), descending.size()) << double(c.inc);
+    for (std::size_t k = 0; k < descending.size(); ++k)
+      EXPECT_EQ((c.lastIndex - k) * c.inc, descending[k]) << double(c.inc) << " tick " << k;
+  }
+  // Rounded scales end on the grid of their step.
+  for (auto [lo, hi] : {std::pair{-1.0L, 1.0L}, {-1e282L, 1e282L}, {-3.3e-30L, 7.1e-30L}, {-0.7L, 0.13L}}) {
+    const Result r = Linear(lo, hi, -10000);
+    const auto ticks = ScaleTicks(r.lo, r.hi, r.step, false);
+    const long double first = nearbyintl(r.lo / r.step);
+    for (std::size_t k = 0; k < ticks.size(); ++k)
+      EXPECT_EQ((first + k) * r.step, ticks[k].Value) << double(lo) << " tick " << k;
+    EXPECT_EQ(1, std::count_if(ticks.begin(), ticks.end(), [](const TScaleTick& t) { return t.Value == 0; }))
+        << double(lo) << ".." << double(hi);
+  }
+  // A first tick within a millionth of a step of zero is the zero tick.
+  EXPECT_EQ(0, ScaleTicks(-1e-7L, 1, 1, false).front().Value);
+  EXPECT_EQ(-1e-5L, ScaleTicks(-1e-5L, 1, 1, false).front().Value);
 }
 
 TEST_F(TicksTest, PolarScalesAreSymmetric) {
