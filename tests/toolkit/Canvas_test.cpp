@@ -86,6 +86,39 @@ TEST_F(CanvasPixels, StraightLinesInARectangularClipKeepTheirDashes) {
   }
 }
 
+// A run of line-tos is one styled line, as on the platform: the pattern
+// goes on from segment to segment however short they are (a curve of many
+// samples), through a polyline too; a move-to starts it afresh.
+TEST_F(CanvasPixels, StyledPensKeepTheirPatternAlongARunOfLines) {
+  const auto dashOn = [](std::size_t i) { return i % 24 < 18; };
+  Canvas().Pen().SetStyle(psDash);
+  Canvas().Brush().SetColor(clRed);
+  std::vector<TPoint> zigzag;
+  for (int x = 2; x <= 62; x += 2) zigzag.push_back({x, 10 + x / 2 % 2});
+  std::vector<TColor> expected(64 * 48, clWhite);
+  std::size_t along = 0;
+  for (std::size_t k = 1; k < zigzag.size(); ++k)
+    for (const TPoint p : LinePixels(zigzag[k - 1], zigzag[k]))
+      expected[std::size_t(p.Y) * 64 + p.X] = dashOn(along++) ? clBlack : clRed;
+  for (const bool polyline : {false, true}) {
+    Clear(clWhite);
+    if (polyline) {
+      Canvas().Polyline(zigzag);
+    } else {
+      Canvas().MoveTo(zigzag[0].X, zigzag[0].Y);
+      for (std::size_t k = 1; k < zigzag.size(); ++k) Canvas().LineTo(zigzag[k].X, zigzag[k].Y);
+    }
+    ASSERT_EQ(Snapshot(), expected) << (polyline ? "polyline" : "line-tos");
+  }
+  Clear(clWhite);
+  Canvas().MoveTo(0, 30);
+  Canvas().LineTo(10, 30);
+  Canvas().MoveTo(10, 31);
+  Canvas().LineTo(30, 31);
+  EXPECT_EQ(At(18, 31), clBlack) << "a move-to starts the pattern afresh";
+  EXPECT_EQ(At(28, 31), clRed);
+}
+
 TEST_F(CanvasPixels, LinesAndRectanglesMayRunBetweenTheEndsOfTheIntRange) {
   Canvas().MoveTo(-2000000000, 5);
   Canvas().LineTo(2000000000, 5);

@@ -122,6 +122,8 @@ public:
     }
   }
 
+  // Steps from the start to the end pixel.
+  std::int64_t Length() const { return std::max(dx_, dy_); }
   std::int64_t X() const { return x_; }
   std::int64_t Y() const { return y_; }
   // Horizontal or vertical: every step moves one pixel along one axis.
@@ -160,9 +162,14 @@ std::span<const int> CosmeticDashes(int style) {
   }
 }
 
-void DrawCosmeticLine(HDC dc, TPoint from, TPoint to) {
+std::int64_t DrawCosmeticLine(HDC dc, TPoint from, TPoint to, std::int64_t phase) {
   const TDCState& state = dc->State();
-  if (state.Pen->Style == PS_NULL || state.Rop2 == R2_NOP) return;
+  const TPoint device0 = dc->ToDevice(from);
+  const TPoint device1 = dc->ToDevice(to);
+  const TPoint origin = dc->Origin();
+  TLineWalk walk(std::int64_t(device0.X) + origin.X, std::int64_t(device0.Y) + origin.Y,
+                 std::int64_t(device1.X) + origin.X, std::int64_t(device1.Y) + origin.Y);
+  if (state.Pen->Style == PS_NULL || state.Rop2 == R2_NOP) return walk.Length();
   const std::uint8_t code = CodeOfRop2(state.Rop2);
   const std::uint32_t penPixel = ColorToPixel(state.Pen->Color);
   const std::uint32_t gapPixel = ColorToPixel(state.BkColor);
@@ -173,14 +180,9 @@ void DrawCosmeticLine(HDC dc, TPoint from, TPoint to) {
   const bool clipIsRect = clip.Complexity() == SIMPLEREGION;
   TPixelAccess pixels(dc->Surface());
 
-  const TPoint device0 = dc->ToDevice(from);
-  const TPoint device1 = dc->ToDevice(to);
-  const TPoint origin = dc->Origin();
-  TLineWalk walk(std::int64_t(device0.X) + origin.X, std::int64_t(device0.Y) + origin.Y,
-                 std::int64_t(device1.X) + origin.X, std::int64_t(device1.Y) + origin.Y);
   const auto [first, last] = walk.StepsWithin(bounds);
-  if (first >= last) return;
-  dashes.Skip(first);
+  if (first >= last) return walk.Length();
+  dashes.Skip(phase + first);
   walk.Seek(first);
   const auto plot = [&](bool on, std::int64_t x, std::int64_t y) {
     if ((!on && !fillsGaps) || !Inside(bounds, x, y)) return;
@@ -191,7 +193,7 @@ void DrawCosmeticLine(HDC dc, TPoint from, TPoint to) {
   };
   if (walk.Straight() && clipIsRect && code == CopyPen) {
     // Grid lines and frames: no minor steps, and the major range is inside the clip already.
-    if (!Inside(bounds, walk.X(), walk.Y())) return;
+    if (!Inside(bounds, walk.X(), walk.Y())) return walk.Length();
     const int dx = walk.UnitX(), dy = walk.UnitY();
     int x = int(walk.X()), y = int(walk.Y());
     for (std::int64_t step = first; step < last; ++step, x += dx, y += dy) {
@@ -199,11 +201,12 @@ void DrawCosmeticLine(HDC dc, TPoint from, TPoint to) {
       if (on || fillsGaps) pixels.Set(x, y, on ? penPixel : gapPixel);
       dashes.Advance();
     }
-    return;
+    return walk.Length();
   }
   for (std::int64_t step = first; step < last; ++step) {
     plot(dashes.On(), walk.X(), walk.Y());
     dashes.Advance();
     walk.Step();
   }
+  return walk.Length();
 }

@@ -10,6 +10,7 @@
 // area's, a paint DC limited to the update region. A memory DC draws on the
 // bitmap selected into it.
 
+#include <cstdint>
 #include <vector>
 
 #include "runtime/CountedPtr.h"
@@ -77,6 +78,9 @@ struct TDCState {
   TPoint ViewportOrg;
   TPoint BrushOrg;  // device coordinates
   TPoint CurrentPos;
+  // Pixels drawn by the line-tos since the last move-to: a styled pen's
+  // pattern goes on from there, along the whole run of lines.
+  std::int64_t RunLength = 0;
   bool HasClip = false;
   TRegion Clip;  // device coordinates; only with HasClip
 };

@@ -213,15 +213,21 @@ bool MoveToEx(HDC dc, int x, int y, TPoint* old) {
   if (!dc) return false;
   if (old) *old = dc->State().CurrentPos;
   dc->ChangeState().CurrentPos = {x, y};
+  dc->ChangeState().RunLength = 0;
   return true;
 }
 
 bool LineTo(HDC dc, int x, int y) {
   if (!dc) return false;
   const TPoint from = dc->State().CurrentPos;
-  if (TMetafileRecorder* recorder = dc->Recorder()) recorder->Line(*dc, from, {x, y});
-  else if (dc->State().Pen->IsCosmetic()) DrawCosmeticLine(dc, from, {x, y});
-  else if (IsDrawing(dc)) StrokeWithPen(dc, [&](QPainter& p) { p.drawLine(QPoint(from.X, from.Y), QPoint(x, y)); });
+  if (TMetafileRecorder* recorder = dc->Recorder()) {
+    recorder->Line(*dc, from, {x, y});
+  } else if (dc->State().Pen->IsCosmetic()) {
+    const std::int64_t drawn = DrawCosmeticLine(dc, from, {x, y}, dc->State().RunLength);
+    dc->ChangeState().RunLength += drawn;
+  } else if (IsDrawing(dc)) {
+    StrokeWithPen(dc, [&](QPainter& p) { p.drawLine(QPoint(from.X, from.Y), QPoint(x, y)); });
+  }
   dc->ChangeState().CurrentPos = {x, y};
   return true;
 }
@@ -231,7 +237,8 @@ bool Polyline(HDC dc, const TPoint* points, int count) {
   if (TMetafileRecorder* recorder = dc->Recorder()) {
     recorder->Polyline(*dc, {points, std::size_t(count)});
   } else if (dc->State().Pen->IsCosmetic()) {
-    for (int i = 1; i < count; ++i) DrawCosmeticLine(dc, points[i - 1], points[i]);
+    std::int64_t runLength = 0;
+    for (int i = 1; i < count; ++i) runLength += DrawCosmeticLine(dc, points[i - 1], points[i], runLength);
   } else if (IsDrawing(dc)) {
     const std::vector<QPoint> qpoints = QPointsOf(points, count);
     StrokeWithPen(dc, [&](QPainter& p) { p.drawPolyline(qpoints.data(), count); });
