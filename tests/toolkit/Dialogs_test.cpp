@@ -2,7 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <utility>
+
+#include <QApplication>
+#include <QFontDialog>
+#include <QFontInfo>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -149,6 +154,38 @@ TEST(ColorAndFontDialogs, TakeTheAnswerOnlyWhenConfirmed) {
   EXPECT_EQ(font.Font().Height(), -13);
   EXPECT_EQ(font.Font().Style(), fsBold | fsItalic);
   EXPECT_EQ(font.Font().Color(), RGB(255, 0, 0));
+}
+
+// The desktop's font dialog lists its own families and point sizes: it
+// opens at the family the desktop draws for the name asked about (a
+// Windows name has a substitute) and at its size; OK without a change
+// keeps the font exactly, Cancel keeps it too.
+TEST(FontDialog, TheQtDialogOpensAtTheFontAndKeepsItUnlessChanged) {
+  TScriptedDialogs notScripted;
+  SetCommonDialogs(&QtCommonDialogs());
+  TFontDialog dialog(nullptr);
+  dialog.Font().SetName("Courier New");
+  dialog.Font().SetHeight(-13);
+  dialog.Font().SetStyle(fsBold | fsItalic);
+  dialog.Font().SetColor(RGB(0, 0, 255));
+  QFont wanted("Courier New");
+  wanted.setPixelSize(13);
+  for (const char* button : {"OK", "Cancel"}) {
+    QFont shown;
+    WhenModalDialogShown([&shown, button] {
+      shown = static_cast<QFontDialog*>(QApplication::activeModalWidget())->currentFont();
+      ClickModalDialogButton(button);
+    });
+    EXPECT_EQ(dialog.Execute(), button == std::string("OK"));
+    EXPECT_EQ(shown.family().toStdString(), QFontInfo(wanted).family().toStdString()) << button;
+    EXPECT_EQ(shown.pointSize(), 10) << "13 pixels at 96 dots per inch";
+    EXPECT_TRUE(shown.bold() && shown.italic());
+    EXPECT_EQ(dialog.Font().Name(), "Courier New") << button;
+    EXPECT_EQ(dialog.Font().Height(), -13);
+    EXPECT_EQ(dialog.Font().Style(), fsBold | fsItalic);
+    EXPECT_EQ(dialog.Font().Color(), RGB(0, 0, 255));
+  }
+  SetCommonDialogs(&notScripted);
 }
 
 TEST(CommonDialogs, AnUnscriptedDialogFailsTheTestInsteadOfWaiting) {

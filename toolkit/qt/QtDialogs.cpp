@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
@@ -224,24 +225,40 @@ TDialogAnswer RunColorDialog(const TDialogRequest& request) {
 }
 
 // Heights are pixels here: the character height (negative) or the cell's.
+// The dialog lists only the desktop's families and whole point sizes: it
+// opens at the family the desktop draws for the name (a Windows family
+// name is drawn in a substitute) and at the nearest point size.
+QFont InitialFont(const TFontChoice& font) {
+  QFont wanted(Text(font.Name));
+  wanted.setPixelSize(std::max(1, std::abs(font.Height)));
+  QFont initial(QFontInfo(wanted).family());
+  initial.setPointSizeF(std::max(1, std::abs(font.Height)) * 72.0 / TFont::PixelsPerInch);
+  initial.setBold(font.Style & fsBold);
+  initial.setItalic(font.Style & fsItalic);
+  initial.setUnderline(font.Style & fsUnderline);
+  initial.setStrikeOut(font.Style & fsStrikeOut);
+  return initial;
+}
+
+TFontChoice ChoiceOf(const QFont& font, TColor color) {
+  const int pixels = font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF() * TFont::PixelsPerInch / 72);
+  return {font.family().toStdString(), -pixels,
+          (font.bold() ? fsBold : 0) | (font.italic() ? fsItalic : 0) | (font.underline() ? fsUnderline : 0) |
+              (font.strikeOut() ? fsStrikeOut : 0),
+          color};
+}
+
+// Confirmed without a change, the font stays exactly the one asked about,
+// not the dialog's rendering of it.
 TDialogAnswer RunFontDialog(const TDialogRequest& request) {
-  QFont initial(Text(request.Font.Name));
-  initial.setPixelSize(std::max(1, std::abs(request.Font.Height)));
-  initial.setBold(request.Font.Style & fsBold);
-  initial.setItalic(request.Font.Style & fsItalic);
-  initial.setUnderline(request.Font.Style & fsUnderline);
-  initial.setStrikeOut(request.Font.Style & fsStrikeOut);
-  QFontDialog dialog(initial, WidgetOfWindow(request.Owner));
+  QFontDialog dialog(InitialFont(request.Font), WidgetOfWindow(request.Owner));
+  const QFont shown = dialog.currentFont();
   RunModal(dialog, 0);
   if (dialog.result() != QDialog::Accepted) return {};
   const QFont chosen = dialog.currentFont();
   TDialogAnswer answer;
   answer.Confirmed = true;
-  const int pixels = chosen.pixelSize() > 0 ? chosen.pixelSize() : qRound(chosen.pointSizeF() * 96 / 72);
-  answer.Font = {chosen.family().toStdString(), -pixels,
-                 (chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |
-                     (chosen.underline() ? fsUnderline : 0) | (chosen.strikeOut() ? fsStrikeOut : 0),
-                 request.Font.Color};
+  answer.Font = chosen == shown ? request.Font : ChoiceOf(chosen, request.Font.Color);
   return answer;
 }
 
