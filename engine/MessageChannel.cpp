@@ -10,6 +10,9 @@ struct TChannel {
   TSourcePos LastErrorPos = NoPosition;
   std::string LastErrorLib;
   std::uint64_t ErrorCount = 0;
+  // A TFirstErrorLineOnly lives, and whether its first error line is out.
+  bool FirstErrorLineOnly = false;
+  bool ErrorLineWritten = false;
 };
 
 TChannel& Channel() {
@@ -51,7 +54,20 @@ void ReportError(const std::string& msg, TSourcePos pos, const TLib* lib) {
   channel.LastErrorPos = pos;
   channel.LastErrorLib = lib ? lib->Name() : std::string();
   ++channel.ErrorCount;
+  if (channel.FirstErrorLineOnly && channel.ErrorLineWritten) return;
+  channel.ErrorLineWritten = true;
   WriteMessage(msg + LibraryPart(lib) + PositionPart(pos), lkError, 0);
+}
+
+TFirstErrorLineOnly::TFirstErrorLineOnly()
+    : outerActive_(Channel().FirstErrorLineOnly), outerWritten_(Channel().ErrorLineWritten) {
+  Channel().FirstErrorLineOnly = true;
+  Channel().ErrorLineWritten = false;
+}
+
+TFirstErrorLineOnly::~TFirstErrorLineOnly() {
+  Channel().FirstErrorLineOnly = outerActive_;
+  Channel().ErrorLineWritten = outerWritten_;
 }
 
 std::uint64_t ReportedErrorCount() { return Channel().ErrorCount; }

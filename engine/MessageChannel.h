@@ -75,6 +75,23 @@ bool ReportingFaults(TCompute&& compute) {
   }
 }
 
+// While one lives, only the first error reported from then on is written;
+// the later ones are recorded and counted (ReportedErrorCount) but not
+// written: a routine that one call samples at many points reports its
+// fault once, not once per point. The guard a nested one replaces comes
+// back when it ends.
+class TFirstErrorLineOnly {
+public:
+  TFirstErrorLineOnly();
+  ~TFirstErrorLineOnly();
+  TFirstErrorLineOnly(const TFirstErrorLineOnly&) = delete;
+  TFirstErrorLineOnly& operator=(const TFirstErrorLineOnly&) = delete;
+
+private:
+  bool outerActive_;
+  bool outerWritten_;
+};
+
 // How many errors were reported since the process started: code that runs
 // a routine which never fails outright (a script routine goes on past a
 // failed statement) compares two counts to learn whether it reported one.

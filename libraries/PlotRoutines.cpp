@@ -210,6 +210,21 @@ void SampleCoordinates(const TSampledRoutines& routines, const TRange& t, std::i
   }
 }
 
+// The heights of a mesh at its grid points, row by row; a failed run is a
+// gap, its error written once for the whole mesh. A platform fault leaves
+// the call: the plot is dropped, the graph stays.
+void SampleHeights(TCallback& routine, TPlot& plot) {
+  const TFirstErrorLineOnly oneLine;
+  // The matrix took the counts, so they fit 32 bits.
+  const auto rows = std::int32_t(plot.Y->GetSize()), cols = std::int32_t(plot.X->GetSize());
+  for (std::int32_t i = 0; i < rows; ++i)
+    for (std::int32_t j = 0; j < cols; ++j) {
+      routine.SetReal(0, plot.X->GetItem(j));
+      routine.SetReal(1, plot.Y->GetItem(i));
+      plot.Heights->SetItem(i, j, SampleRun(routine));
+    }
+}
+
 // The range vector of a function plot, or false after the report.
 bool ReadCurveRange(const TFunc& plot, int arg, const char* tooShortMessage, TSourcePos messagePos, TRange& t) {
   const TArrVar& vector = ArrArg(plot, arg);
@@ -338,7 +353,11 @@ bool TPlotParam3NF::Execute(TSourcePos pos) {
   plot.Y = NewVector(t.Count);
   plot.Z = NewVector(t.Count);
   if (!HasTarget(plot.Window, pos)) return false;
-  SampleCoordinates(f, t, {plot.X.get(), plot.Y.get(), plot.Z.get()});
+  {
+    // A failing routine writes its error once for the whole curve.
+    const TFirstErrorLineOnly oneLine;
+    SampleCoordinates(f, t, {plot.X.get(), plot.Y.get(), plot.Z.get()});
+  }
   return HandOver(plot, pos);
 }
 
@@ -414,13 +433,7 @@ bool TPlot3DNF::Execute(TSourcePos pos) {
   if (!HasTarget(plot.Window, pos)) return false;
   for (std::int64_t j = 0; j < x.Count; ++j) plot.X->SetItem(j, x.At(j));
   for (std::int64_t i = 0; i < y.Count; ++i) plot.Y->SetItem(i, y.At(i));
-  // A platform fault leaves the call: the plot is dropped, the graph stays.
-  for (std::int32_t i = 0; i < y.Count; ++i)
-    for (std::int32_t j = 0; j < x.Count; ++j) {
-      f[0].SetReal(0, plot.X->GetItem(j));
-      f[0].SetReal(1, plot.Y->GetItem(i));
-      plot.Heights->SetItem(i, j, SampleRun(f[0]));
-    }
+  SampleHeights(f[0], plot);
   return HandOver(plot, pos);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -42,6 +43,10 @@ function Root(x : Real) : Real; begin Result := Sqrt(x) end;
 function Huge(x : Real) : Real; begin Result := Round(x * 1e20) end;
 function Plane(x, y : Real) : Real; begin Result := x + y end;
 function Huge2(x, y : Real) : Real; begin Result := Round(x * 1e20) + y end;
+function Recip(x : Real) : Real; begin Result := 1 / x end;
+function Scaled(x : Real) : Real; begin Result := x * 1E282 end;
+function Recip2(x, y : Real) : Real; begin Result := 1 / (x * y) end;
+function LnXY(x, y : Real) : Real; begin Result := Ln(x * y) end;
 function Replotting(x : Real) : Real; begin PlotData({1, 2}, {1, 4}); Result := x end;
 end.)";
 
@@ -332,6 +337,48 @@ TEST_F(PlotRoutines, ValuesNearRoundOnesAreLabelledWithTheRoundOnes) {
   }
 }
 
+// The ticks are whole multiples of their step: the zero tick of a scale
+// across zero reads 0 however large the values around it, in both windows.
+TEST_F(PlotRoutines, TheZeroTickReadsZeroAtAnyMagnitude) {
+  const auto zeroLabels = [](const std::vector<std::string>& labels) {
+    return std::count(labels.begin(), labels.end(), "0");
+  };
+  for (const char* line : {"Plot(Recip, {-1, 1, 301})", "Plot(Scaled, {-1, 1})"}) {
+    Eval(line);
+    ASSERT_EQ(Graph.Count(), 1) << Errors();
+    TBitmap painted(640, 480, pf32bit);
+    ASSERT_TRUE(Graph.PaintTo(painted.Canvas(), Rect(0, 0, 640, 480)));
+    std::vector<std::string> labels;
+    for (const TScaleTick& tick : ScaleTicks(Graph.DataMin.Y, Graph.DataMax.Y, Graph.Step.Y, false))
+      labels.push_back(Graph.FormatTick(tick.Value));
+    EXPECT_EQ(zeroLabels(labels), 1) << line << ": " << testing::PrintToString(labels);
+  }
+  Eval("Plot3D(Recip2, {-1, 1, 41}, {-1, 1, 41})");
+  ASSERT_EQ(Graph3D.Count(), 1);
+  TBitmap painted(640, 480, pf32bit);
+  ASSERT_TRUE(Graph3D.PaintTo(painted.Canvas(), Rect(0, 0, 640, 480)));
+  ASSERT_TRUE(Graph3D.AxisZ);
+  std::vector<std::string> labels;
+  for (long double z : Graph3D.AxisZ->Ticks) labels.push_back(Graph3D.FormatLabel(z));
+  EXPECT_EQ(zeroLabels(labels), 1) << testing::PrintToString(labels);
+}
+
+// A 300-sample curve is a run of segments a few pixels long: a dashed or
+// dotted pen keeps its pattern along the run, so the curve has gaps.
+TEST_F(PlotRoutines, ADenseDashedCurveIsDrawnWithGaps) {
+  const auto inkOf = [this](const char* style) {
+    Eval(std::string("Plot(Cos, {0, 6.3}, FALSE, ") + style + ")");
+    SamplePlots::UseCourier(Graph);
+    TBitmap painted(640, 480, pf32bit);
+    EXPECT_TRUE(Graph.PaintTo(painted.Canvas(), Rect(0, 0, 640, 480)));
+    return CountPixels(*painted.Handle(), Rect(0, 0, 640, 480), Series().Pen.Color);
+  };
+  const int solid = inkOf("psLine");
+  ASSERT_GT(solid, 500);
+  EXPECT_LT(inkOf("psDashed"), solid * 85 / 100) << "18 pixels on, 6 off";
+  EXPECT_LT(inkOf("psDotted"), solid * 60 / 100) << "3 pixels on, 3 off";
+}
+
 TEST_F(PlotRoutines, AFailedSampleIsAGapWithItsErrorLine) {
   Eval("Plot(Root, {-1, 1, 5})");
   ASSERT_EQ(Graph.Count(), 1);
@@ -340,6 +387,27 @@ TEST_F(PlotRoutines, AFailedSampleIsAGapWithItsErrorLine) {
   EXPECT_EQ((std::vector<long double>(y.begin() + 2, y.end())), (std::vector<long double>{0, sqrtl(0.5L), 1}));
   EXPECT_EQ(Series().Min, MakePoint3D(0, 0, 1)) << "gaps stay out of the bounds";
   EXPECT_EQ(Sink->ErrorTexts().size(), 2u) << Errors();
+}
+
+// A routine that fails at many points of a 3D plot writes its error once
+// per call; the points it failed at are gaps.
+TEST_F(PlotRoutines, AFailing3DRoutineWritesOneErrorLinePerCall) {
+  for (int call = 0; call < 2; ++call) {
+    Eval("Plot3D(LnXY, {-1, 1, 41}, {-1, 1, 41})");
+    ASSERT_EQ(Graph3D.Count(), 1);
+    EXPECT_EQ(Errors(), "Ln argument must be positive at [13:52] ") << "the line in the routine";
+    const TXMesh& mesh = Mesh(Graph3D.GetItem(0));
+    int gaps = 0;
+    for (int i = 0; i < mesh.YCount(); ++i)
+      for (int j = 0; j < mesh.XCount(); ++j) gaps += std::isnan(mesh.Z->GetItem(i, j));
+    EXPECT_EQ(gaps, 41 * 41 - 2 * 20 * 20) << "every point where x * y <= 0";
+  }
+  Eval("PlotParam3D(Root, U, Root, {-1, 1, 5})");
+  ASSERT_EQ(Graph3D.Count(), 1);
+  EXPECT_EQ(Sink->ErrorTexts().size(), 1u) << "two coordinates fail at two points: " << Errors();
+  EXPECT_TRUE(std::isnan(Values(*Series3D(Graph3D.GetItem(0)).X)[1]));
+  Eval("Root(-1)");
+  EXPECT_EQ(Sink->ErrorTexts().size(), 1u) << "later errors are written again";
 }
 
 // A platform fault is reported by its text alone; the plot is still made.
