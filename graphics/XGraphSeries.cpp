@@ -167,8 +167,9 @@ void TXGraph::DrawMarker(TCanvas& Canvas, TPoint P, TColor FillColor, const TDat
 void TXGraph::DrawLines(TCanvas& Canvas, int Index, const TRect& R) const {
   const auto* series = dynamic_cast<const TXSeries*>(GetItem(Index));
   if (!series || !series->Visible || series->Count() == 0) return;
-  Canvas.Brush().SetStyle(bsClear);
   ApplyStyle(Canvas, *series, true);
+  // The gaps of a dashed or dotted line stay transparent.
+  Canvas.Brush().SetStyle(bsClear);
   TPolylineRun run(Canvas);
   for (std::int64_t k = 0; k < series->Count(); ++k) {
     const long double x = series->X->GetItem(k);

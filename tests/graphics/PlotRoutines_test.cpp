@@ -364,19 +364,27 @@ TEST_F(PlotRoutines, TheZeroTickReadsZeroAtAnyMagnitude) {
 }
 
 // A 300-sample curve is a run of segments a few pixels long: a dashed or
-// dotted pen keeps its pattern along the run, so the curve has gaps.
+// dotted pen keeps its pattern along the run, so the curve has gaps, and
+// they are transparent.
 TEST_F(PlotRoutines, ADenseDashedCurveIsDrawnWithGaps) {
+  struct TInk {
+    int Pen, Brush;
+  };
   const auto inkOf = [this](const char* style) {
     Eval(std::string("Plot(Cos, {0, 6.3}, FALSE, ") + style + ")");
     SamplePlots::UseCourier(Graph);
     TBitmap painted(640, 480, pf32bit);
     EXPECT_TRUE(Graph.PaintTo(painted.Canvas(), Rect(0, 0, 640, 480)));
-    return CountPixels(*painted.Handle(), Rect(0, 0, 640, 480), Series().Pen.Color);
+    const TRect all = Rect(0, 0, 640, 480);
+    return TInk{CountPixels(*painted.Handle(), all, Series().Pen.Color),
+                CountPixels(*painted.Handle(), all, Series().Brush.Color)};
   };
-  const int solid = inkOf("psLine");
+  const int solid = inkOf("psLine").Pen;
   ASSERT_GT(solid, 500);
-  EXPECT_LT(inkOf("psDashed"), solid * 85 / 100) << "18 pixels on, 6 off";
-  EXPECT_LT(inkOf("psDotted"), solid * 60 / 100) << "3 pixels on, 3 off";
+  const TInk dashed = inkOf("psDashed"), dotted = inkOf("psDotted");
+  EXPECT_LT(dashed.Pen, solid * 85 / 100) << "18 pixels on, 6 off";
+  EXPECT_LT(dotted.Pen, solid * 60 / 100) << "3 pixels on, 3 off";
+  EXPECT_EQ(dashed.Brush + dotted.Brush, 0) << "the gaps are not filled";
 }
 
 TEST_F(PlotRoutines, AFailedSampleIsAGapWithItsErrorLine) {
