@@ -47,9 +47,10 @@ protected:
   TMainForm& StartAll(const std::vector<std::string>& notLoaded = {}) {
     sounds.ClearRequests();
     Make();
-    for (const char* name : ToolboxNames)
-      if (std::find(notLoaded.begin(), notLoaded.end(), name) == notLoaded.end())
-        EXPECT_EQ(form->Engine->LoadSourceLibrary((program.Path() / "LIBS" / (std::string(name) + ".tarn")).string()), name);
+    for (const char* name : ToolboxNames) {
+      if (std::find(notLoaded.begin(), notLoaded.end(), name) != notLoaded.end()) continue;
+      EXPECT_EQ(form->Engine->LoadSourceLibrary((program.Path() / "LIBS" / (std::string(name) + ".tarn")).string()), name);
+    }
     WelcomeForm = new TWelcomeForm(&Application());
     EvaluatorForm = new TEvaluatorForm(nullptr, EvaluatorHost(*form), form->actEvaler);
     frmTips = new TfrmTips(&Application());
