@@ -73,7 +73,9 @@ long double RealArcTanh(long double x) { return CheckReal(std::atanh(x), x); }
 long double RealArcCoth(long double x) {
   if (std::fabs(x) == 1) return std::copysign(std::numeric_limits<long double>::infinity(), x);
   if (std::fabs(x) < 1) throw EInvalidOp();
-  return std::atanh(1 / x);
+  // 1/2 ln((x + 1)/(x - 1)) as 1/2 ln(1 + 2/(|x| - 1)): |x| - 1 is exact near
+  // 1, where rounding 1/x first would cost up to half the digits.
+  return std::copysign(std::log1p(2 / (std::fabs(x) - 1)) / 2, x);
 }
 
 long double RealAbs(long double x) { return std::fabs(x); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <string>
 
 #include "runtime/Exceptions.h"
 #include "tests/libraries/RealNear.h"
@@ -66,6 +67,33 @@ TEST(ScalarMath, OneRealValues) {
       {"Log2(8)", RealLog2, 8, 3},
   };
   for (const TRealCase& c : cases) ExpectRealNear(c.Function(c.X), c.Expected, c.Text);
+}
+
+// Reference values computed to 25 digits outside the program (mpmath, at the
+// 80-bit value nearest each argument). Near 1 the argument's distance from
+// 1 carries the digits, which rounding 1/x first would lose.
+TEST(ScalarMath, ArcCothKeepsFullAccuracyNearOne) {
+  const struct {
+    const char* Text;
+    long double X;
+    long double Expected;
+  } cases[] = {
+      {"1.0000000001", 1.0000000001L, 11.85949905510469812973953L},
+      {"-1.0000000001", -1.0000000001L, -11.85949905510469812973953L},
+      {"1.0000001", 1.0000001L, 8.405621440759390820829111L},
+      {"1.001", 1.001L, 3.800701167291866694289496L},
+      {"1.5", 1.5L, 0.8047189562170501873003797L},
+      {"10", 10, 0.1003353477310755806357266L},
+      {"1e6", 1e6L, 0.000001000000000000333333333334L},
+      {"1 + 2^-16", 1 + 0x1p-16L, 5.891754849442248913832551L},
+      {"1 + 2^-31", 1 + 0x1p-31L, 11.0903548890755402724891L},
+      {"-(1 + 2^-45)", -(1 + 0x1p-45L), -15.9423851528787492220237L},
+      {"1 + 2^-52", 1 + 0x1p-52L, 18.3684002848385507550678L},
+      {"1 + 2^-62", 1 + 0x1p-62L, 21.83413618763827724669702L},
+  };
+  // Two epsilons relative are at most 4 units in the last place.
+  const long double fourUlps = 2 * std::numeric_limits<long double>::epsilon();
+  for (const auto& c : cases) ExpectRealNear(RealArcCoth(c.X), c.Expected, std::string("ArcCoth(") + c.Text + ")", fourUlps);
 }
 
 TEST(ScalarMath, SignsAndInfinities) {
