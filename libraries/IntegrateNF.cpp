@@ -16,25 +16,25 @@ constexpr int MaxLevels = 20;
 // itself on them and pass for converged.
 constexpr int MinLevels = 6;
 
-// One integral, a < b. Each refinement halves the trapezoids' width; the
-// estimate of the integral of |F| beside it is the scale against which an
-// integral whose value is (close to) 0 converges. Every estimate is
-// checked: an infinite one out of a finite range and finite values of F is
-// an overflow.
+// One integral, a < b. Each refinement halves the trapezoids' width, until
+// two estimates agree relative to the integral itself: an integral whose
+// parts cancel is held to its own small value, not to the size of its
+// parts, and one of value 0 never converges. Every estimate is checked: an
+// infinite one out of a finite range and finite values of F is an overflow.
 class TSimpsonRule {
 public:
   explicit TSimpsonRule(TCallback& integrand) : integrand_(integrand) {}
 
   // False when F failed.
   bool Simpson(long double a, long double b, long double& integral) {
-    TTrapezoid st, ost;
+    long double st = 0, ost = 0;
     long double s = 0, os = 0;
     operandsFinite_ = std::isfinite(a) && std::isfinite(b);
     for (int level = 1; level <= MaxLevels; ++level) {
       if (!Trapezoid(st, level, a, b)) return false;
       if (level > 1) {
-        s = CheckReal((4 * st.Value - ost.Value) / 3, operandsFinite_);
-        if (level >= MinLevels && std::fabs(s - os) <= Tolerance * std::max(std::fabs(s), st.Magnitude)) break;
+        s = CheckReal((4 * st - ost) / 3, operandsFinite_);
+        if (level >= MinLevels && std::fabs(s - os) < Tolerance * std::fabs(s)) break;
       }
       if (level == MaxLevels) WriteMessage("Integral failed to converge", lkWarning, 0);
       os = s;
@@ -45,37 +45,29 @@ public:
   }
 
 private:
-  struct TTrapezoid {
-    long double Value = 0;
-    long double Magnitude = 0;
-  };
-
   bool EvalF(long double x, long double& y) {
     if (!integrand_.Evaluate(x, y)) return false;
     operandsFinite_ = operandsFinite_ && std::isfinite(y);
     return true;
   }
 
-  bool Trapezoid(TTrapezoid& s, int level, long double a, long double b) {
+  bool Trapezoid(long double& s, int level, long double a, long double b) {
     if (level == 1) {
       long double fa, fb;
       if (!EvalF(a, fa) || !EvalF(b, fb)) return false;
-      s.Value = CheckReal((b - a) * 0.5L * (fa + fb), operandsFinite_);
-      s.Magnitude = CheckReal((b - a) * 0.5L * (std::fabs(fa) + std::fabs(fb)), operandsFinite_);
+      s = CheckReal((b - a) * 0.5L * (fa + fb), operandsFinite_);
       points_ = 1;
       return true;
     }
     const long double del = (b - a) / points_;
     long double x = a + 0.5L * del;
-    long double sum = 0, magnitude = 0;
+    long double sum = 0;
     for (std::int32_t i = 0; i < points_; ++i, x += del) {
       long double y;
       if (!EvalF(x, y)) return false;
       sum += y;
-      magnitude += std::fabs(y);
     }
-    s.Value = CheckReal(((b - a) * sum / points_ + s.Value) * 0.5L, operandsFinite_);
-    s.Magnitude = CheckReal(((b - a) * magnitude / points_ + s.Magnitude) * 0.5L, operandsFinite_);
+    s = CheckReal(((b - a) * sum / points_ + s) * 0.5L, operandsFinite_);
     points_ *= 2;
     return true;
   }

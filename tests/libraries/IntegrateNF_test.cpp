@@ -37,14 +37,28 @@ TEST_F(Integrate, ConvergesToTheIntegralWithItsSign) {
   }
 }
 
-TEST_F(Integrate, IntegralsOfValueZeroConvergeOnTheMagnitude) {
+// Parts that cancel leave an integral far smaller than they are: it
+// converges relative to its own value, not theirs.
+TEST_F(Integrate, IntegralsWhosePartsCancelConvergeOnTheirOwnValue) {
+  AddRealFunction("Sin50", [](long double x) { return std::sin(50 * x); });
+  const struct {
+    const char* Line;
+    long double Expected;
+  } cases[] = {
+      {"Integrate(Cos, 0, 100 * Pi + 0.001) / Sin(100 * Pi + 0.001)", 1},
+      {"Integrate(Sin50, 0, 1)", (1 - std::cos(50.0L)) / 50},
+  };
+  for (const auto& c : cases) {
+    ExpectRealNear(RealOf(c.Line), c.Expected, c.Line, 1e-10L);
+    EXPECT_TRUE(Warnings().empty()) << c.Line;
+  }
+}
+
+TEST_F(Integrate, AnIntegralOfValueZeroRunsEveryLevelAndWarns) {
   const TTestFunc& zero = AddRealFunction("Zero", [](long double) { return 0; });
-  AddRealFunction("Odd", [](long double x) { return x * x * x; });
   EXPECT_EQ(RealOf("Integrate(Zero, 0, 1)"), 0);
-  EXPECT_TRUE(Warnings().empty());
-  EXPECT_LT(zero.Calls, 100);
-  EXPECT_LT(std::fabs(RealOf("Integrate(Odd, -2, 2)")), 1e-15L);
-  EXPECT_TRUE(Warnings().empty());
+  EXPECT_EQ(Warnings(), std::vector<std::string>{"Integral failed to converge"});
+  EXPECT_EQ(zero.Calls, (1 << 19) + 1);
 }
 
 TEST_F(Integrate, AnEmptyRangeRunsNothing) {
