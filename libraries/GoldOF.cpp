@@ -55,7 +55,10 @@ public:
   }
 
   // The smaller of the two inner points once the bracket a < b < c has
-  // narrowed to tol; iterations counts the narrowing steps.
+  // narrowed to tol; iterations counts the narrowing steps. A minimum at 0
+  // never meets the relative tolerance: the bracket closes on it until the
+  // reals between its ends run out, and a step that cannot narrow it ends
+  // the search there, as close to the minimum as the reals go.
   bool Narrow(const TPoint& a, const TPoint& b, const TPoint& c, long double tol, std::int32_t maxIter,
               TPoint& minimum, std::int32_t& iterations) {
     long double x0 = a.X, x3 = c.X;
@@ -67,7 +70,8 @@ public:
       p2.X = b.X + C * (c.X - b.X);
       if (!At(p2)) return false;
     }
-    for (iterations = 0; !(std::fabs(x3 - x0) <= tol * (std::fabs(p1.X) + std::fabs(p2.X))) &&
+    long double width = std::fabs(x3 - x0);
+    for (iterations = 0; !(width <= tol * (std::fabs(p1.X) + std::fabs(p2.X))) &&
                          !(maxIter > 0 && iterations >= maxIter);
          ++iterations) {
       if (p2.F < p1.F) {
@@ -81,6 +85,9 @@ public:
         p1.X = p1.X - C * (p1.X - x0);
         if (!At(p1)) return false;
       }
+      const long double narrowed = std::fabs(x3 - x0);
+      if (!(narrowed < width)) break;
+      width = narrowed;
     }
     minimum = p1.F < p2.F ? p1 : p2;
     return true;

@@ -72,3 +72,20 @@ TEST_F(GoldenSearch, FailsWithoutABracket) {
 TEST_F(GoldenSearch, AnIterationCountBeyond32BitsIsARangeError) {
   EXPECT_THROW(Eval("GoldenSearch(Cos, {2, 4, 1e10})"), ERangeError);
 }
+
+// A minimum at exactly 0 never meets the tolerance relative to the inner
+// points: the bracket closes on it as far as the reals go, and the search
+// ends there (the watchdog fails the case should it hang).
+TEST_F(GoldenSearch, AMinimumAtZeroOnAKinkEndsThere) {
+  for (const char* line : {"GoldenSearch(Abs, {-1, 3})", "GoldenSearch(Abs, {-2, 1})", "GoldenSearch(Abs, {1, 3})"}) {
+    const TReals result = VectorOf(line);
+    ASSERT_EQ(result.size(), 2u) << line;
+    EXPECT_LE(std::fabs(result[0]), 1e-6L) << line;
+    EXPECT_EQ(result[1], std::fabs(result[0])) << line;
+    EXPECT_TRUE(Warnings().empty()) << line;
+  }
+  const TReals limited = VectorOf("GoldenSearch(Abs, {-1, 3, 1000})");
+  ASSERT_EQ(limited.size(), 2u);
+  EXPECT_LE(std::fabs(limited[0]), 1e-6L);
+  EXPECT_EQ(Warnings(), std::vector<std::string>{"GoldenSearch has reached maximum iteration"});
+}
