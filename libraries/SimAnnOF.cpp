@@ -117,9 +117,10 @@ private:
     }
   }
 
+  // A step shrunk to 0 moves its coordinate no more, whatever the tolerance.
   bool StepsConverged() const {
     for (std::size_t i = 0; i < n_; ++i)
-      if (!(step_[i] < std::max(tol_, tol_ * std::fabs(best_[i])))) return false;
+      if (!(step_[i] < std::max(tol_, tol_ * std::fabs(best_[i])) || step_[i] == 0)) return false;
     return true;
   }
 

@@ -41,6 +41,13 @@ TEST_F(SimAnnealing, ACoordinateWithoutRangeNeverMoves) {
   for (const TReals& p : Points) EXPECT_EQ(p[1], 3);
 }
 
+// A step of 0 never moves its coordinate again: it counts as converged
+// even for a tolerance of 0, which no step could be below.
+TEST_F(SimAnnealing, AZeroStepEndsTheSearchWhateverTheTolerance) {
+  const TReals result = VectorOf("SimAnnealing(q, {2, 3}, {2, 3}, {2, 3}, {0, 0})");
+  EXPECT_EQ(result, (TReals{2, 3}));
+}
+
 TEST_F(SimAnnealing, TheTemperatureSamplesLeaveTheStartingPoint) {
   VectorOf("SimAnnealing(q, {1, 1}, {-5, -5}, {5, 5}, {1})");
   // Runs 1 and 2 at the start, 3 to 52 the samples, then the first move of coordinate 1 alone.
