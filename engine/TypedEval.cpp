@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <new>
 #include <numbers>
 #include <type_traits>
 #include <typeinfo>
@@ -928,8 +929,9 @@ private:
 };
 
 // The fault handling of every root: arithmetic faults become the error
-// line of their message, as an operator reports them; other failures have
-// been reported where they happened.
+// line of their message, as an operator reports them, and so does a value
+// grown past the memory there is; other failures have been reported where
+// they happened.
 template <class Body>
 TVar* Guarded(Body&& body) {
   try {
@@ -942,6 +944,9 @@ TVar* Guarded(Body&& body) {
     throw;
   } catch (const EQuantrelError& fault) {
     ReportError(fault.what(), NoPosition, nullptr);
+    return nullptr;
+  } catch (const std::bad_alloc&) {
+    ReportError(OutOfMemoryText, NoPosition, nullptr);
     return nullptr;
   }
 }

@@ -5,6 +5,7 @@
 //   [program Name ;] [uses] declarations begin statements end .
 
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/Statement.h"
 #include "engine/Unloading.h"
 #include "engine/XBuilder.h"
+#include "runtime/Exceptions.h"
 
 namespace {
 
@@ -202,9 +204,15 @@ void TXBuilder::AddScriptLibrary(const std::string& name) {
   CurLib = libs_.Add(std::make_unique<TLib>(name, false));
 }
 
+// A value grown past the memory there is ends the run with an error line;
+// the run's values have gone with the unwinding.
 void TXBuilder::RunOnce(std::unique_ptr<TStatement> block) {
   ResetRunState();
-  block->Execute();
+  try {
+    block->Execute();
+  } catch (const std::bad_alloc&) {
+    ReportError(OutOfMemoryText, NoPosition, nullptr);
+  }
 }
 
 // uses only checks: every loaded library is visible to every text anyway.

@@ -54,6 +54,10 @@ public:
   ENotEnoughMemory() : EQuantrelError("Not enough memory") {}
 };
 
+// The error line of an allocation that failed (std::bad_alloc): a value
+// grown past the memory there is.
+inline constexpr const char* OutOfMemoryText = "Out of memory";
+
 // A long computation that stopped for an abort request; the caller fails
 // as an aborted run does, without an error line of its own.
 class EAborted : public EQuantrelError {

@@ -13,9 +13,10 @@ struct TRun {
 };
 
 // Runs tarnsh with arguments (a shell word list) and input (a printf format)
-// on standard input.
-inline TRun RunTarnsh(const std::string& arguments, const std::string& input = "") {
-  std::string command = "printf '" + input + "' | " + TARNSH_PATH + " " + arguments + " 2>&1";
+// on standard input, after a shell command that sets its limits, if any.
+inline TRun RunTarnsh(const std::string& arguments, const std::string& input = "", const std::string& limits = "") {
+  std::string command =
+      "printf '" + input + "' | { " + (limits.empty() ? "" : limits + "; ") + "exec " + TARNSH_PATH + " " + arguments + "; } 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   EXPECT_NE(pipe, nullptr);
   TRun run{std::string(), -1};

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
+#include "tests/runtime/TempFolder.h"
+#include "tests/runtime/TestWatchdog.h"
 #include "tests/tools/TarnshRun.h"
 
 namespace {
@@ -39,6 +42,20 @@ TEST(TarnshTest, RefusesAProgramFileItCannotRead) {
     EXPECT_EQ(run.Output, "tarnsh: cannot read " + file + "\n");
     EXPECT_EQ(run.Status, 2) << "file \"" << file << '"';
   }
+}
+
+// Under a limit of its address space, a string grown past it ends the run
+// with an error line, as the console would show it.
+TEST(TarnshTest, AValueGrownPastTheMemoryThereIsIsAnErrorLine) {
+#ifdef QUANTREL_TESTS_SANITIZED
+  GTEST_SKIP() << "the sanitizers' shadow memory does not fit an address space limit";
+#else
+  TempFolder folder;
+  std::ofstream(folder / "grow.tarn") << "var s : String; begin s := 'x'; while true do s := s + s end.";
+  TRun run = RunTarnsh("'" + (folder / "grow.tarn") + "'", "", "ulimit -v 300000");
+  EXPECT_EQ(run.Output, "5:0:Out of memory\n");
+  EXPECT_EQ(run.Status, 1);
+#endif
 }
 
 TEST(TarnshTest, RefusesACommandLineItDoesNotKnow) {
