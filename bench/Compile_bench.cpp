@@ -1,5 +1,6 @@
 // Compiling grows about linearly with the text: one expression of n
-// operators, n record and array kinds, n variables in one list. Each runs at
+// operators, n record and array kinds, a chain of n record kinds each
+// built on the one before, n variables in one list. Each runs at
 // 10^4 and 10^5 and reports how the time grows (the fitted complexity).
 
 #include <benchmark/benchmark.h>
@@ -38,6 +39,15 @@ void BM_RecordAndArrayKinds(benchmark::State& state) {
   Compile(state, text + "begin end.");
 }
 BENCHMARK(BM_RecordAndArrayKinds)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Each record holds the one declared before it: a chain n kinds deep.
+void BM_ChainedRecordKinds(benchmark::State& state) {
+  std::string text = "type T0 = record a : Integer end; ";
+  for (int i = 1; i < state.range(0); ++i)
+    text += "T" + std::to_string(i) + " = record a : T" + std::to_string(i - 1) + " end; ";
+  Compile(state, text + "begin end.");
+}
+BENCHMARK(BM_ChainedRecordKinds)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_VariablesInOneList(benchmark::State& state) {
   std::string text = "var v0";

@@ -26,6 +26,8 @@ TArrVar::TArrVar(std::string name, TArrKind* kind, bool isConst, TLib* lib)
       firstIndex_(kind->IsDynamic() ? 1 : kind->Low()),
       isConst_(isConst),
       compact_(IsCompactElem(kind->Elem())) {
+  // Each element of a static array of arrays or records is made a level deeper.
+  RequireNestedLevelStack();
   if (!kind->IsDynamic()) RequireVarStorage(kind, 1);
   SetLength(kind->Count());
 }

@@ -1,11 +1,13 @@
 #include "engine/Kind.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
 
 #include "runtime/AsciiCase.h"
+#include "runtime/StackSpace.h"
 
 namespace {
 
@@ -21,7 +23,12 @@ std::string JoinItems(int count, const std::string& separator, Item&& itemText) 
   return text;
 }
 
-std::string NestedText(const TKind* kind) { return kind ? kind->GetText(true) : std::string(); }
+// Each nested kind that prints its structure is a level deeper on the stack.
+std::string NestedText(const TKind* kind) {
+  if (!kind) return std::string();
+  RequireNestedLevelStack();
+  return kind->GetText(true);
+}
 
 bool SameEnumMembers(const TEnumKind& a, const TEnumKind& b) {
   if (a.Count() != b.Count()) return false;
@@ -48,6 +55,7 @@ bool IsCharArray(const TKind* kind) {
 }
 
 bool SameStructure(const TKind* a, const TKind* b) {
+  RequireNestedLevelStack();
   switch (a->Code()) {
     case kcAny:
       return static_cast<const TAnyKind*>(a)->Covered() == static_cast<const TAnyKind*>(b)->Covered();
@@ -100,6 +108,7 @@ bool ParameterFits(const TFuncArg& target, const TFuncArg& source) {
 }
 
 bool IsAssignableSameCode(const TKind* target, const TKind* source) {
+  RequireNestedLevelStack();
   switch (target->Code()) {
     case kcEnum:
       return SameKind(target, source);
@@ -132,7 +141,104 @@ bool IsAssignableSameCode(const TKind* target, const TKind* source) {
   }
 }
 
+// The hash of the kind's own structure over the hashes of its parts.
+std::size_t HashOfStructure(const TKind* kind) {
+  // A String is the same as every array of Char.
+  if (kind->Code() == kcString || IsCharArray(kind)) return kcString;
+  std::size_t hash = kind->Code();
+  // FNV-1a over the parts: a chain of nested kinds does not cancel out.
+  auto mix = [&hash](std::size_t part) { hash = (hash ^ part) * 0x100000001b3u; };
+  switch (kind->Code()) {
+    case kcAny:
+      mix(static_cast<const TAnyKind*>(kind)->Covered());
+      break;
+    case kcEnum: {
+      auto* enumeration = static_cast<const TEnumKind*>(kind);
+      mix(static_cast<std::size_t>(enumeration->Count()));
+      for (int i = 0; i < enumeration->Count(); ++i) mix(std::hash<std::string>()(enumeration->GetName(i)));
+      break;
+    }
+    case kcSet:
+      mix(StructureHash(static_cast<const TSetKind*>(kind)->Elem()));
+      break;
+    case kcArray: {
+      auto* array = static_cast<const TArrKind*>(kind);
+      mix(static_cast<std::size_t>(array->Low()));
+      mix(static_cast<std::size_t>(array->High()));
+      mix(StructureHash(array->Elem()));
+      break;
+    }
+    case kcRecord:
+    case kcClass: {
+      auto* record = static_cast<const TRecKind*>(kind);
+      mix(static_cast<std::size_t>(record->FieldCount()));
+      for (int i = 0; i < record->FieldCount(); ++i) {
+        mix(std::hash<std::string>()(AsciiLowered(record->Field(i)->Name())));
+        mix(StructureHash(record->Field(i)->Kind()));
+      }
+      break;
+    }
+    case kcFunction: {
+      auto* signature = static_cast<const TFuncKind*>(kind);
+      mix(static_cast<std::size_t>(signature->ArgCount()));
+      mix(StructureHash(signature->Result()));
+      for (int i = 0; i < signature->ArgCount(); ++i) {
+        mix(signature->Arg(i)->Mode());
+        mix(StructureHash(signature->Arg(i)->Kind()));
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return hash;
+}
+
+// Calls visit with each kind that kind is built from directly: its element,
+// fields, parameters and result (nil ones included).
+template <class Visit>
+void ForEachDirectPart(const TKind* kind, Visit&& visit) {
+  switch (kind->Code()) {
+    case kcSet:
+      visit(static_cast<const TSetKind*>(kind)->Elem());
+      break;
+    case kcArray:
+      visit(static_cast<const TArrKind*>(kind)->Elem());
+      break;
+    case kcRecord:
+    case kcClass: {
+      auto* record = static_cast<const TRecKind*>(kind);
+      for (int i = 0; i < record->FieldCount(); ++i) visit(record->Field(i)->Kind());
+      break;
+    }
+    case kcFunction: {
+      auto* signature = static_cast<const TFuncKind*>(kind);
+      for (int i = 0; i < signature->ArgCount(); ++i) visit(signature->Arg(i)->Kind());
+      visit(signature->Result());
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 }  // namespace
+
+// A part not summarised yet is summarised first, a level deeper on the stack.
+const TKind::TSummary& TKind::Summary() const {
+  if (summary_) return *summary_;
+  RequireNestedLevelStack();
+  TSummary summary;
+  summary.Hash = HashOfStructure(this);
+  summary.Libs.push_back(Lib());
+  ForEachDirectPart(this, [&summary](const TKind* part) {
+    if (!part) return;
+    for (const TLib* lib : part->Summary().Libs)
+      if (std::find(summary.Libs.begin(), summary.Libs.end(), lib) == summary.Libs.end()) summary.Libs.push_back(lib);
+  });
+  summary_ = std::move(summary);
+  return *summary_;
+}
 
 const char* KindName(TKindCode code) {
   static const char* const names[] = {"None",   "Error",  "Any",   "Integer", "Char",     "Real",     "Boolean",
@@ -161,7 +267,10 @@ TAnyKind::TAnyKind(TLib* lib, TKindCode covered) : TKind(kcAny, GenericName(cove
 
 TEnumKind::TEnumKind(std::string name, TLib* lib) : TKind(kcEnum, std::move(name), lib) {}
 
-bool TEnumKind::AddName(std::string name) { return names_.AddName(std::move(name)); }
+bool TEnumKind::AddName(std::string name) {
+  PartsChanged();
+  return names_.AddName(std::move(name));
+}
 
 int TEnumKind::IndexOf(std::string_view name) const { return names_.IndexOf(name); }
 
@@ -201,6 +310,7 @@ TRecKind::TRecKind(TKindCode code, std::string name, TLib* lib) : TKind(code, st
 
 bool TRecKind::AddField(TKind* kind, std::string name, bool readOnly, std::int32_t index) {
   auto field = std::make_unique<TField>(std::move(name), kind, readOnly, index, Lib());
+  PartsChanged();
   return fields_.Add(field);
 }
 
@@ -225,6 +335,7 @@ bool TFuncKind::AddArg(std::string name, TKind* kind, TArgMode mode, const TValu
   bool hasDefault = !IsVoidValue(defaultValue);
   QASSERT(hasDefault || defaultCount_ == 0, "CFF3A62E");
   auto arg = std::make_unique<TFuncArg>(std::move(name), kind, mode, defaultValue, Lib());
+  PartsChanged();
   if (!args_.Add(arg)) return false;
   if (hasDefault) ++defaultCount_;
   if (kind && kind->Code() == kcAny) variadic_ = kind == AnyKind(kcAny) && ArgCount() == 1;
@@ -282,61 +393,10 @@ bool SameKind(const TKind* a, const TKind* b) {
   return (a->Code() == kcString && IsCharArray(b)) || (b->Code() == kcString && IsCharArray(a));
 }
 
-std::size_t StructureHash(const TKind* kind) {
-  if (!kind) return 0;
-  // A String is the same as every array of Char.
-  if (kind->Code() == kcString || IsCharArray(kind)) return kcString;
-  std::size_t hash = kind->Code();
-  // FNV-1a over the parts: a chain of nested kinds does not cancel out.
-  auto mix = [&hash](std::size_t part) { hash = (hash ^ part) * 0x100000001b3u; };
-  switch (kind->Code()) {
-    case kcAny:
-      mix(static_cast<const TAnyKind*>(kind)->Covered());
-      break;
-    case kcEnum: {
-      auto* enumeration = static_cast<const TEnumKind*>(kind);
-      mix(static_cast<std::size_t>(enumeration->Count()));
-      for (int i = 0; i < enumeration->Count(); ++i) mix(std::hash<std::string>()(enumeration->GetName(i)));
-      break;
-    }
-    case kcSet:
-      mix(StructureHash(static_cast<const TSetKind*>(kind)->Elem()));
-      break;
-    case kcArray: {
-      auto* array = static_cast<const TArrKind*>(kind);
-      mix(static_cast<std::size_t>(array->Low()));
-      mix(static_cast<std::size_t>(array->High()));
-      mix(StructureHash(array->Elem()));
-      break;
-    }
-    case kcRecord:
-    case kcClass: {
-      auto* record = static_cast<const TRecKind*>(kind);
-      mix(static_cast<std::size_t>(record->FieldCount()));
-      for (int i = 0; i < record->FieldCount(); ++i) {
-        mix(std::hash<std::string>()(AsciiLowered(record->Field(i)->Name())));
-        mix(StructureHash(record->Field(i)->Kind()));
-      }
-      break;
-    }
-    case kcFunction: {
-      auto* signature = static_cast<const TFuncKind*>(kind);
-      mix(static_cast<std::size_t>(signature->ArgCount()));
-      mix(StructureHash(signature->Result()));
-      for (int i = 0; i < signature->ArgCount(); ++i) {
-        mix(signature->Arg(i)->Mode());
-        mix(StructureHash(signature->Arg(i)->Kind()));
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  return hash;
-}
+std::size_t StructureHash(const TKind* kind) { return kind ? kind->Summary().Hash : 0; }
 
 bool DependsOnLib(const TKind* kind, const TLib* lib) {
-  bool depends = false;
-  ForEachKindPart(kind, [&](const TKind& part) { depends = depends || part.Lib() == lib; });
-  return depends;
+  if (!kind) return false;
+  const std::vector<const TLib*>& libs = kind->Summary().Libs;
+  return std::find(libs.begin(), libs.end(), lib) != libs.end();
 }

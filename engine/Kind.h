@@ -6,9 +6,12 @@
 // The scalar kinds (codes 3..7) and the generic kinds (codes 2..13) exist once
 // per engine; the rules compare them by identity.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/HashTab.h"
 #include "engine/Value.h"
@@ -28,11 +31,33 @@ public:
   // the kind prints its structure, in which nested kinds print with named set.
   std::string GetText(bool named) const;
 
+  // What the kind's whole structure amounts to: its StructureHash and the
+  // libraries of the kind and of every kind it is built from. Worked out
+  // from the summaries of its direct parts and kept, so that a chain of
+  // kinds, each built on the one before, is walked once in all, not once
+  // per kind. A kind's parts are complete before it is summarised.
+  struct TSummary {
+    std::size_t Hash = 0;
+    std::vector<const TLib*> Libs;
+  };
+  const TSummary& Summary() const;
+  // The bytes a variable of the kind takes with its elements and fields, as
+  // the variables' code works it out: kept here for the same reason, nil
+  // until then.
+  std::optional<std::uint64_t>& StorageCache() const { return storage_; }
+
 protected:
   virtual std::string StructureText() const;
+  // Every change of the kind's parts forgets what was worked out from them.
+  void PartsChanged() {
+    summary_.reset();
+    storage_.reset();
+  }
 
 private:
   TKindCode code_;
+  mutable std::optional<TSummary> summary_;
+  mutable std::optional<std::uint64_t> storage_;
 };
 
 // A generic kind of the built-in routines' parameters: "Anything" accepts
@@ -183,7 +208,10 @@ public:
   bool Variadic() const { return variadic_; }
 
   TKind* Result() const { return result_; }
-  void SetResult(TKind* result) { result_ = result; }
+  void SetResult(TKind* result) {
+    PartsChanged();
+    result_ = result;
+  }
   // 0 for a plain signature, 1..6 for the host event types.
   std::uint8_t EventCode() const { return eventCode_; }
   void SetEventCode(std::uint8_t code) { eventCode_ = code; }
@@ -218,36 +246,6 @@ std::size_t StructureHash(const TKind* kind);
 // kind that is not generic takes a variable of its very kind only (a routine
 // kind: one that takes and gives the same routines).
 bool AcceptsArgument(const TFuncArg& param, const TKind* argKind);
-
-// Calls visit with kind and, recursively, with every kind it is built from:
-// its element, fields, parameters and result. Nil visits nothing.
-template <class Visit>
-void ForEachKindPart(const TKind* kind, Visit&& visit) {
-  if (!kind) return;
-  visit(*kind);
-  switch (kind->Code()) {
-    case kcSet:
-      ForEachKindPart(static_cast<const TSetKind*>(kind)->Elem(), visit);
-      break;
-    case kcArray:
-      ForEachKindPart(static_cast<const TArrKind*>(kind)->Elem(), visit);
-      break;
-    case kcRecord:
-    case kcClass: {
-      auto* record = static_cast<const TRecKind*>(kind);
-      for (int i = 0; i < record->FieldCount(); ++i) ForEachKindPart(record->Field(i)->Kind(), visit);
-      break;
-    }
-    case kcFunction: {
-      auto* signature = static_cast<const TFuncKind*>(kind);
-      for (int i = 0; i < signature->ArgCount(); ++i) ForEachKindPart(signature->Arg(i)->Kind(), visit);
-      ForEachKindPart(signature->Result(), visit);
-      break;
-    }
-    default:
-      break;
-  }
-}
 
 // Whether kind, or a kind it is built from, belongs to lib: such a kind
 // cannot outlive lib.

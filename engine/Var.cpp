@@ -1,5 +1,6 @@
 #include "engine/Var.h"
 
+#include <optional>
 #include <type_traits>
 
 #include "engine/ArrVar.h"
@@ -229,6 +230,8 @@ bool TAnyVar::Assign(const TVar&, bool) {
 
 TRecVar::TRecVar(std::string name, TRecKind* kind, bool isConst, TLib* lib, TObject* object)
     : TVar(std::move(name), lib), kind_(kind), isConst_(isConst), object_(object) {
+  // Each field of a record kind is made a level deeper.
+  RequireNestedLevelStack();
   for (int i = 0; i < kind->FieldCount(); ++i) {
     const TField* field = kind->Field(i);
     std::unique_ptr<TVar> var = object ? MakeHostField(*field, lib) : nullptr;
@@ -360,9 +363,12 @@ std::uint64_t SaturatedProduct(std::uint64_t a, std::uint64_t b) {
   return __builtin_mul_overflow(a, b, &product) ? UINT64_MAX : product;
 }
 
+std::uint64_t StorageOf(TKind* kind);
+
 // The bytes one variable of kind takes, with the elements of a static array
 // and the fields of a record.
-std::uint64_t StorageOf(TKind* kind) {
+std::uint64_t StorageOfParts(TKind* kind) {
+  RequireNestedLevelStack();
   std::uint64_t bytes = WithVarClass(std::string(), kind, false, nullptr, [](auto type, auto&&...) -> std::uint64_t {
     return sizeof(typename decltype(type)::type);
   });
@@ -378,6 +384,15 @@ std::uint64_t StorageOf(TKind* kind) {
     for (int i = 0; i < record->FieldCount(); ++i) bytes = SaturatedSum(bytes, StorageOf(record->Field(i)->Kind()));
   }
   return bytes;
+}
+
+// Worked out once per kind: the variables of a chain of n kinds, each made
+// of the one before, are made in n steps, and a kind whose fields share
+// one kind is not walked once per path to it.
+std::uint64_t StorageOf(TKind* kind) {
+  std::optional<std::uint64_t>& cached = kind->StorageCache();
+  if (!cached) cached = StorageOfParts(kind);
+  return *cached;
 }
 
 }  // namespace

@@ -32,11 +32,14 @@ bool TXBuilder::CompileDeclarations(bool global) {
       return false;
     }
     bool compiled = false;
-    // A variable, a parameter or a result whose storage cannot exist.
+    // A variable, a parameter or a result whose storage cannot exist, or
+    // a kind too deep for the stack left to walk through.
     try {
       compiled = CompileDeclaration(global);
     } catch (const ENotEnoughMemory&) {
       ReportAt("Not enough memory", TokenPos());
+    } catch (const ENestingTooDeep& refused) {
+      ReportAt(refused.what(), TokenPos());
     }
     if (!compiled) return false;
   }

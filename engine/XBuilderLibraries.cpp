@@ -107,8 +107,8 @@ void TXBuilder::NoteUse(const TLib* lib) const {
 // A kind is used with every kind it is built from: the set of an
 // enumeration of one library may belong to another (or to Workspace).
 void TXBuilder::NoteUse(const TKind* kind) const {
-  if (!UsesToNote()) return;
-  ForEachKindPart(kind, [this](const TKind& part) { NoteUse(part.Lib()); });
+  if (!UsesToNote() || !kind) return;
+  for (const TLib* lib : kind->Summary().Libs) NoteUse(lib);
 }
 
 void TXBuilder::NoteUse(const TVar& var) const {

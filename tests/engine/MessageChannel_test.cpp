@@ -15,7 +15,7 @@ struct TSentLine {
   bool operator==(const TSentLine&) const = default;
 };
 
-class TRecordingSink : public IXConsBase {
+class TSentLineSink : public IXConsBase {
 public:
   void Write(const std::string& text, std::uint8_t kind, int level) override { Lines.push_back({text, kind, level}); }
   void ExpandToLevel(int level) override { Expanded.push_back(level); }
@@ -30,7 +30,7 @@ protected:
   void SetUp() override { SetMessageSink(sink); }
   void TearDown() override { SetMessageSink(nullptr); }
 
-  CountedPtr<TRecordingSink> sink = MakeCounted<TRecordingSink>();
+  CountedPtr<TSentLineSink> sink = MakeCounted<TSentLineSink>();
   TLib untitled{"_Untitled_1", false};
 };
 
@@ -68,7 +68,7 @@ TEST_F(MessageChannelTest, ChangingTheSinkClearsTheLastError) {
   SetMessageSink(sink);
   EXPECT_EQ(GetLastErrorText(), "First") << "the same sink again must keep the error";
 
-  SetMessageSink(MakeCounted<TRecordingSink>());
+  SetMessageSink(MakeCounted<TSentLineSink>());
   EXPECT_EQ(GetLastErrorText(), "");
   EXPECT_EQ(GetLastErrorPos(), NoPosition);
   EXPECT_EQ(GetLastErrorLib(), "");
@@ -118,7 +118,7 @@ TEST_F(MessageChannelTest, EveryReportedErrorIsCounted) {
 }
 
 TEST(MessageChannelSinkLifetime, ChannelReleasesTheSinkItReplaces) {
-  auto sink = MakeCounted<TRecordingSink>();
+  auto sink = MakeCounted<TSentLineSink>();
   SetMessageSink(sink);
   EXPECT_EQ(sink->RefCount(), 2);
   SetMessageSink(nullptr);
