@@ -41,7 +41,7 @@ protected:
 TEST_F(EdListCallTest, AnEndlessRoutineIsAbortedAndTheListGoesOn) {
   list->Auto = false;
   Show("Forever");
-  RunLater(50, [this] { engine->Abort(); });
+  DuringCall([this] { engine->Abort(); });
   EXPECT_FALSE(list->Evaluate());
   EXPECT_EQ(sink->Lines.back().Text, "Execution terminated");
   EXPECT_EQ(Result(), "") << "an aborted result is not shown";
@@ -77,7 +77,7 @@ TEST_F(EdListCallTest, NothingIsCalledWhileAScriptRuns) {
   TEdExpr& x = Row<TEdExpr>(3);
   bool evaluated = true, ready = true;
   std::size_t linesBefore = 0, linesAfter = 0;
-  RunLater(50, [&] {
+  const TRunWhen duringTheRun([this] { return engine->IsRunning(); }, [&] {
     linesBefore = sink->Lines.size();
     ready = list->CanEvaluate();
     evaluated = list->Evaluate();

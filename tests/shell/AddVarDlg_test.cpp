@@ -130,7 +130,7 @@ TEST_F(AddVarDlgTest, ADoubleClickOnATypeAcceptsAndOnAGroupOnlyToggles) {
   TTreeNode* group = dialog->KindTree->Items().GetFirstNode();
   bool expandedAfter = true;
   TModalResult groupResult = mrNone;
-  RunLater(20, [&] {
+  const TRunWhen shown([this] { return dialog->Showing(); }, [&] {
     dialog->KindTree->SetSelected(group);
     DoubleClick(group);
     expandedAfter = group->Expanded();

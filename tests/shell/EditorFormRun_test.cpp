@@ -102,7 +102,7 @@ TEST_F(EditorRunTest, CtrlF9EndsARunAndTheMainWindowRefusesLinesMeanwhile) {
   Key('N', Ctrl);
   SetText("program Forever;\nbegin\n  while true do begin end\nend.");
   bool runShown = false;
-  RunLater(200, [&] {
+  const TRunWhen duringTheRun([this] { return form->Engine->IsRunning(); }, [&] {
     Idle();
     runShown = !editor->actRun->Enabled() && editor->ExecuteButton->Action() == editor->actAbort &&
                form->Engine->IsRunning();

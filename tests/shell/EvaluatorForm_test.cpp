@@ -274,7 +274,8 @@ TEST_F(EvaluatorFormTest, CtrlF9EndsAnEndlessRoutineAndTheEvaluatorGoesOn) {
   Shown();
   Click(*EvaluatorForm->chkAuto);
   Choose(Item("My Tools", "Forever"));
-  RunLater(100, [this] { PressIn(Tree(), VK_F9, {false, true, false}); });
+  const TRunWhen duringTheCall([this] { return form->Engine->IsRunning(); },
+                               [this] { PressIn(Tree(), VK_F9, {false, true, false}); });
   ClickButton();
   EXPECT_EQ(LastLine(), (TShownLine{"Execution terminated", lkWarning}));
   EXPECT_FALSE(form->Engine->IsRunning());
@@ -320,7 +321,7 @@ TEST_F(EvaluatorFormTest, NothingIsEvaluatedWhileAScriptRuns) {
   Choose(Item("My Tools", "Gain"));
   std::vector<TShownLine> linesDuring;
   bool dialogSeen = false;
-  RunLater(100, [&] {
+  const TRunWhen underTheDialog([&] { return InputForm->Showing(); }, [&] {
     dialogSeen = InputForm->Showing();
     EvaluatorForm->actEvaluate->Execute();
     List().Evaluate();
@@ -332,7 +333,7 @@ TEST_F(EvaluatorFormTest, NothingIsEvaluatedWhileAScriptRuns) {
   EXPECT_EQ(linesDuring.back().Text, "InputInteger('n', 1)") << "nothing written under the dialog";
 
   TEdValue& gain = dynamic_cast<TEdValue&>(*List().Rows()[5]);
-  RunLater(100, [&] {
+  const TRunWhen duringTheDelay([this] { return form->Engine->IsRunning(); }, [&] {
     Retype(gain.Edit(), "3");
     List().Evaluate();
     linesDuring = Lines();

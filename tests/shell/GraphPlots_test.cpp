@@ -3,6 +3,7 @@
 // plots in a loop, which Clear and Ctrl+F9 interrupt.
 
 #include "engine/Tarnscript.h"
+#include "engine/Var.h"
 #include "tests/shell/GraphWindowsFixture.h"
 
 namespace {
@@ -57,11 +58,18 @@ TEST_F(GraphPlotsTest, AScriptPlottingInALoopShowsEveryPlotAndClearAndCtrlF9Inte
   };
   bool runningWhenCleared = false;
   int countAfterClear = -1;
-  RunLater(300, [&] {
+  // The script's own count of its plots, read while it runs.
+  const auto plotted = [this] {
+    return static_cast<TBaseVar*>(form->Engine->FindVariable("Plots"))->GetValue().AsInt();
+  };
+  std::unique_ptr<TRunWhen> plottingOn;
+  const TRunWhen plotting([&] { return form->Engine->IsRunning() && plotted() > 0; }, [&] {
     runningWhenCleared = form->Engine->IsRunning() && graph.Visible();
     graph.actClear->Execute();
     countAfterClear = graph.Graph->Count();
-    RunLater(100, [&] { PressInMain(VK_F9, Ctrl); });
+    const auto clearedAt = plotted();
+    plottingOn = std::make_unique<TRunWhen>([&, clearedAt] { return plotted() > clearedAt; },
+                                            [this] { PressInMain(VK_F9, Ctrl); });
   });
   EnterInMain("Forever()");
   graph.PaintBox->OnPaint = paint;

@@ -20,20 +20,25 @@ namespace {
 // A run of Delay(30) that something ends early: the seconds until Enter returned.
 class MainFormRunTest : public MainFormTest {
 protected:
+  // Far below the run's 30 s and far above what ending it takes on a busy
+  // machine: only a run that went on to its end breaks it.
+  static constexpr double RunNotEnded = 20.0;
+
   double EnterDelay() {
     const auto start = std::chrono::steady_clock::now();
     Enter("Delay(30)");
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
+  bool Running() const { return form->Engine->IsRunning(); }
 };
 
 TEST_F(MainFormRunTest, CtrlF9AbortsARunAndALineTypedMeanwhileIsRefused) {
   Start();
-  RunLater(150, [this] {
+  const TRunWhen duringTheRun([this] { return Running(); }, [this] {
     Enter("1+1");
     Press(VK_F9, Ctrl);
   });
-  EXPECT_LT(EnterDelay(), 5.0) << "the run ended at the abort";
+  EXPECT_LT(EnterDelay(), RunNotEnded) << "the run ended at the abort";
   const std::vector<TShownLine> lines = Lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), TShownLine{"Reentrace attempted", lkError}), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), TShownLine{"Execution terminated", lkWarning}), lines.end());
@@ -44,7 +49,7 @@ TEST_F(MainFormRunTest, CtrlF9AbortsARunAndALineTypedMeanwhileIsRefused) {
 // what it listed stays, and the next line runs.
 TEST_F(MainFormRunTest, CtrlF9EndsABigListing) {
   Start();
-  RunLater(200, [this] { Press(VK_F9, Ctrl); });
+  const TRunWhen listing([this] { return form->Console->LineCount() > 1; }, [this] { Press(VK_F9, Ctrl); });
   Enter("v := MakeVec(1000000)");
   const std::vector<TShownLine> lines = Lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), TShownLine{"Execution terminated", lkWarning}), lines.end());
@@ -59,11 +64,11 @@ TEST_F(MainFormRunTest, ClosingDuringARunEndsTheRunThenTheWindow) {
   // Checked while the script still runs: once Enter returns, the retry
   // timer may already have closed the window on a slow machine.
   bool visibleUnderTheRun = false;
-  RunLater(150, [this, &visibleUnderTheRun] {
+  const TRunWhen duringTheRun([this] { return Running(); }, [this, &visibleUnderTheRun] {
     form->Close();
-    visibleUnderTheRun = form->Visible() && form->Engine->IsRunning();
+    visibleUnderTheRun = form->Visible() && Running();
   });
-  EXPECT_LT(EnterDelay(), 5.0);
+  EXPECT_LT(EnterDelay(), RunNotEnded);
   EXPECT_TRUE(visibleUnderTheRun) << "not closed under the running script";
   // The retry timer ticks every 20 ms; a loaded machine may take longer.
   for (int i = 0; i < 500 && form->Visible(); ++i) {

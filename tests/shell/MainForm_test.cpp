@@ -279,19 +279,19 @@ TEST_F(MainFormTest, TheConsoleKeepsItsLinesWhileTheMainMenuIsOpen) {
   const TWindowPicture before = GrabShownWindow(tree);
   TRect menu{};
   std::optional<TWindowPicture> during;
-  // From the desktop's loop, which runs inside the menu's.
-  int looks = 0;
-  std::function<void()> lookAtTheMenu = [&] {
+  const auto shownMenu = [] {
     const std::vector<HWND> windows = TopLevelWindows();
     const auto shown = std::find_if(windows.begin(), windows.end(), [](HWND window) {
       return GetClassName(window) == MenuWindowClass && IsWindowVisible(window);
     });
-    if (shown == windows.end()) return ++looks < 50 ? RunLater(20, lookAtTheMenu) : void();
-    GetWindowRect(*shown, menu);
+    return shown == windows.end() ? HWND{} : *shown;
+  };
+  // From the desktop's loop, which runs inside the menu's.
+  const TRunWhen menuShown([&] { return shownMenu() != HWND{}; }, [&] {
+    GetWindowRect(shownMenu(), menu);
     during = GrabShownWindow(tree);
     SynthesizeKeyStroke(form->Handle(), VK_ESCAPE, "");
-  };
-  RunLater(20, lookAtTheMenu);
+  });
   TToolButton& menuButton = *form->ToolBar->Buttons(0);
   SynthesizeClick(form->ToolBar->Handle(), {menuButton.Left() + 5, menuButton.Top() + 5});
   ProcessEverything();

@@ -247,7 +247,7 @@ TEST_F(MatEditTest, AProgramShrinkingTheMatrixLeavesTheGridReadingOnlyWhatIsTher
   ProcessEverything();
   std::vector<std::string> shown;
   bool paintedEmpty = false;
-  RunLater(150, [&] {
+  const TRunWhen shrunk([&] { return form->Engine->IsRunning() && Array("m").Count() == 2; }, [&] {
     TDrawGrid& grid = *editor.Grid;
     grid.Repaint();
     const TRect cell = grid.CellRect(1, grid.TopRow());
@@ -284,7 +284,7 @@ TEST_F(MatEditTest, AProgramReplacingTheElementShownLeavesTheGridReadingNothing)
   TMatEdit& editor = *work->ActiveEditorTab()->Editor;
   ASSERT_EQ(editor.CellText(2, 2), "8");
   std::string shown = "<not run>";
-  RunLater(150, [&] {
+  const TRunWhen replaced([&] { return form->Engine->IsRunning() && Array("a").Count() == 3; }, [&] {
     editor.Grid->Repaint();
     Painted(editor);
     shown = editor.CellText(2, 2);
@@ -315,7 +315,7 @@ TEST_F(MatEditTest, ASelectionMadeDuringARunIsMirroredWhenItEnds) {
     Click(editor, 1, 1);
     ASSERT_EQ(Value("selection"), "1") << run.Line;
     std::string during;
-    RunLater(100, [&] {
+    const TRunWhen duringTheRun([this] { return form->Engine->IsRunning(); }, [&] {
       Click(editor, 2, 2);
       during = Value("selection");
       if (run.Aborted) form->Engine->Abort();

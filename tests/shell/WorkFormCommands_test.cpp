@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/ArrVar.h"
 #include "engine/RunState.h"
 #include "libraries/WorkStatus.h"
 #include "runtime/WholeFile.h"
@@ -278,7 +279,7 @@ TEST_F(WorkFormCommandsTest, WhileAScriptRunsTheChangingCommandsAreDisabled) {
   work->LeftPages->SetActivePage(work->TabSheet1);
   std::vector<std::string> enabled;
   bool deletedDuringTheRun = true;
-  RunLater(150, [&] {
+  const TRunWhen duringTheRun([this] { return form->Engine->IsRunning(); }, [&] {
     work->LeftPages->SetActivePage(work->TabSheet2);
     Idle();
     const bool unloadEnabled = work->actUnloadLib->Enabled();
@@ -316,8 +317,13 @@ TEST_F(WorkFormCommandsTest, RowsFollowArraysAScriptResizesWhileTheWindowPaints)
     work->VarTree->Repaint();
     seen.push_back(ShownRows());
   };
-  RunLater(100, look);
-  RunLater(400, look);
+  // Looked at in each of the script's two waits, once it has resized both.
+  const auto sizes = [this](int vector, int points) {
+    const auto count = [this](const char* name) { return static_cast<TArrVar*>(form->Engine->FindVariable(name))->Count(); };
+    return form->Engine->IsRunning() && count("v") == vector && count("a") == points;
+  };
+  const TRunWhen inTheFirstWait([&] { return sizes(0, 0); }, look);
+  const TRunWhen inTheSecondWait([&] { return sizes(4, 1); }, look);
   ASSERT_TRUE(form->Engine->CompileText(
       "begin v := {}; a := Points(0); Delay(0.25); v := {7, 8, 9, 10}; a := Points(1); Delay(0.25) end."));
   ASSERT_EQ(seen.size(), 2u);

@@ -74,7 +74,7 @@ protected:
   void ImportOrExport(TAction* action, const std::string& path, const std::string& routine,
                       const std::string& newName = "") {
     TImExDlg& dialog = ImportExportDialog();
-    RunLater(20, [this, &dialog, path, routine, newName] {
+    const TRunWhen shown([&dialog] { return dialog.Showing(); }, [this, &dialog, path, routine, newName] {
       ChooseDevice(dialog, "file");
       dialog.SpecEdit->SetText(path);
       Choose(*dialog.FilterList, routine);

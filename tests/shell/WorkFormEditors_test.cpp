@@ -127,7 +127,7 @@ TEST_F(WorkFormEditorsTest, NoEditStartsWhileAScriptRuns) {
   Enter("n := 5");
   Select(TopRow("n"));
   bool edited = true;
-  RunLater(150, [&] {
+  const TRunWhen duringTheRun([this] { return form->Engine->IsRunning(); }, [&] {
     work->EditSelected();
     ProcessEverything();
     edited = Editing();
@@ -479,7 +479,7 @@ TEST_F(WorkFormEditorsTest, WhileAScriptRunsTheGridChangesNothing) {
   editor.Grid->SetSelection({1, 1, 1, 1});
   bool couldPaste = true;
   bool couldResize = true;
-  RunLater(150, [&] {
+  const TRunWhen duringTheRun([this] { return form->Engine->IsRunning(); }, [&] {
     Idle();
     couldResize = work->actMESize->Enabled();
     couldPaste = editor.CanPaste();
@@ -566,7 +566,7 @@ TEST_F(WorkFormEditorsTest, OKResizesKeepingTheValues) {
   size.chkSqr->SetChecked(false);
   OpenTab("m");
   std::string offered;
-  RunLater(20, [&] {
+  const TRunWhen shown([&] { return size.Showing(); }, [&] {
     offered = size.RowEdit->Text() + "x" + size.ColEdit->Text();
     size.RowEdit->SetText("3");
     size.ColEdit->SetText("1");

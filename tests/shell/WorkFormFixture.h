@@ -165,10 +165,12 @@ protected:
   void CancelNewVariable() {
     WhenDialogShows([this] { SynthesizeKeyStroke(dialog->Handle(), VK_ESCAPE, "\x1b"); });
   }
-  // Runs inside the dialog's modal loop; a dialog that never showed fails.
-  void WhenDialogShows(std::function<void()> action) {
-    RunLater(20, [this, action] {
+  // Runs inside the dialog's modal loop once it shows; a dialog that has
+  // not shown after ten seconds (only a hang takes that long) fails.
+  void WhenDialogShows(std::function<void()> action, int tries = 2000) {
+    RunLater(5, [this, action, tries] {
       if (!dialog->Visible()) {
+        if (tries > 0) return WhenDialogShows(action, tries - 1);
         ADD_FAILURE() << "the New Variable dialog did not show";
         return;
       }

@@ -95,13 +95,15 @@ TEST_F(PlaySoundTest, ASecondAsyncPlayStopsTheFirst) {
 
 TEST_F(PlaySoundTest, SyncPlayReturnsAtOnceAndAFileIsPlayedByName) {
   TempFolder folder;
-  const auto wave = MakeWave({.Channels = 2, .SampleRate = 44100, .Bits = 8, .SampleBytes = 44100 * 2 * 3});
-  std::ofstream(folder / "three seconds.wav", std::ios::binary)
+  const auto wave = MakeWave({.Channels = 2, .SampleRate = 44100, .Bits = 8, .SampleBytes = 44100 * 2 * 30});
+  std::ofstream(folder / "thirty seconds.wav", std::ios::binary)
       .write(reinterpret_cast<const char*>(wave.data()), static_cast<std::streamsize>(wave.size()));
-  const std::string name = folder / "three seconds.wav";
+  const std::string name = folder / "thirty seconds.wav";
+  // Far below the sound's length: only a play that waited for it breaks this, not a busy machine.
+  const auto playWaited = std::chrono::seconds(10);
   const auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(PlaySound(name.c_str(), 0, SND_FILENAME | SND_SYNC));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, playWaited);
   ASSERT_EQ(backend_.Requests().size(), 1u);
   EXPECT_EQ(backend_.Requests()[0].Format, (TWaveFormat{44100, 2, 8}));
   EXPECT_TRUE(backend_.Requests()[0].Wait);

@@ -12,6 +12,7 @@
 
 #include "tests/toolkit/Pixels.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/Input.h"
 #include "toolkit/win/Menu.h"
 #include "toolkit/win/MessageBox.h"
@@ -50,6 +51,44 @@ inline constexpr TInputModifiers Ctrl{.Control = true};
 inline void ProcessEverything() {
   for (int round = 0; round < 5; ++round) Application().ProcessMessages();
 }
+
+// Runs the action from the desktop's loop (also a nested one: a run, a modal
+// dialog) as soon as the condition holds, looked at every few milliseconds:
+// a test acts on the event it means (the run has started, the dialog
+// shows), never after a fixed delay, which a busy machine overruns. Nothing
+// runs once the object is gone; a condition that never holds is a hang,
+// which the test program's watchdog ends by name.
+class TRunWhen {
+public:
+  TRunWhen(std::function<bool()> condition, std::function<void()> action)
+      : state_(std::make_shared<TState>(std::move(condition), std::move(action))) {
+    Look(state_);
+  }
+  ~TRunWhen() { state_->Condition = nullptr; }
+  TRunWhen(const TRunWhen&) = delete;
+  TRunWhen& operator=(const TRunWhen&) = delete;
+
+  bool Ran() const { return state_->Ran; }
+
+private:
+  struct TState {
+    TState(std::function<bool()> condition, std::function<void()> action)
+        : Condition(std::move(condition)), Action(std::move(action)) {}
+    std::function<bool()> Condition;  // nil once it held or the object went
+    std::function<void()> Action;
+    bool Ran = false;
+  };
+  static void Look(const std::shared_ptr<TState>& state) {
+    RunLater(5, [state] {
+      if (!state->Condition) return;
+      if (!state->Condition()) return Look(state);
+      state->Condition = nullptr;
+      state->Ran = true;
+      state->Action();
+    });
+  }
+  std::shared_ptr<TState> state_;
+};
 
 // The default hit test at a point in window coordinates.
 inline LRESULT HitAt(HWND window, int x, int y) {
