@@ -43,21 +43,28 @@ public:
 constexpr DWORD HiddenDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD ChildStyle = WS_CHILD | WS_VISIBLE;
 
-// A window of a class of its own, with the default procedure.
-HWND RawWindow(const std::string& className, DWORD style, HWND parent = nullptr) {
-  WNDCLASS windowClass;
-  if (!GetClassInfo(className, windowClass)) {
-    windowClass = WNDCLASS();
-    windowClass.lpfnWndProc = &DefWindowProc;
-    windowClass.lpszClassName = className;
-    RegisterClass(windowClass);
-  }
-  return CreateWindowEx(0, className, "", style, 40, 40, 200, 120, parent, nullptr, nullptr);
-}
-
 class DialogSkinningTest : public TestSkinFixture {
 protected:
   DialogSkinningTest() { manager.SkinningRules = srStdForms | srStdDialogs | srThirdParty; }
+  // Its windows are gone by now. A class left registered would stand in
+  // for the toolkit's own of that name, which registers only when first
+  // needed: the menus' windows would paint nothing.
+  ~DialogSkinningTest() override {
+    for (const std::string& className : rawClasses) EXPECT_TRUE(UnregisterClass(className)) << className;
+  }
+
+  // A window of a class with the default procedure, registered for this test when none has the name.
+  HWND RawWindow(const std::string& className, DWORD style, HWND parent = nullptr) {
+    WNDCLASS windowClass;
+    if (!GetClassInfo(className, windowClass)) {
+      windowClass = WNDCLASS();
+      windowClass.lpfnWndProc = &DefWindowProc;
+      windowClass.lpszClassName = className;
+      RegisterClass(windowClass);
+      rawClasses.push_back(className);
+    }
+    return CreateWindowEx(0, className, "", style, 40, 40, 200, 120, parent, nullptr, nullptr);
+  }
 
 public:
   // A hidden "#32770" to put children on before it shows.
@@ -85,6 +92,7 @@ protected:
   }
 
   std::vector<std::unique_ptr<TProtocolFake>> children;
+  std::vector<std::string> rawClasses;
 };
 
 TEST_F(DialogSkinningTest, AToolkitFormGetsAProviderOfItsOwnFreedWithItUnlessItsTagSaysNo) {
