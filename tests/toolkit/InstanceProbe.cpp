@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "runtime/SafeFileWriter.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/InstanceChannel.h"
 #include "toolkit/qt/QtPlatform.h"
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
   channel.Listen();
   int received = 0;
   channel.OnMessage = [&](const std::string& text) {
-    std::ofstream(folder + "/message-" + std::to_string(++received), std::ios::binary) << text;
+    // Whole or not at all: the test reads a message as soon as its file exists.
+    WriteFileSafely(folder + "/message-" + std::to_string(++received), text);
   };
   std::ofstream(folder + "/claimed-" + std::to_string(getpid()));
   Application().Run();
