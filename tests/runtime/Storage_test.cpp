@@ -13,6 +13,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/IniFile.h"
 #include "runtime/SysInfo.h"
+#include "tests/runtime/DesktopTools.h"
 #include "tests/runtime/LargeSettings.h"
 #include "tests/runtime/TempFolder.h"
 
@@ -344,33 +345,22 @@ TEST_F(StorageTest, AKilledWriterNeverLeavesATornFile) {
   }
 }
 
-// Stand-ins for the desktop's database tools, found first on the PATH.
-class TDesktopTools {
+// The file-type tool writes "ran FOLDER" to @c done once @c go exists
+// (waiting 10 s at most); the applications tool does nothing.
+class TWatchedDesktopTools : public TDesktopTools {
 public:
-  // The file-type tool writes "ran FOLDER" to @c done once @c go exists
-  // (waiting 10 s at most); the applications tool does nothing.
-  TDesktopTools() : path_("PATH", folder_.Path().string() + ":" + std::getenv("PATH")) {
+  TWatchedDesktopTools() {
     Write("update-mime-database",
           "for i in $(seq 1000); do [ -e " + Go() + " ] && break; sleep 0.01; done\necho \"ran $1\" > " + Done() + "\n");
-    Write("update-desktop-database", "");
   }
-  std::string Go() const { return folder_ / "go"; }
-  std::string Done() const { return folder_ / "done"; }
-
-private:
-  void Write(const std::string& name, const std::string& body) {
-    const std::string file = folder_ / name;
-    std::ofstream(file) << "#!/bin/sh\n" << body;
-    chmod(file.c_str(), 0755);
-  }
-  TempFolder folder_;
-  ScopedEnvironment path_;
+  std::string Go() const { return *this / "go"; }
+  std::string Done() const { return *this / "done"; }
 };
 
 TEST_F(StorageTest, RegisterFileTypeLeavesTheDesktopToolsRunning) {
   TempFolder data;
   ScopedEnvironment dataHome("XDG_DATA_HOME", data.Path().string());
-  TDesktopTools tools;
+  TWatchedDesktopTools tools;
   Storage = std::make_unique<TStorage>("", 0);
   RegisterFileType("tarn", "/bin/q");
   EXPECT_FALSE(std::filesystem::exists(tools.Done())) << "the call waited for the tool";
@@ -382,7 +372,7 @@ TEST_F(StorageTest, RegisterFileTypeLeavesTheDesktopToolsRunning) {
 TEST_F(StorageTest, RegisterFileTypeWritesTheAssociationOncePerBuild) {
   TempFolder data;
   ScopedEnvironment dataHome("XDG_DATA_HOME", data.Path().string());
-  TDesktopTools tools;
+  TWatchedDesktopTools tools;
   std::ofstream(tools.Go()) << "";
   EXPECT_THROW(RegisterFileType("tarn", "/bin/q"), EAssertionFailed) << "needs the store";
   Storage = std::make_unique<TStorage>("", 0);

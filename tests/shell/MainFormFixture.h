@@ -20,6 +20,7 @@
 #include "runtime/Storage.h"
 #include "shell/Images.h"
 #include "shell/MainForm.h"
+#include "tests/runtime/DesktopTools.h"
 #include "tests/runtime/TempFolder.h"
 #include "tests/shell/RecordedViewer.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
@@ -148,6 +149,7 @@ protected:
   TempFolder config;
   ScopedEnvironment configHome{"XDG_CONFIG_HOME", config.Path().string()};
   ScopedEnvironment dataHome{"XDG_DATA_HOME", (config.Path() / "data").string()};
+  TDesktopTools desktopTools;
   TNullSoundBackend sounds;
   TRecordedViewer help;
   std::unique_ptr<TImages> images;

@@ -46,6 +46,7 @@
 #include "skin/SkinBase.h"
 #include "skin/png/SkinAlphaImageList.h"
 #include "tests/runtime/ChildProcesses.h"
+#include "tests/runtime/DesktopTools.h"
 #include "tests/runtime/Packer.h"
 #include "tests/runtime/TempFolder.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
@@ -154,6 +155,7 @@ protected:
 private:
   ScopedEnvironment configHome_{"XDG_CONFIG_HOME", config_.Path().string()};
   ScopedEnvironment dataHome_{"XDG_DATA_HOME", (config_.Path() / "data").string()};
+  TDesktopTools desktopTools_;
   TNullSoundBackend sounds_;
   int argc_ = 1;
   char name_[9] = "quantrel";
