@@ -88,6 +88,10 @@ TEST_F(ArrVarTest, AssignmentCopiesElementByElement) {
   auto copy = Var(Matrix());
   copy->Assign(*matrix, false);
   EXPECT_EQ(GetMatElem(Arr(*copy), 2, 1), 7);
+  SetMatElem(Arr(*copy), 2, 1, 9);
+  SetMatSize(Arr(*matrix), 2, 3, false);
+  EXPECT_EQ(GetMatElem(Arr(*matrix), 2, 1), 7) << "rows written in the copy stay there";
+  EXPECT_EQ(MatColCount(Arr(*copy)), 2) << "rows resized in the source stay there";
 }
 
 // An assigned vector shares the source's values until either side writes

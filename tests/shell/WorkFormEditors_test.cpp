@@ -221,6 +221,52 @@ TEST_F(WorkFormEditorsTest, TypingStoresNumbersAndKeepsOtherTextPink) {
   EXPECT_EQ(GetMatElem(Array("m"), 2, 2), 1.0L / 3) << "to the last bit, though the cell shows fewer digits";
 }
 
+// "ans" takes the value of the line, not its storage: a vector or matrix
+// changed in the workspace afterwards changes alone.
+TEST_F(WorkFormEditorsTest, WhatTheWorkspaceChangesLeavesAnsAlone) {
+  Open();
+  const std::string csv = (program.Path() / "rows.csv").string();
+  std::ofstream(csv) << "5,6\n7,8\n";
+  const auto type9 = [this](TMatEdit& editor) {
+    editor.Grid->SetFocus();
+    TypeInto(editor.Grid, "9");
+    Press(editor.Grid->InplaceEditor(), VK_RETURN, "\r");
+  };
+  const auto cut = [this](TMatEdit& editor, TGridRect rows) {
+    editor.Grid->SetSelection(rows);
+    work->actMECut->Execute();
+    ProcessEverything();
+  };
+  struct TCase {
+    const char* Line;
+    const char* Name;
+    std::function<void(TMatEdit&)> Change;
+    const char* Changed;
+    const char* Ans;
+  };
+  const TCase cases[] = {
+      {"M := {{1, 2}, {3, 4}}", "M", type9, "{{9, 2}, {3, 4}}", "{{1, 2}, {3, 4}}"},
+      {"v := {1, 2}", "v", type9, "{9, 2}", "{1, 2}"},
+      {"M := {{1, 2}, {3, 4}}", "M", [this](TMatEdit& editor) { Paste(editor, {1, 1, 1, 1}, "5 6\n7"); },
+       "{{5, 6}, {7, 4}}", "{{1, 2}, {3, 4}}"},
+      {"M := {{1, 2}, {3, 4}}", "M", [&](TMatEdit& editor) { cut(editor, {1, 1, 1, 2}); }, "{{2}, {4}}",
+       "{{1, 2}, {3, 4}}"},
+      {"v := {1, 2, 3}", "v", [&](TMatEdit& editor) { cut(editor, {1, 1, 1, 2}); }, "{3}", "{1, 2, 3}"},
+      {"M := {{1, 2}, {3, 4}}", "M",
+       [&](TMatEdit&) {
+         Select(TopRow("M"));
+         ImportOrExport(work->actImport, csv, "ReadMatCSV");
+       },
+       "{{5, 6}, {7, 8}}", "{{1, 2}, {3, 4}}"},
+  };
+  for (const TCase& c : cases) {
+    Enter(c.Line);
+    c.Change(OpenTab(c.Name));
+    EXPECT_EQ(Value(c.Name), c.Changed) << c.Line;
+    EXPECT_EQ(Value("ans"), c.Ans) << c.Changed;
+  }
+}
+
 // Each text typed that is a number is stored at once, and the workspace
 // row follows; the first that is not turns the font red and stores
 // nothing. A text left pink shows until the tab loads its variable again
