@@ -162,14 +162,12 @@ std::span<const int> CosmeticDashes(int style) {
   }
 }
 
-std::int64_t DrawCosmeticLine(HDC dc, TPoint from, TPoint to, std::int64_t phase) {
+namespace {
+
+// The pixels of the walk inside the clip, the pattern starting phase pixels in.
+void DrawWalk(HDC dc, TLineWalk walk, std::int64_t phase) {
   const TDCState& state = dc->State();
-  const TPoint device0 = dc->ToDevice(from);
-  const TPoint device1 = dc->ToDevice(to);
-  const TPoint origin = dc->Origin();
-  TLineWalk walk(std::int64_t(device0.X) + origin.X, std::int64_t(device0.Y) + origin.Y,
-                 std::int64_t(device1.X) + origin.X, std::int64_t(device1.Y) + origin.Y);
-  if (state.Pen->Style == PS_NULL || state.Rop2 == R2_NOP) return walk.Length();
+  if (state.Pen->Style == PS_NULL || state.Rop2 == R2_NOP) return;
   const std::uint8_t code = CodeOfRop2(state.Rop2);
   const std::uint32_t penPixel = ColorToPixel(state.Pen->Color);
   const std::uint32_t gapPixel = ColorToPixel(state.BkColor);
@@ -181,7 +179,7 @@ std::int64_t DrawCosmeticLine(HDC dc, TPoint from, TPoint to, std::int64_t phase
   TPixelAccess pixels(dc->Surface());
 
   const auto [first, last] = walk.StepsWithin(bounds);
-  if (first >= last) return walk.Length();
+  if (first >= last) return;
   dashes.Skip(phase + first);
   walk.Seek(first);
   const auto plot = [&](bool on, std::int64_t x, std::int64_t y) {
@@ -193,7 +191,7 @@ std::int64_t DrawCosmeticLine(HDC dc, TPoint from, TPoint to, std::int64_t phase
   };
   if (walk.Straight() && clipIsRect && code == CopyPen) {
     // Grid lines and frames: no minor steps, and the major range is inside the clip already.
-    if (!Inside(bounds, walk.X(), walk.Y())) return walk.Length();
+    if (!Inside(bounds, walk.X(), walk.Y())) return;
     const int dx = walk.UnitX(), dy = walk.UnitY();
     int x = int(walk.X()), y = int(walk.Y());
     for (std::int64_t step = first; step < last; ++step, x += dx, y += dy) {
@@ -201,12 +199,23 @@ std::int64_t DrawCosmeticLine(HDC dc, TPoint from, TPoint to, std::int64_t phase
       if (on || fillsGaps) pixels.Set(x, y, on ? penPixel : gapPixel);
       dashes.Advance();
     }
-    return walk.Length();
+    return;
   }
   for (std::int64_t step = first; step < last; ++step) {
     plot(dashes.On(), walk.X(), walk.Y());
     dashes.Advance();
     walk.Step();
   }
+}
+
+}  // namespace
+
+std::int64_t DrawCosmeticLine(HDC dc, TPoint from, TPoint to, std::int64_t phase) {
+  const TPoint device0 = dc->ToDevice(from);
+  const TPoint device1 = dc->ToDevice(to);
+  const TPoint origin = dc->Origin();
+  const TLineWalk walk(std::int64_t(device0.X) + origin.X, std::int64_t(device0.Y) + origin.Y,
+                       std::int64_t(device1.X) + origin.X, std::int64_t(device1.Y) + origin.Y);
+  DrawWalk(dc, walk, phase);
   return walk.Length();
 }
