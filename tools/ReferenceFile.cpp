@@ -2,17 +2,13 @@
 
 #include <sstream>
 
+#include "runtime/IniText.h"
+
 namespace {
 
 constexpr std::string_view EntryMark = "@ ";
 constexpr std::string_view ExampleStart = "<pre class=\"example\">";
 constexpr std::string_view ExampleEnd = "</pre>";
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 // The three entities an example may hold, and no others.
 std::string Unescaped(std::string text) {
@@ -43,7 +39,7 @@ TReferenceFile ParseReferenceFile(const std::string& text) {
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
     if (line.starts_with(EntryMark)) {
-      file.Entries.push_back({Trimmed(line.substr(EntryMark.size())), ""});
+      file.Entries.push_back({TrimIniText(line.substr(EntryMark.size())), ""});
       body = &file.Entries.back().Body;
     } else {
       *body += line + "\n";
@@ -59,6 +55,6 @@ std::vector<std::string> ExampleLines(const std::string& body) {
   const auto from = start + ExampleStart.size();
   std::istringstream lines(Unescaped(body.substr(from, body.find(ExampleEnd, from) - from)));
   for (std::string line; std::getline(lines, line);)
-    if (!Trimmed(line).empty()) result.push_back(line);
+    if (!TrimIniText(line).empty()) result.push_back(line);
   return result;
 }
