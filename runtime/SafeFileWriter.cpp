@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -15,6 +16,17 @@
 namespace {
 
 std::atomic<unsigned> NextSerial{0};
+
+// A reader that leaves a pipe makes the next write fail with EPIPE instead
+// of ending the process. Set once; a handler of the program's own is kept.
+void IgnoreBrokenPipes() {
+  static const bool ignored = [] {
+    struct sigaction current;
+    if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) ::signal(SIGPIPE, SIG_IGN);
+    return true;
+  }();
+  (void)ignored;
+}
 
 // The file at the end of the links; a target that does not exist yet is
 // itself.
@@ -36,22 +48,28 @@ bool TSafeFileWriter::Fail() {
   return false;
 }
 
-// A hidden name in the target's folder, so that the rename is atomic.
 bool TSafeFileWriter::Open() {
   Discard();
   error_ = 0;
+  direct_ = false;
   struct stat target;
-  const bool exists = ::stat(path_.c_str(), &target) == 0;
-  if (exists && S_ISDIR(target.st_mode)) {
+  if (::stat(path_.c_str(), &target) != 0) return OpenTemporaryFile(std::nullopt);
+  if (S_ISDIR(target.st_mode)) {
     errno = EISDIR;
     return Fail();
   }
+  if (!S_ISREG(target.st_mode)) return OpenTargetItself();
   // A rename needs only the folder's permission: a file its owner may not
   // write is refused here, also to the superuser, as opening it would be.
-  if (exists && !(target.st_mode & S_IWUSR)) {
+  if (!(target.st_mode & S_IWUSR)) {
     errno = EACCES;
     return Fail();
   }
+  return OpenTemporaryFile(target.st_mode & 07777);
+}
+
+// A hidden name in the target's folder, so that the rename is atomic.
+bool TSafeFileWriter::OpenTemporaryFile(std::optional<mode_t> modeToKeep) {
   const std::size_t slash = path_.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
   const std::string name = path_.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -65,17 +83,32 @@ bool TSafeFileWriter::Open() {
     temporaryPath_.clear();
     return Fail();
   }
-  // The replacement keeps the permissions of the file it replaces.
-  if (exists && ::fchmod(handle, target.st_mode & 07777) != 0) {
+  if (modeToKeep && ::fchmod(handle, *modeToKeep) != 0) {
     ::close(handle);
     return Fail();
   }
+  return OpenStream(handle);
+}
+
+// Opening without waiting: a pipe nobody reads would hold the program
+// still. Once open, writes wait for the reader as usual.
+bool TSafeFileWriter::OpenTargetItself() {
+  IgnoreBrokenPipes();
+  const int handle = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (handle < 0) return Fail();
+  if (::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(handle);
+    return Fail();
+  }
+  direct_ = true;
+  return OpenStream(handle);
+}
+
+bool TSafeFileWriter::OpenStream(int handle) {
   file_ = ::fdopen(handle, "wb");
-  if (!file_) {
-    ::close(handle);
-    return Fail();
-  }
-  return true;
+  if (file_) return true;
+  ::close(handle);
+  return Fail();
 }
 
 bool TSafeFileWriter::Write(const void* data, std::size_t count) {
@@ -92,7 +125,8 @@ bool TSafeFileWriter::WriteByte(unsigned char byte) {
 
 bool TSafeFileWriter::Commit() {
   if (!file_) return false;
-  const bool flushed = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+  // Pipes and devices have no disk to reach.
+  const bool flushed = std::fflush(file_) == 0 && (direct_ || ::fsync(::fileno(file_)) == 0);
   int flushError = errno;
   stamp_ = FileStampOf(::fileno(file_));
   const bool closed = std::fclose(file_) == 0;
@@ -101,6 +135,7 @@ bool TSafeFileWriter::Commit() {
     if (!flushed) errno = flushError;
     return Fail();
   }
+  if (direct_) return true;
   if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) return Fail();
   temporaryPath_.clear();
   return true;

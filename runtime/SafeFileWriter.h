@@ -6,9 +6,17 @@
 // name. A failure at any step, a full device or a crash included, leaves
 // the old file untouched. Every writer of settings, workspace, variable,
 // desktop and picture files goes through it.
+//
+// A target that exists and is no regular file (a named pipe, a device) is
+// written directly: a rename would put a file in its place. A pipe without
+// a reader is refused (ENXIO) rather than waited for, and one whose reader
+// left fails the write (EPIPE) rather than ending the program.
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "runtime/FileStamp.h"
@@ -42,10 +50,15 @@ public:
 
 private:
   bool Fail();
+  // modeToKeep: the permissions of the file replaced, when there is one.
+  bool OpenTemporaryFile(std::optional<mode_t> modeToKeep);
+  bool OpenTargetItself();
+  bool OpenStream(int handle);
 
   std::string path_;
   std::string temporaryPath_;
   std::FILE* file_ = nullptr;
+  bool direct_ = false;  // writing into the target itself
   int error_ = 0;
   TFileStamp stamp_;
 };

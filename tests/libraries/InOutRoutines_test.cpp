@@ -1,5 +1,10 @@
 #include "libraries/InOutRoutines.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "engine/ArrVar.h"
@@ -128,6 +133,30 @@ TEST_F(InOutRoutines, AFullDeviceIsReportedAndTheOldFileStays) {
     });
   }
   EXPECT_EQ(FileText("kept.txt"), "old");
+}
+
+// A pipe gets the text and stays a pipe; a full device is reported at
+// Close, where the text reaches it.
+TEST_F(InOutRoutines, APipeOrADeviceIsWrittenIntoNotReplaced) {
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  const int reader = ::open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ExpectLines({
+      {"h := Open(" + Source("pipe") + ", omWrite)", "1"},
+      {"WriteStr(h, 'abc')", "True"},
+      {"Close(h)", ""},
+  });
+  char bytes[8] = {};
+  EXPECT_EQ(::read(reader, bytes, sizeof bytes), 4);
+  EXPECT_EQ(std::string(bytes), "abc\n");
+  ::close(reader);
+  EXPECT_TRUE(std::filesystem::is_fifo(Path("pipe")));
+  if (::mknod(Path("full").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) GTEST_SKIP() << "no device node here";
+  ExpectLines({
+      {"h := Open(" + Source("full") + ", omWrite)", "2"},
+      {"WriteStr(h, 'abc')", "True"},
+      {"Close(h)", "Cannot write file \"" + Path("full") + "\": No space left on device at [1:1] "},
+  });
+  EXPECT_TRUE(std::filesystem::is_character_file(Path("full")));
 }
 
 // A file left open is completed when its last reference goes: an abort

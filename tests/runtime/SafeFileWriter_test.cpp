@@ -2,9 +2,11 @@
 
 #include "runtime/SafeFileWriter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,6 +133,63 @@ TEST(SafeFileWriter, DiscardingLeavesTheOldFile) {
     ASSERT_TRUE(writer.WriteByte('n'));
   }
   EXPECT_EQ(ReadFileText(file), "old");
+  EXPECT_EQ(FilesIn(folder), 1);
+}
+
+// Pipes and devices are written into, never replaced by a file. The
+// reader's end is opened first, without waiting, so that the writer finds
+// it there.
+class PipeTarget : public testing::Test {
+protected:
+  PipeTarget() { EXPECT_EQ(::mkfifo(pipe_.c_str(), 0600), 0); }
+  ~PipeTarget() override { CloseReader(); }
+
+  void OpenReader() { reader_ = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK); }
+  void CloseReader() {
+    if (reader_ >= 0) ::close(reader_);
+    reader_ = -1;
+  }
+  std::string Read() const {
+    char bytes[16];
+    const ssize_t count = ::read(reader_, bytes, sizeof bytes);
+    return count > 0 ? std::string(bytes, count) : std::string();
+  }
+
+  TempFolder folder_;
+  const std::string pipe_ = folder_ / "pipe";
+  int reader_ = -1;
+};
+
+TEST_F(PipeTarget, IsWrittenIntoAndStaysAPipe) {
+  EXPECT_FALSE(WriteFileSafely(pipe_, "abc")) << "nobody reads: refused, not waited for";
+  EXPECT_EQ(errno, ENXIO);
+  OpenReader();
+  EXPECT_TRUE(WriteFileSafely(pipe_, "abc"));
+  EXPECT_EQ(Read(), "abc");
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe_));
+  EXPECT_EQ(FilesIn(folder_), 1);
+}
+
+TEST_F(PipeTarget, AReaderThatLeavesFailsTheWrite) {
+  OpenReader();
+  TSafeFileWriter writer(pipe_);
+  ASSERT_TRUE(writer.Open());
+  CloseReader();
+  const std::string text(100000, 'x');
+  EXPECT_FALSE(writer.Write(text.data(), text.size()) && writer.Commit());
+  EXPECT_EQ(writer.Error(), EPIPE);
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe_));
+}
+
+// On a node of the test's own: a writer that replaced it would replace the
+// system's /dev/full too.
+TEST(SafeFileWriter, AFullDeviceIsReportedAndStaysADevice) {
+  TempFolder folder;
+  const std::string full = folder / "full";
+  if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) GTEST_SKIP() << "no device node can be made here";
+  EXPECT_FALSE(WriteFileSafely(full, "abc"));
+  EXPECT_EQ(errno, ENOSPC);
+  EXPECT_TRUE(std::filesystem::is_character_file(full));
   EXPECT_EQ(FilesIn(folder), 1);
 }
 
