@@ -149,7 +149,7 @@ bool TArrayWriterIO::Transfer(TSourcePos pos) {
 bool TArrayReaderIO::Transfer(TSourcePos pos) {
   auto& target = static_cast<TArrVar&>(*RefArg(1));
   target.Clear();
-  const CountedPtr<IInOut> source = Source(pos, false);
+  const CountedPtr<IInOut> source = TextSource(pos, false);
   return source && Read(*source, target, pos);
 }
 

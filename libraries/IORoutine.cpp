@@ -10,12 +10,24 @@ bool TIORoutine::Execute(TSourcePos pos) {
   return true;
 }
 
-CountedPtr<IInOut> TIORoutine::Source(TSourcePos pos, bool sayNotOpened) const {
+TIOInst* TIORoutine::Instance(TSourcePos pos, bool sayNotOpened) const {
   std::int32_t handle = 0;
   ValueToInt(GetArgValue(0), handle);
-  if (TIOInst* instance = ProgramIOSystem().GetInstance(handle, pos)) return instance->InOut();
+  if (TIOInst* instance = ProgramIOSystem().GetInstance(handle, pos)) return instance;
   if (sayNotOpened) ReportError("Device is not opened", pos, nullptr);
   return nullptr;
+}
+
+CountedPtr<IInOut> TIORoutine::Source(TSourcePos pos, bool sayNotOpened) const {
+  const TIOInst* instance = Instance(pos, sayNotOpened);
+  return instance ? instance->InOut() : nullptr;
+}
+
+CountedPtr<IInOut> TIORoutine::TextSource(TSourcePos pos, bool sayNotOpened) const {
+  const TIOInst* instance = Instance(pos, sayNotOpened);
+  if (!instance) return nullptr;
+  instance->SkipByteOrderMark();
+  return instance->InOut();
 }
 
 bool SourceFailed(IInOut& source, TSourcePos pos) {

@@ -10,6 +10,8 @@
 #include "engine/Func.h"
 #include "runtime/InOut.h"
 
+class TIOInst;
+
 class TIORoutine : public TFunc {
 public:
   using TFunc::TFunc;
@@ -26,6 +28,12 @@ protected:
   // when an abort closes it while the routine lets window messages through:
   // its next byte then fails.
   CountedPtr<IInOut> Source(TSourcePos pos, bool sayNotOpened) const;
+  // Source, for a routine that reads text: a UTF-8 byte-order mark at the
+  // start of the data is skipped.
+  CountedPtr<IInOut> TextSource(TSourcePos pos, bool sayNotOpened) const;
+
+private:
+  TIOInst* Instance(TSourcePos pos, bool sayNotOpened) const;
 };
 
 // Reports the source's last error (also an empty one) at pos; false.

@@ -48,7 +48,7 @@ bool TWriteVarIO::Transfer(TSourcePos pos) {
 }
 
 bool TReadVarIO::Transfer(TSourcePos pos) {
-  const CountedPtr<IInOut> source = Source(pos, true);
+  const CountedPtr<IInOut> source = TextSource(pos, true);
   if (!source) return false;
   TVar* v = RefArg(1);
   TIOFiler filer(source, fmText);
@@ -100,7 +100,7 @@ bool TWriteStrIO::Transfer(TSourcePos pos) {
 }
 
 bool TReadStrIO::Transfer(TSourcePos pos) {
-  const CountedPtr<IInOut> source = Source(pos, true);
+  const CountedPtr<IInOut> source = TextSource(pos, true);
   if (!source) return false;
   const bool useETX = GetArgValue(2).AsBool();
   std::uint8_t byte = 0;

@@ -116,7 +116,7 @@ CountedPtr<IInOut> TIOPlugin::CreateIO() const {
 
 TIOInst::TIOInst(TIOPlugin& Plugin, std::int32_t Handle, std::string FilesFolder)
     : handle_(Handle),
-      inOut_(Plugin.CreateIO()),
+      inOut_(MakeCounted<TLookAheadInOut>(Plugin.CreateIO())),
       plugin_(&Plugin),
       params_(MakeCounted<TParamSys>(std::move(FilesFolder))) {}
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/MessageChannel.h"
+#include "engine/data/LookAheadInOut.h"
 #include "engine/data/ParamSys.h"
 #include "runtime/IOPluginABI.h"
 #include "runtime/InOut.h"
@@ -59,13 +60,15 @@ public:
   TIOInst(TIOPlugin& Plugin, std::int32_t Handle, std::string FilesFolder);
 
   std::int32_t Handle() const { return handle_; }
-  const CountedPtr<IInOut>& InOut() const { return inOut_; }
+  CountedPtr<IInOut> InOut() const { return inOut_; }
+  // For the readers of text: see TLookAheadInOut::SkipByteOrderMark.
+  void SkipByteOrderMark() const { inOut_->SkipByteOrderMark(); }
   TIOPlugin& Plugin() const { return *plugin_; }
   TParamSys& Params() const { return *params_; }
 
 private:
   std::int32_t handle_;
-  CountedPtr<IInOut> inOut_;
+  CountedPtr<TLookAheadInOut> inOut_;
   TIOPlugin* plugin_;
   CountedPtr<TParamSys> params_;
 };

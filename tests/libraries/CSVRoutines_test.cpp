@@ -149,6 +149,20 @@ TEST_F(CSVRoutines, ReadMatCSVReadsRowsOfEqualLength) {
   });
 }
 
+// Spreadsheets put a UTF-8 byte-order mark before the text.
+TEST_F(CSVRoutines, TheReadersSkipAByteOrderMarkAtTheStart) {
+  ExpectReads("ReadVecCSV", "v", "{7}", {
+      {"\xEF\xBB\xBF" "1\n2", "True", "{1, 2}"},
+      {"\xEF\xBB\xBF", "End of file at [1:1] |False", "{}"},
+      {"\xEF\xBB" "1", "Failed to convert to real: \xEF\xBB" "1 at [1:1] |False", "{}"},
+  });
+  ExpectReads("ReadMatCSV", "m", "{{7}}", {
+      {"\xEF\xBB\xBF" "1,2\r\n3,4", "True", "{{1, 2}, {3, 4}}"},
+      {"\xEF\xBB\xBF" "\n1", "True", "{{1}}"},
+  });
+  ExpectReads("ReadVector", "v", "{7}", {{"\xEF\xBB\xBF{1,2}", "True", "{1, 2}"}});
+}
+
 TEST_F(CSVRoutines, ReadMatCSVShowsItsProgress) {
   EXPECT_EQ(ReadFrom("1\t2\n3\t4", "ReadMatCSV(h, m)"), "True");
   const std::vector<std::string> expected = {" 1 matrix rows imported", " Matrix [2:2] successfully imported"};

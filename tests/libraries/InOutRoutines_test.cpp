@@ -51,6 +51,24 @@ TEST_F(InOutRoutines, ReadStrEndsTextsAtLineEnds) {
   });
 }
 
+// A byte-order mark is skipped by a read of text at the start of the data
+// only; reads of bytes see the file as it is.
+TEST_F(InOutRoutines, AByteOrderMarkAtTheStartIsNoPartOfTheText) {
+  WriteFile("in.txt", "\xEF\xBB\xBF" "ab\n\xEF\xBB\xBF" "cd");
+  ExpectLines({
+      {"h := Open(" + Source("in.txt") + ", omRead)", "1"},
+      {"s := 'old'", "'old'"},
+      {"n := 0", "0"},
+      {"ReadStr(h, s)", "True"},
+      {"s", "'ab'"},
+      {"ReadStr(h, s)", "True"},
+      {"Length(s)", "5"},
+      {"h := Open(" + Source("in.txt") + ", omRead)", "2"},
+      {"ReadByte(h, n)", "True"},
+      {"n", "239"},
+  });
+}
+
 TEST_F(InOutRoutines, ReadStrWithoutETXTakesEveryByte) {
   WriteFile("in.txt", std::string("a\r\n\0b", 5));
   Eval("h := Open(" + Source("in.txt") + ", omRead)");

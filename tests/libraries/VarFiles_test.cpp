@@ -229,6 +229,9 @@ TEST_F(VarFiles, VariableFilesHoldOneRecord) {
   EXPECT_TRUE(LoadVariableFile(Path("v.xvar"), "w"));
   EXPECT_EQ(WorkspaceText(), "v={1, 2.5};w={1, 2.5};");
   EXPECT_EQ(Find("w")->Lib(), Engine->FindLibrary(WorkspaceLibName));
+  WriteFile("marked.xvar", "\xEF\xBB\xBFVector\n1\n3\n");
+  EXPECT_TRUE(LoadVariableFile(Path("marked.xvar"), "x")) << "a byte-order mark before the text is skipped";
+  EXPECT_EQ(WorkspaceText(), "v={1, 2.5};w={1, 2.5};x={3};");
 }
 
 TEST_F(VarFiles, VariableFilesThatDoNotLoad) {

@@ -1,0 +1,38 @@
+#include "engine/data/LookAheadInOut.h"
+
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+TLookAheadInOut::TLookAheadInOut(CountedPtr<IInOut> Source) : source_(std::move(Source)) {}
+
+bool TLookAheadInOut::Open(const CountedPtr<IIOParamSys>& Params, std::uint8_t Mode) {
+  ahead_.clear();
+  started_ = false;
+  return source_->Open(Params, Mode);
+}
+
+bool TLookAheadInOut::ReadByte(std::uint8_t& B) {
+  started_ = true;
+  if (ahead_.empty()) return source_->ReadByte(B);
+  B = static_cast<std::uint8_t>(ahead_.front());
+  ahead_.erase(0, 1);
+  return true;
+}
+
+// Reads no further than the first byte that differs from the mark.
+void TLookAheadInOut::SkipByteOrderMark() {
+  if (std::exchange(started_, true)) return;
+  for (const char expected : ByteOrderMark) {
+    std::uint8_t byte = 0;
+    if (!source_->ReadByte(byte)) break;
+    ahead_ += static_cast<char>(byte);
+    if (static_cast<char>(byte) != expected) break;
+  }
+  if (ahead_ == ByteOrderMark) ahead_.clear();
+}
