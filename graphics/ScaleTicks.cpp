@@ -118,6 +118,13 @@ long double SnapToStep(long double Value, long double Step) {
   return UsableStep(Step) ? TTickGrid(Value, Step).At(0) : Value;
 }
 
+void SnapScaleEnds(long double& Bottom, long double& Top, long double Step, long double Lo, long double Hi) {
+  Bottom = SnapToStep(Bottom, Step);
+  if (Bottom > Lo) Bottom = SnapToStep(Bottom - Step, Step);
+  Top = SnapToStep(Top, Step);
+  if (Top < Hi) Top = SnapToStep(Top + Step, Step);
+}
+
 void TrimScaleEnds(long double& Bottom, long double& Top, long double Step, long double Lo, long double Hi) {
   if (Bottom + Step <= Lo) Bottom += Step;
   if (Top - Step >= Hi) Top -= Step;

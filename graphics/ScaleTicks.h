@@ -50,6 +50,10 @@ bool StepDownTo(long double Top, long double Lo, long double Step, long double& 
 // when it lies on the step's grid within a walk's residue (TickResidue),
 // zero when within a millionth of a step of zero, else the value itself.
 long double SnapToStep(long double Value, long double Step);
+// The ends of a scale as ticks of its step (SnapToStep), each moved out by
+// a step where the snap took it past the data's end, Lo or Hi: a scale
+// holds every data point, the residue of a walk included.
+void SnapScaleEnds(long double& Bottom, long double& Top, long double Step, long double Lo, long double Hi);
 // Takes a step off either end that lies wholly outside Lo .. Hi.
 void TrimScaleEnds(long double& Bottom, long double& Top, long double Step, long double Lo, long double Hi);
 // The text of a tick value with the options' digits; a value of at most

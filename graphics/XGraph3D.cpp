@@ -163,8 +163,9 @@ void TXGraph3D::RoundRange(long double& Lo, long double& Hi, long double& S) {
       TrimScaleEnds(bottom, top, step, Lo, Hi);
     }
   }
-  Lo = SnapToStep(bottom, step);
-  Hi = SnapToStep(top, step);
+  SnapScaleEnds(bottom, top, step, Lo, Hi);
+  Lo = bottom;
+  Hi = top;
   S = step;
 }
 

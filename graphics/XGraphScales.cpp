@@ -63,8 +63,8 @@ void TXGraph::LinearTicks(long double& Lo, long double& Hi, TCanvas& Canvas, int
     ++tries;
   } while (!fits() && tries < 5);
   TrimScaleEnds(bottom, top, step, Lo, Hi);
-  top = SnapToStep(top, step);
-  bottom = Options.CoordSys == csPolar ? -top : SnapToStep(bottom, step);
+  SnapScaleEnds(bottom, top, step, Lo, Hi);
+  if (Options.CoordSys == csPolar) bottom = -top;
   Lo = bottom;
   Hi = top;
   OutStep = step;

@@ -363,6 +363,25 @@ TEST_F(PlotRoutines, TheZeroTickReadsZeroAtAnyMagnitude) {
   EXPECT_EQ(zeroLabels(labels), 1) << testing::PrintToString(labels);
 }
 
+// The sample of 1/x at -1/150 lies a rounding below -150: the automatic
+// scale holds it, as it holds the one at 150, so both branches are drawn.
+TEST_F(PlotRoutines, TheAutomaticScaleHoldsEveryDataPoint) {
+  Eval("Plot(Recip, {-1, 1, 301})");
+  ASSERT_EQ(Graph.Count(), 1) << Errors();
+  TBitmap painted(640, 480, pf32bit);
+  ASSERT_TRUE(Graph.PaintTo(painted.Canvas(), Rect(0, 0, 640, 480)));
+  EXPECT_LT(Series().Min.Y, -150) << "the sample below -150";
+  EXPECT_LE(Graph.DataMin.Y, Series().Min.Y);
+  EXPECT_GE(Graph.DataMax.Y, Series().Max.Y);
+  EXPECT_EQ(Graph.DataMin.Y, -Graph.DataMax.Y) << "the branches are alike";
+  Eval("Plot3D(Recip2, {-1, 1, 41}, {-1, 1, 41})");
+  ASSERT_EQ(Graph3D.Count(), 1);
+  ASSERT_TRUE(Graph3D.PaintTo(painted.Canvas(), Rect(0, 0, 640, 480)));
+  const TXData& surface = *Graph3D.Items.front();
+  EXPECT_LE(Graph3D.DataMin.Z, surface.Min.Z);
+  EXPECT_GE(Graph3D.DataMax.Z, surface.Max.Z);
+}
+
 // A 300-sample curve is a run of segments a few pixels long: a dashed or
 // dotted pen keeps its pattern along the run, so the curve has gaps, and
 // they are transparent.

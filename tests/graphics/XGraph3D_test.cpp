@@ -121,6 +121,19 @@ TEST(XGraph3DRanges, RoundRangeMakesFiveOrMoreRoundSteps) {
   EXPECT_EQ(1, hi);
 }
 
+TEST(XGraph3DRanges, TheRangeHoldsEndsThatMissATickByAResidue) {
+  const long double below150 = nextafterl(-150, -INFINITY), above150 = nextafterl(150, INFINITY);
+  const struct {
+    long double lo, hi;
+  } cases[] = {{below150, 150}, {-150, above150}, {nextafterl(0, -1), 1}, {0, nextafterl(1, 2)}};
+  for (const auto& c : cases) {
+    long double lo = c.lo, hi = c.hi, step = -1;
+    TXGraph3D::RoundRange(lo, hi, step);
+    EXPECT_LE(lo, c.lo) << double(c.lo) << " .. " << double(c.hi);
+    EXPECT_GE(hi, c.hi) << double(c.lo) << " .. " << double(c.hi);
+  }
+}
+
 TEST(XGraph3DRanges, RangesThatCannotBeRoundedKeepTheirEndsWithStepZero) {
   const long double big = 1e19L;
   struct TCase {

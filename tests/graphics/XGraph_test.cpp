@@ -231,6 +231,25 @@ protected:
   }
 };
 
+// Ends a rounding residue off a tick: the scale is never snapped past them.
+TEST_F(TicksTest, TheScaleHoldsEndsThatMissATickByAResidue) {
+  const auto below = [](long double x) { return nextafterl(x, -INFINITY); };
+  const auto above = [](long double x) { return nextafterl(x, INFINITY); };
+  const struct {
+    long double lo, hi;
+  } cases[] = {
+      {below(-150), 150}, {-150, above(150)}, {below(-150), above(150)}, {above(-150), below(150)},
+      {below(0), 1},      {0, above(1)},      {below(0.3L), 0.9L},       {-150 - 1.25e-16L, 150},
+  };
+  for (const auto& c : cases)
+    for (int extent : {10000, -10000, 300}) {
+      const Result r = Linear(c.lo, c.hi, extent);
+      EXPECT_LE(r.lo, c.lo) << double(c.lo) << ".." << double(c.hi) << " at " << extent;
+      EXPECT_GE(r.hi, c.hi) << double(c.lo) << ".." << double(c.hi) << " at " << extent;
+      EXPECT_EQ(SnapToStep(r.lo, r.step), r.lo) << "the ends stay ticks";
+    }
+}
+
 TEST_F(TicksTest, LinearRoundsToRoundSteps) {
   struct Case {
     long double lo, hi;
