@@ -6,7 +6,8 @@
 #   scripts/test-under-load.sh [--cores LIST] [--runs N] [--seed FIRST] PROGRAM [ARGUMENT...]
 # LIST is taskset's (e.g. 6,7 or 0-3; default: every core); the seeds are
 # FIRST, FIRST+1, ... (default: one drawn at random). ARGUMENTs go to the
-# program, e.g. --gtest_filter=Suite.*.
+# program, e.g. --gtest_filter=Suite.*. A sanitized program (build-asan/)
+# runs with the options of scripts/test.sh --sanitize.
 set -euo pipefail
 cores="0-$(($(nproc) - 1))"
 runs=3
@@ -25,6 +26,8 @@ if [ $# -eq 0 ]; then
 fi
 program=$(realpath "$1")
 shift
+# A sanitized program runs as scripts/test.sh --sanitize runs it.
+source "$(dirname "$0")/sanitizer-options.sh"
 # A temporary folder below the build, as CTest gives the programs.
 export QUANTREL_TEST_TMP="${QUANTREL_TEST_TMP:-$(dirname "$(dirname "$program")")/test-tmp}"
 

@@ -13,9 +13,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   # trips the sanitizer's string checks; the normal build runs it.
   ctest_args=(-LE xvfb)
   "$root/scripts/build.sh" --sanitize
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
-  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/leaks.supp:print_suppressions=0"
+  source "$root/scripts/sanitizer-options.sh"
 else
   "$root/scripts/build.sh"
 fi
