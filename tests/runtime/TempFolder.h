@@ -56,6 +56,16 @@ private:
   bool hadValue_ = false;
 };
 
+// The path with every link resolved, as far as it exists: the program
+// makes a name absolute from its working folder, which is the real one,
+// while a test may reach the same file through a linked folder. Compare
+// such names in this form on both sides. Empty stays empty.
+inline std::string CanonicalPath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+  return path.empty() || error ? path : resolved.string();
+}
+
 // The whole content of a file; empty when it cannot be read.
 inline std::string ReadFileText(const std::string& name) {
   std::ifstream stream(name, std::ios::binary);

@@ -40,6 +40,8 @@ protected:
   }
 
   std::string Report(const std::string& name) { return folder_ / ("reports/" + name); }
+  // A file of the working folder as the copies name it.
+  std::string InWork(const std::string& name) const { return CanonicalPath(folder_ / ("work/" + name)); }
   bool Ran(pid_t pid) { return fs::exists(Report("ran-" + std::to_string(pid))); }
 
   // Starts a copy that runs, and waits until it listens.
@@ -54,7 +56,7 @@ protected:
     for (size_t n = 1; n <= count; ++n) {
       const std::string name = Report("message-" + std::to_string(n));
       EXPECT_TRUE(WaitFor([&] { return fs::exists(name); })) << "no message " << n;
-      messages.push_back(ReadFileText(name));
+      messages.push_back(CanonicalPath(ReadFileText(name)));
     }
     return messages;
   }
@@ -68,7 +70,7 @@ TEST_F(InstCtrlTest, ALaterStartHandsItsFileOverMadeAbsoluteAndEnds) {
   StartRunning(Probe, "1");
   EXPECT_EQ(Processes.Finish(Start(Probe, "1", {"rel/prog.tarn"})), 0);
   EXPECT_EQ(Processes.Finish(Start(Probe, "1")), 0);
-  EXPECT_EQ(Messages(2), (std::vector<std::string>{folder_ / "work/rel/prog.tarn", ""}))
+  EXPECT_EQ(Messages(2), (std::vector<std::string>{InWork("rel/prog.tarn"), ""}))
       << "each hand-over is read once; a start without a file hands over nothing";
   EXPECT_TRUE(fs::exists(Report("maxinst-0"))) << "OnMaxInst, with no window to name";
 }
@@ -81,7 +83,7 @@ TEST_F(InstCtrlTest, WithMaxInstTwoTwoStartsRunAndTheThirdHandsOverToTheFirst) {
   StartRunning(Probe, "2");
   StartRunning(Probe, "2");
   EXPECT_EQ(Processes.Finish(Start(Probe, "2", {"third.tarn"})), 0);
-  EXPECT_EQ(Messages(1), std::vector<std::string>{folder_ / "work/third.tarn"});
+  EXPECT_EQ(Messages(1), std::vector<std::string>{InWork("third.tarn")});
 }
 
 TEST_F(InstCtrlTest, AClaimLeftByAKilledCopyIsFreeAgain) {
@@ -101,7 +103,7 @@ TEST_F(InstCtrlTest, AStartWhoseRunningCopyDoesNotAnswerRunsLeavingTheClaimAlone
             "The running copy of the program did not answer; this copy runs on its own");
   kill(hung, SIGCONT);
   EXPECT_EQ(Processes.Finish(Start(Probe, "1", {"third.tarn"})), 0);
-  EXPECT_EQ(Messages(1), std::vector<std::string>{folder_ / "work/third.tarn"}) << "handed over to the first copy";
+  EXPECT_EQ(Messages(1), std::vector<std::string>{InWork("third.tarn")}) << "handed over to the first copy";
 }
 
 TEST_F(InstCtrlTest, ACopyInAnotherFolderIsAProgramOfItsOwn) {
@@ -116,7 +118,7 @@ TEST_F(InstCtrlTest, SimultaneousStartsHandOverEachFileOnce) {
   std::vector<pid_t> starts;
   for (int i = 0; i < 5; ++i) {
     const std::string file = "file" + std::to_string(i) + ".tarn";
-    sent.insert(folder_ / ("work/" + file));
+    sent.insert(InWork(file));
     starts.push_back(Start(Probe, "1", {file}));
   }
   for (pid_t start : starts) EXPECT_EQ(Processes.Finish(start), 0);
@@ -166,14 +168,14 @@ TEST_F(InstCtrlTest, EachTextIsOneMessageReadWhileItIsHandled) {
     if (message.message != WM_INSTCTRL) return;
     handled = true;
     const TInstCtrl::THandling handling(message);
-    seen.push_back(control.GetCmdLine());
+    seen.push_back(CanonicalPath(control.GetCmdLine()));
     if (seen.size() > 1) return;
     handOver("b.tarn");
-    seen.push_back(control.GetCmdLine());
+    seen.push_back(CanonicalPath(control.GetCmdLine()));
   };
   handOver("a.tarn");
   Application().OnMessage = nullptr;
-  EXPECT_EQ(seen, (std::vector<std::string>{folder_ / "work/a.tarn", folder_ / "work/b.tarn", folder_ / "work/a.tarn"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{InWork("a.tarn"), InWork("b.tarn"), InWork("a.tarn")}));
   EXPECT_EQ(control.GetCmdLine(), "");
 }
 

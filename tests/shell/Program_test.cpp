@@ -607,7 +607,8 @@ TEST_F(SingleInstanceTest, LaterStartsHandTheirFilesToTheRunningCopy) {
                           [&] {
                             if (!MainForm->Engine->IsRunning()) return false;
                             EXPECT_EQ(Finish(StartLater({"rel/prog.tarn"})), 0);
-                            EXPECT_EQ(LastLine(), "Failed to execute : " + (program_ / "other/rel/prog.tarn"));
+                            EXPECT_EQ(LastLine(), "Failed to execute : " + CanonicalPath(program_ / "other/rel/prog.tarn"))
+                                << "made absolute from the real working folder";
                             MainForm->Engine->Abort();
                             return true;
                           }});
