@@ -136,7 +136,7 @@ private:
   void DrawSeparator(TCanvas& canvas, const TLineAttr& look, std::string_view text, const TRect& cell, bool selected);
   void DrawLine(TCanvas& canvas, const TLineAttr& look, TConsLineRec& line, const TRect& content, bool selected);
   int DrawTokens(TCanvas& canvas, const TConsLineRec& line, int x, int y);
-  bool SelectedAndFocused(PDataNode node) const;
+  bool ShownSelected(PDataNode node) const;
   // The width painting gives the line, for lines not painted yet.
   int MeasuredWidth(TCanvas& canvas, TConsLineRec& line);
   int LineWidth(TCanvas& canvas, const TLineAttr& look, const TConsLineRec& line);

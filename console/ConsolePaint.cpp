@@ -29,13 +29,15 @@ void ForEachTokenRun(const TConsLineRec& line, Draw draw) {
 
 }  // namespace
 
-bool TConsole::SelectedAndFocused(PDataNode node) const { return Tree->IsNodeSelected(node) && Tree->Focused(); }
+// As the tree paints a selected row: in the focused colours, with the
+// highlight text colour.
+bool TConsole::ShownSelected(PDataNode node) const { return Tree->IsNodeSelected(node) && Tree->ShowsFocus(); }
 
 void TConsole::TreeBeforeCellPaint(TCanvas& canvas, PDataNode node, const TRect& cellRect) {
   canvas.Brush().SetStyle(bsSolid);
   canvas.Brush().SetColor(Tree->Color());
   const TConsLineRec* line = LineRecord(node);
-  if (!line || SelectedAndFocused(node)) return;  // the tree paints the selection
+  if (!line || ShownSelected(node)) return;  // the tree paints the selection
   canvas.Brush().SetColor(LineAttrs.AttrOfKind(line->Data.Kind).Color);
   if (!NoBackground) canvas.FillRect(cellRect);
 }
@@ -48,7 +50,7 @@ void TConsole::TreeDrawNode(const TDTPaintInfo& paintInfo) {
   canvas.Brush().SetStyle(bsSolid);
   canvas.Brush().SetColor(Tree->Color());
   const TLineAttr& look = LineAttrs.AttrOfKind(line->Data.Kind);
-  const bool selected = SelectedAndFocused(paintInfo.Node);
+  const bool selected = ShownSelected(paintInfo.Node);
   if (IsSeparator(*line)) {
     DrawSeparator(canvas, look, line->Text(), paintInfo.CellRect, selected);
     line->Width = 0;

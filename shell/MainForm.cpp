@@ -41,6 +41,7 @@
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/Paint.h"
 #include "toolkit/win/Window.h"
+#include "treeview/DataTreeOptions.h"
 
 TMainForm* MainForm = nullptr;
 std::vector<std::string> ProgramArguments;
@@ -74,6 +75,14 @@ std::string RegisterProgramFiles() {
   } catch (const EQuantrelError& error) {
     return std::string(error.what()) + ": .tarn files do not open Quantrel";
   }
+}
+
+// The command line keeps the keys after a press on the console
+// (ScrMouseDown), so the console's tree never has the focus: it shows its
+// selection as a focused tree does, or the user would copy lines unseen.
+void ShowSelectionWithoutFocus(TBaseDataTree& tree) {
+  TCustomDataTreeOptions& options = tree.TreeOptions();
+  options.SetPaintOptions(options.PaintOptions() - TDTPaintOptions{toHideSelection} + TDTPaintOptions{toPopupMode});
 }
 
 // Whether the line assigns: a ":=" token of the lexer, not one inside a
@@ -217,6 +226,7 @@ void TMainForm::CreateConsole() {
   Console->ShowPrefixInCopy = Params.CopyPrefix;
   if (Storage->FirstRun) Console->LineAttrs.Outputs.Syntax = false;
   Console->Tree->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { ScrMouseDown(); };
+  ShowSelectionWithoutFocus(*Console->Tree);
   Console->Syntax = Syntax.get();
   ResultLine->ClipboardHelper = &Console->Copier;
 }

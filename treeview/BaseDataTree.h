@@ -416,6 +416,9 @@ public:
   // ---- Painting --------------------------------------------------------------------
   // Paints the part Window of the tree (tree coordinates) onto the canvas at Target.
   void PaintTreeTo(TCanvas& targetCanvas, const TRect& window, TPoint target, TPaintTreeOptions paintOptions);
+  // Whether selection and focus are painted as in a focused tree: with the
+  // keyboard focus, or always under toPopupMode.
+  bool ShowsFocus() const;
   // The line type of every indentation level of the node's row; answers the number of selected ancestors.
   int ComputeLineImage(PDataNode node, TLineImage& lineImage) const;
   // The y of the node's lines and of its button within its row.
@@ -895,7 +898,6 @@ private:
   // Points the image lists' change links at ImageListChanged and at forgetting a freed list.
   void LinkImageLists();
   void DrawDottedLine(TDTPaintInfo& paintInfo, TColor color, const TRect& pixels);
-  bool ShowsFocus() const;
   void UseSelectionColors(TCanvas& canvas) const;
   TPaintTreeOptions EffectivePaintOptions(TPaintTreeOptions options) const;
   void PaintRows(TCanvas& targetCanvas, const TRect& window, TPoint target, TPaintTreeOptions paintOptions);

@@ -283,10 +283,7 @@ void TCustomDataStringTree::PrepareTextFont(TDTPaintInfo& paintInfo) {
   }
   const bool fullRow = TreeOptions().SelectionOptions().Contains(toFullRowSelect);
   if (!paintInfo.PaintOptions.Contains(ptoSelection) || (paintInfo.Column != FocusedColumn() && !fullRow)) return;
-  const bool shownSelected = node == DropTargetNode()
-                                 ? node->Has(nsSelected)
-                                 : node->Has(nsSelected) &&
-                                       (Focused() || TreeOptions().PaintOptions().Contains(toPopupMode));
+  const bool shownSelected = node->Has(nsSelected) && (node == DropTargetNode() || ShowsFocus());
   if (shownSelected) canvas.Font().SetColor(clHighlightText);
 }
 
@@ -337,10 +334,7 @@ void TCustomDataStringTree::PaintCellStaticText(TDTPaintInfo& paintInfo, const s
   const PDataNode node = paintInfo.Node;
   UseTreeFont(canvas);
   if (TreeOptions().SelectionOptions().Contains(toFullRowSelect)) {
-    const bool shownSelected = node == DropTargetNode()
-                                   ? node->Has(nsSelected)
-                                   : node->Has(nsSelected) &&
-                                         (Focused() || TreeOptions().PaintOptions().Contains(toPopupMode));
+    const bool shownSelected = node->Has(nsSelected) && (node == DropTargetNode() || ShowsFocus());
     if (shownSelected) canvas.Font().SetColor(clHighlightText);
   }
   canvas.TextFlags = 0;

@@ -7,6 +7,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/gdi/Bitmap.h"
 #include "toolkit/gdi/ImageList.h"
+#include "treeview/DataTreeOptions.h"
 
 namespace {
 
@@ -119,6 +120,22 @@ TEST_F(ConsolePaint, SelectionAndNoBackground) {
   console->NoBackground = true;
   image = Render();
   EXPECT_EQ(CountPixels(*image, RowOnForm(Last()), 0xF0FBFF), 0);
+}
+
+// A tree that paints as a focused one (popup mode, the selection not
+// hidden) shows a selected line as a focused tree does, without the focus:
+// in the highlight colour, the text too.
+TEST_F(ConsolePaint, APopupModeTreeShowsTheSelectionWithoutTheFocus) {
+  TCustomDataTreeOptions& options = console->Tree->TreeOptions();
+  options.SetPaintOptions(options.PaintOptions() - TDTPaintOptions{toHideSelection} + TDTPaintOptions{toPopupMode});
+  console->AddLine("pick me", lkInput, 0);
+  console->Tree->SetNodeSelected(Last(), true);
+  SetFocus(form->Handle());
+  const CountedPtr<TGdiBitmap> image = Render();
+  const TRect row = RowOnForm(Last());
+  EXPECT_GT(CountPixels(*image, row, ColorToRGB(clHighlight)), row.Width()) << "the selection bar";
+  EXPECT_GT(CountPixels(*image, row, ColorToRGB(clHighlightText)), 0) << "the text";
+  EXPECT_EQ(CountPixels(*image, row, 0xF0FBFF), 0) << "nothing of the row's cream";
 }
 
 TEST_F(ConsolePaint, TheWidthReportedIsThePaintedWidth) {

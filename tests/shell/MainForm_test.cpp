@@ -9,6 +9,7 @@
 #include "tests/engine/KindsFixture.h"
 #include "tests/shell/MainFormFixture.h"
 #include "toolkit/controls/ActionList.h"
+#include "toolkit/controls/Clipboard.h"
 #include "toolkit/controls/CoolBar.h"
 #include "toolkit/controls/Menus.h"
 #include "toolkit/qt/Screenshot.h"
@@ -268,6 +269,51 @@ TEST_F(MainFormTest, APressOnTheConsoleOrTheResultLineGivesTheKeysBackToTheComma
   SynthesizeClick(form->ResultLine->Handle(), {20, form->ResultLine->ClientHeight() / 2});
   ProcessEverything();
   EXPECT_EQ(GetFocus(), form->CommandLine->Handle()) << "a press on the result line";
+}
+
+// Lines picked on the console with a click and a shift-click show as
+// selected, in the highlight colour, though the command line keeps the
+// keys; they stay so while the user types, and Ctrl+C copies them.
+TEST_F(MainFormTest, LinesPickedOnTheConsoleShowSelectedWhileTheCommandLineHasTheKeys) {
+  Start();
+  Enter("1+1");
+  Enter("2+2");
+  TDataDrawTree& tree = *form->Console->Tree;
+  std::vector<TRect> rows;  // in the tree's window
+  TRect window;
+  GetWindowRect(tree.Handle(), window);
+  const TPoint client = tree.ClientToScreen({0, 0});
+  for (PDataNode node = tree.FirstRootNodeRaw(); node; node = tree.NextSiblingOf(node)) {
+    TRect row = tree.NodeDisplayRect(node, ColumnNone, false);
+    OffsetRect(row, client.X - window.Left, client.Y - window.Top);
+    rows.push_back(row);
+  }
+  ASSERT_EQ(rows.size(), 4u);
+  const auto pick = [&](const TRect& row, TInputModifiers modifiers) {
+    const TPoint middle{row.Left + 60, (row.Top + row.Bottom) / 2};
+    SynthesizeMouse(tree.Handle(), middle, TSyntheticMouse::Press, TInputButton::Left, modifiers);
+    SynthesizeMouse(tree.Handle(), middle, TSyntheticMouse::Release, TInputButton::Left, modifiers);
+    ProcessEverything();
+  };
+  pick(rows[0], {});
+  pick(rows[2], {true, false, false});
+  ASSERT_EQ(form->Console->SelectedCount(), 3);
+  ASSERT_EQ(GetFocus(), form->CommandLine->Handle());
+  const auto expectShownSelected = [&](const char* when) {
+    const TWindowPicture shown = GrabWindow(tree.Handle());
+    for (int i = 0; i < 4; ++i) {
+      const int highlight = CountColor(shown, rows[i], Rgb(clHighlight));
+      if (i < 3) EXPECT_GT(highlight, rows[i].Width()) << "line " << i << " " << when;
+      else EXPECT_EQ(highlight, 0) << "the line not picked " << when;
+    }
+  };
+  expectShownSelected("once picked");
+
+  Press('C', Ctrl);
+  EXPECT_EQ(Clipboard().AsText(), "1+1\r\n2\r\n2+2\r\n");
+  Type("5");
+  EXPECT_EQ(form->CommandLine->GetSource(), "5") << "the keys go to the command line";
+  expectShownSelected("while the user types");
 }
 
 // The console as the desktop shows it, outside the open main menu, stays
