@@ -8,11 +8,12 @@
 // SOURCE is the help's source folder: its keywords.txt and its
 // reference/<Library>.ref files, the hand-written entries. Each page holds
 // every registered name that has an entry, with the declaration the engine
-// prints; keywords.txt is SOURCE's own followed by a line for each library
-// and each entry. --report lists each registered name without an entry and
-// each entry that names nothing registered, and exits with 1 when there is
-// any. The build writes the pages as far as the entries go and says how
-// many problems there are; the help's tests fail on any.
+// prints; keywords.txt is SOURCE's own followed by a line for each library,
+// each entry and each member of an enumeration type that has an entry.
+// --report lists each registered name without an entry and each entry that
+// names nothing registered, and exits with 1 when there is any. The build
+// writes the pages as far as the entries go and says how many problems
+// there are; the help's tests fail on any.
 
 #include <fstream>
 #include <iostream>
@@ -77,10 +78,16 @@ std::string PageHtml(const std::string& library, const std::string& introduction
   return html + "<p class=\"nav\"><a href=\"index.htm\">Contents</a></p>\n</body>\n</html>\n";
 }
 
+// An enumeration's members lead to its type's entry, whose declaration
+// lists them.
 std::string KeywordLines(const std::string& library, const TMatched& matched) {
   const std::string page = LibraryPageName(library);
   std::string lines = library + "\t" + page + "\n";
-  for (const auto& [item, entry] : matched.Entries) lines += item->Name + "\t" + page + "#" + item->Name + "\n";
+  for (const auto& [item, entry] : matched.Entries) {
+    const std::string address = page + "#" + item->Name;
+    lines += item->Name + "\t" + address + "\n";
+    for (const std::string& member : item->Members) lines += member + "\t" + address + "\n";
+  }
   return lines;
 }
 

@@ -29,14 +29,32 @@ std::string DefaultsOf(const TFuncKind& signature) {
 
 TListedItem RoutineItem(const TFunc& routine) {
   const TFuncKind& signature = *routine.Signature();
-  return {routine.Name(), routine.Name() + " : " + signature.GetText(false), DefaultsOf(signature)};
+  return {routine.Name(), routine.Name() + " : " + signature.GetText(false), DefaultsOf(signature), {}};
 }
 
 TListedItem ConstantItem(const TVar& constant) {
-  return {constant.Name(), constant.Name() + " : " + constant.Kind()->GetText(true), ""};
+  return {constant.Name(), constant.Name() + " : " + constant.Kind()->GetText(true), "", {}};
 }
 
-TListedItem TypeItem(const TKind& kind) { return {kind.Name(), kind.Name() + " = " + kind.GetText(false), ""}; }
+// A set type over an enumeration without a name of its own (TShiftState)
+// is where that enumeration's members are documented; a named one's
+// members belong to its own entry.
+const TEnumKind* EnumerationOf(const TKind& kind) {
+  if (const auto* set = dynamic_cast<const TSetKind*>(&kind))
+    return set->Elem() && !set->Elem()->HasName() ? set->Elem() : nullptr;
+  return dynamic_cast<const TEnumKind*>(&kind);
+}
+
+std::vector<std::string> MembersOf(const TKind& kind) {
+  std::vector<std::string> members;
+  if (const TEnumKind* enumeration = EnumerationOf(kind))
+    for (int i = 0; i < enumeration->Count(); ++i) members.push_back(enumeration->GetName(i));
+  return members;
+}
+
+TListedItem TypeItem(const TKind& kind) {
+  return {kind.Name(), kind.Name() + " = " + kind.GetText(false), "", MembersOf(kind)};
+}
 
 // Collects the items of the documented libraries; routines, constants and
 // types alike (variables too, should a library ever declare one).

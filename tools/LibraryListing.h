@@ -18,6 +18,9 @@ struct TListedItem {
   // A routine's parameters that have defaults, "Append = False, Style = psLine";
   // empty for anything else.
   std::string Defaults;
+  // The members of an enumeration type, or of the nameless enumeration a
+  // set type is over, in their order; empty for anything else.
+  std::vector<std::string> Members;
 };
 
 struct TListedLibrary {

@@ -4,6 +4,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +22,88 @@
 #include "tests/toolkit/ToolkitTestSupport.h"
 
 namespace {
+
+// The viewer's text browser, as the desktop shows it.
+QTextBrowser& ShownBrowser() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible())
+      if (auto* browser = window->findChild<QTextBrowser*>()) return *browser;
+  throw std::runtime_error("no help viewer shows");
+}
+
+// Where the line of the page shown that reads text begins; none when no line does.
+std::optional<int> LinePosition(const QTextBrowser& browser, const std::string& text) {
+  const QString plain = browser.toPlainText();
+  const QString line = QString::fromStdString(text);
+  for (qsizetype start = 0; start <= plain.size();) {
+    qsizetype end = plain.indexOf('\n', start);
+    if (end < 0) end = plain.size();
+    if (QStringView(plain).mid(start, end - start) == line) return static_cast<int>(start);
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+// Where the anchor of this name begins on the page shown; none when the
+// page has none. An anchor before a heading or a paragraph names the block.
+std::optional<int> AnchorPosition(const QTextBrowser& browser, const std::string& name) {
+  const QString wanted = QString::fromStdString(name);
+  for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next()) {
+    if (block.charFormat().anchorNames().contains(wanted)) return block.position();
+    for (auto run = block.begin(); !run.atEnd(); ++run)
+      if (run.fragment().charFormat().anchorNames().contains(wanted)) return run.fragment().position();
+  }
+  return std::nullopt;
+}
+
+// The rectangle of the text position in the browser's view.
+QRect ViewRect(const QTextBrowser& browser, int position) {
+  QTextCursor cursor(browser.document());
+  cursor.setPosition(position);
+  return browser.cursorRect(cursor);
+}
+
+// Scrolls the text position into the view, as a user would with the scroll bar.
+void ScrollIntoView(QTextBrowser& browser, int position) {
+  const QRect rect = ViewRect(browser, position);
+  if (browser.viewport()->rect().contains(rect)) return;
+  QScrollBar& bar = *browser.verticalScrollBar();
+  bar.setValue(bar.value() + rect.top() - browser.viewport()->height() / 2);
+}
+
+// A click in the middle of the text that starts at the position and has
+// the length, scrolled into view first.
+void ClickText(QTextBrowser& browser, int position, int length) {
+  ScrollIntoView(browser, position);
+  const QRect first = ViewRect(browser, position);
+  const QRect last = ViewRect(browser, position + length);
+  const QPoint middle((first.left() + last.left()) / 2, first.center().y());
+  QTest::mouseClick(browser.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    browser.viewport()->mapTo(browser.window(), middle));
+  QCoreApplication::processEvents();
+}
+
+int Length(const std::string& text) { return static_cast<int>(QString::fromStdString(text).size()); }
+
+// A click on the line of the page shown that reads text.
+void ClickLine(const std::string& text) {
+  QTextBrowser& browser = ShownBrowser();
+  const std::optional<int> start = LinePosition(browser, text);
+  if (!start) throw std::runtime_error("no line reads " + text);
+  ClickText(browser, *start, Length(text));
+}
+
+// What is wrong with the position the page shown is at, "" when the anchor's
+// line is in view, and the view's first unless the page ends too soon for that.
+std::string AnchorViewFault(QTextBrowser& browser, const std::string& anchor) {
+  const std::optional<int> position = AnchorPosition(browser, anchor);
+  if (!position) return "no anchor " + anchor;
+  const QRect rect = ViewRect(browser, *position);
+  const QScrollBar& bar = *browser.verticalScrollBar();
+  const bool inView = rect.top() >= 0 && rect.bottom() < browser.viewport()->height();
+  if (inView && (rect.top() < rect.height() || bar.maximum() - bar.value() < rect.top())) return "";
+  return "the anchor " + anchor + " shows at y " + std::to_string(rect.top());
+}
 
 class TRecordingOpener : public IDocumentOpener {
 public:
@@ -32,8 +125,9 @@ protected:
     Write("a1_02_09.htm",
           "<html><head><title>Settings</title></head><body><a href=\"more.htm#part\">more</a> "
           "<a href=\"http://example.org/x\">web</a> <a href=\"nope.htm\">broken</a></body></html>");
-    Write("more.htm", "<html><head><title>More</title></head><body><a name=\"part\"></a>Part</body></html>");
-    Write("keywords.txt", "Sin\tmore.htm\nabs\tindex.htm\n");
+    Write("more.htm", "<html><head><title>More</title></head><body>" + Paragraphs(60) +
+                          "<a name=\"part\"></a><h3>Part</h3>" + Paragraphs(60) + "</body></html>");
+    Write("keywords.txt", "Sin\tmore.htm#part\nabs\tindex.htm\n");
     SetHelpViewer(&HelpViewer());
     SetDocumentOpener(&opener_);
   }
@@ -46,6 +140,12 @@ protected:
   }
 
   void Write(const std::string& name, const std::string& text) { std::ofstream(folder_ + name) << text; }
+  // Enough text that an anchor amid it is out of view until scrolled to.
+  static std::string Paragraphs(int count) {
+    std::string html;
+    for (int i = 0; i < count; ++i) html += "<p>Filler " + std::to_string(i) + "</p>";
+    return html;
+  }
 
   std::string folder_;
   TRecordingOpener opener_;
@@ -96,10 +196,35 @@ TEST_F(HelpViewerTest, TheIndexListsEveryKeywordAndItsLinksOpenThePages) {
   EXPECT_NE(HelpViewer().PlainText().find("Sin"), std::string::npos);
   HelpViewer().Index();
   EXPECT_EQ(HelpViewer().Address().find('#'), std::string::npos) << "the first entry shows under the heading";
-  HelpViewer().FollowLink("file://" + folder_ + "more.htm");
-  EXPECT_EQ(HelpViewer().Caption(), "More");
+  ClickLine("abs");
+  EXPECT_EQ(HelpViewer().Address(), folder_ + "index.htm");
   ShowHelpKeyword("SIN");
-  EXPECT_EQ(HelpViewer().Address(), folder_ + "more.htm");
+  EXPECT_EQ(HelpViewer().Address(), folder_ + "more.htm#part");
+}
+
+// A word without an entry shows the index at the nearest entry, whose link
+// keeps its anchor.
+TEST_F(HelpViewerTest, TheNearestEntryOpensItsPageAtItsAnchor) {
+  ShowHelpKeyword("Si");
+  EXPECT_EQ(HelpViewer().Caption(), "Index");
+  ClickLine("Sin");
+  EXPECT_EQ(HelpViewer().Address(), folder_ + "more.htm#part");
+  EXPECT_EQ(HelpViewer().Caption(), "More");
+  EXPECT_EQ(AnchorViewFault(ShownBrowser(), "part"), "");
+}
+
+TEST_F(HelpViewerTest, AnIndexEntryOpensByTabAndReturn) {
+  HelpViewer().Index();
+  QTextBrowser& browser = ShownBrowser();
+  QWindow* window = browser.window()->windowHandle();
+  // Tab passes the buttons, then the entries in order.
+  const auto selected = [&browser] { return browser.textCursor().selectedText().toStdString(); };
+  for (int tabs = 0; tabs < 8 && selected() != "Sin"; ++tabs) QTest::keyClick(window, Qt::Key_Tab);
+  ASSERT_EQ(selected(), "Sin") << "Tab never selected the whole entry";
+  QTest::keyClick(window, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(HelpViewer().Address(), folder_ + "more.htm#part");
+  EXPECT_EQ(AnchorViewFault(ShownBrowser(), "part"), "");
 }
 
 TEST_F(HelpViewerTest, TheApplicationOpensTheListedPageOfAHelpContext) {
@@ -109,5 +234,62 @@ TEST_F(HelpViewerTest, TheApplicationOpensTheListedPageOfAHelpContext) {
   Application().HelpContext(311);
   EXPECT_EQ(HelpViewer().Caption(), "Quantrel Help");
 }
+
+// Every entry of the help as the build lays it out beside the program,
+// clicked in the index: a walk of some 400 page loads, shared among a few
+// cases so that each stays well within a case's time on a busy machine.
+constexpr int WalkShares = 4;
+
+class BuiltHelpIndexWalk : public testing::TestWithParam<int> {
+protected:
+  BuiltHelpIndexWalk() {
+    SetAppFolder(PROGRAM_FOLDER);
+    SetAppTitle("Quantrel");
+    SetHelpViewer(&HelpViewer());
+  }
+  ~BuiltHelpIndexWalk() override {
+    HelpViewer().Close();
+    SetHelpViewer(nullptr);
+    SetAppTitle("");
+    SetAppFolder("");
+  }
+
+  // A click on the index's entry number i, which a keyword listed twice
+  // tells from the other.
+  static void ClickEntry(std::size_t i, const std::string& keyword) {
+    QTextBrowser& browser = ShownBrowser();
+    const std::optional<int> start = AnchorPosition(browser, "k" + std::to_string(i));
+    if (!start) throw std::runtime_error("the index has no entry " + std::to_string(i));
+    ClickText(browser, *start, Length(keyword));
+  }
+
+  // What is wrong with the page shown for the entry; "" when nothing is.
+  static std::string ShownEntryFault(const THelpKeyword& entry) {
+    if (HelpViewer().Address() != HelpFolder() + entry.Page)
+      return "shows \"" + HelpViewer().Caption() + "\", " + HelpViewer().Address();
+    QTextBrowser& browser = ShownBrowser();
+    if (const int sideways = browser.horizontalScrollBar()->maximum(); sideways > 0)
+      return "scrolls sideways by " + std::to_string(sideways) + " pixels";
+    const auto hash = entry.Page.find('#');
+    return hash == std::string::npos ? "" : AnchorViewFault(browser, entry.Page.substr(hash + 1));
+  }
+};
+
+TEST_P(BuiltHelpIndexWalk, EveryEntryOpensItsPageAtItsAnchorWithoutSidewaysScrolling) {
+  const std::vector<THelpKeyword> keywords = ReadHelpKeywords();
+  ASSERT_FALSE(keywords.empty()) << "no keywords in " << HelpFolder();
+  std::vector<std::string> faults;
+  for (std::size_t i = GetParam(); i < keywords.size(); i += WalkShares) {
+    HelpViewer().Index();
+    ClickEntry(i, keywords[i].Keyword);
+    if (const std::string fault = ShownEntryFault(keywords[i]); !fault.empty())
+      faults.push_back(keywords[i].Keyword + ": " + fault);
+  }
+  std::string listed;
+  for (const std::string& fault : faults) listed += "  " + fault + "\n";
+  EXPECT_TRUE(faults.empty()) << faults.size() << " entries:\n" << listed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, BuiltHelpIndexWalk, testing::Range(0, WalkShares));
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The help as built beside the program: the library reference covers every
-// routine, constant and type of the standard libraries, each example runs,
-// every local link resolves and every page a window opens exists.
+// routine, constant, type and enumeration member of the standard libraries
+// (a member through its type's entry), each example runs, every local link
+// resolves and every page a window opens exists.
 
 #include <gtest/gtest.h>
 
@@ -148,9 +149,14 @@ TEST(HelpReference, EveryRegisteredNameHasAPageEntryAndAnIndexLine) {
     const std::string page = LibraryPageName(library.Name);
     EXPECT_NE(keywords.find(library.Name + "\t" + page + "\n"), std::string::npos) << library.Name;
     const std::set<std::string>& anchors = AnchorsOf(page);
-    for (const TListedItem& item : library.Items)
-      if (!anchors.contains(item.Name) || keywords.find(item.Name + "\t" + page + "#" + item.Name + "\n") == std::string::npos)
+    for (const TListedItem& item : library.Items) {
+      const std::string address = page + "#" + item.Name;
+      if (!anchors.contains(item.Name) || keywords.find(item.Name + "\t" + address + "\n") == std::string::npos)
         missing.push_back(library.Name + "." + item.Name);
+      for (const std::string& member : item.Members)
+        if (keywords.find(member + "\t" + address + "\n") == std::string::npos)
+          missing.push_back(library.Name + "." + item.Name + "." + member);
+    }
   }
   EXPECT_TRUE(missing.empty()) << missing.size() << " names have no entry (help-reference --report lists why):\n"
                                << Joined(missing);
@@ -227,8 +233,11 @@ TEST(HelpPages, KeywordsOpenTheirEntriesAndLibrariesTheirPages) {
   const struct {
     const char* Keyword;
     std::string Address;
-  } cases[] = {{"integrate", "lib_math.htm#Integrate"}, {"Math", "lib_math.htm"},     {"SYSPLOTS", "lib_sysplots.htm"},
-               {"InOut", "lib_inout.htm"},               {"System", "lib_system.htm"}, {"Workspace", "a1_02_09.htm"}};
+  } cases[] = {{"integrate", "lib_math.htm#Integrate"},  {"Math", "lib_math.htm"},
+               {"SYSPLOTS", "lib_sysplots.htm"},           {"InOut", "lib_inout.htm"},
+               {"System", "lib_system.htm"},               {"Workspace", "a1_02_09.htm"},
+               {"psDashed", "lib_system.htm#TPlotStyle"},  {"omread", "lib_system.htm#TOpenMode"},
+               {"ssShift", "lib_system.htm#TShiftState"},  {"mbOK", "lib_system.htm#TMsgButton"}};
   for (const auto& [keyword, address] : cases) {
     ShowHelpKeyword(keyword);
     EXPECT_EQ(viewer.Shown, Help + address) << keyword;

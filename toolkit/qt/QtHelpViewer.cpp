@@ -36,6 +36,7 @@ QUrl MissingUrl(const QString& fileName) {
   return url;
 }
 
+// A page file name with "#anchor" or without: the anchor is no part of the file's name.
 QUrl FileUrl(const std::string& address) {
   const QString text = QString::fromStdString(address);
   const qsizetype hash = text.indexOf('#');
@@ -46,17 +47,19 @@ QUrl FileUrl(const std::string& address) {
 
 bool IsOutside(const QUrl& url) { return !url.isLocalFile() && url.scheme() != OwnScheme && !url.scheme().isEmpty(); }
 
-// The entries are a paragraph of their own: run straight after the
-// heading, the first would join the heading's line.
+// Each entry is a block of its own, its name set before the block so that
+// the browser gives the name to the block: set inside, it would split the
+// link's first character off, and Tab would then select only that
+// character. An entry's page is an address as ShowPage takes it, anchor
+// and all.
 QString IndexHtml(const std::vector<THelpKeyword>& keywords) {
-  QString html = "<html><head><title>Index</title></head><body><h2>Index</h2><p>";
-  const QString folder = QString::fromStdString(HelpFolder());
+  QString html = "<html><head><title>Index</title></head><body><h2>Index</h2>";
   for (std::size_t i = 0; i < keywords.size(); ++i)
-    html += QString("<a name=\"k%1\"></a><a href=\"%2\">%3</a><br>")
+    html += QString("<a name=\"k%1\"></a><div><a href=\"%2\">%3</a></div>")
                 .arg(i)
-                .arg(QUrl::fromLocalFile(folder + QString::fromStdString(keywords[i].Page)).toString().toHtmlEscaped(),
+                .arg(FileUrl(HelpFolder() + keywords[i].Page).toString().toHtmlEscaped(),
                      QString::fromStdString(keywords[i].Keyword).toHtmlEscaped());
-  return html + "</p></body></html>";
+  return html + "</body></html>";
 }
 
 QString MissingHtml(const QString& fileName) {
