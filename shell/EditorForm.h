@@ -203,6 +203,8 @@ private:
 
   // Runs (EditorFormRun.cpp).
   void Run();
+  // Gives the engine's lines back to the main window and the button to Execute.
+  void EndRun();
   void Abort();
   // False when the run reported no error of its own text.
   bool MoveCaretToError(TSrcEdit& edit, const std::string& text);

@@ -67,16 +67,27 @@ void TEditorForm::Run() {
   const std::string text = EditorText(*edit->Editor());
   runningEdit_ = edit;
   const double start = ReadTimer();
-  Engine->CompileText(text);
+  // A fault that ends the run leaves as an exception, for its message box.
+  try {
+    Engine->CompileText(text);
+  } catch (...) {
+    EndRun();
+    throw;
+  }
   // Nil when its tab was closed during the run.
   if (TSrcEdit* ran = std::exchange(runningEdit_, nullptr)) {
     if (!MoveCaretToError(*ran, text)) ran->Editor()->Invalidate();
   }
   const double elapsed = ReadTimer() - start;
   if (Params.ExecTime) WriteMessage("Execution time : " + RealToText(elapsed, 4, 1) + " s", lkInfo, 0);
+  EndRun();
+  if (Params.MemTaken) ReportMemory();
+}
+
+void TEditorForm::EndRun() {
+  runningEdit_ = nullptr;
   Engine->SetConsole(MainForm->GetConsoleIntf());
   ExecuteButton->SetAction(actRun);
-  if (Params.MemTaken) ReportMemory();
 }
 
 void TEditorForm::Abort() {

@@ -85,6 +85,22 @@ TEST_F(EditorRunTest, AnErrorOfItsOwnTextAtRunTimeMovesTheCaretToo) {
   EXPECT_EQ(Caret().first, 3);
 }
 
+// A fault that ends the run shows its message box; the window is put back
+// as after any run: Execute on the button, the main window's console
+// taking the engine's lines again.
+TEST_F(EditorRunTest, AFaultThatEndsTheRunLeavesTheWindowReadyForTheNext) {
+  StartShown();
+  RunText("program A;\nvar q : Real;\nbegin\n  Write('before');\n  q := Exp(12000);\n  Write('next')\nend.");
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(boxes.Shown[0].Text, "Floating point overflow");
+  EXPECT_EQ(EditorConsole().back(), (TShownLine{"before", lkOutput}));
+  EXPECT_EQ(editor->ExecuteButton->Action(), editor->actRun);
+  EXPECT_EQ(form->Engine->GetConsole(), form->GetConsoleIntf());
+  form->CommandLine->SetFocus();
+  Enter("1+1");
+  EXPECT_EQ(LastLine(), (TShownLine{"2", lkResult})) << "the main window's line answers in its own console";
+}
+
 TEST_F(EditorRunTest, MemoryReportsShowTheHeapAndItsChangeSinceTheLastReport) {
   Params.MemTaken = true;
   std::int64_t heap = 1000;
