@@ -66,9 +66,8 @@ bool TTxCustomEditor::CanCopy() const {
 
 bool TTxCustomEditor::CaretBelowText() const { return lines_->Count() > 0 && caretY_ > lines_->Count() - 1; }
 
-bool TTxCustomEditor::CanPaste() const {
-  return !CaretBelowText() && Clipboard().HasFormat(CF_TEXT) && !Clipboard().AsText().empty();
-}
+// Asked at each idle pass: the formats answer, the text would cost a fetch.
+bool TTxCustomEditor::CanPaste() const { return !CaretBelowText() && Clipboard().HasFormat(CF_TEXT); }
 
 // The text and its block byte go in within one opening of the clipboard.
 void TTxCustomEditor::ClipboardCopy() {

@@ -489,14 +489,8 @@ void TMatEdit::Cut() {
     DeleteMatRows(var, s.Top, s.Bottom);
 }
 
-bool TMatEdit::CanPaste() {
-  if (!Variable() || engine_.IsRunning()) return false;
-  try {
-    return !Clipboard().AsText().empty();
-  } catch (const std::exception&) {
-    return false;
-  }
-}
+// Asked at each idle pass: the formats answer, the text would cost a fetch.
+bool TMatEdit::CanPaste() { return Variable() && !engine_.IsRunning() && Clipboard().HasFormat(CF_TEXT); }
 
 int TMatEdit::LastRow() { return std::max(ArrLength(Variable()), 1); }
 int TMatEdit::LastCol() { return IsVector ? 1 : Grid->ColCount() - 1; }

@@ -6,6 +6,7 @@
 #include "tests/runtime/FileSizeLimit.h"
 #include "tests/shell/EditorFormFixture.h"
 #include "tests/toolkit/MenuWindows.h"
+#include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Clipboard.h"
 #include "toolkit/controls/Menus.h"
 #include "toolkit/controls/ToolBar.h"
@@ -284,7 +285,7 @@ TEST_F(EditorTabsTest, TheStatusBarAndTheEditActionsFollowTheActiveTab) {
     EXPECT_EQ(editor->actCopyConsole->Enabled(), state.CopyConsole) << state.When;
     EXPECT_EQ(editor->actClearConsole->Enabled(), state.ClearConsole) << state.When;
   };
-  Clipboard().SetAsText("");
+  const TCountingClipboardStore clipboard;
   expect({"no tab", false, false, false, false, false, false});
   Key('N', Ctrl);
   expect({"a new text", false, false, false, false, false, false});
@@ -298,6 +299,7 @@ TEST_F(EditorTabsTest, TheStatusBarAndTheEditActionsFollowTheActiveTab) {
   expect({"a console line", true, true, true, true, false, true});
   editor->Console->Tree->SelectAllNodes(false);
   expect({"a console line selected", true, true, true, true, true, true});
+  EXPECT_EQ(clipboard.TextFetches, 0) << "the clipboard's formats tell whether Paste can paste";
 
   ActiveEditor().SetCaret(4, 2);
   Idle();

@@ -2,6 +2,7 @@
 // vector or a matrix in its tab, with selection, copy, cut and paste.
 
 #include "tests/shell/WorkFormEditorsFixture.h"
+#include "tests/toolkit/ToolkitTestSupport.h"
 
 namespace {
 
@@ -683,6 +684,20 @@ TEST_F(WorkFormEditorsTest, AMatrixRoundTripsThroughACSVFile) {
 // edited. There the key is the command's, not the edit's (the edit never
 // pastes into itself): the edit ends first, its text taken, and the paste
 // is what the cells keep once the user moves on.
+TEST_F(WorkFormEditorsTest, ThePasteActionsFollowTheClipboardsFormatsWithoutFetchingItsText) {
+  Open();
+  Enter("m := {{1, 2}, {3, 4}}");
+  OpenTab("m");
+  const TCountingClipboardStore clipboard;
+  Idle();
+  EXPECT_FALSE(work->actMEPaste->Enabled()) << "an empty clipboard";
+  Clipboard().SetAsText("9");
+  Idle();
+  EXPECT_TRUE(work->actMEPaste->Enabled());
+  EXPECT_TRUE(work->actMEPasteT->Enabled());
+  EXPECT_EQ(clipboard.TextFetches, 0);
+}
+
 TEST_F(WorkFormEditorsTest, CtrlVPastesWithTheGridFocusedAndWhileACellIsEdited) {
   Open();
   Enter("m := {{1, 2}, {3, 4}}");

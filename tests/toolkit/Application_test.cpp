@@ -1,8 +1,11 @@
 #include "toolkit/controls/Application.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/ToolkitTestSupport.h"
+#include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/Window.h"
 
@@ -72,6 +75,39 @@ TEST_F(ApplicationHookTest, HandledKeepsTheMessageFromItsWindow) {
   Application().HandleMessage();
   Application().HandleMessage();
   EXPECT_EQ(dispatched_, std::vector<int>{2});
+}
+
+// The loop's idle pass comes once the queue has run dry after a message.
+// Desktop events (here Qt's timers) end its wait without a message; those
+// that reach no window change nothing a pass would see, and bring none.
+class ApplicationIdleTest : public ApplicationHookTest {
+protected:
+  ~ApplicationIdleTest() override { Application().OnIdle = nullptr; }
+
+  // Runs the loop through that many desktop events, one after another, each
+  // sending the window a message or not; the last posts the message the
+  // loop waits for. Answers how many idle passes ran meanwhile.
+  int IdlePassesThrough(int events, bool reachingTheWindow) {
+    int passes = 0;
+    Application().OnIdle = [&passes](TObject*, bool&) { ++passes; };
+    int left = events;
+    std::function<void()> event = [&] {
+      if (reachingTheWindow) SendMessage(window_, WM_NULL, 0, 0);
+      if (--left == 0)
+        PostMessage(window_, WM_PROBE, 0, 0);
+      else
+        RunLater(0, event);
+    };
+    RunLater(0, event);
+    while (dispatched_.empty()) Application().HandleMessage();
+    return passes;
+  }
+};
+
+TEST_F(ApplicationIdleTest, PassesFollowMessagesNotEveryWakeOfTheWait) {
+  EXPECT_EQ(IdlePassesThrough(20, false), 1) << "events reaching no window woke idle passes";
+  dispatched_.clear();
+  EXPECT_EQ(IdlePassesThrough(20, true), 20) << "one pass after each event that reached a window";
 }
 
 TEST(Application, RestoreShowsTheMinimizedMainFormAndBringToFrontActivatesIt) {

@@ -1,7 +1,8 @@
 #pragma once
-// Helpers of the toolkit tests: message boxes that answer by themselves,
-// running Qt's events and the window messages until nothing is waiting,
-// scripting a menu loop, and (Pixels.h) looking at rendered pixels.
+// Helpers of the toolkit tests: message boxes that answer by themselves, a
+// clipboard that counts its fetches, running Qt's events and the window
+// messages until nothing is waiting, scripting a menu loop, and (Pixels.h)
+// looking at rendered pixels.
 
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "tests/toolkit/Pixels.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/Clipboard.h"
 #include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/Input.h"
 #include "toolkit/win/Menu.h"
@@ -42,6 +44,24 @@ public:
 
 private:
   IMessageBoxes* previous_;
+};
+
+// A clipboard in memory for the length of a test, counting the fetches of
+// its text: on the desktop each is a round trip to another program.
+class TCountingClipboardStore : public TMemoryClipboardStore {
+public:
+  TCountingClipboardStore() : previous_(SetClipboardStore(this)) {}
+  ~TCountingClipboardStore() override { SetClipboardStore(previous_); }
+
+  std::string Text() const override {
+    ++TextFetches;
+    return TMemoryClipboardStore::Text();
+  }
+
+  mutable int TextFetches = 0;
+
+private:
+  IClipboardStore* previous_;
 };
 
 // The Ctrl key held, for synthetic key strokes and clicks.

@@ -142,6 +142,7 @@ bool TApplication::ProcessMessage() {
     terminated_ = true;
     return true;
   }
+  idlePassDue_ = true;
   try {
     bool handled = false;
     if (OnMessage) OnMessage(message, handled);
@@ -164,11 +165,21 @@ void TApplication::HandleMessage() {
   Idle();
 }
 
-// Between messages: the actions of the visible forms are updated, what
-// control canvases drew is given back to the screen, OnIdle runs, and
-// unless it asks for more idle time the loop waits.
+// Once the queue has run dry after a message: the actions of the visible
+// forms are updated, what control canvases drew is given back to the
+// screen, OnIdle runs, and unless it asks for more idle time the loop
+// waits. A wait that ends on desktop events reaching no window (Qt's own,
+// the display server's answers to the idle pass's requests) has changed
+// nothing for the pass to see: the loop waits again without one, or each
+// pass would wake the next.
 void TApplication::Idle() {
-  if (RunIdleHandlers() && !terminated_) WaitMessage();
+  if (idlePassDue_ || DeliveredMessageCount() != deliveredAtIdle_) {
+    const bool done = RunIdleHandlers();
+    deliveredAtIdle_ = DeliveredMessageCount();
+    idlePassDue_ = !done;
+    if (!done) return;
+  }
+  if (!terminated_) WaitMessage();
 }
 
 void TApplication::DoIdle() { RunIdleHandlers(); }

@@ -3,6 +3,7 @@
 // escape a message handler come here; unless OnException takes them, each
 // is shown in a message box with the title as caption, and the loop goes on.
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -151,6 +152,10 @@ private:
   bool minimized_ = false;
   bool running_ = false;
   bool endRequested_ = false;
+  // A message was handled, or OnIdle asked for more, since the last idle pass.
+  bool idlePassDue_ = true;
+  // DeliveredMessageCount as the last idle pass ended.
+  uint64_t deliveredAtIdle_ = 0;
   HWND handle_ = nullptr;
   std::vector<std::pair<int, TWindowHook>> windowHooks_;
   int nextHookKey_ = 1;

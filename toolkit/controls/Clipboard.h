@@ -49,6 +49,9 @@ public:
   bool Open();
   void Close();
   void Clear();
+  // Looks at the formats on offer only. The contents (AsText, Image, Data)
+  // are fetched: from another program's clipboard, a round trip to it
+  // through the display server.
   bool HasFormat(UINT format) const;
   std::string AsText() const;
   void SetAsText(const std::string& text);

@@ -6,6 +6,7 @@
 // sent from other threads, posted messages, then WM_PAINT for an invalid
 // window, then WM_TIMER for a timer that is due.
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
@@ -25,6 +26,10 @@ LRESULT DispatchMessage(const MSG& message);
 void WaitMessage();
 // Any message (sent, posted, paint or timer) waiting for the calling thread.
 bool HasPendingMessages();
+// How many messages the window procedures of the calling thread have been
+// handed so far. Desktop events reach windows as messages without passing
+// the queue: a loop that waited tells by this whether any did.
+uint64_t DeliveredMessageCount();
 
 // Message numbers by name, from 0xC000 (see RegisteredNames.h).
 UINT RegisterWindowMessage(const std::string& name);

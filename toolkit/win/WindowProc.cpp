@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 #include "runtime/Exceptions.h"
+#include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/WindowRecord.h"
 
 namespace {
@@ -31,6 +33,8 @@ constexpr std::array<WNDPROC, sizeof...(Slots)> MakeTrampolines(std::index_seque
 constexpr std::array<WNDPROC, InstanceSlots> Trampolines = MakeTrampolines(std::make_index_sequence<InstanceSlots>());
 
 const char* UtilityClassName = "TPUtilWindow";
+
+thread_local uint64_t DeliveredMessages = 0;
 
 }  // namespace
 
@@ -62,8 +66,11 @@ LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wPar
 LRESULT CallWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const TWindowRecord* record = FindWindowRecord(window);
   if (!record) return 0;
+  ++DeliveredMessages;
   return record->Procedure()(window, message, wParam, lParam);
 }
+
+uint64_t DeliveredMessageCount() { return DeliveredMessages; }
 
 WNDPROC MakeObjectInstance(TWndMethod method) {
   const auto free = std::find_if(InstanceMethods.begin(), InstanceMethods.end(),
