@@ -157,7 +157,9 @@ void TTxGutter::Paint() {
   const int height = e.ClientHeight();
   e.FillPixels({0, e.client_.Top(), width, height}, e.gutterColor_);
   e.FillPixels(Bounds(width - 2, 0, 1, height), e.Color());
-  e.FillPixels(Bounds(width + 1, 0, 2, height), e.Color());
+  // From the gray line to the text's first cell: the control erases
+  // nothing, so no column may be left to what lay there before.
+  e.FillPixels(Bounds(width, 0, 3, height), e.Color());
   e.FillPixels(Bounds(width - 1, 0, 1, height), clGray);
   e.Canvas().Brush().SetColor(e.gutterColor_);  // what the gutter's own painting draws on
   e.PaintGutter(e.Canvas());

@@ -143,6 +143,25 @@ TEST_F(TarnEditorTest, CommentsAreFollowedPastSixtyFiveThousandRows) {
   EXPECT_EQ(Column(67000, 0).Style, fsItalic);
 }
 
+// The editor erases nothing before it paints: a paint must cover every
+// pixel of its client area, or what lay there before (a scroll bar's
+// picture, after a resize) stays.
+TEST_F(TarnEditorTest, APaintCoversEveryPixelOfTheClientArea) {
+  editor->Syntax = &syntax;
+  editor->SetGutterWidth(48);
+  Load({"x := 1", "y := 2"});
+  const TColor stale = RGB(255, 0, 255);
+  HDC dc = GetDC(editor->Handle());
+  HBRUSH brush = CreateSolidBrush(stale);
+  FillRect(dc, editor->ClientRect(), brush);
+  DeleteObject(brush);
+  ReleaseDC(editor->Handle(), dc);
+  const CountedPtr<TGdiBitmap> image = Render();
+  const TPoint origin = form->ScreenToClient(editor->ClientOrigin());
+  const TRect client = Bounds(origin.X, origin.Y, editor->ClientWidth(), editor->ClientHeight());
+  EXPECT_EQ(CountPixels(*image, client, stale), 0) << "pixels left as they were";
+}
+
 TEST_F(TarnEditorTest, LineNumbersSitOnTheirRowsRightAligned) {
   editor->Syntax = &syntax;
   editor->SetGutterWidth(48);
