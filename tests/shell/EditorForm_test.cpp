@@ -2,6 +2,10 @@
 // the questions at the end of the program, and how the window is reached.
 
 #include <filesystem>
+#include <functional>
+#include <utility>
+
+#include <QWindow>
 
 #include "tests/runtime/FileSizeLimit.h"
 #include "tests/shell/EditorFormFixture.h"
@@ -333,6 +337,35 @@ TEST_F(EditorTabsTest, F4ShowsTheWindowAndHidingClearsItsFlag) {
   EXPECT_TRUE(ActiveEditor().Modified);
   editor->actSettings->Update();
   EXPECT_FALSE(editor->actSettings->Enabled()) << "its dialog does not exist";
+}
+
+// Minimized over the main window, by the desktop or by its own system
+// command, the editor takes neither the click on the command line nor the
+// keys typed after it; restored, it shows its text as typed and has the
+// keyboard back.
+TEST_F(EditorTabsTest, MinimizedItLeavesTheClickAndTheKeysToTheMainWindow) {
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"by the desktop", [this] { InputQtWindow(editor->Handle())->showMinimized(); }},
+      {"by its system command", [this] { SendMessage(editor->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0); }},
+  };
+  StartShown();
+  editor->SetBounds(form->Left(), form->Top(), form->Width(), form->Height());
+  for (const auto& [way, minimize] : ways) {
+    SCOPED_TRACE(way);
+    Key('N', Ctrl);
+    TypeInEditor("program p;");
+    const std::vector<std::string> typed = Rows();
+    minimize();
+    ProcessEverything();
+    ASSERT_TRUE(IsIconic(editor->Handle()));
+    SynthesizeClick(form->CommandLine->Handle(), {10, 5});
+    Enter("7*6");
+    EXPECT_EQ(LastLine(), (TShownLine{"42", lkResult}));
+    editor->SetWindowState(wsNormal);
+    ProcessEverything();
+    EXPECT_EQ(Rows(), typed) << "nothing typed into the main window reached the editor";
+    EXPECT_TRUE(ActiveEditor().Focused()) << "restored, it has the keyboard back";
+  }
 }
 
 // Sizes another screen or a hand edit left: the window opens at its

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include "tests/toolkit/WindowTestSupport.h"
 #include "toolkit/win/Caret.h"
 #include "toolkit/win/Hook.h"
 #include "toolkit/win/SysMetrics.h"
 #include "toolkit/win/Timers.h"
+#include "toolkit/win/WindowBackend.h"
 #include "toolkit/win/WindowRegion.h"
 
 namespace {
@@ -296,6 +299,40 @@ TEST_F(WindowCore, ActivationBringsAWindowInFrontWithTheWindowsItOwns) {
   EXPECT_EQ(WindowFromPoint({60, 60}), owned) << "its own windows stay in front of it";
   SetActiveWindow(front);
   EXPECT_EQ(WindowFromPoint({60, 60}), front);
+}
+
+// A window the program or the desktop minimizes lies on the desktop as an
+// icon, and one hidden is nowhere: either way the window it covered takes
+// the mouse there, and the keyboard leaves it for its owner. Shown again,
+// it has both back.
+TEST_F(WindowCore, AWindowOutOfSightLeavesTheMouseAndTheKeyboardToTheWindowsBehind) {
+  using TShowing = std::function<void(HWND window, bool shown)>;
+  const std::pair<const char*, TShowing> ways[] = {
+      {"minimized by the program",
+       [](HWND window, bool shown) { ShowWindow(window, shown ? SW_RESTORE : SW_MINIMIZE); }},
+      {"minimized by the desktop",
+       [](HWND window, bool shown) {
+         DesktopMinimized(window, !shown);
+         if (shown) DesktopActivated(window);
+       }},
+      {"hidden", [](HWND window, bool shown) { ShowWindow(window, shown ? SW_SHOW : SW_HIDE); }},
+  };
+  for (const auto& [way, show] : ways) {
+    SCOPED_TRACE(way);
+    const HWND back = Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(0, 0, 300, 200));
+    const HWND line = Create(WS_CHILD | WS_VISIBLE, Bounds(0, 170, 300, 20), back);
+    const HWND tool = Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(0, 0, 300, 200), back);
+    const HWND text = Create(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 300, 200), tool);
+    SetFocus(text);
+    show(tool, false);
+    EXPECT_EQ(GetActiveWindow(), back);
+    EXPECT_EQ(GetFocus(), back) << "the keys go to the window the user sees";
+    EXPECT_EQ(WindowFromPoint({10, 180}), line) << "a click reaches the window that was behind";
+    show(tool, true);
+    EXPECT_EQ(GetActiveWindow(), tool);
+    EXPECT_EQ(WindowFromPoint({10, 180}), text);
+    DestroyWindow(back);
+  }
 }
 
 TEST_F(WindowCore, AWindowsRegionShapesItForTheMouse) {

@@ -35,7 +35,9 @@ void DesktopMovedWindow(HWND window, const TRect& bounds) {
 
 void DesktopMinimized(HWND window, bool minimized) {
   TWindowRecord* record = FindWindowRecord(window);
-  if (record && !record->IsChild()) record->Minimized = minimized;
+  if (!record || record->IsChild() || record->Minimized == minimized) return;
+  record->Minimized = minimized;
+  if (minimized) WindowOutOfSight(window);
 }
 
 void DesktopCloseRequest(HWND window) {

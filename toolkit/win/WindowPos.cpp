@@ -73,11 +73,6 @@ HWND DeepestChildAt(HWND window, TPoint screenPoint) {
   }
 }
 
-void AfterHidden(HWND window) {
-  if (GetFocus() == window || IsChild(window, GetFocus())) SetFocus(nullptr);
-  if (GetActiveWindow() == window) SetActiveWindow(GetWindow(window, GW_OWNER));
-}
-
 bool IsMdiChild(const TWindowRecord& record) { return record.IsChild() && (record.ExStyle & WS_EX_MDICHILD); }
 
 // A top-level window minimizes to the desktop, as an icon; an MDI child
@@ -89,6 +84,11 @@ void SetMinimized(TWindowRecord& record, bool minimized) {
 }
 
 }  // namespace
+
+void WindowOutOfSight(HWND window) {
+  if (GetFocus() == window || IsChild(window, GetFocus())) SetFocus(nullptr);
+  if (GetActiveWindow() == window) SetActiveWindow(GetWindow(window, GW_OWNER));
+}
 
 TRect ScreenBounds(const TWindowRecord& record) {
   TRect bounds = record.Bounds;
@@ -167,7 +167,7 @@ bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   // bar set) sizes it without sizing the window, and its owner must hear it.
   position.flags &= ~(SWP_NOSIZE | SWP_NOMOVE);
   position.flags |= (clientSized ? 0 : SWP_NOSIZE) | (clientMoved ? 0 : SWP_NOMOVE);
-  if (visibility < 0) AfterHidden(window);
+  if (visibility < 0) WindowOutOfSight(window);
   if (visibility > 0 && !record->IsChild() && !(position.flags & SWP_NOACTIVATE)) SetActiveWindow(window);
   SendMessage(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
   return true;
@@ -208,6 +208,7 @@ bool ShowWindow(HWND window, int command) {
     return true;
   }
   const bool minimize = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;
+  const bool toTheDesktop = minimize && !record->IsChild();
   if (IsMdiChild(*record)) {
     ShowMdiChild(window, command);
     if (!(record = FindWindowRecord(window))) return false;
@@ -221,7 +222,9 @@ bool ShowWindow(HWND window, int command) {
       if (record->Host) record->Host->SetMaximized(maximize);
     }
   }
-  const bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE;
+  // A window minimized to the desktop is out of sight: it takes no keys.
+  const bool activate =
+      !toTheDesktop && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE;
   if (!wasVisible) {
     SendMessage(window, WM_SHOWWINDOW, true, 0);
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
@@ -229,6 +232,7 @@ bool ShowWindow(HWND window, int command) {
   } else if (activate && !record->IsChild()) {
     SetActiveWindow(window);
   }
+  if (toTheDesktop && IsWindow(window)) WindowOutOfSight(window);
   return wasVisible;
 }
 
@@ -283,8 +287,9 @@ HWND ChildWindowFromPoint(HWND parent, TPoint clientPoint) {
 HWND WindowFromPoint(TPoint screenPoint) {
   HWND found = nullptr;
   for (HWND window : TopLevelWindows())
+    // A minimized window lies on the desktop as an icon, not where it was.
     if (const TWindowRecord* record = FindWindowRecord(window);
-        (record->Style & WS_VISIBLE) && PtInRect(record->Bounds, screenPoint) &&
+        (record->Style & WS_VISIBLE) && !record->Minimized && PtInRect(record->Bounds, screenPoint) &&
         ShapeContains(*record, {screenPoint.X - record->Bounds.Left, screenPoint.Y - record->Bounds.Top})) {
       found = window;
       break;

@@ -145,6 +145,9 @@ void CopyPixels(const TGdiBitmap& source, const TRect& from, TGdiBitmap& target,
 // The window moved, changed size, frame, visibility or shape (old: its
 // rectangles and sharing before): who shares a surface is settled again.
 void PlacementChanged(TWindowRecord& record, const TRect& oldBounds, const TRect& oldClient, bool wasShared);
+// The window went out of sight (hidden, or minimized to the desktop): the
+// focus leaves it and its children, and its owner takes the activation it had.
+void WindowOutOfSight(HWND window);
 // The window moved to another parent (its bounds kept).
 void ParentChanged(TWindowRecord& record, HWND oldParent, bool wasShared);
 void KillWindowTimers(HWND window);
