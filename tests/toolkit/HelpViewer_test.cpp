@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWindow>
@@ -81,6 +82,13 @@ void ClickText(QTextBrowser& browser, int position, int length) {
   QTest::mouseClick(browser.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                     browser.viewport()->mapTo(browser.window(), middle));
   QCoreApplication::processEvents();
+}
+
+// The colour, size and family of the first heading of the page shown.
+std::string HeadingLook() {
+  const QTextCharFormat format = ShownBrowser().document()->begin().begin().fragment().charFormat();
+  return format.foreground().color().name().toStdString() + " " + std::to_string(format.fontPointSize()) + "pt " +
+         format.fontFamilies().toStringList().join(",").toStdString();
 }
 
 int Length(const std::string& text) { return static_cast<int>(QString::fromStdString(text).size()); }
@@ -225,6 +233,20 @@ TEST_F(HelpViewerTest, AnIndexEntryOpensByTabAndReturn) {
   QCoreApplication::processEvents();
   EXPECT_EQ(HelpViewer().Address(), folder_ + "more.htm#part");
   EXPECT_EQ(AnchorViewFault(ShownBrowser(), "part"), "");
+}
+
+// The viewer's own pages wear the help's stylesheet, as every page does.
+TEST_F(HelpViewerTest, TheIndexAndTheMissingPageHaveThePagesHeadings) {
+  Write("help.css", "h1 { color: #1f4e79; font-size: 16pt; font-family: \"DejaVu Serif\"; }");
+  Write("styled.htm",
+        "<html><head><title>Styled</title><link rel=\"stylesheet\" type=\"text/css\" href=\"help.css\"></head>"
+        "<body><h1>Styled</h1></body></html>");
+  ShowHelp("styled.htm");
+  const std::string page = HeadingLook();
+  HelpViewer().Index();
+  EXPECT_EQ(HeadingLook(), page) << "the index";
+  ShowHelp("nope.htm");
+  EXPECT_EQ(HeadingLook(), page) << "the missing page";
 }
 
 TEST_F(HelpViewerTest, TheApplicationOpensTheListedPageOfAHelpContext) {

@@ -47,24 +47,31 @@ QUrl FileUrl(const std::string& address) {
 
 bool IsOutside(const QUrl& url) { return !url.isLocalFile() && url.scheme() != OwnScheme && !url.scheme().isEmpty(); }
 
+// The viewer's own pages look like the help's: its stylesheet, which lies
+// beside the pages, and the title as the heading.
+QString OwnPageHtml(const QString& title, const QString& body) {
+  const QString styleSheet = FileUrl(HelpFolder() + "help.css").toString().toHtmlEscaped();
+  return "<html><head><title>" + title + "</title><link rel=\"stylesheet\" type=\"text/css\" href=\"" + styleSheet +
+         "\"></head><body><h1>" + title + "</h1>" + body + "</body></html>";
+}
+
 // Each entry is a block of its own, its name set before the block so that
 // the browser gives the name to the block: set inside, it would split the
 // link's first character off, and Tab would then select only that
 // character. An entry's page is an address as ShowPage takes it, anchor
 // and all.
 QString IndexHtml(const std::vector<THelpKeyword>& keywords) {
-  QString html = "<html><head><title>Index</title></head><body><h2>Index</h2>";
+  QString entries;
   for (std::size_t i = 0; i < keywords.size(); ++i)
-    html += QString("<a name=\"k%1\"></a><div><a href=\"%2\">%3</a></div>")
-                .arg(i)
-                .arg(FileUrl(HelpFolder() + keywords[i].Page).toString().toHtmlEscaped(),
-                     QString::fromStdString(keywords[i].Keyword).toHtmlEscaped());
-  return html + "</body></html>";
+    entries += QString("<a name=\"k%1\"></a><div><a href=\"%2\">%3</a></div>")
+                   .arg(i)
+                   .arg(FileUrl(HelpFolder() + keywords[i].Page).toString().toHtmlEscaped(),
+                        QString::fromStdString(keywords[i].Keyword).toHtmlEscaped());
+  return OwnPageHtml("Index", entries);
 }
 
 QString MissingHtml(const QString& fileName) {
-  return "<html><head><title>Page not found</title></head><body><h2>Page not found</h2><p>The help file \"" +
-         fileName.toHtmlEscaped() + "\" was not found.</p></body></html>";
+  return OwnPageHtml("Page not found", "<p>The help file \"" + fileName.toHtmlEscaped() + "\" was not found.</p>");
 }
 
 // Serves the viewer's own pages; files come as the browser loads them.
