@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -14,6 +16,9 @@ namespace {
 // The viewer's own pages: the keyword index and the page for a missing file.
 const QString OwnScheme = "quantrel-help";
 
+// The name of the index entry's anchor.
+QString EntryAnchor(std::size_t entry) { return "k" + QString::number(entry); }
+
 // Each showing gets an address of its own, so that the browser loads the
 // list afresh and Back returns to the earlier one. The first entry shows
 // from the top of the page, heading and all.
@@ -22,7 +27,7 @@ QUrl IndexUrl(std::size_t nearest, int showing) {
   url.setScheme(OwnScheme);
   url.setPath("index");
   url.setQuery("showing=" + QString::number(showing));
-  if (nearest > 0) url.setFragment("k" + QString::number(nearest));
+  if (nearest > 0) url.setFragment(EntryAnchor(nearest));
   return url;
 }
 
@@ -63,8 +68,8 @@ QString OwnPageHtml(const QString& title, const QString& body) {
 QString IndexHtml(const std::vector<THelpKeyword>& keywords) {
   QString entries;
   for (std::size_t i = 0; i < keywords.size(); ++i)
-    entries += QString("<a name=\"k%1\"></a><div><a href=\"%2\">%3</a></div>")
-                   .arg(i)
+    entries += QString("<a name=\"%1\"></a><div><a href=\"%2\">%3</a></div>")
+                   .arg(EntryAnchor(i))
                    .arg(FileUrl(HelpFolder() + keywords[i].Page).toString().toHtmlEscaped(),
                         QString::fromStdString(keywords[i].Keyword).toHtmlEscaped());
   return OwnPageHtml("Index", entries);
@@ -119,9 +124,13 @@ public:
     activateWindow();
   }
 
+  // The entry shown first is selected as Tab selects a link, and the
+  // browser has the keys: Return opens that entry, Tab goes on from it.
   void ShowIndex(const std::vector<THelpKeyword>& keywords, std::size_t nearest) {
     browser_->Keywords = keywords;
     Open(IndexUrl(nearest, ++indexShowings_));
+    SelectEntry(nearest);
+    browser_->setFocus();
   }
 
   void Home() { Open(FileUrl(HelpDefaultPage())); }
@@ -143,6 +152,18 @@ public:
   }
 
 private:
+  // The entry's anchor names its block, which holds only the entry's link.
+  void SelectEntry(std::size_t entry) {
+    const QString anchor = EntryAnchor(entry);
+    for (QTextBlock block = browser_->document()->begin(); block.isValid(); block = block.next())
+      if (block.charFormat().anchorNames().contains(anchor)) {
+        QTextCursor link(block);
+        link.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        browser_->setTextCursor(link);
+        return;
+      }
+  }
+
   template <class Action>
   void AddButton(QHBoxLayout& row, const char* text, Action action) {
     auto* button = new QPushButton(text);
