@@ -95,9 +95,14 @@ TVariant TGraph2DInt::TarnExecs(int index, std::span<const TVariant> args) {
 
 TXGOptions& TGraph2DInt::Options() const { return Form->Graph->Options; }
 
-
+// An empty graph is repainted too, so that Clear takes the old picture off
+// the screen; only a graph with data opens the window.
 void TGraph2DInt::Changed() {
-  if (!Updating && Form->Graph->Count() > 0) Form->ShowGraph();
+  if (Updating) return;
+  if (Form->Graph->Count() > 0)
+    Form->ShowGraph();
+  else
+    Form->RepaintGraph();
 }
 
 void TGraph2DInt::BeginUpdate() { Updating = true; }

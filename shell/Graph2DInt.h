@@ -2,12 +2,11 @@
 // The 2D graph window as scripts see it: the record variable "Graph2D",
 // whose fields are the titles, legend, label, grid, axes and coordinate
 // switches of the window's renderer, and whose routines Clear, BeginUpdate
-// and EndUpdate call back here. A write that changes an option repaints a
-// graph that holds data (shown at once, the window opened when hidden);
-// between BeginUpdate and EndUpdate writes only store, and EndUpdate
-// repaints once. BeginUpdate does not nest. An empty graph is never
-// repainted from here, so after Clear the window keeps its old picture
-// until its next paint.
+// and EndUpdate call back here. A write that changes an option, and Clear,
+// repaint the window at once when it shows; a graph that holds data also
+// opens a hidden window, an empty one never does. Between BeginUpdate and
+// EndUpdate writes only store, and EndUpdate repaints once. BeginUpdate
+// does not nest.
 
 #include <span>
 #include <string>

@@ -106,8 +106,14 @@ void TGraphWindow<TGraph>::CreateComponents() {
 // set up as for any other paint.
 template <class TGraph>
 void TGraphWindow<TGraph>::ShowGraph() {
-  PaintBox->Invalidate();
   if (!Visible()) Show();
+  RepaintGraph();
+}
+
+template <class TGraph>
+void TGraphWindow<TGraph>::RepaintGraph() {
+  if (!Visible()) return;
+  PaintBox->Invalidate();
   UpdateWindowTree(Handle());
   PresentNow(Handle());
 }

@@ -60,6 +60,8 @@ public:
   // hidden, and puts the picture on the screen before it returns, also in
   // the middle of a running script.
   void ShowGraph();
+  // The same for a window that shows; a hidden one stays hidden.
+  void RepaintGraph();
 
   // Components.
   TPanel* ScrPanel;

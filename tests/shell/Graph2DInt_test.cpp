@@ -79,18 +79,20 @@ TEST_F(Graph2DTest, WritesBetweenBeginUpdateAndEndUpdatePaintOnceAtTheEnd) {
   EXPECT_EQ(PixelsUnlikePaintTo(*GraphForm), 0);
 }
 
-// An empty graph is not repainted from the script: the old picture stays
-// until the window paints again.
-TEST_F(Graph2DTest, ClearEmptiesTheGraphAndTheOldPictureStaysUntilTheNextPaint) {
+// Clear takes the old picture off a shown window at once; a hidden window
+// stays hidden.
+TEST_F(Graph2DTest, ClearPaintsTheEmptyGraphOfAShownWindowOnly) {
   ShowWithData();
   const std::vector<TColor> plotted = ShownPixels(*GraphForm);
-  EXPECT_EQ(PaintsOf({"Graph2D.Clear()"}), 0);
+  EXPECT_EQ(PaintsOf({"Graph2D.Clear()"}), 1);
   EXPECT_EQ(GraphForm->Graph->Count(), 0);
-  EXPECT_EQ(ShownPixels(*GraphForm), plotted);
-  GraphForm->PaintBox->Repaint();
-  ProcessEverything();
-  EXPECT_NE(ShownPixels(*GraphForm), plotted);
+  EXPECT_NE(ShownPixels(*GraphForm), plotted) << "the old curve stays";
   EXPECT_EQ(PixelsUnlikePaintTo(*GraphForm), 0) << "the empty graph";
+
+  ShowWithData();
+  GraphForm->Hide();
+  EXPECT_EQ(PaintsOf({"Graph2D.Clear()"}), 0);
+  EXPECT_FALSE(GraphForm->Visible());
 }
 
 TEST_F(Graph2DTest, EveryPropertyReadsItsOptionAndEnumerationsTakeOnlyTheirOwnMembers) {

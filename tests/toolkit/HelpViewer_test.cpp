@@ -8,10 +8,12 @@
 #include <stdexcept>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWindow>
@@ -82,6 +84,16 @@ void ClickText(QTextBrowser& browser, int position, int length) {
                     browser.viewport()->mapTo(browser.window(), middle));
   QCoreApplication::processEvents();
 }
+
+// The colour, size and family of the first heading of the page shown.
+std::string HeadingLook() {
+  const QTextCharFormat format = ShownBrowser().document()->begin().begin().fragment().charFormat();
+  return format.foreground().color().name().toStdString() + " " + std::to_string(format.fontPointSize()) + "pt " +
+         format.fontFamilies().toStringList().join(",").toStdString();
+}
+
+// The text the page shown has selected, as Tab selects a link.
+std::string SelectedText() { return ShownBrowser().textCursor().selectedText().toStdString(); }
 
 int Length(const std::string& text) { return static_cast<int>(QString::fromStdString(text).size()); }
 
@@ -215,16 +227,49 @@ TEST_F(HelpViewerTest, TheNearestEntryOpensItsPageAtItsAnchor) {
 
 TEST_F(HelpViewerTest, AnIndexEntryOpensByTabAndReturn) {
   HelpViewer().Index();
-  QTextBrowser& browser = ShownBrowser();
-  QWindow* window = browser.window()->windowHandle();
-  // Tab passes the buttons, then the entries in order.
-  const auto selected = [&browser] { return browser.textCursor().selectedText().toStdString(); };
-  for (int tabs = 0; tabs < 8 && selected() != "Sin"; ++tabs) QTest::keyClick(window, Qt::Key_Tab);
-  ASSERT_EQ(selected(), "Sin") << "Tab never selected the whole entry";
+  QWindow* window = ShownBrowser().window()->windowHandle();
+  for (int tabs = 0; tabs < 8 && SelectedText() != "Sin"; ++tabs) QTest::keyClick(window, Qt::Key_Tab);
+  ASSERT_EQ(SelectedText(), "Sin") << "Tab never selected the whole entry";
   QTest::keyClick(window, Qt::Key_Return);
   QCoreApplication::processEvents();
   EXPECT_EQ(HelpViewer().Address(), folder_ + "more.htm#part");
   EXPECT_EQ(AnchorViewFault(ShownBrowser(), "part"), "");
+}
+
+// F1 on a word without an entry: the keys start at the nearest entry, not
+// at the top of the list, also when a button of the viewer had the keys.
+TEST_F(HelpViewerTest, TheKeysActOnTheNearestEntryFirst) {
+  Write("keywords.txt", "abs\tindex.htm\nSin\tmore.htm#part\nTan\ta1_02_09.htm\n");
+  const struct {
+    std::vector<Qt::Key> keys;
+    std::string page;
+  } cases[] = {
+      {{Qt::Key_Return}, "more.htm#part"},
+      {{Qt::Key_Tab, Qt::Key_Return}, "a1_02_09.htm"},
+  };
+  for (const auto& [keys, page] : cases) {
+    ShowHelp("");
+    ShownBrowser().window()->findChild<QPushButton*>()->setFocus();
+    ShowHelpKeyword("Si");
+    EXPECT_EQ(SelectedText(), "Sin");
+    for (const Qt::Key key : keys) QTest::keyClick(ShownBrowser().window()->windowHandle(), key);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(HelpViewer().Address(), folder_ + page) << keys.size() << " keys";
+  }
+}
+
+// The viewer's own pages wear the help's stylesheet, as every page does.
+TEST_F(HelpViewerTest, TheIndexAndTheMissingPageHaveThePagesHeadings) {
+  Write("help.css", "h1 { color: #1f4e79; font-size: 16pt; font-family: \"DejaVu Serif\"; }");
+  Write("styled.htm",
+        "<html><head><title>Styled</title><link rel=\"stylesheet\" type=\"text/css\" href=\"help.css\"></head>"
+        "<body><h1>Styled</h1></body></html>");
+  ShowHelp("styled.htm");
+  const std::string page = HeadingLook();
+  HelpViewer().Index();
+  EXPECT_EQ(HeadingLook(), page) << "the index";
+  ShowHelp("nope.htm");
+  EXPECT_EQ(HeadingLook(), page) << "the missing page";
 }
 
 TEST_F(HelpViewerTest, TheApplicationOpensTheListedPageOfAHelpContext) {

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -14,6 +16,9 @@ namespace {
 // The viewer's own pages: the keyword index and the page for a missing file.
 const QString OwnScheme = "quantrel-help";
 
+// The name of the index entry's anchor.
+QString EntryAnchor(std::size_t entry) { return "k" + QString::number(entry); }
+
 // Each showing gets an address of its own, so that the browser loads the
 // list afresh and Back returns to the earlier one. The first entry shows
 // from the top of the page, heading and all.
@@ -22,7 +27,7 @@ QUrl IndexUrl(std::size_t nearest, int showing) {
   url.setScheme(OwnScheme);
   url.setPath("index");
   url.setQuery("showing=" + QString::number(showing));
-  if (nearest > 0) url.setFragment("k" + QString::number(nearest));
+  if (nearest > 0) url.setFragment(EntryAnchor(nearest));
   return url;
 }
 
@@ -47,24 +52,31 @@ QUrl FileUrl(const std::string& address) {
 
 bool IsOutside(const QUrl& url) { return !url.isLocalFile() && url.scheme() != OwnScheme && !url.scheme().isEmpty(); }
 
+// The viewer's own pages look like the help's: its stylesheet, which lies
+// beside the pages, and the title as the heading.
+QString OwnPageHtml(const QString& title, const QString& body) {
+  const QString styleSheet = FileUrl(HelpFolder() + "help.css").toString().toHtmlEscaped();
+  return "<html><head><title>" + title + "</title><link rel=\"stylesheet\" type=\"text/css\" href=\"" + styleSheet +
+         "\"></head><body><h1>" + title + "</h1>" + body + "</body></html>";
+}
+
 // Each entry is a block of its own, its name set before the block so that
 // the browser gives the name to the block: set inside, it would split the
 // link's first character off, and Tab would then select only that
 // character. An entry's page is an address as ShowPage takes it, anchor
 // and all.
 QString IndexHtml(const std::vector<THelpKeyword>& keywords) {
-  QString html = "<html><head><title>Index</title></head><body><h2>Index</h2>";
+  QString entries;
   for (std::size_t i = 0; i < keywords.size(); ++i)
-    html += QString("<a name=\"k%1\"></a><div><a href=\"%2\">%3</a></div>")
-                .arg(i)
-                .arg(FileUrl(HelpFolder() + keywords[i].Page).toString().toHtmlEscaped(),
-                     QString::fromStdString(keywords[i].Keyword).toHtmlEscaped());
-  return html + "</body></html>";
+    entries += QString("<a name=\"%1\"></a><div><a href=\"%2\">%3</a></div>")
+                   .arg(EntryAnchor(i))
+                   .arg(FileUrl(HelpFolder() + keywords[i].Page).toString().toHtmlEscaped(),
+                        QString::fromStdString(keywords[i].Keyword).toHtmlEscaped());
+  return OwnPageHtml("Index", entries);
 }
 
 QString MissingHtml(const QString& fileName) {
-  return "<html><head><title>Page not found</title></head><body><h2>Page not found</h2><p>The help file \"" +
-         fileName.toHtmlEscaped() + "\" was not found.</p></body></html>";
+  return OwnPageHtml("Page not found", "<p>The help file \"" + fileName.toHtmlEscaped() + "\" was not found.</p>");
 }
 
 // Serves the viewer's own pages; files come as the browser loads them.
@@ -112,9 +124,13 @@ public:
     activateWindow();
   }
 
+  // The entry shown first is selected as Tab selects a link, and the
+  // browser has the keys: Return opens that entry, Tab goes on from it.
   void ShowIndex(const std::vector<THelpKeyword>& keywords, std::size_t nearest) {
     browser_->Keywords = keywords;
     Open(IndexUrl(nearest, ++indexShowings_));
+    SelectEntry(nearest);
+    browser_->setFocus();
   }
 
   void Home() { Open(FileUrl(HelpDefaultPage())); }
@@ -136,6 +152,18 @@ public:
   }
 
 private:
+  // The entry's anchor names its block, which holds only the entry's link.
+  void SelectEntry(std::size_t entry) {
+    const QString anchor = EntryAnchor(entry);
+    for (QTextBlock block = browser_->document()->begin(); block.isValid(); block = block.next())
+      if (block.charFormat().anchorNames().contains(anchor)) {
+        QTextCursor link(block);
+        link.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        browser_->setTextCursor(link);
+        return;
+      }
+  }
+
   template <class Action>
   void AddButton(QHBoxLayout& row, const char* text, Action action) {
     auto* button = new QPushButton(text);
