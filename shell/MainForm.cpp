@@ -135,6 +135,9 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
   ScrPanel->SetAlign(alClient);
   CreateLines();
   CreateConsole();
+  // Keys typed into the window go to the command line from the start, and
+  // again whenever the window is activated.
+  SetActiveControl(CommandLine);
   EditPanel->OnResize = [this](TObject*) { EditPanelResize(); };
   ScrPanel->OnResize = [this](TObject*) { ScrPanelResize(); };
   ApplyEditColors();

@@ -249,6 +249,17 @@ TEST_F(MainFormTest, TheFullViewShowsTheToolBarAndTheCreamCommandLine) {
 // A press on the console, on a line or below the lines, or on the result
 // line leaves the keyboard with the command line; the selection the press
 // made stays.
+// Shown and activated, the window gives its keys to the command line
+// without a click first.
+TEST_F(MainFormTest, TheCommandLineHasTheKeysFromTheStart) {
+  Make();
+  form->Show();
+  ProcessEverything();
+  EXPECT_EQ(GetFocus(), form->CommandLine->Handle());
+  Enter("6*7");
+  EXPECT_EQ(LastLine(), (TShownLine{"42", lkResult}));
+}
+
 TEST_F(MainFormTest, APressOnTheConsoleOrTheResultLineGivesTheKeysBackToTheCommandLine) {
   Start();
   Enter("1+1");
