@@ -381,4 +381,24 @@ TEST_F(ProcTest, SetOperationsKeepTheirKind) {
   });
 }
 
+// A parameter of a generic kind stands for its argument, as a var parameter
+// stands for its variable; a value parameter stays read-only.
+TEST_F(ProcTest, GenericParametersStandForTheirArguments) {
+  ExpectOutputs({
+      {"function F(a : AnyArray) : Integer; begin Write(a); Result := Length(a) end; "
+       "var n : Integer; begin n := F({1, 2, 3}); Write(n); n := F('ab'); Write(n) end.",
+       {"{1, 2, 3}", "3", "ab", "2"}},
+      {"procedure P(i : AnyInteger; x : AnyReal; e : AnyEnum); begin Write(i, ' ', x, ' ', e) end; "
+       "begin P(7, 2.5, mbNo) end.",
+       {"7 2.5 mbNo"}},
+      {"type R = record x : Integer end; procedure P(a : AnyRecord); begin Show(a) end; "
+       "var r : R; begin r.x := 4; P(r) end.",
+       {"record", "x = 4"}},
+  });
+  ExpectErrors({
+      {"procedure P(a : AnyArray); begin SetLength(a, 0) end; begin P({1}) end.",
+       "Parameter 1 must be a variable in \"_Untitled_n\" at [1:34] "},
+  });
+}
+
 }  // namespace
