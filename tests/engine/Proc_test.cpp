@@ -401,4 +401,18 @@ TEST_F(ProcTest, GenericParametersStandForTheirArguments) {
   });
 }
 
+// An AnyEnum parameter compares with the members of whatever enumeration it
+// is given; a member of another enumeration is never equal, whatever its
+// ordinal (mbLeft and mbAbort are both the first).
+TEST_F(ProcTest, AnEnumerationParameterComparesByMember) {
+  ExpectOutputs({
+      {"procedure P(var a : AnyEnum); begin Write(a = mbOK, ' ', a <> mbOK) end; "
+       "var b : TMsgButton; begin b := mbOK; P(b); b := mbNo; P(b) end.",
+       {"True False", "False True"}},
+      {"procedure P(a : AnyEnum); begin Write(a = mbAbort, ' ', a <> mbAbort, ' ', a = a) end; "
+       "var m : TMouseButton; begin P(mbAbort); P(m) end.",
+       {"True False True", "False True True"}},
+  });
+}
+
 }  // namespace
