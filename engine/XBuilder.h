@@ -281,6 +281,25 @@ private:
     TRunEnd end_;
   };
 
+  // The Workspace variables one console line makes for the names it
+  // assigns first (CompileNewWorkspaceVariable). A line that fails, by an
+  // error or a fault, leaves none of them behind: they go when the scope
+  // ends, unless the line succeeded and said Keep.
+  class TNewVariables {
+  public:
+    explicit TNewVariables(TXBuilder& builder) : builder_(builder) { builder_.newVariables_ = this; }
+    ~TNewVariables();
+    TNewVariables(const TNewVariables&) = delete;
+    TNewVariables& operator=(const TNewVariables&) = delete;
+
+    void Add(TVar* var) { made_.push_back(var); }
+    void Keep() { made_.clear(); }
+
+  private:
+    TXBuilder& builder_;
+    std::vector<TVar*> made_;
+  };
+
   // One level of nested statements, factors, vector braces, types or
   // routines for the length of its compilation. The compiler, the checks,
   // the evaluation of its trees and the values of its kinds (listing,
@@ -362,6 +381,8 @@ private:
   TLibUses* treeUses_ = nullptr;
   // The variables compiled code refers to.
   mutable TVarHolds varHolds_;
+  // The new variables of the console line being evaluated, nil otherwise.
+  TNewVariables* newVariables_ = nullptr;
   // The levels of statements and factors being compiled (TNestingScope).
   int nesting_ = 0;
 
