@@ -499,7 +499,7 @@ std::unique_ptr<TExpression> TXBuilder::CompileAssign(std::unique_ptr<TExpressio
   // A library's converter takes precedence over assigning the value as it is.
   TFunc* converter = convs_.Find(targetKind, valueKind);
   if (!converter && !IsAssignable(targetKind, valueKind)) {
-    ReportAt("Cannot assign " + valueKind->GetText(true) + " to " + targetKind->GetText(true), at);
+    ReportAt(CannotAssignText(valueKind, targetKind), at);
     return nullptr;
   }
   if (converter) NoteUse(converter->Lib());

@@ -415,4 +415,27 @@ TEST_F(ProcTest, AnEnumerationParameterComparesByMember) {
   });
 }
 
+// A var parameter of a generic kind may be bound to a variable of any kind
+// it covers, so an assignment to it checks that variable's kind when it
+// runs: a value the variable does not take is an error line and leaves it
+// as it was.
+TEST_F(ProcTest, AnAssignmentToAGenericParameterChecksItsVariable) {
+  ExpectOutputs({
+      {"procedure P(var a, b : AnyArray); begin a := b end; var v : Vector; s : String; "
+       "begin s := 'abc'; P(v, s); Write(v); v := {2}; P(s, v); Write(s); P(v, v); Write(v) end.",
+       {"Cannot assign String to Vector in \"_Untitled_n\" at [1:41] ", "{}",
+        "Cannot assign Vector to String in \"_Untitled_n\" at [1:41] ", "abc", "{2}"}},
+      {"procedure P(var a : AnyEnum); begin a := mbNo end; var m : TMouseButton; b : TMsgButton; "
+       "begin m := mbRight; P(m); P(b); Write(m, ' ', b) end.",
+       {"Cannot assign TMsgButton to TMouseButton in \"_Untitled_n\" at [1:37] ", "mbRight mbNo"}},
+      {"type R = record x : Integer end; Q = record y : Real end; "
+       "procedure P(var a, b : AnyRecord); begin a := b end; var r, t : R; q : Q; "
+       "begin t.x := 5; P(r, q); P(r, t); Write(r) end.",
+       {"Cannot assign Q to R in \"_Untitled_n\" at [1:100] ", "(x:5)"}},
+      {"type S = set of TMouseButton; procedure P(var a : AnySet); begin a := [mbOK] end; var m : S; "
+       "begin m := [mbLeft]; P(m); Write(m) end.",
+       {"Cannot assign Set of TMsgButton to S in \"_Untitled_n\" at [1:66] ", "[ mbLeft ]"}},
+  });
+}
+
 }  // namespace
