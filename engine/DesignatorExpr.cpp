@@ -160,8 +160,19 @@ bool TAssignExpr::Check() {
   TKind* sourceKind = source_->ResultKind();
   if (!targetKind || !sourceKind) return false;
   if (!converter_ && !IsAssignable(targetKind, sourceKind)) return false;
+  targetVaries_ = targetKind->Code() == kcAny || targetKind == AnyKind(kcSet);
   appendTail_ = SelfAppendTail();
   return true;
+}
+
+std::string CannotAssignText(const TKind* source, const TKind* target) {
+  return "Cannot assign " + source->GetText(true) + " to " + target->GetText(true);
+}
+
+bool TAssignExpr::TargetTakes(const TVar& target, const TVar& source) const {
+  if (!targetVaries_ || IsAssignable(target.Kind(), source.Kind())) return true;
+  ReportError(CannotAssignText(source.Kind(), target.Kind()), Pos(), Lib());
+  return false;
 }
 
 TExpression* TAssignExpr::SelfAppendTail() const {
@@ -204,6 +215,7 @@ bool TAssignExpr::AssignSource(TEvalMode mode, TVar& target) {
     if (!converter_->CallDirect(args, NoPosition)) return false;
     source = converter_->ResultVariable();
   }
+  if (!TargetTakes(target, *source)) return false;
   // A host property refuses a value it cannot hold with a fault.
   bool taken = false;
   return ReportingFaults([&] { taken = target.Assign(*source, false); }) && taken;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/Expression.h"
 #include "engine/TypedEval.h"
@@ -87,15 +88,22 @@ public:
 private:
   TExpression* SelfAppendTail() const;
   bool AssignSource(TEvalMode mode, TVar& target);
+  bool TargetTakes(const TVar& target, const TVar& source) const;
 
   std::unique_ptr<TExpression> target_;
   std::unique_ptr<TExpression> source_;
   TFunc* converter_ = nullptr;
+  // The target is of a generic kind (a var parameter bound to a variable
+  // of any kind it covers), so the compiler could not tell whether that
+  // variable takes the value: each assignment checks.
+  bool targetVaries_ = false;
   // x of s := s + x on a String variable, which appends x in place; nil otherwise.
   TExpression* appendTail_ = nullptr;
   TLoweredForm lowered_;
 };
 
+// "Cannot assign <source> to <target>", the kinds named.
+std::string CannotAssignText(const TKind* source, const TKind* target);
 // Whether a node is a designator that a script may assign to.
 bool IsReadOnlyDesignator(const TExpression& expr);
 // A designator of a variable of a table, without selectors.

@@ -22,7 +22,7 @@ TExpression* AppendExpression(TExpression& head, std::unique_ptr<TExpression> ex
 TVarExpr::TVarExpr(TSourcePos pos, TVar* var, TLib* lib) : TExpression(pos, ecVariable, lib) {
   QASSERT(var, "A7BE4E82");
   SetVar(var);
-  ref_ = dynamic_cast<TRefVar*>(var);
+  bound_ = dynamic_cast<TBoundVar*>(var);
 }
 
 void TVarExpr::Designate(TVar* var) {
@@ -39,7 +39,7 @@ void TVarExpr::ClearDesignated() {
 
 TKind* TVarExpr::ResultKind() const { return Var() ? Var()->Kind() : nullptr; }
 
-TVar* TVarExpr::ResultVar() const { return ref_ ? ref_->Target() : Var(); }
+TVar* TVarExpr::ResultVar() const { return bound_ ? bound_->Target() : Var(); }
 
 bool TVarExpr::IsReadOnly() const { return Var() && Var()->IsConstant(); }
 

@@ -25,7 +25,7 @@
 
 class TKind;
 class TOperator;
-class TRefVar;
+class TBoundVar;
 class TVar;
 class TVarBlock;
 
@@ -95,7 +95,8 @@ public:
 
   bool Compute(TEvalMode mode) override { return mode == TEvalMode::Run || IsReadOnly(); }
   TKind* ResultKind() const override;
-  // A by-reference view gives the variable it is bound to.
+  // A bound view (a by-reference or generic parameter, a with record) gives
+  // the variable it is bound to.
   TVar* ResultVar() const override;
   // The designated variable may not be assigned by a script.
   virtual bool IsReadOnly() const;
@@ -117,7 +118,7 @@ protected:
 private:
   TVar* var_ = nullptr;
   TVarBlock* block_ = nullptr;  // the block of var_, held
-  TRefVar* ref_ = nullptr;      // var_ when it is a by-reference view
+  TBoundVar* bound_ = nullptr;  // var_ when it is a bound view
 };
 
 // A designator over a variable of its own: a constant, or the array a

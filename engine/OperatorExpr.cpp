@@ -32,9 +32,23 @@ bool TRelationExpr::Check() {
     if (!SameKind(operand->Op()->ResultKind(), BaseKind(kcBoolean))) return false;
   }
   if (temps_.empty())
-    for (TExpression* operand = first_.get(); operand; operand = operand->Next())
-      temps_.push_back(MakeTemporary(operand->ResultKind(), false, Lib()));
+    for (TExpression* operand = first_.get(); operand; operand = operand->Next()) {
+      const bool generic = operand->ResultKind()->Code() == kcAny;
+      generic_.push_back(generic);
+      temps_.push_back(generic ? nullptr : MakeTemporary(operand->ResultKind(), false, Lib()));
+    }
   return true;
+}
+
+// Copies value into operand i's temporary. No variable holds a value of a
+// generic kind, so a generic operand's temporary is of the kind its value
+// has, made again only when an evaluation brings a value of another kind.
+TVar* TRelationExpr::Hold(std::size_t i, const TVar& value) {
+  QASSERT(i < temps_.size(), "A3B95EE7");
+  std::unique_ptr<TVar>& temp = temps_[i];
+  if (generic_[i] && (!temp || temp->Kind() != value.Kind())) temp = MakeTemporary(value.Kind(), false, Lib());
+  temp->Assign(value, false);
+  return temp.get();
 }
 
 bool TRelationExpr::Compute(TEvalMode mode) {
@@ -42,16 +56,16 @@ bool TRelationExpr::Compute(TEvalMode mode) {
   if (bool ok; mode == TEvalMode::Run && lowered_.Run(*this, ok)) return ok;
   QASSERT(!temps_.empty(), "A3B95EE6");
   if (!first_->Compute(mode)) return false;
-  temps_[0]->Assign(*first_->ResultVar(), false);
+  TVar* left = Hold(0, *first_->ResultVar());
   bool all = true;
   std::size_t i = 1;
   for (TExpression* operand = first_->Next(); operand; operand = operand->Next(), ++i) {
-    QASSERT(i < temps_.size(), "A3B95EE7");
     if (!operand->Compute(mode)) return false;
-    temps_[i]->Assign(*operand->ResultVar(), false);
+    TVar* right = Hold(i, *operand->ResultVar());
     TOperator* op = operand->Op();
-    if (!op->Apply(temps_[i - 1].get(), temps_[i].get())) return false;
+    if (!op->Apply(left, right)) return false;
     all = BooleanOf(op->ResultVar()) && all;
+    left = right;
   }
   static_cast<TBaseVar&>(*result_).SetValue(TValue::Boolean(all));
   return true;

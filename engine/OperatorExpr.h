@@ -30,10 +30,15 @@ public:
   bool Check() override;
 
 private:
+  TVar* Hold(std::size_t i, const TVar& value);
+
   std::unique_ptr<TExpression> first_;
   TExpression* last_;  // of first_'s chain, so that a long chain is built in linear time
   std::unique_ptr<TVar> result_;
-  std::vector<std::unique_ptr<TVar>> temps_;  // one per operand, made by Check
+  // One per operand, made by Check; nil for an operand of a generic kind
+  // until it has a value (see Hold).
+  std::vector<std::unique_ptr<TVar>> temps_;
+  std::vector<bool> generic_;  // per operand: its kind is generic
   TLoweredForm lowered_;
 };
 

@@ -93,9 +93,14 @@ void BooleanBody(TVar* left, TVar* right, TVar* result) {
   Store(result, TValue::Boolean(Op(ValueOf(left).AsBool(), ValueOf(right).AsBool())));
 }
 
+// Members of different enumerations are never equal. The compiler refuses
+// comparing them, except where an operand of the generic kind AnyEnum
+// leaves the enumeration to the value it has.
 template <auto Op>
-void OrdinalRelation(TVar* left, TVar* right, TVar* result) {
-  Store(result, TValue::Boolean(Op(IntegerOperand(ValueOf(left)), IntegerOperand(ValueOf(right)))));
+void MemberRelation(TVar* left, TVar* right, TVar* result) {
+  const bool equal =
+      SameKind(left->Kind(), right->Kind()) && IntegerOperand(ValueOf(left)) == IntegerOperand(ValueOf(right));
+  Store(result, TValue::Boolean(Op(equal, true)));
 }
 
 template <auto Op>
@@ -173,11 +178,11 @@ TNEqu_BB::TNEqu_BB()
     : TBuiltInBinOp(tkNotEqual, KindOf(kcBoolean), KindOf(kcBoolean), KindOf(kcBoolean),
                     BooleanBody<std::not_equal_to<>{}>) {}
 TEqu_EE::TEqu_EE()
-    : TBuiltInBinOp(tkEqual, KindOf(kcEnum), KindOf(kcEnum), KindOf(kcBoolean), OrdinalRelation<std::equal_to<>{}>,
+    : TBuiltInBinOp(tkEqual, KindOf(kcEnum), KindOf(kcEnum), KindOf(kcBoolean), MemberRelation<std::equal_to<>{}>,
                     KindsAssignable) {}
 TNEqu_EE::TNEqu_EE()
     : TBuiltInBinOp(tkNotEqual, KindOf(kcEnum), KindOf(kcEnum), KindOf(kcBoolean),
-                    OrdinalRelation<std::not_equal_to<>{}>, KindsAssignable) {}
+                    MemberRelation<std::not_equal_to<>{}>, KindsAssignable) {}
 TEqu_MM::TEqu_MM()
     : TBuiltInBinOp(tkEqual, KindOf(kcSet), KindOf(kcSet), KindOf(kcBoolean), MaskRelation<std::equal_to<>{}>,
                     KindsAssignable) {}

@@ -174,9 +174,11 @@ void TXBuilder::Evaluate(const std::string& text, bool multiLine, bool show, std
   TValue error;
   ClearValue(kcError, error);
   value = VariantOf(error);
+  TNewVariables made(*this);  // made before the tree, which goes first
   if (!Next()) return;
   std::unique_ptr<TExpression> tree = CompileWholeExpression();
   if (!tree || !tree->Evaluate()) return;
+  made.Keep();
   TVar* result = tree->ResultVar();
   if (result) {
     try {
@@ -194,6 +196,11 @@ void TXBuilder::Evaluate(const std::string& text, bool multiLine, bool show, std
     value = VariantOf(NoneValue);
   }
   NotifyDataClients(dcVariables);
+}
+
+TXBuilder::TNewVariables::~TNewVariables() {
+  builder_.newVariables_ = nullptr;
+  for (TVar* var : made_) builder_.vars_.DeleteNode(var);
 }
 
 std::unique_ptr<TExpression> TXBuilder::ParseExpression(const std::string& text) {

@@ -199,12 +199,21 @@ public:
   // dynamic) or a routine header; named when name is not empty.
   // Enumerations "( a, b )", only as named types.
   TKind* CompileType(const std::string& name);
+  // The unnamed type of what holds a value: a variable, a field, an
+  // element, a function's result (see CheckValueKind).
+  TKind* CompileValueType();
   TEnumKind* CompileEnumeration(const std::string& name);
+  // Where a routine header stands, which decides what it may hold.
+  enum class THeaderUse : std::uint8_t {
+    Declaration,  // a routine or operator of script text, with its name and ";"
+    Type,         // a procedural type of script text
+    Signature,    // a library's header text, whose result may be generic (nil's)
+    Client,       // a host routine, with its name, scalar types only
+  };
   // A routine header "function ( groups ) : type", "procedure ( groups )",
   // "function : type" or "operator symbol ( groups ) : type", registered in
-  // the innermost type table. named: a declaration, with its name and ";";
-  // clientOnly: a host routine, with its name, scalar types only.
-  TFuncKind* CompileHeader(const std::string& kindName, std::string& name, bool named, bool clientOnly);
+  // the innermost type table.
+  TFuncKind* CompileHeader(const std::string& kindName, std::string& name, THeaderUse use);
   // The value of a constant (isConst) or the initial value of a variable,
   // in a new variable of kind named name; with no kind, the kind of the
   // value. Nil after an error.
@@ -270,6 +279,25 @@ private:
   private:
     TXBuilder& builder_;
     TRunEnd end_;
+  };
+
+  // The Workspace variables one console line makes for the names it
+  // assigns first (CompileNewWorkspaceVariable). A line that fails, by an
+  // error or a fault, leaves none of them behind: they go when the scope
+  // ends, unless the line succeeded and said Keep.
+  class TNewVariables {
+  public:
+    explicit TNewVariables(TXBuilder& builder) : builder_(builder) { builder_.newVariables_ = this; }
+    ~TNewVariables();
+    TNewVariables(const TNewVariables&) = delete;
+    TNewVariables& operator=(const TNewVariables&) = delete;
+
+    void Add(TVar* var) { made_.push_back(var); }
+    void Keep() { made_.clear(); }
+
+  private:
+    TXBuilder& builder_;
+    std::vector<TVar*> made_;
   };
 
   // One level of nested statements, factors, vector braces, types or
@@ -353,6 +381,8 @@ private:
   TLibUses* treeUses_ = nullptr;
   // The variables compiled code refers to.
   mutable TVarHolds varHolds_;
+  // The new variables of the console line being evaluated, nil otherwise.
+  TNewVariables* newVariables_ = nullptr;
   // The levels of statements and factors being compiled (TNestingScope).
   int nesting_ = 0;
 
@@ -440,6 +470,9 @@ private:
 
   // Type helpers.
   TEnumKind* FindEnumMemberInScopes(const std::string& name) const;
+  // False, after the report at at, for a generic kind: it holds no value,
+  // and only stands for the argument a parameter is bound to.
+  bool CheckValueKind(const TKind* kind, TSourcePos at);
   // Registers in the innermost type table; an identical kind there is reused.
   TKind* RegisterKind(std::unique_ptr<TKind> kind);
   // The library of a kind made now: CurLib, or Workspace for the kinds of

@@ -143,7 +143,7 @@ bool TXBuilder::CompileVarSection(bool global) {
     }
     if (!Expect(tcSymbol, tkColon)) return false;
     TSourcePos typeAt = TokenPos();
-    TKind* kind = CompileType(std::string());
+    TKind* kind = CompileValueType();
     if (!kind) return false;
     if (!VarStorageCanExist(kind, names.size())) {
       ReportAt("Not enough memory", typeAt);

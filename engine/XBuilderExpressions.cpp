@@ -308,14 +308,18 @@ TRefVar* TXBuilder::FindWithScope(const std::string& name) const {
 }
 
 // name := value for a name nothing declares: the value's kind makes a new
-// Workspace variable at once, before anything runs.
+// Workspace variable at once, before anything runs; a console line that
+// then fails takes it away again (TNewVariables).
 std::unique_ptr<TExpression> TXBuilder::CompileNewWorkspaceVariable(const std::string& name, TSourcePos at) {
   if (!Next()) return nullptr;
   std::unique_ptr<TExpression> value = CompileExpression();
   if (!value || !value->ResultKind()) return nullptr;
   // The value may have made the variable itself, as in x := x := 1.
   TVar* var = vars_.Find(name);
-  if (!var) var = vars_.Add(MakeVar(name, value->ResultKind(), false, NoneValue, Workspace()));
+  if (!var) {
+    var = vars_.Add(MakeVar(name, value->ResultKind(), false, NoneValue, Workspace()));
+    if (newVariables_) newVariables_->Add(var);
+  }
   return Checked(std::make_unique<TAssignExpr>(std::make_unique<TVarExpr>(at, var, CurLib), std::move(value), CurLib));
 }
 
@@ -495,7 +499,7 @@ std::unique_ptr<TExpression> TXBuilder::CompileAssign(std::unique_ptr<TExpressio
   // A library's converter takes precedence over assigning the value as it is.
   TFunc* converter = convs_.Find(targetKind, valueKind);
   if (!converter && !IsAssignable(targetKind, valueKind)) {
-    ReportAt("Cannot assign " + valueKind->GetText(true) + " to " + targetKind->GetText(true), at);
+    ReportAt(CannotAssignText(valueKind, targetKind), at);
     return nullptr;
   }
   if (converter) NoteUse(converter->Lib());

@@ -130,7 +130,7 @@ bool TXBuilder::CompileRoutine() {
   if (nesting.TooDeep()) return false;
   TSourcePos at = TokenPos();
   std::string name;
-  TFuncKind* signature = CompileHeader(std::string(), name, true, false);
+  TFuncKind* signature = CompileHeader(std::string(), name, THeaderUse::Declaration);
   if (!signature) return false;
   TRoutineDirective directive;
   if (!CompileDirective(*signature, directive)) return false;
@@ -194,7 +194,7 @@ bool TXBuilder::CompileRoutineBody(TProc& proc) {
 bool TXBuilder::CompileOperator() {
   TSourcePos at = TokenPos();
   std::string symbol;
-  TFuncKind* signature = CompileHeader(std::string(), symbol, true, false);
+  TFuncKind* signature = CompileHeader(std::string(), symbol, THeaderUse::Declaration);
   if (!signature) return false;
   const int operands = signature->ArgCount();
   std::uint8_t code = Lex.DefineOperator(symbol, operands == 1, CurLib, at);

@@ -34,9 +34,12 @@ struct TXBuilder::THeaderRules {
   bool VarParameters;  // operators and host routines take their operands by value
   bool ScalarsOnly;    // host routines exchange scalar values only
   bool HasResult;      // a function or an operator, whose locals hold Result
+  bool ValueResult;    // the result holds a value of its own: no generic kind
 };
 
-TFuncKind* TXBuilder::CompileHeader(const std::string& kindName, std::string& name, bool named, bool clientOnly) {
+TFuncKind* TXBuilder::CompileHeader(const std::string& kindName, std::string& name, THeaderUse use) {
+  const bool named = use == THeaderUse::Declaration;
+  const bool clientOnly = use == THeaderUse::Client;
   bool isOperator = Match(tcIdentifier, tkOperator);
   bool isProcedure = Match(tcIdentifier, tkProcedure);
   if (isOperator ? !Next() : !Expect(tcIdentifier, isProcedure ? tkProcedure : tkFunction)) return nullptr;
@@ -44,13 +47,14 @@ TFuncKind* TXBuilder::CompileHeader(const std::string& kindName, std::string& na
     bool read = isOperator ? ReadOperatorSymbol(name) : ReadNewName(name);
     if (!read) return nullptr;
   }
-  const THeaderRules rules{!isOperator && !clientOnly, clientOnly, !isProcedure};
+  const THeaderRules rules{!isOperator && !clientOnly, clientOnly, !isProcedure, use != THeaderUse::Signature};
   auto signature = std::make_unique<TFuncKind>(kindName, CurLib);
   if (Match(tcSymbol, tkLeftParen) && !CompileParameters(*signature, rules)) return nullptr;
   if (rules.HasResult) {
     if (!Expect(tcSymbol, tkColon)) return nullptr;
+    TSourcePos at = TokenPos();
     TKind* result = CompileParameterType(rules);
-    if (!result) return nullptr;
+    if (!result || (rules.ValueResult && !CheckValueKind(result, at))) return nullptr;
     signature->SetResult(result);
   }
   if (named && !Expect(tcSymbol, tkSemicolon)) return nullptr;
@@ -153,14 +157,14 @@ TFuncKind* TXBuilder::ParseSignature(const std::string& signature, const std::st
   TInputBinding input(*this, signature, -1);
   std::string unnamed;
   if (!Next()) return nullptr;
-  return CompileHeader(typeName, unnamed, false, false);
+  return CompileHeader(typeName, unnamed, THeaderUse::Signature);
 }
 
 TFuncKind* TXBuilder::ParseClientSignature(const std::string& header, std::string& name) {
   if (header.empty()) return nullptr;
   TInputBinding input(*this, header, -1);
   if (!Next()) return nullptr;
-  return CompileHeader(std::string(), name, false, true);
+  return CompileHeader(std::string(), name, THeaderUse::Client);
 }
 
 TEnumKind* TXBuilder::RegisterEnumeration(const std::string& name, std::span<const char* const> members) {

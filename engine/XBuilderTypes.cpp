@@ -40,7 +40,7 @@ TKind* TXBuilder::CompileType(const std::string& name) {
       case tkFunction:
       case tkProcedure: {
         std::string unnamed;
-        return CompileHeader(name, unnamed, false, false);
+        return CompileHeader(name, unnamed, THeaderUse::Type);
       }
       default:
         break;
@@ -61,6 +61,18 @@ TKind* TXBuilder::CompileType(const std::string& name) {
     QASSERT(added, "0E5E8D82");
   }
   return kind;
+}
+
+TKind* TXBuilder::CompileValueType() {
+  TSourcePos at = TokenPos();
+  TKind* kind = CompileType(std::string());
+  return kind && CheckValueKind(kind, at) ? kind : nullptr;
+}
+
+bool TXBuilder::CheckValueKind(const TKind* kind, TSourcePos at) {
+  if (kind->Code() != kcAny) return true;
+  ReportAt("Generic type \"" + kind->GetText(true) + "\" is allowed for parameters only", at);
+  return false;
 }
 
 TKind* TXBuilder::FindKindInScopes(const std::string& name) const {
@@ -123,7 +135,7 @@ TKind* TXBuilder::CompileRecordType(const std::string& name) {
       if (!Next()) return nullptr;
     }
     if (!Expect(tcSymbol, tkColon)) return nullptr;
-    TKind* kind = CompileType(std::string());
+    TKind* kind = CompileValueType();
     if (!kind) return nullptr;
     for (auto& [field, at] : fields) {
       if (!record->AddField(kind, field, false, -1)) {
@@ -143,7 +155,7 @@ TKind* TXBuilder::CompileArrayType(const std::string& name) {
   if (!Next()) return nullptr;
   if (Match(tcSymbol, tkLeftBracket)) return Next() ? CompileBoundedArray(name) : nullptr;
   if (!Expect(tcIdentifier, tkOf)) return nullptr;
-  TKind* elem = CompileType(std::string());
+  TKind* elem = CompileValueType();
   return elem ? RegisterKind(std::make_unique<TArrKind>(elem, name, CurLib, 1, 0)) : nullptr;
 }
 
@@ -170,7 +182,7 @@ TKind* TXBuilder::CompileBoundedArray(const std::string& name) {
   if (Match(tcSymbol, tkComma)) {
     elem = Next() ? CompileBoundedArray(std::string()) : nullptr;
   } else if (Expect(tcSymbol, tkRightBracket) && Expect(tcIdentifier, tkOf)) {
-    elem = CompileType(std::string());
+    elem = CompileValueType();
   }
   if (!elem) return nullptr;
   return RegisterKind(std::make_unique<TArrKind>(elem, name, CurLib, static_cast<std::int32_t>(low.AsInt()),

@@ -83,9 +83,16 @@ bool RowScales(const TWorkView& a, std::int32_t n, std::vector<long double>& sca
 // magnitude (a later row wins a tie). Each column is worked in a contiguous
 // copy; the operations and their order are those of the textbook loops.
 // Stops at the first pivot of magnitude Tiny or less.
+//
+// The values are checked as all real arithmetic is, each once it is made,
+// so that no infinity or NaN can steer the pivot search. A matrix with an
+// infinite element throws EInvalidOp: that element's row has the scale
+// 1/INF = 0, and the search meets 0 * INF. So does a NaN, and a finite
+// matrix whose elimination leaves the range of Real throws EOverflow.
 TLUOutcome LUDecompose(TLUFactors& lu) {
   const std::int32_t n = lu.A.GetRows();
   const TWorkView a(lu.A);
+  if (!AllFinite(lu.A.Data(), ElementCount(lu.A))) throw EInvalidOp();
   std::vector<long double> scale(n);
   if (!RowScales(a, n, scale)) return TLUOutcome::ZeroRow;
   lu.Index.assign(n, 0);
@@ -95,10 +102,10 @@ TLUOutcome LUDecompose(TLUFactors& lu) {
   for (std::int32_t j = 0; j < n; ++j) {
     CheckAbort();
     for (std::int32_t i = 0; i < n; ++i) column[i] = a(i, j);
-    for (std::int32_t i = 0; i < j; ++i) column[i] = Eliminated(column[i], a.Row(i), column, i);
+    for (std::int32_t i = 0; i < j; ++i) column[i] = CheckReal(Eliminated(column[i], a.Row(i), column, i), true);
     long double big = 0;
     for (std::int32_t i = j; i < n; ++i) {
-      column[i] = Eliminated(column[i], a.Row(i), column, j);
+      column[i] = CheckReal(Eliminated(column[i], a.Row(i), column, j), true);
       const long double scaled = scale[i] * std::fabs(column[i]);
       if (scaled >= big) {
         big = scaled;
@@ -114,7 +121,7 @@ TLUOutcome LUDecompose(TLUFactors& lu) {
     lu.Index[j] = imax;
     if (std::fabs(a(j, j)) <= Tiny) return TLUOutcome::ZeroPivot;
     const long double reciprocal = 1 / a(j, j);
-    for (std::int32_t i = j + 1; i < n; ++i) a(i, j) *= reciprocal;
+    for (std::int32_t i = j + 1; i < n; ++i) a(i, j) = RealMul(a(i, j), reciprocal);
   }
   return TLUOutcome::Factored;
 }
@@ -217,7 +224,6 @@ bool TInverseVF::Run(TSourcePos pos) {
   TLUFactors lu;
   CopySquareArg(*this, 0, lu.A);
   const std::int32_t n = lu.A.GetRows();
-  const bool inputsFinite = AllFinite(lu.A.Data(), ElementCount(lu.A));
   TNMatrix inverse;
   SizeWorkMatrix(inverse, n, n);
   if (!Factored(LUDecompose(lu), pos)) return false;
@@ -230,7 +236,8 @@ bool TInverseVF::Run(TSourcePos pos) {
     LUBackSubstitute(lu, x.data());
     for (std::int32_t i = 0; i < n; ++i) result(i, j) = x[i];
   }
-  WriteMatrix(ArrResult(*this), inverse, inputsFinite);
+  // The decomposition took finite elements only.
+  WriteMatrix(ArrResult(*this), inverse, true);
   return true;
 }
 
@@ -243,7 +250,8 @@ bool TLinearSolveVF::Run(TSourcePos pos) {
   CopySquareArg(*this, 0, lu.A);
   std::vector<long double> x(a.Count());
   CopyVectorIn(ArrArg(*this, 1), x.data());
-  const bool inputsFinite = AllFinite(lu.A.Data(), ElementCount(lu.A)) && AllFinite(x.data(), x.size());
+  // The decomposition takes finite matrices only; the right side may be infinite.
+  const bool inputsFinite = AllFinite(x.data(), x.size());
   if (!Factored(LUDecompose(lu), pos)) return false;
   LUBackSubstitute(lu, x.data());
   WriteVector(ArrResult(*this), x.data(), a.Count(), inputsFinite);

@@ -381,4 +381,61 @@ TEST_F(ProcTest, SetOperationsKeepTheirKind) {
   });
 }
 
+// A parameter of a generic kind stands for its argument, as a var parameter
+// stands for its variable; a value parameter stays read-only.
+TEST_F(ProcTest, GenericParametersStandForTheirArguments) {
+  ExpectOutputs({
+      {"function F(a : AnyArray) : Integer; begin Write(a); Result := Length(a) end; "
+       "var n : Integer; begin n := F({1, 2, 3}); Write(n); n := F('ab'); Write(n) end.",
+       {"{1, 2, 3}", "3", "ab", "2"}},
+      {"procedure P(i : AnyInteger; x : AnyReal; e : AnyEnum); begin Write(i, ' ', x, ' ', e) end; "
+       "begin P(7, 2.5, mbNo) end.",
+       {"7 2.5 mbNo"}},
+      {"type R = record x : Integer end; procedure P(a : AnyRecord); begin Show(a) end; "
+       "var r : R; begin r.x := 4; P(r) end.",
+       {"record", "x = 4"}},
+  });
+  ExpectErrors({
+      {"procedure P(a : AnyArray); begin SetLength(a, 0) end; begin P({1}) end.",
+       "Parameter 1 must be a variable in \"_Untitled_n\" at [1:34] "},
+  });
+}
+
+// An AnyEnum parameter compares with the members of whatever enumeration it
+// is given; a member of another enumeration is never equal, whatever its
+// ordinal (mbLeft and mbAbort are both the first).
+TEST_F(ProcTest, AnEnumerationParameterComparesByMember) {
+  ExpectOutputs({
+      {"procedure P(var a : AnyEnum); begin Write(a = mbOK, ' ', a <> mbOK) end; "
+       "var b : TMsgButton; begin b := mbOK; P(b); b := mbNo; P(b) end.",
+       {"True False", "False True"}},
+      {"procedure P(a : AnyEnum); begin Write(a = mbAbort, ' ', a <> mbAbort, ' ', a = a) end; "
+       "var m : TMouseButton; begin P(mbAbort); P(m) end.",
+       {"True False True", "False True True"}},
+  });
+}
+
+// A var parameter of a generic kind may be bound to a variable of any kind
+// it covers, so an assignment to it checks that variable's kind when it
+// runs: a value the variable does not take is an error line and leaves it
+// as it was.
+TEST_F(ProcTest, AnAssignmentToAGenericParameterChecksItsVariable) {
+  ExpectOutputs({
+      {"procedure P(var a, b : AnyArray); begin a := b end; var v : Vector; s : String; "
+       "begin s := 'abc'; P(v, s); Write(v); v := {2}; P(s, v); Write(s); P(v, v); Write(v) end.",
+       {"Cannot assign String to Vector in \"_Untitled_n\" at [1:41] ", "{}",
+        "Cannot assign Vector to String in \"_Untitled_n\" at [1:41] ", "abc", "{2}"}},
+      {"procedure P(var a : AnyEnum); begin a := mbNo end; var m : TMouseButton; b : TMsgButton; "
+       "begin m := mbRight; P(m); P(b); Write(m, ' ', b) end.",
+       {"Cannot assign TMsgButton to TMouseButton in \"_Untitled_n\" at [1:37] ", "mbRight mbNo"}},
+      {"type R = record x : Integer end; Q = record y : Real end; "
+       "procedure P(var a, b : AnyRecord); begin a := b end; var r, t : R; q : Q; "
+       "begin t.x := 5; P(r, q); P(r, t); Write(r) end.",
+       {"Cannot assign Q to R in \"_Untitled_n\" at [1:100] ", "(x:5)"}},
+      {"type S = set of TMouseButton; procedure P(var a : AnySet); begin a := [mbOK] end; var m : S; "
+       "begin m := [mbLeft]; P(m); Write(m) end.",
+       {"Cannot assign Set of TMsgButton to S in \"_Untitled_n\" at [1:66] ", "[ mbLeft ]"}},
+  });
+}
+
 }  // namespace

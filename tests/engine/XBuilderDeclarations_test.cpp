@@ -198,6 +198,31 @@ TEST_F(XBuilderDeclarationsTest, TypeExpressionsAreRefusedWithTheirReason) {
   });
 }
 
+// A generic kind only stands for the argument bound to a parameter: what
+// holds a value of its own, reached through any alias, is refused.
+TEST_F(XBuilderDeclarationsTest, GenericKindsAreForParametersOnly) {
+  ExpectRefusals({
+      {"var x : AnyInteger; begin end.",
+       "Generic type \"AnyInteger\" is allowed for parameters only in \"_Untitled_n\" at [1:9] "},
+      {"type T = AnyReal; var x : T; begin end.",
+       "Generic type \"AnyReal\" is allowed for parameters only in \"_Untitled_n\" at [1:27] "},
+      {"procedure P; var e : AnyEnum; begin end; begin end.",
+       "Generic type \"AnyEnum\" is allowed for parameters only in \"_Untitled_n\" at [1:22] "},
+      {"type R = record x : AnyInteger end; begin end.",
+       "Generic type \"AnyInteger\" is allowed for parameters only in \"_Untitled_n\" at [1:21] "},
+      {"type T = array of AnyInteger; begin end.",
+       "Generic type \"AnyInteger\" is allowed for parameters only in \"_Untitled_n\" at [1:19] "},
+      {"type T = array [1..2] of AnyArray; begin end.",
+       "Generic type \"AnyArray\" is allowed for parameters only in \"_Untitled_n\" at [1:26] "},
+      {"function F : AnyRecord; begin end; begin end.",
+       "Generic type \"AnyRecord\" is allowed for parameters only in \"_Untitled_n\" at [1:14] "},
+      {"var f : function : AnyInteger; begin end.",
+       "Generic type \"AnyInteger\" is allowed for parameters only in \"_Untitled_n\" at [1:20] "},
+  });
+  Run("var s : AnySet; procedure P(a : AnyArray; var e : AnyEnum; f : AnyFunction); begin end; begin end.");
+  EXPECT_TRUE(Compiled);
+}
+
 TEST_F(XBuilderDeclarationsTest, SetsTakeAtMostThirtyTwoMembers) {
   std::string members;
   for (int i = 0; i < 33; ++i) members += (i ? ", m" : "m") + std::to_string(i);

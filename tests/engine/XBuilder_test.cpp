@@ -111,6 +111,24 @@ TEST_F(XBuilderTest, OptionZeroMakesWorkspaceVariablesAndAnsFollows) {
   EXPECT_EQ(Result("c"), "4");
 }
 
+// The variable is made when the line compiles; a line that then fails, by
+// an error line or by a fault, takes it away again. A variable that was
+// there keeps its value.
+TEST_F(XBuilderTest, AFailedAssignmentLeavesNoNewVariable) {
+  Engine->SetOption(0, true);
+  for (const char* line : {"x := Sqrt(-1)", "x := 1 2", "x := y := Sqrt(-1)", "x := (y := 2) + Sqrt(-1)"}) {
+    Eval(line);
+    EXPECT_EQ(Engine->FindVariable("x"), nullptr) << line;
+    EXPECT_EQ(Engine->FindVariable("y"), nullptr) << line;
+  }
+  EXPECT_THROW(Eval("x := Exp(12000)"), EOverflow);
+  EXPECT_EQ(Engine->FindVariable("x"), nullptr);
+  EXPECT_EQ(Result("w := 2.5"), "2.5");
+  Eval("w := Sqrt(-1)");
+  EXPECT_THROW(Eval("w := Exp(12000)"), EOverflow);
+  EXPECT_EQ(Result("w"), "2.5");
+}
+
 TEST_F(XBuilderTest, OptionZeroNeedsAnAssignment) {
   Engine->SetOption(0, true);
   EXPECT_EQ(Eval("z + 1"), (std::vector<TLine>{{"Unknown identifier \"z\" at [1:1] ", lkError, 0}}));

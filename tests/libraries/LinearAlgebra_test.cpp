@@ -191,6 +191,18 @@ TEST_F(LinearAlgebra, GaussSolverGivesNoSolutionForSingularSystems) {
 TEST_F(LinearAlgebra, OverflowLeavesTheCallAsAFault) {
   EXPECT_THROW(Eval("Det({{1e4000,0},{0,1e4000}})"), EOverflow);
   EXPECT_THROW(Eval("LinearSolve({{1e-90,0},{0,1}}, {1e4900,1})"), EOverflow);
+  // The elimination itself leaves the range (1e4932 + 1e4932).
+  for (const char* line : {"Det({{1e4932,1e4932},{-1e4932,1e4932}})", "Inverse({{1e4932,1e4932},{-1e4932,1e4932}})"})
+    EXPECT_THROW(Eval(line), EOverflow) << line;
+}
+
+// A row with an infinite element has the scale 1/INF = 0, which meets that
+// element in the pivot search: 0 * INF is no number, wherever the element
+// stands, and no decomposition steers by it.
+TEST_F(LinearAlgebra, InfiniteElementsLeaveTheCallAsAFault) {
+  for (const char* line : {"Det({{Inf,0},{0,1}})", "Det({{2,1},{1,Inf}})", "Det({{Inf}})", "Det({{2,-Inf},{1,1}})",
+                           "Inverse({{Inf,0},{0,1}})", "LinearSolve({{Inf,0},{0,1}}, {1,1})"})
+    EXPECT_THROW(Eval(line), EInvalidOp) << line;
 }
 
 class Eigenvalues : public LinearAlgebra {
