@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 
@@ -280,32 +282,37 @@ TEST_F(HelpViewerTest, TheApplicationOpensTheListedPageOfAHelpContext) {
   EXPECT_EQ(HelpViewer().Caption(), "Quantrel Help");
 }
 
-// Every entry of the help as the build lays it out beside the program,
-// clicked in the index: a walk of some 400 page loads, shared among a few
-// cases so that each stays well within a case's time on a busy machine.
-constexpr int WalkShares = 4;
-
-class BuiltHelpIndexWalk : public testing::TestWithParam<int> {
+// Every entry of the help as the build lays it out beside the program:
+// each link of the index as the index holds it, followed as a click
+// follows it (the click itself is the tests' above). The links into one
+// page are followed one after another, so that each page loads once and
+// the others only scroll: some 20 loads rather than 400.
+class BuiltHelpIndex : public testing::Test {
 protected:
-  BuiltHelpIndexWalk() {
+  BuiltHelpIndex() {
     SetAppFolder(PROGRAM_FOLDER);
     SetAppTitle("Quantrel");
     SetHelpViewer(&HelpViewer());
   }
-  ~BuiltHelpIndexWalk() override {
+  ~BuiltHelpIndex() override {
     HelpViewer().Close();
     SetHelpViewer(nullptr);
     SetAppTitle("");
     SetAppFolder("");
   }
 
-  // A click on the index's entry number i, which a keyword listed twice
-  // tells from the other.
-  static void ClickEntry(std::size_t i, const std::string& keyword) {
+  // The link of each of the index's first count entries, as it shows them.
+  static std::vector<std::string> IndexLinks(std::size_t count) {
     QTextBrowser& browser = ShownBrowser();
-    const std::optional<int> start = AnchorPosition(browser, "k" + std::to_string(i));
-    if (!start) throw std::runtime_error("the index has no entry " + std::to_string(i));
-    ClickText(browser, *start, Length(keyword));
+    std::vector<std::string> links;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::optional<int> start = AnchorPosition(browser, "k" + std::to_string(i));
+      if (!start) throw std::runtime_error("the index has no entry " + std::to_string(i));
+      QTextCursor cursor(browser.document());
+      cursor.setPosition(*start + 1);  // the format of the entry's first character
+      links.push_back(cursor.charFormat().anchorHref().toStdString());
+    }
+    return links;
   }
 
   // What is wrong with the page shown for the entry; "" when nothing is.
@@ -320,13 +327,18 @@ protected:
   }
 };
 
-TEST_P(BuiltHelpIndexWalk, EveryEntryOpensItsPageAtItsAnchorWithoutSidewaysScrolling) {
+TEST_F(BuiltHelpIndex, EveryEntryOpensItsPageAtItsAnchorWithoutSidewaysScrolling) {
   const std::vector<THelpKeyword> keywords = ReadHelpKeywords();
   ASSERT_FALSE(keywords.empty()) << "no keywords in " << HelpFolder();
+  HelpViewer().Index();
+  const std::vector<std::string> links = IndexLinks(keywords.size());
+  std::vector<std::size_t> byPage(keywords.size());
+  std::iota(byPage.begin(), byPage.end(), 0);
+  const auto pageOf = [&keywords](std::size_t i) { return keywords[i].Page.substr(0, keywords[i].Page.find('#')); };
+  std::stable_sort(byPage.begin(), byPage.end(), [&](std::size_t a, std::size_t b) { return pageOf(a) < pageOf(b); });
   std::vector<std::string> faults;
-  for (std::size_t i = GetParam(); i < keywords.size(); i += WalkShares) {
-    HelpViewer().Index();
-    ClickEntry(i, keywords[i].Keyword);
+  for (const std::size_t i : byPage) {
+    HelpViewer().FollowLink(links[i]);
     if (const std::string fault = ShownEntryFault(keywords[i]); !fault.empty())
       faults.push_back(keywords[i].Keyword + ": " + fault);
   }
@@ -334,7 +346,5 @@ TEST_P(BuiltHelpIndexWalk, EveryEntryOpensItsPageAtItsAnchorWithoutSidewaysScrol
   for (const std::string& fault : faults) listed += "  " + fault + "\n";
   EXPECT_TRUE(faults.empty()) << faults.size() << " entries:\n" << listed;
 }
-
-INSTANTIATE_TEST_SUITE_P(Shares, BuiltHelpIndexWalk, testing::Range(0, WalkShares));
 
 }  // namespace
