@@ -25,9 +25,7 @@ CountedPtr<IInOut> TIORoutine::Source(TSourcePos pos, bool sayNotOpened) const {
 
 CountedPtr<IInOut> TIORoutine::TextSource(TSourcePos pos, bool sayNotOpened) const {
   const TIOInst* instance = Instance(pos, sayNotOpened);
-  if (!instance) return nullptr;
-  instance->SkipByteOrderMark();
-  return instance->InOut();
+  return instance ? instance->TextInOut() : nullptr;
 }
 
 bool SourceFailed(IInOut& source, TSourcePos pos) {

@@ -130,8 +130,7 @@ bool SaveVariableFile(TVar* V, const std::string& Path) {
 bool LoadVariableFile(const std::string& Path, const std::string& Name) {
   TSourceScope file(FileOpenString(Path), ioRead, NoPosition);
   if (!file) return false;
-  file.Instance()->SkipByteOrderMark();
-  TIOFiler filer(file.Instance()->InOut(), fmText);
+  TIOFiler filer(file.Instance()->TextInOut(), fmText);
   std::string kindLine;
   if (!filer.ReadLine(kindLine)) return false;
   TKind* kind = KindNamed(kindLine);
@@ -161,8 +160,7 @@ bool LoadWorkspaceFile(const std::string& Path) {
       ReportNoDevice(openString);
       return false;
     }
-    file.Instance()->SkipByteOrderMark();
-    TIOFiler filer(file.Instance()->InOut(), fmText);
+    TIOFiler filer(file.Instance()->TextInOut(), fmText);
     TStagedVars staged;
     loaded = ReadWorkspace(filer, staged) && ReplaceWorkspace(staged);
   }

@@ -61,8 +61,12 @@ public:
 
   std::int32_t Handle() const { return handle_; }
   CountedPtr<IInOut> InOut() const { return inOut_; }
-  // For the readers of text: see TLookAheadInOut::SkipByteOrderMark.
-  void SkipByteOrderMark() const { inOut_->SkipByteOrderMark(); }
+  // The source for a reader of text: a byte-order mark at the start of the
+  // data is skipped first (TLookAheadInOut::SkipByteOrderMark).
+  CountedPtr<IInOut> TextInOut() const {
+    inOut_->SkipByteOrderMark();
+    return inOut_;
+  }
   TIOPlugin& Plugin() const { return *plugin_; }
   TParamSys& Params() const { return *params_; }
 
