@@ -283,8 +283,11 @@ void TCustomDataStringTree::PrepareTextFont(TDTPaintInfo& paintInfo) {
   }
   const bool fullRow = TreeOptions().SelectionOptions().Contains(toFullRowSelect);
   if (!paintInfo.PaintOptions.Contains(ptoSelection) || (paintInfo.Column != FocusedColumn() && !fullRow)) return;
-  const bool shownSelected = node->Has(nsSelected) && (node == DropTargetNode() || ShowsFocus());
-  if (shownSelected) canvas.Font().SetColor(clHighlightText);
+  if (ShowsSelected(node)) canvas.Font().SetColor(clHighlightText);
+}
+
+bool TCustomDataStringTree::ShowsSelected(PDataNode node) const {
+  return node->Has(nsSelected) && (node == DropTargetNode() || ShowsFocus());
 }
 
 void TCustomDataStringTree::UseDisabledColor(TDTPaintInfo& paintInfo) {
@@ -333,10 +336,8 @@ void TCustomDataStringTree::PaintCellStaticText(TDTPaintInfo& paintInfo, const s
   TCanvas& canvas = *paintInfo.Canvas;
   const PDataNode node = paintInfo.Node;
   UseTreeFont(canvas);
-  if (TreeOptions().SelectionOptions().Contains(toFullRowSelect)) {
-    const bool shownSelected = node->Has(nsSelected) && (node == DropTargetNode() || ShowsFocus());
-    if (shownSelected) canvas.Font().SetColor(clHighlightText);
-  }
+  if (TreeOptions().SelectionOptions().Contains(toFullRowSelect) && ShowsSelected(node))
+    canvas.Font().SetColor(clHighlightText);
   canvas.TextFlags = 0;
   FirePaintText(node, canvas, ttStatic, paintInfo.Column);
   UseDisabledColor(paintInfo);

@@ -103,6 +103,9 @@ protected:
   // The tree font on the canvas, underlined for the hot node and in the
   // highlight text colour on a selected cell.
   void PrepareTextFont(TDTPaintInfo& paintInfo);
+  // The node's text is drawn in the selection's text colour: selected, and
+  // the tree paints as focused or the node is the drop target.
+  bool ShowsSelected(PDataNode node) const;
   void PaintCellText(TDTPaintInfo& paintInfo, const std::string& cellText);
   void PaintCellStaticText(TDTPaintInfo& paintInfo, const std::string& text);
 
