@@ -9,6 +9,7 @@
 #include "tests/toolkit/WindowTestSupport.h"
 #include "toolkit/win/Caret.h"
 #include "toolkit/win/Hook.h"
+#include "toolkit/win/Input.h"
 #include "toolkit/win/SysMetrics.h"
 #include "toolkit/win/Timers.h"
 #include "toolkit/win/WindowBackend.h"
@@ -333,6 +334,28 @@ TEST_F(WindowCore, AWindowOutOfSightLeavesTheMouseAndTheKeyboardToTheWindowsBehi
     EXPECT_EQ(WindowFromPoint({10, 180}), text);
     DestroyWindow(back);
   }
+}
+
+// The desktop shows its own stacking of the program's windows, which the
+// core's may not know (a window raised by the window manager alone): the
+// mouse goes to the window the desktop delivered it to, and to the core's
+// order only where that window is not.
+TEST_F(WindowCore, TheMouseGoesToTheWindowTheDesktopShowsAtItsPoint) {
+  const HWND back = Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(0, 0, 300, 200));
+  const HWND line = Create(WS_CHILD | WS_VISIBLE, Bounds(0, 170, 300, 20), back);
+  const HWND front = Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(0, 0, 300, 300));
+  const auto pressed = [](TPoint point, HWND desktopWindow) {
+    InjectMouseButton(point, TInputButton::Left, true, false, {}, desktopWindow);
+    InjectMouseButton(point, TInputButton::Left, false, false, {}, desktopWindow);
+    const auto presses = TMessageLog::Current().Only(WM_LBUTTONDOWN);
+    return presses.empty() ? nullptr : presses.back().Window;
+  };
+  EXPECT_EQ(pressed({10, 180}, nullptr), front) << "unknown to the desktop: the core's order decides";
+  EXPECT_EQ(pressed({10, 250}, back), front) << "off the desktop's window: the core's order decides";
+  InjectMouseWheel({10, 180}, WHEEL_DELTA, false, {}, back);
+  ASSERT_GE(TMessageLog::Current().Count(WM_MOUSEWHEEL), 1u);
+  EXPECT_EQ(TMessageLog::Current().Only(WM_MOUSEWHEEL).front().Window, line) << "the wheel as well";
+  EXPECT_EQ(pressed({10, 180}, back), line) << "the press reaches the window under it on the desktop";
 }
 
 TEST_F(WindowCore, AWindowsRegionShapesItForTheMouse) {

@@ -90,10 +90,11 @@ private:
     return true;
   }
 
-  // The window under the point when it lies in this top-level window, else the top-level window.
+  // The desktop drags over the window it shows at the point: this
+  // top-level window's window under the point, else the top-level window.
   HWND WindowAt(TPoint screenPoint) const {
-    const HWND under = WindowFromPoint(screenPoint);
-    return under && GetAncestor(under, GA_ROOT) == window_ ? under : window_;
+    const HWND under = WindowFromPointIn(window_, screenPoint);
+    return under ? under : window_;
   }
 
   static TPoint ScreenPoint(QWidget& widget, const QDropEvent& event) {

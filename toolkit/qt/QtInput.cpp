@@ -5,6 +5,7 @@
 #include <QWheelEvent>
 
 #include "toolkit/qt/QtKeys.h"
+#include "toolkit/qt/QtWindowHost.h"
 #include "toolkit/win/Input.h"
 #include "toolkit/win/Keys.h"
 
@@ -63,26 +64,30 @@ void ReportKeyEvent(const QKeyEvent& event) {
   Guarded([&] { InjectKey(key, down, event.isAutoRepeat(), characters, ModifiersOf(event.modifiers())); });
 }
 
-void ReportMouseEvent(const QMouseEvent& event) {
+void ReportMouseEvent(const QWidget& receiver, const QMouseEvent& event) {
   LastTimestamp = event.timestamp();
   const TPoint point = ScreenPoint(event.globalPosition());
   const TInputModifiers modifiers = ModifiersOf(event.modifiers());
+  const HWND desktopWindow = TopLevelWindowOf(receiver);
   if (event.type() == QEvent::MouseMove) {
-    Guarded([&] { InjectMouseMove(point, modifiers); });
+    Guarded([&] { InjectMouseMove(point, modifiers, desktopWindow); });
     return;
   }
   TInputButton button;
   if (!ButtonOf(event.button(), button)) return;
   const bool down = event.type() != QEvent::MouseButtonRelease;
   const bool doubleClick = event.type() == QEvent::MouseButtonDblClick;
-  Guarded([&] { InjectMouseButton(point, button, down, doubleClick, modifiers); });
+  Guarded([&] { InjectMouseButton(point, button, down, doubleClick, modifiers, desktopWindow); });
 }
 
-void ReportWheelEvent(const QWheelEvent& event) {
+void ReportWheelEvent(const QWidget& receiver, const QWheelEvent& event) {
   LastTimestamp = event.timestamp();
   const QPoint angle = event.angleDelta();
   const bool horizontal = angle.y() == 0 && angle.x() != 0;
   // Qt counts a wheel turned left as positive; the platform counts right.
   const int delta = horizontal ? -angle.x() : angle.y();
-  Guarded([&] { InjectMouseWheel(ScreenPoint(event.globalPosition()), delta, horizontal, ModifiersOf(event.modifiers())); });
+  Guarded([&] {
+    InjectMouseWheel(ScreenPoint(event.globalPosition()), delta, horizontal, ModifiersOf(event.modifiers()),
+                     TopLevelWindowOf(receiver));
+  });
 }

@@ -8,11 +8,13 @@
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
+class QWidget;
 
 void ReportKeyEvent(const QKeyEvent& event);
-// Presses, double clicks, releases and moves.
-void ReportMouseEvent(const QMouseEvent& event);
-void ReportWheelEvent(const QWheelEvent& event);
+// Presses, double clicks, releases and moves. Receiver: the widget the
+// event came to, in the top-level window the desktop delivered it to.
+void ReportMouseEvent(const QWidget& receiver, const QMouseEvent& event);
+void ReportWheelEvent(const QWidget& receiver, const QWheelEvent& event);
 // The time of the last event reported, which the events handed on to a
 // widget carry: Qt tells a double click by the times of the presses it sees.
 std::uint64_t LastInputTimestamp();

@@ -173,8 +173,8 @@ bool TNativeWidget::FilterEvent(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: ReportMouseEvent(*static_cast<QMouseEvent*>(event)); return true;
-    case QEvent::Wheel: ReportWheelEvent(*static_cast<QWheelEvent*>(event)); return true;
+    case QEvent::MouseMove: ReportMouseEvent(*widget_, *static_cast<QMouseEvent*>(event)); return true;
+    case QEvent::Wheel: ReportWheelEvent(*widget_, *static_cast<QWheelEvent*>(event)); return true;
     // WM_CONTEXTMENU brings it after the right button's release.
     case QEvent::ContextMenu: return true;
     case QEvent::ChildAdded:

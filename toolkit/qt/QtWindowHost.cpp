@@ -136,6 +136,7 @@ public:
     setFocusPolicy(parent ? Qt::NoFocus : Qt::StrongFocus);
   }
 
+  HWND Window() const { return window_; }
   // The widget inside, if the window's class names one.
   TNativeWidget* Native = nullptr;
   // How often the surface has been drawn on the desktop.
@@ -200,7 +201,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override { Mouse(*event); }
   void mouseMoveEvent(QMouseEvent* event) override { Mouse(*event); }
   void wheelEvent(QWheelEvent* event) override {
-    if (!DeliveringNativeInput()) ReportWheelEvent(*event);
+    if (!DeliveringNativeInput()) ReportWheelEvent(*this, *event);
   }
 
   // The platform asks for a context menu after the right button is released.
@@ -232,8 +233,8 @@ private:
     return true;
   }
 
-  static void Mouse(const QMouseEvent& event) {
-    if (!DeliveringNativeInput()) ReportMouseEvent(event);
+  void Mouse(const QMouseEvent& event) {
+    if (!DeliveringNativeInput()) ReportMouseEvent(*this, event);
   }
 
   static void Key(const QKeyEvent& event) {
@@ -426,6 +427,11 @@ private:
 
 std::unique_ptr<IWindowHost> CreateQtWindowHost(HWND window, HWND parent) {
   return std::make_unique<TQtWindowHost>(window, parent);
+}
+
+HWND TopLevelWindowOf(const QWidget& widget) {
+  const auto* host = dynamic_cast<const THostWidget*>(widget.window());
+  return host ? host->Window() : nullptr;
 }
 
 QWidget* WidgetOfWindow(HWND window) {

@@ -12,6 +12,8 @@ class QWidget;
 std::unique_ptr<IWindowHost> CreateQtWindowHost(HWND window, HWND parent);
 // The widget that realises a window, or null.
 QWidget* WidgetOfWindow(HWND window);
+// The top-level window whose widget holds the widget, or null.
+HWND TopLevelWindowOf(const QWidget& widget);
 // Raises a shown top-level widget in front of the program's windows and
 // activates it, now and once the desktop maps it: raised before, it may be
 // mapped behind the active window all the same.

@@ -98,8 +98,18 @@ struct TMouseTarget {
   LRESULT Hit = HTNOWHERE;
 };
 
-TMouseTarget FindMouseTarget(TPoint screenPoint, UINT message) {
-  const HWND window = Capture ? Capture : WindowFromPoint(screenPoint);
+// The window under the mouse. The desktop delivers the mouse to the
+// top-level window it shows at the point: that window's, when the point
+// lies on it, whatever the core's own order says; else by that order.
+HWND WindowUnderMouse(TPoint screenPoint, HWND desktopWindow) {
+  if (Capture) return Capture;
+  if (desktopWindow)
+    if (const HWND inside = WindowFromPointIn(desktopWindow, screenPoint)) return inside;
+  return WindowFromPoint(screenPoint);
+}
+
+TMouseTarget FindMouseTarget(TPoint screenPoint, UINT message, HWND desktopWindow) {
+  const HWND window = WindowUnderMouse(screenPoint, desktopWindow);
   MouseEnters(window);
   if (!window) return {};
   if (!AcceptsMouse(window)) {
@@ -115,11 +125,11 @@ TMouseTarget FindMouseTarget(TPoint screenPoint, UINT message) {
 
 // Message is the client message (WM_MOUSEMOVE ... WM_MBUTTONDBLCLK); over
 // the non-client area its WM_NC* twin is sent instead.
-void DeliverMouse(UINT message, TPoint screenPoint) {
+void DeliverMouse(UINT message, TPoint screenPoint, HWND desktopWindow) {
   LastMousePos = screenPoint;
   SetCurrentMessageInfo(screenPoint, GetTickCount());
   if (MenuLoopTakesMouse(message, screenPoint)) return;
-  const TMouseTarget target = FindMouseTarget(screenPoint, message);
+  const TMouseTarget target = FindMouseTarget(screenPoint, message, desktopWindow);
   if (!target.Window || target.Hit == HTERROR || target.Hit == HTTRANSPARENT) return;
   if (IsButtonPress(message)) ActivateMdiChildPressed(target.Window);
   if (target.Hit == HTCLIENT) {
@@ -143,8 +153,8 @@ int ButtonKey(TInputButton button) {
 }
 
 // A double click reaches the client area only of windows that ask for it.
-bool WantsDoubleClicks(TPoint screenPoint) {
-  const HWND window = Capture ? Capture : WindowFromPoint(screenPoint);
+bool WantsDoubleClicks(TPoint screenPoint, HWND desktopWindow) {
+  const HWND window = WindowUnderMouse(screenPoint, desktopWindow);
   const TWindowRecord* record = FindWindowRecord(window);
   if (!record) return false;
   if (Capture) return (record->Class->Definition.style & CS_DBLCLKS) != 0;
@@ -285,7 +295,7 @@ void CancelMouseTracking() {
   if (Tracker) Tracker->Cancel();
 }
 
-void InjectMouseMove(TPoint screenPoint, TInputModifiers modifiers) {
+void InjectMouseMove(TPoint screenPoint, TInputModifiers modifiers, HWND desktopWindow) {
   ApplyModifiers(modifiers);
   LastMousePos = screenPoint;
   if (Tracker) {
@@ -293,10 +303,11 @@ void InjectMouseMove(TPoint screenPoint, TInputModifiers modifiers) {
     Tracker->MouseMove(screenPoint);
     return;
   }
-  DeliverMouse(WM_MOUSEMOVE, screenPoint);
+  DeliverMouse(WM_MOUSEMOVE, screenPoint, desktopWindow);
 }
 
-void InjectMouseButton(TPoint screenPoint, TInputButton button, bool down, bool doubleClick, TInputModifiers modifiers) {
+void InjectMouseButton(TPoint screenPoint, TInputButton button, bool down, bool doubleClick, TInputModifiers modifiers,
+                       HWND desktopWindow) {
   ApplyModifiers(modifiers);
   SetKeyDown(ButtonKey(button), down);
   if (Tracker) {
@@ -308,14 +319,15 @@ void InjectMouseButton(TPoint screenPoint, TInputButton button, bool down, bool 
     if (button == TInputButton::Left && Tracker->ButtonDown(screenPoint)) return;
     Tracker->Cancel();
   }
-  DeliverMouse(ButtonMessage(button, down, doubleClick && WantsDoubleClicks(screenPoint)), screenPoint);
+  DeliverMouse(ButtonMessage(button, down, doubleClick && WantsDoubleClicks(screenPoint, desktopWindow)), screenPoint,
+               desktopWindow);
 }
 
-void InjectMouseWheel(TPoint screenPoint, int delta, bool horizontal, TInputModifiers modifiers) {
+void InjectMouseWheel(TPoint screenPoint, int delta, bool horizontal, TInputModifiers modifiers, HWND desktopWindow) {
   ApplyModifiers(modifiers);
   LastMousePos = screenPoint;
   SetCurrentMessageInfo(screenPoint, GetTickCount());
-  HWND target = Capture ? Capture : WindowFromPoint(screenPoint);
+  HWND target = WindowUnderMouse(screenPoint, desktopWindow);
   if (!target) target = Focus;
   if (!target || !AcceptsMouse(target)) return;
   SendMessage(target, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,

@@ -21,12 +21,18 @@ struct TInputModifiers {
   bool Alt = false;
 };
 
-void InjectMouseMove(TPoint screenPoint, TInputModifiers modifiers);
+// DesktopWindow: the top-level window the desktop delivered the event to,
+// the one it shows at the point; the event goes to it (or to its child
+// under the point) when the point lies on it. Nil: the core's own order
+// of windows decides.
+void InjectMouseMove(TPoint screenPoint, TInputModifiers modifiers, HWND desktopWindow = nullptr);
 // DoubleClick: the second press of a double click (WM_*DBLCLK for windows of
 // CS_DBLCLKS classes and on the non-client area, a plain press otherwise).
-void InjectMouseButton(TPoint screenPoint, TInputButton button, bool down, bool doubleClick, TInputModifiers modifiers);
+void InjectMouseButton(TPoint screenPoint, TInputButton button, bool down, bool doubleClick, TInputModifiers modifiers,
+                       HWND desktopWindow = nullptr);
 // Delta: multiples of WHEEL_DELTA (120) per notch, positive away from the user.
-void InjectMouseWheel(TPoint screenPoint, int delta, bool horizontal, TInputModifiers modifiers);
+void InjectMouseWheel(TPoint screenPoint, int delta, bool horizontal, TInputModifiers modifiers,
+                      HWND desktopWindow = nullptr);
 // The mouse left every window of the application.
 void InjectMouseLeave();
 // Characters: what the key types (UTF-32), each sent as WM_CHAR after WM_KEYDOWN.

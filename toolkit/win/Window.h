@@ -125,6 +125,9 @@ bool ScreenToClient(HWND window, TPoint& point);
 void MapWindowPoints(HWND from, HWND to, TPoint* points, int count);
 // The deepest visible window at a screen point; disabled children are passed over.
 HWND WindowFromPoint(TPoint screenPoint);
+// The same inside one top-level window, as if it lay in front of the
+// others; nil when the point is not on it (or it is not on screen).
+HWND WindowFromPointIn(HWND root, TPoint screenPoint);
 HWND ChildWindowFromPoint(HWND parent, TPoint clientPoint);
 
 // Window properties; names compare ignoring case.

@@ -285,14 +285,17 @@ HWND ChildWindowFromPoint(HWND parent, TPoint clientPoint) {
 }
 
 HWND WindowFromPoint(TPoint screenPoint) {
-  HWND found = nullptr;
   for (HWND window : TopLevelWindows())
-    // A minimized window lies on the desktop as an icon, not where it was.
-    if (const TWindowRecord* record = FindWindowRecord(window);
-        (record->Style & WS_VISIBLE) && !record->Minimized && PtInRect(record->Bounds, screenPoint) &&
-        ShapeContains(*record, {screenPoint.X - record->Bounds.Left, screenPoint.Y - record->Bounds.Top})) {
-      found = window;
-      break;
-    }
-  return found ? DeepestChildAt(found, screenPoint) : nullptr;
+    if (const HWND found = WindowFromPointIn(window, screenPoint)) return found;
+  return nullptr;
+}
+
+HWND WindowFromPointIn(HWND root, TPoint screenPoint) {
+  const TWindowRecord* record = FindWindowRecord(root);
+  // A minimized window lies on the desktop as an icon, not where it was.
+  if (!record || record->IsChild() || record->MessageOnly || IsDesktopOverlay(root) || !(record->Style & WS_VISIBLE) ||
+      record->Minimized || !PtInRect(record->Bounds, screenPoint) ||
+      !ShapeContains(*record, {screenPoint.X - record->Bounds.Left, screenPoint.Y - record->Bounds.Top}))
+    return nullptr;
+  return DeepestChildAt(root, screenPoint);
 }
