@@ -358,6 +358,47 @@ TEST_F(WindowCore, TheMouseGoesToTheWindowTheDesktopShowsAtItsPoint) {
   EXPECT_EQ(pressed({10, 180}, back), line) << "the press reaches the window under it on the desktop";
 }
 
+// The desktop raises the window it activates, also the one the core holds
+// active already.
+TEST_F(WindowCore, TheDesktopActivatingAWindowPutsItInFrontForTheCore) {
+  const HWND active = Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(0, 0, 300, 200));
+  const HWND shown = Create(WS_OVERLAPPED, Bounds(0, 0, 300, 200));
+  ShowWindow(shown, SW_SHOWNA);
+  ASSERT_EQ(GetActiveWindow(), active);
+  ASSERT_EQ(WindowFromPoint({10, 10}), shown);
+  DesktopActivated(active);
+  EXPECT_EQ(WindowFromPoint({10, 10}), active);
+}
+
+// A window of no owner going out of sight leaves the keys to the frontmost
+// window that can take them: not a minimized, disabled or hidden one.
+TEST_F(WindowCore, AWindowOfNoOwnerOutOfSightLeavesTheKeysToTheFrontmostWindow) {
+  const HWND back = Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(0, 0, 300, 200));
+  const HWND disabled = Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(0, 0, 300, 200));
+  EnableWindow(disabled, false);
+  const HWND minimized = Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(0, 0, 300, 200));
+  ShowWindow(minimized, SW_MINIMIZE);
+  Create(WS_OVERLAPPED, Bounds(0, 0, 300, 200));
+  const HWND tool = Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(0, 0, 300, 200));
+  ASSERT_EQ(GetActiveWindow(), tool);
+  ShowWindow(tool, SW_HIDE);
+  EXPECT_EQ(GetActiveWindow(), back);
+}
+
+// Shown again while minimized, a window stays an icon on the desktop: it
+// takes no keys until it is restored.
+TEST_F(WindowCore, AMinimizedWindowShownAgainTakesNoKeysUntilRestored) {
+  const HWND back = Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(0, 0, 300, 200));
+  const HWND tool = Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(0, 0, 300, 200));
+  ShowWindow(tool, SW_MINIMIZE);
+  ShowWindow(tool, SW_HIDE);
+  ShowWindow(tool, SW_SHOW);
+  EXPECT_TRUE(IsWindowVisible(tool) && IsIconic(tool));
+  EXPECT_EQ(GetActiveWindow(), back);
+  ShowWindow(tool, SW_RESTORE);
+  EXPECT_EQ(GetActiveWindow(), tool);
+}
+
 TEST_F(WindowCore, AWindowsRegionShapesItForTheMouse) {
   const HWND top = Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(100, 50, 300, 200));
   const HWND child = Create(WS_CHILD | WS_VISIBLE, Bounds(10, 20, 100, 80), top);

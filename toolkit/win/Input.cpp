@@ -253,8 +253,14 @@ HWND SetActiveWindow(HWND window) { return ActivateRoot(window, false); }
 
 HWND GetActiveWindow() { return Active; }
 
+// The desktop raises the window it activates: the core's order says the
+// same, also of a window that was active already. An activation that
+// reaches a window minimized since is stale: the desktop restores a window
+// before it activates it.
 void DesktopActivated(HWND window) {
-  if (!ForwardToWindowWaitedOn(window)) ActivateRoot(window, true);
+  if (IsIconic(GetAncestor(window, GA_ROOT)) || ForwardToWindowWaitedOn(window)) return;
+  BringTopLevelToFront(GetAncestor(window, GA_ROOT), false);
+  ActivateRoot(window, true);
 }
 
 bool SetForegroundWindow(HWND window) {

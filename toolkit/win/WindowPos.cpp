@@ -83,11 +83,28 @@ void SetMinimized(TWindowRecord& record, bool minimized) {
   if (record.Host) record.Host->SetMinimized(minimized);
 }
 
+// A window that can take the activation from the user: on screen, enabled
+// and not one that never activates.
+bool CanTakeActivation(HWND window) {
+  const TWindowRecord* record = FindWindowRecord(window);
+  return record && !record->IsChild() && (record->Style & WS_VISIBLE) && !(record->Style & WS_DISABLED) &&
+         !(record->ExStyle & WS_EX_NOACTIVATE) && !record->Minimized;
+}
+
+// Who takes the activation from a window going out of sight: its owner,
+// else the frontmost window that can take it (nil: none).
+HWND NextActiveWindow(HWND leaving) {
+  if (const HWND owner = GetWindow(leaving, GW_OWNER); CanTakeActivation(owner)) return owner;
+  for (HWND window : TopLevelWindows())
+    if (window != leaving && CanTakeActivation(window)) return window;
+  return nullptr;
+}
+
 }  // namespace
 
 void WindowOutOfSight(HWND window) {
   if (GetFocus() == window || IsChild(window, GetFocus())) SetFocus(nullptr);
-  if (GetActiveWindow() == window) SetActiveWindow(GetWindow(window, GW_OWNER));
+  if (GetActiveWindow() == window) SetActiveWindow(NextActiveWindow(window));
 }
 
 TRect ScreenBounds(const TWindowRecord& record) {
@@ -208,7 +225,6 @@ bool ShowWindow(HWND window, int command) {
     return true;
   }
   const bool minimize = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;
-  const bool toTheDesktop = minimize && !record->IsChild();
   if (IsMdiChild(*record)) {
     ShowMdiChild(window, command);
     if (!(record = FindWindowRecord(window))) return false;
@@ -222,9 +238,10 @@ bool ShowWindow(HWND window, int command) {
       if (record->Host) record->Host->SetMaximized(maximize);
     }
   }
-  // A window minimized to the desktop is out of sight: it takes no keys.
-  const bool activate =
-      !toTheDesktop && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE;
+  // A window minimized to the desktop, now or still, is out of sight: it takes no keys.
+  const bool onTheDesktopAsIcon = !record->IsChild() && record->Minimized;
+  const bool activate = !onTheDesktopAsIcon && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
+                        command != SW_SHOWMINNOACTIVE;
   if (!wasVisible) {
     SendMessage(window, WM_SHOWWINDOW, true, 0);
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
@@ -232,7 +249,7 @@ bool ShowWindow(HWND window, int command) {
   } else if (activate && !record->IsChild()) {
     SetActiveWindow(window);
   }
-  if (toTheDesktop && IsWindow(window)) WindowOutOfSight(window);
+  if (onTheDesktopAsIcon && IsWindow(window)) WindowOutOfSight(window);
   return wasVisible;
 }
 
