@@ -16,7 +16,7 @@ HWND MainWindow() {
 
 void ApplyWinsInTask(TCreateParams& params, TWindowRole role, HWND ownerInTask) {
   if (!Params.WinsInTask) {
-    if (!params.WndParent) params.WndParent = MainWindow();
+    if (!params.WndParent && role == TWindowRole::ModalDialog) params.WndParent = MainWindow();
     return;
   }
   params.WndParent = ownerInTask;

@@ -125,17 +125,18 @@ TEST_F(ToolFormTest, AFreedActionIsForgotten) {
   EXPECT_TRUE(form->Visible());
 }
 
-TEST_F(ToolFormTest, WinsInTaskDecidesBetweenATaskBarEntryAndTheMainWindowAsOwner) {
+// Owned by the main window, a tool window would stay in front of it.
+TEST_F(ToolFormTest, WinsInTaskGivesATaskBarEntryAndTheMainWindowOwnsTheWindowNeither) {
   TForm* main = Application().CreateForm<TForm>();
   main->Show();
-  Params.WinsInTask = true;
-  HWND window = Make().Handle();
-  EXPECT_TRUE(GetWindowLongPtr(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
-  EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);
+  for (const bool inTask : {true, false}) {
+    SCOPED_TRACE(inTask ? "WinsInTask" : "not WinsInTask");
+    Params.WinsInTask = inTask;
+    const HWND window = Make().Handle();
+    EXPECT_EQ((GetWindowLongPtr(window, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0, inTask);
+    EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);
+  }
   Params.WinsInTask = false;
-  window = Make().Handle();
-  EXPECT_FALSE(GetWindowLongPtr(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
-  EXPECT_EQ(GetWindow(window, GW_OWNER), main->Handle());
   Free();
   delete main;
 }

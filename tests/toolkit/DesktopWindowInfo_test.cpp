@@ -33,6 +33,19 @@ TEST(DesktopWindowInfo, OwnedWindowsStayWithTheirOwnerAndToolWindowsGetTheirFram
   EXPECT_FALSE(info.ToolWindow);
 }
 
+// The desktop keeps a tool window of no owner in front of every window of
+// the program: such a window is a plain one, which the user stacks freely.
+TEST(DesktopWindowInfo, AToolWindowOfNoOwnerIsAPlainWindowOfTheDesktop) {
+  TForm tool(nullptr);
+  tool.SetBorderStyle(bsToolWindow);
+  tool.Show();
+  ProcessEverything();
+  TDesktopWindowInfo info;
+  ASSERT_TRUE(GetDesktopWindowInfo(tool.Handle(), info));
+  EXPECT_FALSE(info.ToolWindow);
+  EXPECT_EQ(info.StaysWith, nullptr);
+}
+
 TEST(DesktopWindowInfo, ACaptionGivenBeforeTheWindowIsMadeIsItsTitle) {
   TForm early(nullptr);
   early.SetCaption(" Workspace");

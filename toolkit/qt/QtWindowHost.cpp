@@ -98,18 +98,21 @@ void BringToFront(QWidget& window) { new TRaiseWhenMapped(window); }
 
 namespace {
 
-// Top-level windows with a caption get the desktop's frame (a tool
+// Top-level windows with a caption get the desktop's frame (an owned tool
 // window's small one) unless they have their own; the others draw their
-// own. Tool windows without a caption that never activate (hints, menus)
-// float like tool tips, which take no keys; the others (an About box) are
-// frameless tool windows.
+// own. The desktop keeps a tool window in front of its owner, or without
+// one in front of every window of the program: a tool window of no owner
+// is a plain window, which the user stacks freely. Tool windows without a
+// caption that never activate (hints, menus) float like tool tips, which
+// take no keys; the others (an About box) are frameless tool windows.
 Qt::WindowFlags FlagsFor(HWND window) {
   const auto style = static_cast<DWORD>(GetWindowLongPtr(window, GWL_STYLE));
   const auto exStyle = static_cast<DWORD>(GetWindowLongPtr(window, GWL_EXSTYLE));
   const Qt::WindowFlags onTop = (exStyle & WS_EX_TOPMOST) ? Qt::WindowStaysOnTopHint : Qt::WindowFlags();
   if ((style & WS_CAPTION) == WS_CAPTION) {
     const Qt::WindowFlags frame = HasOwnFrame(window) ? Qt::FramelessWindowHint : Qt::WindowFlags();
-    return ((exStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Window) | frame | onTop;
+    const bool ownedTool = (exStyle & WS_EX_TOOLWINDOW) && GetWindow(window, GW_OWNER);
+    return (ownedTool ? Qt::Tool : Qt::Window) | frame | onTop;
   }
   if (exStyle & WS_EX_TOOLWINDOW)
     return ((exStyle & WS_EX_NOACTIVATE) ? Qt::ToolTip : Qt::Tool) | Qt::FramelessWindowHint | onTop;
