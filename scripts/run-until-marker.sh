@@ -146,8 +146,7 @@ click_into() {
   click_at "$(window_of "$caption")" "$x" "$y"
 }
 
-# The command line lies along the main window's bottom edge; its left end
-# is clear of the tool windows, which stay above the main window.
+# The command line lies along the main window's bottom edge.
 type_line() {
   click_at "$(window_of " Quantrel")" 12 -8
   xdotool type --delay 20 -- "$1"

@@ -514,7 +514,7 @@ void TMainForm::CloseAfterRun() {
 // ---------------------------------------------------------------- tool windows and welcome tasks
 
 void TMainForm::ShowToolWindow(TToolForm* window) {
-  if (window && !window->Visible()) window->Toggle();
+  if (window) window->ShowInFront();
 }
 
 void TMainForm::FullViewFirst() {
@@ -559,7 +559,7 @@ void TMainForm::RunEditorCommand(TAction* TEditorForm::*command) {
   ShowToolWindow(EditorForm);
   Application().ProcessMessages();
   (EditorForm->*command)->Execute();
-  EditorForm->BringToFront();
+  EditorForm->ShowInFront();
 }
 
 bool TMainForm::RunWelcomeTask(int code) {

@@ -6,6 +6,7 @@
 #include "shell/StoredPlace.h"
 #include "shell/WindowParams.h"
 #include "toolkit/controls/ActionList.h"
+#include "toolkit/controls/Application.h"
 
 TToolForm::TToolForm(TComponent* owner, const std::string& section, TAction* toggle, const TRect& bounds,
                      TSize smallest, TToolSizing sizing)
@@ -23,10 +24,26 @@ TToolForm::~TToolForm() {
 }
 
 void TToolForm::Toggle() {
-  const bool show = !Visible();
-  SetVisible(show);
-  CheckAction(show);
-  reopen_ = show;
+  if (Visible() && WindowState() != wsMinimized)
+    Withdraw();
+  else
+    ShowInFront();
+  CheckAction(Visible());
+  reopen_ = Visible();
+}
+
+void TToolForm::ShowInFront() {
+  SetVisible(true);
+  if (WindowState() == wsMinimized) ShowWindow(Handle(), SW_RESTORE);
+  SetForegroundWindow(Handle());
+}
+
+// The user hid it from the keyboard: the keys it had go to the main window.
+void TToolForm::Withdraw() {
+  const bool hadKeys = Active();
+  SetVisible(false);
+  TForm* main = Application().MainForm();
+  if (hadKeys && main && main->Visible() && main->WindowState() != wsMinimized) Application().BringToFront();
 }
 
 void TToolForm::KeepOwnKeys(const TOwnKeys& read, TOwnKeys write) {

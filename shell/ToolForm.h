@@ -36,8 +36,12 @@ public:
   bool ReopenFlag() const { return reopen_; }
   // The program was started with a file: the window counts as closed at the next start.
   void ClearReopenFlag() { reopen_ = false; }
-  // Shows a hidden window and hides a shown one; the action and the flag follow.
+  // Shows a hidden or minimized window, restored and in front with the
+  // keys, and hides one on screen; the action and the flag follow. Keys
+  // the window had go to the main window's command line.
   void Toggle();
+  // Shows the window, restored and in front with the keys.
+  void ShowInFront();
 
   // Keys of the window's own in its section, each handler called with the
   // section open. Read runs at once, so the window calls this once the
@@ -58,6 +62,7 @@ protected:
   void Notification(TComponent* component, TOperation operation) override;
 
 private:
+  void Withdraw();
   void ReadSettings(const TRect& bounds, TSize smallest);
   void ShowChanged(bool shown);
   void CheckAction(bool checked);

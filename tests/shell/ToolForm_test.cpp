@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "runtime/Params.h"
 #include "tests/console/StoredSettings.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
@@ -137,6 +140,41 @@ TEST_F(ToolFormTest, WinsInTaskGivesATaskBarEntryAndTheMainWindowOwnsTheWindowNe
     EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);
   }
   Params.WinsInTask = false;
+  Free();
+  delete main;
+}
+
+// The main window's toggle brings a window back from wherever it is out of
+// sight, restored and in front with the keys; it hides only a window on
+// screen, and the keys the window had go to the main window.
+TEST_F(ToolFormTest, ToggleBringsAMinimizedWindowBackAndHidesOnlyAWindowOnScreen) {
+  TForm* main = Application().CreateForm<TForm>();
+  main->Show();
+  Make().Toggle();
+  ASSERT_EQ(GetActiveWindow(), form->Handle());
+  const std::pair<const char*, std::function<void()>> outOfSight[] = {
+      {"minimized", [this] { form->SetWindowState(wsMinimized); }},
+      {"minimized, then hidden", [this] {
+         form->SetWindowState(wsMinimized);
+         form->Hide();
+       }},
+      {"hidden", [this] { form->Hide(); }},
+  };
+  for (const auto& [way, putAway] : outOfSight) {
+    SCOPED_TRACE(way);
+    putAway();
+    ProcessEverything();
+    EXPECT_EQ(GetActiveWindow(), main->Handle());
+    form->Toggle();
+    ProcessEverything();
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(form->WindowState(), wsNormal);
+    EXPECT_EQ(GetActiveWindow(), form->Handle());
+    EXPECT_TRUE(action->Checked() && form->ReopenFlag());
+  }
+  form->Toggle();
+  EXPECT_FALSE(form->Visible());
+  EXPECT_EQ(GetActiveWindow(), main->Handle()) << "the keys go back to the main window";
   Free();
   delete main;
 }

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "toolkit/qt/QtWindowHost.h"
+
 namespace {
 
 // The viewer's own pages: the keyword index and the page for a missing file.
@@ -119,9 +121,10 @@ public:
       browser_->setSource(MissingUrl(url.toLocalFile()));
     else
       browser_->setSource(url);
+    // A minimized window comes back with the page.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
-    raise();
-    activateWindow();
+    BringToFront(*this);
   }
 
   // The entry shown first is selected as Tab selects a link, and the
