@@ -2,9 +2,10 @@
 # The program on a real X11 display of its own (Xvfb), with empty settings
 # and desktop-data folders, driven with xdotool; each case fails with a
 # message:
-#   display-lost  a line typed, then the X server ends: the program ends
-#                 within 5 s, with a non-zero status and the line in its
-#                 stored history.
+#   display-lost  a line typed and a new program in the editor, then the X
+#                 server ends: the program ends within 5 s, with a non-zero
+#                 status, the line in its stored history and the program
+#                 kept in a Recovered folder that the settings name.
 #   stale-copy    a running copy is stopped (it holds its claim but cannot
 #                 answer): a later start shows its window within 15 s; the
 #                 stopped copy, running again, still takes hand-overs.
@@ -71,6 +72,22 @@ type_line() {
   xdotool key Return
   sleep 0.5
 }
+# Opens the program editor of $window, makes a new program there and types
+# TEXT into it.
+edit_new_program() {
+  xdotool key --window "$window" F4
+  local editor
+  editor=$(timeout 15 xdotool search --sync --onlyvisible --pid "${pids[-1]}" --name '^ Tarnscript Editor$' | head -1)
+  [ -n "$editor" ] || fail "no editor window"
+  xdotool mousemove --window "$editor" 400 300 click 1
+  sleep 0.5
+  xdotool key ctrl+n
+  sleep 0.5
+  xdotool type --delay 30 "$1"
+  sleep 0.5
+}
+# The folder the settings name for the texts kept at the last end; empty: none.
+recovered_folder() { sed -n 's/^Recovered=//p' "$work/config/quantrel/"*.ini; }
 # Waits (bounded, in tenths of a second) for a process to end; its status in $status.
 ended_within() {
   local pid=$1 tenths=$2
@@ -85,10 +102,14 @@ case $case_name in
   display-lost)
     start first
     type_line "2+3"
+    edit_new_program "{ kept }"
     kill "$server"
     ended_within "${pids[0]}" 50 || fail "still running 5 s after its display went away"
     [ "$status" -ne 0 ] || fail "status 0 after its display went away"
     history_has "2+3" || fail "the typed line is not in the stored history"
+    kept=$(recovered_folder)
+    [ -n "$kept" ] || fail "no Recovered folder named in the settings"
+    grep -q "{ kept }" "$kept/Untitled1.tarn" || fail "the new program is not kept in $kept"
     ;;
   stale-copy)
     start first

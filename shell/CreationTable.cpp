@@ -16,11 +16,19 @@
 #include "shell/PlotterForm.h"
 #include "shell/SettingsForm.h"
 #include "shell/TipsForm.h"
+#include "shell/ToolWindows.h"
 #include "shell/WelcomeForm.h"
 #include "shell/WorkForm.h"
 #include "toolkit/controls/Application.h"
 
 namespace {
+
+// What a tool window writes as it is freed, for an abrupt end.
+std::function<void()> ToolWindowSettings(TToolWindowId id) {
+  return [id] {
+    if (TToolForm* window = ToolWindow(id)) window->SaveEverySetting();
+  };
+}
 
 const TStartWindow MainWindow{[] { Application().CreateForm<TMainForm>(); }, [] { delete MainForm; },
                                [] {
@@ -62,21 +70,24 @@ const TStartWindow Evaluator{[] {
                                EvaluatorForm = new TEvaluatorForm(&Application(), EvaluatorHost(*MainForm),
                                                                   MainForm->actEvaler);
                              },
-                             [] { delete EvaluatorForm; }};
+                             [] { delete EvaluatorForm; }, ToolWindowSettings(twEvaluator)};
 
 const TStartWindow Settings{[] { new TSettingsForm(&Application()); }, [] { delete SettingsForm; }};
 
-const TStartWindow Editor{[] { new TEditorForm(&Application()); }, [] { delete EditorForm; }};
+const TStartWindow Editor{[] { new TEditorForm(&Application()); }, [] { delete EditorForm; },
+                          ToolWindowSettings(twEditor)};
 
 const TStartWindow EditorSettings{[] { new TEdSettsForm(&Application()); }, [] { delete EdSettsForm; }};
-const TStartWindow Plotter{[] { new TPlotterForm(&Application()); }, [] { delete PlotterForm; }};
+const TStartWindow Plotter{[] { new TPlotterForm(&Application()); }, [] { delete PlotterForm; },
+                           ToolWindowSettings(twPlotter)};
 
 // The workspace window, then its New Variable, size and import/export dialogs.
 const TStartWindow Workspace{[] { WorkForm = new TWorkForm(&Application(), MainForm->Engine, MainForm->actWorksp); },
                              [] {
                                delete WorkForm;
                                WorkForm = nullptr;
-                             }};
+                             },
+                             ToolWindowSettings(twWork)};
 const TStartWindow NewVariableDialog{[] { AddVarDlg = new TAddVarDlg(&Application(), MainForm->Engine); },
                                      [] {
                                        delete AddVarDlg;
@@ -94,11 +105,9 @@ const TStartWindow ImportExportDialog{[] { ImExDlg = new TImExDlg(&Application()
                                       }};
 
 const TStartWindow Graph3D{[] { Graph3DForm = new TGraph3DForm(&Application(), MainForm->actGraphs3D); },
-                           [] { delete Graph3DForm; },
-                           {}};
+                           [] { delete Graph3DForm; }, ToolWindowSettings(twGraph3D)};
 const TStartWindow Graph2D{[] { GraphForm = new TGraphForm(&Application(), MainForm->actGraphs); },
-                           [] { delete GraphForm; },
-                           {}};
+                           [] { delete GraphForm; }, ToolWindowSettings(twGraph)};
 const TStartWindow GraphSettings{[] { new TGSettsForm(&Application()); }, [] { delete GSettsForm; }, {}};
 
 }  // namespace

@@ -136,10 +136,7 @@ TEditorForm::TEditorForm(TComponent* owner)
 }
 
 TEditorForm::~TEditorForm() {
-  WriteIgnoringFailure([this] {
-    WriteRecoveryCopies();
-    WriteSettings();
-  });
+  WriteIgnoringFailure([this] { SaveEverySetting(); });
   if (Engine->GetConsole() == Console->ConsoleIntf) Engine->SetConsole(MainForm ? MainForm->GetConsoleIntf() : nullptr);
   OnCanResize = nullptr;
   // The editors and the tree use the syntax and the pictures freed with this object.
@@ -364,7 +361,7 @@ void TEditorForm::ReadFolders() {
   }
 }
 
-void TEditorForm::WriteSettings() {
+void TEditorForm::WriteParams() {
   {
     Storage->OpenSection(ParamsSection, true);
     TSectionCloser closer(*Storage);
@@ -381,6 +378,12 @@ void TEditorForm::WriteSettings() {
     if (!recoveryFolder_.empty()) Storage->WriteString("Recovered", recoveryFolder_);
   }
   Syntax->Attrs().SaveToStorage(ColorsSection);
+}
+
+void TEditorForm::SaveEverySetting() {
+  WriteRecoveryCopies();
+  WriteParams();
+  TToolForm::SaveEverySetting();
 }
 
 void TEditorForm::TellRecoveredTexts(const std::string& folder) {

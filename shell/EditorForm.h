@@ -55,6 +55,7 @@ public:
   explicit TEditorForm(TComponent* owner);
   // Writes the recovery copies of texts nobody was asked about, then the settings.
   ~TEditorForm() override;
+  void SaveEverySetting() override;
 
   // ---- tabs and files (EditorFormFiles.cpp) ----
   // A new tab with the file's text; an empty name: a new untitled text. A
@@ -172,7 +173,7 @@ private:
   void ReadSettings();
   void ReadPaneSizes();
   void ReadFolders();
-  void WriteSettings();
+  void WriteParams();
   void TellRecoveredTexts(const std::string& folder);
   void FormCanResize(int& newWidth, int& newHeight);
   void EditorKeyDown(TObject* sender, WORD& key, TShiftState shift);
@@ -229,6 +230,7 @@ private:
   bool endWithoutAsking_ = false;
   // Where this run's recovery copies went; empty while none was written.
   std::string recoveryFolder_;
+  bool recoveryWritten_ = false;
 };
 
 // Nil until the main block makes the window.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "console/SrcEdit.h"
 #include "runtime/FilePaths.h"
@@ -218,7 +219,9 @@ void TEditorForm::FreeTab(TSrcTab* tab) {
 
 // Each modified text nobody decided about goes to a folder of its own
 // beside the settings, named after the moment; the next start names it.
+// Once: an end that comes while another is under way writes nothing twice.
 void TEditorForm::WriteRecoveryCopies() {
+  if (std::exchange(recoveryWritten_, true)) return;
   const bool asked = askedAtEnd_ && !endWithoutAsking_;
   fs::path folder;
   for (int i = 0; i < PageControl->PageCount(); ++i) {

@@ -77,8 +77,13 @@ TEvaluatorForm::~TEvaluatorForm() {
   FuncTree->OnCustomDrawItem = nullptr;
   delete EdList;
   EdList = nullptr;
-  WriteIgnoringFailure([this] { WriteSettings(); });
+  WriteIgnoringFailure([this] { SaveEverySetting(); });
   if (EvaluatorForm == this) EvaluatorForm = nullptr;
+}
+
+void TEvaluatorForm::SaveEverySetting() {
+  WriteParams();
+  TToolForm::SaveEverySetting();
 }
 
 void TEvaluatorForm::CreateActions() {
@@ -158,7 +163,7 @@ void TEvaluatorForm::ReadSettings() {
   EdList->ClearConsole = chkClear->Checked();
 }
 
-void TEvaluatorForm::WriteSettings() {
+void TEvaluatorForm::WriteParams() {
   Storage->OpenSection(ParamsSection, true);
   TSectionCloser closer(*Storage);
   Storage->WriteBool("Auto", chkAuto->Checked());

@@ -50,6 +50,7 @@ public:
   // Toggle: the main window's action that shows and hides the window.
   TEvaluatorForm(TComponent* owner, const TEdHost& host, TAction* toggle);
   ~TEvaluatorForm() override;
+  void SaveEverySetting() override;
 
   // Calls the shown routine again when the window shows and evaluates automatically.
   void Reevaluate();
@@ -83,7 +84,7 @@ private:
   void CreateTree();
   void CreateActions();
   void ReadSettings();
-  void WriteSettings();
+  void WriteParams();
   void RegisterClient(ITarnscript& engine);
 
   // The tree, for the data client.

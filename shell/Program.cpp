@@ -134,12 +134,14 @@ private:
       Application().MessageBox(text, Application().Title(), MB_OK | MB_ICONWARNING);
   }
 
-  // The display went away: what the end would write, written now, the
-  // newest window first; nothing is freed.
+  // The display went away: what the end would write, the editor's
+  // unsaved texts among it, written now, the newest window first; nothing
+  // is freed. A window whose settings cannot be written leaves the others
+  // to be written.
   void SaveEverySetting() {
     for (auto step = table_.rbegin(); step != table_.rend(); ++step)
       for (auto window = step->Windows.rbegin(); window != step->Windows.rend(); ++window)
-        if (window->SaveSettings) window->SaveSettings();
+        if (window->SaveSettings) WriteIgnoringFailure(window->SaveSettings);
     if (AppSounds) AppSounds->Save();
     Params.Save();
     Storage.reset();

@@ -55,6 +55,10 @@ public:
   // base's keys of a window that did not. A store that cannot be written
   // keeps what it held.
   void WriteSettings();
+  // Everything the window writes as it is freed, written now and once:
+  // also for an end that leaves no time to free the windows (the display
+  // went away). The base writes its section.
+  virtual void SaveEverySetting() { WriteSettings(); }
 
 protected:
   void CreateParams(TCreateParams& params) override;

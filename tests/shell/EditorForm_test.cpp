@@ -227,11 +227,30 @@ TEST_F(EditorTabsTest, AnEndWithoutAnyoneToAskKeepsTheTextsAndTheNextStartSaysWh
   EXPECT_FALSE(form->Visible());
   RestartEditor();
   EXPECT_EQ(FileContent(programs / "a.tarn"), old) << "no user file overwritten";
-  const std::string folder = Stored("EDITORPARAMS", "Recovered");
-  ASSERT_NE(folder, "<none>");
+  const std::string notice = "Unsaved programs of the last session were kept in \"";
+  const TShownLine told = LastLine();
+  ASSERT_TRUE(told.Text.starts_with(notice) && told.Kind == lkWarning) << told;
+  const std::string folder = told.Text.substr(notice.size(), told.Text.size() - notice.size() - 1);
   EXPECT_EQ(FileContent(folder + "/a.tarn"), "x" + old);
   EXPECT_EQ(FileContent(folder + "/Untitled1.tarn"), "program Untitled1;\n\nbegin\n\nend.\n");
-  EXPECT_EQ(LastLine(), (TShownLine{"Unsaved programs of the last session were kept in \"" + folder + "\"", lkWarning}));
+}
+
+// The display going away writes what the end would write without freeing
+// the windows; an end that comes while another is under way (a kill during
+// it, the windows freed after it) writes the texts no second time.
+TEST_F(EditorTabsTest, AnAbruptEndKeepsTheTextsOnceHoweverManyEndsCome) {
+  StartShown();
+  Key('N', Ctrl);
+  editor->SaveEverySetting();
+  const std::string folder = Stored("EDITORPARAMS", "Recovered");
+  ASSERT_NE(folder, "<none>");
+  EXPECT_EQ(FileContent(folder + "/Untitled1.tarn"), "program Untitled1;\n\nbegin\n\nend.\n");
+  editor->SaveEverySetting();
+  FreeEditor();
+  const fs::path recovered = fs::path(folder).parent_path();
+  EXPECT_EQ(std::distance(fs::directory_iterator(recovered), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  EXPECT_EQ(Stored("EDITORPARAMS", "Recovered"), folder);
 }
 
 TEST_F(EditorTabsTest, AFileOpenAlreadyIsOnlyBroughtForwardHoweverItsPathIsWritten) {
