@@ -6,6 +6,11 @@
 #                 server ends: the program ends within 5 s, with a non-zero
 #                 status, the line in its stored history and the program
 #                 kept in a Recovered folder that the settings name.
+#   recovered-once  a session with a new program ended by SIGTERM keeps it
+#                 and names its folder; the next start takes the name out
+#                 of the settings at once, so that after it is killed
+#                 (SIGKILL) with another new program, a third start finds
+#                 no folder named.
 #   stale-copy    a running copy is stopped (it holds its claim but cannot
 #                 answer): a later start shows its window within 15 s; the
 #                 stopped copy, running again, still takes hand-overs.
@@ -110,6 +115,20 @@ case $case_name in
     kept=$(recovered_folder)
     [ -n "$kept" ] || fail "no Recovered folder named in the settings"
     grep -q "{ kept }" "$kept/Untitled1.tarn" || fail "the new program is not kept in $kept"
+    ;;
+  recovered-once)
+    start first
+    edit_new_program "{ first }"
+    kill -TERM "${pids[-1]}"
+    ended_within "${pids[-1]}" 50 || fail "still running 5 s after SIGTERM"
+    first=$(recovered_folder)
+    [ -n "$first" ] && grep -q "{ first }" "$first/Untitled1.tarn" || fail "the first session's program is not kept"
+    start second
+    [ -z "$(recovered_folder)" ] || fail "the settings still name $(recovered_folder) after the notice"
+    edit_new_program "{ second }"
+    kill -KILL "${pids[-1]}"
+    start third
+    [ -z "$(recovered_folder)" ] || fail "the third start finds $(recovered_folder) named"
     ;;
   stale-copy)
     start first

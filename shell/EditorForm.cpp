@@ -386,9 +386,17 @@ void TEditorForm::SaveEverySetting() {
   TToolForm::SaveEverySetting();
 }
 
+// Told at the first start after the session that kept the texts only: the
+// key goes at once, so a start after an end that keeps nothing (a kill)
+// names no older folder.
 void TEditorForm::TellRecoveredTexts(const std::string& folder) {
-  if (!folder.empty())
-    MainForm->Console->AddLine("Unsaved programs of the last session were kept in \"" + folder + "\"", lkWarning, 0);
+  if (folder.empty()) return;
+  MainForm->Console->AddLine("Unsaved programs of the last session were kept in \"" + folder + "\"", lkWarning, 0);
+  WriteIgnoringFailure([] {
+    Storage->OpenSection(ParamsSection, false);
+    TSectionCloser closer(*Storage);
+    Storage->WriteString("Recovered", "");
+  });
 }
 
 void TEditorForm::FormCanResize(int& newWidth, int& newHeight) {

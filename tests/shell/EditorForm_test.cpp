@@ -7,6 +7,7 @@
 
 #include <QWindow>
 
+#include "runtime/IniFile.h"
 #include "tests/runtime/FileSizeLimit.h"
 #include "tests/shell/EditorFormFixture.h"
 #include "tests/toolkit/MenuWindows.h"
@@ -233,6 +234,8 @@ TEST_F(EditorTabsTest, AnEndWithoutAnyoneToAskKeepsTheTextsAndTheNextStartSaysWh
   const std::string folder = told.Text.substr(notice.size(), told.Text.size() - notice.size() - 1);
   EXPECT_EQ(FileContent(folder + "/a.tarn"), "x" + old);
   EXPECT_EQ(FileContent(folder + "/Untitled1.tarn"), "program Untitled1;\n\nbegin\n\nend.\n");
+  EXPECT_EQ(TIniFile(Storage->FileName()).ReadString("EDITORPARAMS", "Recovered", "<none>"), "")
+      << "named once: a start after a session ended by a kill names no older folder";
 }
 
 // The display going away writes what the end would write without freeing
