@@ -35,6 +35,9 @@ protected:
   // the program when the source is closed, and by the base at the last
   // release. The last error is cleared before.
   virtual void Close() = 0;
+  // The program's transfer failed. A source written in place has nothing to
+  // keep, so by default the mark changes nothing.
+  virtual void MarkFailed() {}
 
   // Each failing operation sets the text the program shows.
   bool Fail(std::string text) {
@@ -112,9 +115,16 @@ private:
     });
   }
   static uint8_t GetFlags(QIOInOut* self) { return Self(self).Flags(); }
+  static void MarkTransferFailed(QIOInOut* self) {
+    Guarded(self, [](TDataSource& source) {
+      source.MarkFailed();
+      return true;
+    });
+  }
 
-  static constexpr QIOInOutTable Table = {QueryInterface, AddRef,   Release,    GetTypeName, GetLastError, OpenSource,
-                                          Reserved,       ReadNext, WriteNext,  CloseSource, GetFlags};
+  static constexpr QIOInOutTable Table = {QueryInterface, AddRef,    Release,     GetTypeName, GetLastError,
+                                          OpenSource,     Reserved,  ReadNext,    WriteNext,   CloseSource,
+                                          GetFlags,       MarkTransferFailed};
 
   uint32_t count_ = 1;
   std::string lastError_;

@@ -77,12 +77,18 @@ typedef struct QIOInOutTable {
   uint8_t (*ReadByte)(QIOInOut* self, uint8_t* byte);
   uint8_t (*WriteByte)(QIOInOut* self, uint8_t byte);
   /* Completes the work (a file written replaces the old one); afterwards
-   * the last error is empty unless completing failed. Called when a script
-   * closes the source and when every source is closed at once (an abort);
-   * an object released without it completes then. */
+   * the last error is empty unless completing failed or a failed transfer
+   * kept the old file. Called when a script closes the source and when
+   * every source is closed at once (an abort); an object released without
+   * it completes then. */
   void (*Close)(QIOInOut* self);
   /* A QIO_FLAG_ combination. */
   uint8_t (*GetFlags)(QIOInOut* self);
+  /* The program's transfer failed: what was written is not what the program
+   * meant. A source that puts its work in place of the old only when it
+   * completes (a file) keeps the old, and Close says so with its last
+   * error; a source written in place (a pipe, a device) goes on. */
+  void (*MarkFailed)(QIOInOut* self);
 } QIOInOutTable;
 
 struct QIOInOut {

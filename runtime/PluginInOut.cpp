@@ -92,3 +92,5 @@ bool TPluginInOut::WriteByte(std::uint8_t B) { return object_->Table->WriteByte(
 void TPluginInOut::Close() { object_->Table->Close(object_); }
 
 std::uint8_t TPluginInOut::GetFlags() { return object_->Table->GetFlags(object_); }
+
+void TPluginInOut::MarkFailed() { object_->Table->MarkFailed(object_); }

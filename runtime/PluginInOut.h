@@ -18,6 +18,7 @@ public:
   bool WriteByte(std::uint8_t B) override;
   void Close() override;
   std::uint8_t GetFlags() override;
+  void MarkFailed() override;
 
 private:
   ~TPluginInOut() override;
