@@ -9,7 +9,6 @@
 // stops every exception at the boundary (the operation then fails).
 
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -79,8 +78,7 @@ private:
   }
 
   static int32_t QueryInterface(QIOInOut* self, const QIOGuid* iid, void** object) {
-    const bool known = std::memcmp(iid, &QIO_IID_IUnknown, sizeof *iid) == 0 ||
-                       std::memcmp(iid, &QIO_IID_IInOut, sizeof *iid) == 0;
+    const bool known = QIOSameGuid(iid, &QIO_IID_IUnknown) || QIOSameGuid(iid, &QIO_IID_IInOut);
     *object = known ? self : nullptr;
     if (!known) return QIO_E_NOINTERFACE;
     AddRef(self);

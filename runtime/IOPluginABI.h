@@ -13,6 +13,7 @@
 #pragma once
 
 #include <stdint.h>
+#include <string.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -24,6 +25,9 @@ typedef struct QIOGuid {
   uint16_t Data3;
   uint8_t Data4[8];
 } QIOGuid;
+
+/* Nonzero when both name the same interface. */
+static inline int QIOSameGuid(const QIOGuid* a, const QIOGuid* b) { return memcmp(a, b, sizeof *a) == 0; }
 
 #define QIO_S_OK 0
 #define QIO_E_NOINTERFACE ((int32_t)0x80004002)

@@ -1,12 +1,8 @@
 #include "runtime/PluginInOut.h"
 
-#include <cstring>
-
 #include "runtime/Exceptions.h"
 
 namespace {
-
-bool SameGuid(const QIOGuid* a, const QIOGuid& b) { return std::memcmp(a, &b, sizeof b) == 0; }
 
 std::string TextOf(const char* text) { return text ? text : ""; }
 
@@ -21,8 +17,8 @@ private:
   static TParamsView& Self(QIOParams* self) { return *static_cast<TParamsView*>(self); }
 
   static int32_t QueryInterface(QIOParams* self, const QIOGuid* iid, void** object) {
-    const bool known = SameGuid(iid, QIO_IID_IUnknown) || SameGuid(iid, QIO_IID_IIOParams) ||
-                       SameGuid(iid, QIO_IID_IIOParamSys);
+    const bool known = QIOSameGuid(iid, &QIO_IID_IUnknown) || QIOSameGuid(iid, &QIO_IID_IIOParams) ||
+                       QIOSameGuid(iid, &QIO_IID_IIOParamSys);
     *object = known ? self : nullptr;
     if (!known) return QIO_E_NOINTERFACE;
     AddRef(self);
