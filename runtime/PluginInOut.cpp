@@ -66,9 +66,17 @@ private:
 
 }  // namespace
 
-TPluginInOut::TPluginInOut(QIOInOut* Object) : object_(Object) { QASSERT(Object != nullptr, "Assertion failure"); }
+TPluginInOut::TPluginInOut(QIOInOut* Object) : object_(Object) {
+  QASSERT(Object != nullptr, "Assertion failure");
+  void* transfer = nullptr;
+  if (object_->Table->QueryInterface(object_, &QIO_IID_IIOTransfer, &transfer) == QIO_S_OK)
+    transfer_ = static_cast<QIOTransfer*>(transfer);
+}
 
-TPluginInOut::~TPluginInOut() { object_->Table->Release(object_); }
+TPluginInOut::~TPluginInOut() {
+  if (transfer_) transfer_->Table->Release(transfer_);
+  object_->Table->Release(object_);
+}
 
 std::string TPluginInOut::GetTypeName() { return TextOf(object_->Table->GetTypeName(object_)); }
 
@@ -89,4 +97,6 @@ void TPluginInOut::Close() { object_->Table->Close(object_); }
 
 std::uint8_t TPluginInOut::GetFlags() { return object_->Table->GetFlags(object_); }
 
-void TPluginInOut::MarkFailed() { object_->Table->MarkFailed(object_); }
+void TPluginInOut::MarkFailed() {
+  if (transfer_) transfer_->Table->MarkFailed(transfer_);
+}
