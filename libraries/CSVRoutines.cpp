@@ -141,9 +141,8 @@ private:
 
 }  // namespace
 
-bool TArrayWriterIO::Transfer(TSourcePos pos) {
-  const CountedPtr<IInOut> source = Source(pos, false);
-  return source && Write(*source, static_cast<const TArrVar&>(*Arg(1)), pos);
+bool TArrayWriterIO::Write(IInOut& source, TSourcePos pos) {
+  return WriteValues(source, static_cast<const TArrVar&>(*Arg(1)), pos);
 }
 
 bool TArrayReaderIO::Transfer(TSourcePos pos) {
@@ -153,13 +152,13 @@ bool TArrayReaderIO::Transfer(TSourcePos pos) {
   return source && Read(*source, target, pos);
 }
 
-bool TWriteVecIO::Write(IInOut& source, const TArrVar& values, TSourcePos pos) {
+bool TWriteVecIO::WriteValues(IInOut& source, const TArrVar& values, TSourcePos pos) {
   std::string text = "{";
   for (std::int32_t i = 1; i <= values.Count(); ++i) text += (i > 1 ? "," : "") + ExactRealText(GetVecElem(values, i));
   return WriteText(source, text + "}", pos);
 }
 
-bool TWriteVCSVIO::Write(IInOut& source, const TArrVar& values, TSourcePos pos) {
+bool TWriteVCSVIO::WriteValues(IInOut& source, const TArrVar& values, TSourcePos pos) {
   return WriteSeparated(source, values, LineFeed, pos) && values.Count() > 0;
 }
 
@@ -210,7 +209,7 @@ bool TReadVCSVIO::Read(IInOut& source, TArrVar& target, TSourcePos pos) {
   return true;
 }
 
-bool TWriteMCSVIO::Write(IInOut& source, const TArrVar& values, TSourcePos pos) {
+bool TWriteMCSVIO::WriteValues(IInOut& source, const TArrVar& values, TSourcePos pos) {
   if (!IsRectangular(values)) {
     ReportError(UnequalRowsMessage, pos, nullptr);
     return false;

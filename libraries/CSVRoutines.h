@@ -11,13 +11,14 @@
 class TArrVar;
 
 // Writes its second argument, a vector or a matrix.
-class TArrayWriterIO : public TIORoutine {
+class TArrayWriterIO : public TIOWriter {
 public:
-  using TIORoutine::TIORoutine;
+  using TIOWriter::TIOWriter;
 
 protected:
-  bool Transfer(TSourcePos pos) final;
-  virtual bool Write(IInOut& source, const TArrVar& values, TSourcePos pos) = 0;
+  bool Write(IInOut& source, TSourcePos pos) final;
+  bool SaysNotOpened() const final { return false; }
+  virtual bool WriteValues(IInOut& source, const TArrVar& values, TSourcePos pos) = 0;
 };
 
 // Reads into its second argument, a vector or a matrix, which is emptied
@@ -37,7 +38,7 @@ public:
   using TArrayWriterIO::TArrayWriterIO;
 
 protected:
-  bool Write(IInOut& source, const TArrVar& values, TSourcePos pos) override;
+  bool WriteValues(IInOut& source, const TArrVar& values, TSourcePos pos) override;
 };
 
 // The elements separated by LF, no line end after the last; an empty
@@ -47,7 +48,7 @@ public:
   using TArrayWriterIO::TArrayWriterIO;
 
 protected:
-  bool Write(IInOut& source, const TArrVar& values, TSourcePos pos) override;
+  bool WriteValues(IInOut& source, const TArrVar& values, TSourcePos pos) override;
 };
 
 // One brace group; the bytes after its "}" are left for the next read.
@@ -79,7 +80,7 @@ public:
   using TArrayWriterIO::TArrayWriterIO;
 
 protected:
-  bool Write(IInOut& source, const TArrVar& values, TSourcePos pos) override;
+  bool WriteValues(IInOut& source, const TArrVar& values, TSourcePos pos) override;
 };
 
 // Values separated by TAB, blank, "," or ";", rows by CR or LF. Separators

@@ -28,6 +28,14 @@ CountedPtr<IInOut> TIORoutine::TextSource(TSourcePos pos, bool sayNotOpened) con
   return instance ? instance->TextInOut() : nullptr;
 }
 
+bool TIOWriter::Transfer(TSourcePos pos) {
+  const CountedPtr<IInOut> source = Source(pos, SaysNotOpened());
+  if (!source) return false;
+  if (Write(*source, pos)) return true;
+  source->MarkFailed();
+  return false;
+}
+
 bool SourceFailed(IInOut& source, TSourcePos pos) {
   ReportError(source.GetLastError(), pos, nullptr);
   return false;

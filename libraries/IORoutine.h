@@ -36,6 +36,22 @@ private:
   TIOInst* Instance(TSourcePos pos, bool sayNotOpened) const;
 };
 
+// A routine that writes its value to the source. When it fails, by a write
+// the source refused or by a value refused before anything was written,
+// the source's transfer is marked failed: the file it writes is then not
+// what the program meant, and keeps the old one at Close. A handle that is
+// not open has no transfer to mark.
+class TIOWriter : public TIORoutine {
+public:
+  using TIORoutine::TIORoutine;
+
+protected:
+  bool Transfer(TSourcePos pos) final;
+  virtual bool Write(IInOut& source, TSourcePos pos) = 0;
+  // Whether a handle that is not open is reported as "Device is not opened" too.
+  virtual bool SaysNotOpened() const { return true; }
+};
+
 // Reports the source's last error (also an empty one) at pos; false.
 bool SourceFailed(IInOut& source, TSourcePos pos);
 

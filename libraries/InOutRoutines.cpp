@@ -34,9 +34,7 @@ bool TCloseIO::Execute(TSourcePos pos) {
   return true;
 }
 
-bool TWriteVarIO::Transfer(TSourcePos pos) {
-  const CountedPtr<IInOut> source = Source(pos, true);
-  if (!source) return false;
+bool TWriteVarIO::Write(IInOut& source, TSourcePos pos) {
   TVar* v = Arg(1);
   if (!IsNamedForRecord(v->Kind())) {
     ReportError("Cannot save variables with unkown kind " + Quoted(v->Kind()->Name()), pos, nullptr);
@@ -44,7 +42,7 @@ bool TWriteVarIO::Transfer(TSourcePos pos) {
   }
   std::string bytes;
   return ComposeText([&](TIOFiler& filer) { return WriteVariableRecord(filer, v, pos); }, bytes) &&
-         WriteText(*source, bytes, pos);
+         WriteText(source, bytes, pos);
 }
 
 bool TReadVarIO::Transfer(TSourcePos pos) {
@@ -62,9 +60,8 @@ bool TReadVarIO::Transfer(TSourcePos pos) {
   return ReadVariableValue(filer, v, pos);
 }
 
-bool TWriteCharIO::Transfer(TSourcePos pos) {
-  const CountedPtr<IInOut> source = Source(pos, true);
-  return source && WriteText(*source, std::string(1, GetArgValue(1).AsChar()), pos);
+bool TWriteCharIO::Write(IInOut& source, TSourcePos pos) {
+  return WriteText(source, std::string(1, GetArgValue(1).AsChar()), pos);
 }
 
 bool TReadCharIO::Transfer(TSourcePos pos) {
@@ -76,10 +73,9 @@ bool TReadCharIO::Transfer(TSourcePos pos) {
   return true;
 }
 
-bool TWriteByteIO::Transfer(TSourcePos pos) {
-  const CountedPtr<IInOut> source = Source(pos, true);
+bool TWriteByteIO::Write(IInOut& source, TSourcePos pos) {
   const auto byte = static_cast<char>(GetArgValue(1).AsInt() & 0xFF);
-  return source && WriteText(*source, std::string(1, byte), pos);
+  return WriteText(source, std::string(1, byte), pos);
 }
 
 bool TReadByteIO::Transfer(TSourcePos pos) {
@@ -91,12 +87,10 @@ bool TReadByteIO::Transfer(TSourcePos pos) {
   return true;
 }
 
-bool TWriteStrIO::Transfer(TSourcePos pos) {
-  const CountedPtr<IInOut> source = Source(pos, true);
-  if (!source) return false;
+bool TWriteStrIO::Write(IInOut& source, TSourcePos pos) {
   const bool useETX = GetArgValue(2).AsBool();
-  return WriteText(*source, GetArgValue(1).Str(), pos) &&
-         (!useETX || WriteText(*source, std::string(1, static_cast<char>(LineFeed)), pos));
+  return WriteText(source, GetArgValue(1).Str(), pos) &&
+         (!useETX || WriteText(source, std::string(1, static_cast<char>(LineFeed)), pos));
 }
 
 bool TReadStrIO::Transfer(TSourcePos pos) {

@@ -22,12 +22,12 @@ public:
 
 // The variable record (kind line and value); only a kind with a name of its
 // own, or a routine variable, is written.
-class TWriteVarIO final : public TIORoutine {
+class TWriteVarIO final : public TIOWriter {
 public:
-  using TIORoutine::TIORoutine;
+  using TIOWriter::TIOWriter;
 
 protected:
-  bool Transfer(TSourcePos pos) override;
+  bool Write(IInOut& source, TSourcePos pos) override;
 };
 
 // A variable record whose kind line must name V's kind, unless that kind
@@ -40,12 +40,12 @@ protected:
   bool Transfer(TSourcePos pos) override;
 };
 
-class TWriteCharIO final : public TIORoutine {
+class TWriteCharIO final : public TIOWriter {
 public:
-  using TIORoutine::TIORoutine;
+  using TIOWriter::TIOWriter;
 
 protected:
-  bool Transfer(TSourcePos pos) override;
+  bool Write(IInOut& source, TSourcePos pos) override;
 };
 
 // A failed read leaves the variable as it was.
@@ -58,12 +58,12 @@ protected:
 };
 
 // The low 8 bits of N, without range check.
-class TWriteByteIO final : public TIORoutine {
+class TWriteByteIO final : public TIOWriter {
 public:
-  using TIORoutine::TIORoutine;
+  using TIOWriter::TIOWriter;
 
 protected:
-  bool Transfer(TSourcePos pos) override;
+  bool Write(IInOut& source, TSourcePos pos) override;
 };
 
 // N := 0..255; a failed read leaves it as it was.
@@ -76,12 +76,12 @@ protected:
 };
 
 // The bytes of S, then with UseETX an LF.
-class TWriteStrIO final : public TIORoutine {
+class TWriteStrIO final : public TIOWriter {
 public:
-  using TIORoutine::TIORoutine;
+  using TIOWriter::TIOWriter;
 
 protected:
-  bool Transfer(TSourcePos pos) override;
+  bool Write(IInOut& source, TSourcePos pos) override;
 };
 
 // The bytes up to the end of the data; with UseETX a byte 0, CR or LF ends

@@ -38,6 +38,7 @@ public:
   }
   void Close() override {}
   std::uint8_t GetFlags() override { return 0; }
+  void MarkFailed() override {}
 
   std::string Bytes;
 };

@@ -4,12 +4,12 @@
 //
 //   QIO_EXPORT QIOInOut* CreateIO() { return new (std::nothrow) TMySource; }
 //
-// The base turns the operations into the C table of IOPluginABI.h, keeps the
-// count (the object is deleted at its last release) and the last error, and
-// stops every exception at the boundary (the operation then fails).
+// The base turns the operations into the C tables of IOPluginABI.h (IInOut,
+// and IIOTransfer for MarkFailed), keeps the count (the object is deleted at
+// its last release) and the last error, and stops every exception at the
+// boundary (the operation then fails).
 
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -20,7 +20,7 @@
 
 class TDataSource : public QIOInOut {
 public:
-  TDataSource() : QIOInOut{&Table} {}
+  TDataSource() : QIOInOut{&Table}, transfer_{{&TransferTable}, this} {}
   virtual ~TDataSource() = default;
   TDataSource(const TDataSource&) = delete;
   TDataSource& operator=(const TDataSource&) = delete;
@@ -35,6 +35,9 @@ protected:
   // the program when the source is closed, and by the base at the last
   // release. The last error is cleared before.
   virtual void Close() = 0;
+  // The program's transfer failed. A source written in place has nothing to
+  // keep, so by default the mark changes nothing.
+  virtual void MarkFailed() {}
 
   // Each failing operation sets the text the program shows.
   bool Fail(std::string text) {
@@ -53,7 +56,13 @@ protected:
   }
 
 private:
+  // The IIOTransfer face of the object.
+  struct TTransferFace : QIOTransfer {
+    TDataSource* Source;
+  };
+
   static TDataSource& Self(QIOInOut* self) { return *static_cast<TDataSource*>(self); }
+  static TDataSource& Self(QIOTransfer* self) { return *static_cast<TTransferFace*>(self)->Source; }
 
   // Runs an operation; an exception fails it with its text.
   template <class F>
@@ -75,13 +84,20 @@ private:
     return false;
   }
 
-  static int32_t QueryInterface(QIOInOut* self, const QIOGuid* iid, void** object) {
-    const bool known = std::memcmp(iid, &QIO_IID_IUnknown, sizeof *iid) == 0 ||
-                       std::memcmp(iid, &QIO_IID_IInOut, sizeof *iid) == 0;
-    *object = known ? self : nullptr;
-    if (!known) return QIO_E_NOINTERFACE;
-    AddRef(self);
+  // Both faces answer alike, and IUnknown is always the IInOut face.
+  int32_t Answer(const QIOGuid* iid, void** object) {
+    if (QIOSameGuid(iid, &QIO_IID_IUnknown) || QIOSameGuid(iid, &QIO_IID_IInOut))
+      *object = static_cast<QIOInOut*>(this);
+    else if (QIOSameGuid(iid, &QIO_IID_IIOTransfer))
+      *object = static_cast<QIOTransfer*>(&transfer_);
+    else
+      *object = nullptr;
+    if (!*object) return QIO_E_NOINTERFACE;
+    ++count_;
     return QIO_S_OK;
+  }
+  static int32_t QueryInterface(QIOInOut* self, const QIOGuid* iid, void** object) {
+    return Self(self).Answer(iid, object);
   }
   static uint32_t AddRef(QIOInOut* self) { return ++Self(self).count_; }
   static uint32_t Release(QIOInOut* self) {
@@ -113,9 +129,24 @@ private:
   }
   static uint8_t GetFlags(QIOInOut* self) { return Self(self).Flags(); }
 
+  static int32_t QueryTransfer(QIOTransfer* self, const QIOGuid* iid, void** object) {
+    return Self(self).Answer(iid, object);
+  }
+  static uint32_t AddTransferRef(QIOTransfer* self) { return AddRef(&Self(self)); }
+  static uint32_t ReleaseTransfer(QIOTransfer* self) { return Release(&Self(self)); }
+  static void MarkTransferFailed(QIOTransfer* self) {
+    Guarded(&Self(self), [](TDataSource& source) {
+      source.MarkFailed();
+      return true;
+    });
+  }
+
   static constexpr QIOInOutTable Table = {QueryInterface, AddRef,   Release,    GetTypeName, GetLastError, OpenSource,
                                           Reserved,       ReadNext, WriteNext,  CloseSource, GetFlags};
+  static constexpr QIOTransferTable TransferTable = {QueryTransfer, AddTransferRef, ReleaseTransfer,
+                                                     MarkTransferFailed};
 
   uint32_t count_ = 1;
   std::string lastError_;
+  TTransferFace transfer_;
 };

@@ -7,12 +7,16 @@
  *
  * Objects are counted, COM fashion: every table begins with QueryInterface,
  * AddRef and Release, and the operations follow in their fixed slot order.
+ * An IID names one table for good: a new operation comes as an interface
+ * of its own, which the program asks for through QueryInterface, so that
+ * plug-ins built before it keep working without it.
  * Texts are UTF-8, terminated by a zero byte. A text returned by an object
  * stays valid until the next call on that object or its last release.
  * Booleans are 0 (false) or 1 (true). */
 #pragma once
 
 #include <stdint.h>
+#include <string.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -25,6 +29,9 @@ typedef struct QIOGuid {
   uint8_t Data4[8];
 } QIOGuid;
 
+/* Nonzero when both name the same interface. */
+static inline int QIOSameGuid(const QIOGuid* a, const QIOGuid* b) { return memcmp(a, b, sizeof *a) == 0; }
+
 #define QIO_S_OK 0
 #define QIO_E_NOINTERFACE ((int32_t)0x80004002)
 
@@ -36,6 +43,8 @@ static const QIOGuid QIO_IID_IInOut = {0xE5C1E5B9, 0xD366, 0x4ABC, {0xAB, 0x0D, 
 static const QIOGuid QIO_IID_IIOParams = {0x077D66CA, 0x7CA4, 0x4301, {0x9D, 0xF4, 0x89, 0xD1, 0xF1, 0xD8, 0x3A, 0x69}};
 /* {E15D5242-BBEA-4F55-A9EA-088B7B983068} */
 static const QIOGuid QIO_IID_IIOParamSys = {0xE15D5242, 0xBBEA, 0x4F55, {0xA9, 0xEA, 0x08, 0x8B, 0x7B, 0x98, 0x30, 0x68}};
+/* {DA7E2DF7-4CA9-4C06-BF29-7BE3D11581CF} */
+static const QIOGuid QIO_IID_IIOTransfer = {0xDA7E2DF7, 0x4CA9, 0x4C06, {0xBF, 0x29, 0x7B, 0xE3, 0xD1, 0x15, 0x81, 0xCF}};
 
 /* The parameters of one open request (IIOParamSys, which extends IIOParams),
  * implemented by the program. */
@@ -77,9 +86,10 @@ typedef struct QIOInOutTable {
   uint8_t (*ReadByte)(QIOInOut* self, uint8_t* byte);
   uint8_t (*WriteByte)(QIOInOut* self, uint8_t byte);
   /* Completes the work (a file written replaces the old one); afterwards
-   * the last error is empty unless completing failed. Called when a script
-   * closes the source and when every source is closed at once (an abort);
-   * an object released without it completes then. */
+   * the last error is empty unless completing failed or a transfer marked
+   * failed (IIOTransfer) kept the old file. Called when a script closes the
+   * source and when every source is closed at once (an abort); an object
+   * released without it completes then. */
   void (*Close)(QIOInOut* self);
   /* A QIO_FLAG_ combination. */
   uint8_t (*GetFlags)(QIOInOut* self);
@@ -87,6 +97,27 @@ typedef struct QIOInOutTable {
 
 struct QIOInOut {
   const QIOInOutTable* Table;
+};
+
+/* The program's word on its transfers (IIOTransfer), which a data source
+ * may answer through QueryInterface; a source that does not is written as
+ * if every transfer succeeded. It shares the source's count, and its
+ * QueryInterface answers what the source's does. */
+typedef struct QIOTransfer QIOTransfer;
+
+typedef struct QIOTransferTable {
+  int32_t (*QueryInterface)(QIOTransfer* self, const QIOGuid* iid, void** object);
+  uint32_t (*AddRef)(QIOTransfer* self);
+  uint32_t (*Release)(QIOTransfer* self);
+  /* The program's transfer failed: what was written is not what the program
+   * meant. A source that puts its work in place of the old only when it
+   * completes (a file) keeps the old, and Close says so with its last
+   * error; a source written in place (a pipe, a device) goes on. */
+  void (*MarkFailed)(QIOTransfer* self);
+} QIOTransferTable;
+
+struct QIOTransfer {
+  const QIOTransferTable* Table;
 };
 
 /* Open modes. */

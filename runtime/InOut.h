@@ -50,10 +50,15 @@ public:
   virtual bool ReadByte(std::uint8_t& B) = 0;
   virtual bool WriteByte(std::uint8_t B) = 0;
   // Completes the work (a file written replaces the old one); afterwards
-  // the last error is empty unless completing failed. Called when a script
-  // closes the source and when every source is closed at once (an abort);
-  // a source released without it completes then, with no one to tell.
+  // the last error is empty unless completing failed or a failed transfer
+  // kept the old file. Called when a script closes the source and when
+  // every source is closed at once (an abort); a source released without
+  // it completes then, with no one to tell.
   virtual void Close() = 0;
   // A combination of TIOFlag values.
   virtual std::uint8_t GetFlags() = 0;
+  // The program's transfer failed (a Write routine refused its value or a
+  // write): a file written then keeps the old one at Close, and Close's
+  // last error says so; a pipe or device written in place goes on.
+  virtual void MarkFailed() = 0;
 };

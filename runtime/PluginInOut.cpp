@@ -1,12 +1,8 @@
 #include "runtime/PluginInOut.h"
 
-#include <cstring>
-
 #include "runtime/Exceptions.h"
 
 namespace {
-
-bool SameGuid(const QIOGuid* a, const QIOGuid& b) { return std::memcmp(a, &b, sizeof b) == 0; }
 
 std::string TextOf(const char* text) { return text ? text : ""; }
 
@@ -21,8 +17,8 @@ private:
   static TParamsView& Self(QIOParams* self) { return *static_cast<TParamsView*>(self); }
 
   static int32_t QueryInterface(QIOParams* self, const QIOGuid* iid, void** object) {
-    const bool known = SameGuid(iid, QIO_IID_IUnknown) || SameGuid(iid, QIO_IID_IIOParams) ||
-                       SameGuid(iid, QIO_IID_IIOParamSys);
+    const bool known = QIOSameGuid(iid, &QIO_IID_IUnknown) || QIOSameGuid(iid, &QIO_IID_IIOParams) ||
+                       QIOSameGuid(iid, &QIO_IID_IIOParamSys);
     *object = known ? self : nullptr;
     if (!known) return QIO_E_NOINTERFACE;
     AddRef(self);
@@ -70,9 +66,17 @@ private:
 
 }  // namespace
 
-TPluginInOut::TPluginInOut(QIOInOut* Object) : object_(Object) { QASSERT(Object != nullptr, "Assertion failure"); }
+TPluginInOut::TPluginInOut(QIOInOut* Object) : object_(Object) {
+  QASSERT(Object != nullptr, "Assertion failure");
+  void* transfer = nullptr;
+  if (object_->Table->QueryInterface(object_, &QIO_IID_IIOTransfer, &transfer) == QIO_S_OK)
+    transfer_ = static_cast<QIOTransfer*>(transfer);
+}
 
-TPluginInOut::~TPluginInOut() { object_->Table->Release(object_); }
+TPluginInOut::~TPluginInOut() {
+  if (transfer_) transfer_->Table->Release(transfer_);
+  object_->Table->Release(object_);
+}
 
 std::string TPluginInOut::GetTypeName() { return TextOf(object_->Table->GetTypeName(object_)); }
 
@@ -92,3 +96,7 @@ bool TPluginInOut::WriteByte(std::uint8_t B) { return object_->Table->WriteByte(
 void TPluginInOut::Close() { object_->Table->Close(object_); }
 
 std::uint8_t TPluginInOut::GetFlags() { return object_->Table->GetFlags(object_); }
+
+void TPluginInOut::MarkFailed() {
+  if (transfer_) transfer_->Table->MarkFailed(transfer_);
+}

@@ -1,7 +1,9 @@
 #pragma once
 // The C++ face of a plug-in's data-source object (IOPluginABI.h). The
 // parameters handed to Open reach the plug-in through a C view of their own,
-// which the plug-in may keep counted beyond the call.
+// which the plug-in may keep counted beyond the call. MarkFailed reaches a
+// plug-in that answers IIOTransfer; for one built without it, it changes
+// nothing.
 
 #include "runtime/IOPluginABI.h"
 #include "runtime/InOut.h"
@@ -18,9 +20,11 @@ public:
   bool WriteByte(std::uint8_t B) override;
   void Close() override;
   std::uint8_t GetFlags() override;
+  void MarkFailed() override;
 
 private:
   ~TPluginInOut() override;
 
   QIOInOut* object_;
+  QIOTransfer* transfer_ = nullptr;  // the object's IIOTransfer, when it answers it
 };

@@ -41,6 +41,9 @@ public:
   // Removes the new file; the target stays as it was.
   void Discard();
 
+  // Whether Open chose the target itself (a pipe, a device), which is
+  // written in place rather than replaced.
+  bool WritesInPlace() const { return direct_; }
   // The file replaced: the target, or the file its links lead to.
   const std::string& Path() const { return path_; }
   // The errno of the first failure; 0 while none.

@@ -91,8 +91,9 @@ public:
   // Mode is a TIOMode. Errors are reported at Pos; the result is nil then.
   TIOInst* Open(const std::string& OpenString, std::uint8_t Mode, TSourcePos Pos);
   // Completes the source (IInOut::Close) and frees it; a failure to
-  // complete (a file that could not be flushed or renamed) is reported at
-  // Pos with the source's last error. "Bad data source handle" at Pos when
+  // complete (a file that could not be flushed or renamed, or that kept the
+  // old one after a failed transfer) is reported at Pos with the source's
+  // last error. "Bad data source handle" at Pos when
   // Handle is not open. True when the source was open and completed.
   bool Close(std::int32_t Handle, TSourcePos Pos);
   TIOInst* GetInstance(std::int32_t Handle, TSourcePos Pos) const;

@@ -20,6 +20,7 @@ public:
   bool WriteByte(std::uint8_t B) override { return source_->WriteByte(B); }
   void Close() override { source_->Close(); }
   std::uint8_t GetFlags() override { return source_->GetFlags(); }
+  void MarkFailed() override { source_->MarkFailed(); }
 
   // At the start of the data (no byte read yet), drops a UTF-8 byte-order
   // mark, which spreadsheets and editors put before a text; other bytes

@@ -1,7 +1,8 @@
 // The "file" data source: reads an existing file from its first byte, or
 // writes a file through the safe writer, which replaces the target only on
 // a clean close, so a failed or interrupted save leaves the previous file
-// as it was.
+// as it was. A save fails when a write to the file fails or when the
+// program marks its transfer failed.
 //
 // The specifier is the path: absolute, or relative to the Files folder.
 
@@ -54,12 +55,16 @@ protected:
     return WriteFailed();
   }
 
-  // A clean close replaces the target; after a failed write the target stays.
   void Close() override {
-    if (writer_ && !writeFailed_ && !writer_->Commit()) WriteFailed();
+    if (writer_) Complete();
     writer_.reset();
     reading_.reset();
     writeFailed_ = false;
+  }
+
+  // A pipe or a device has taken the bytes already: there is nothing to keep.
+  void MarkFailed() override {
+    if (writer_ && !writer_->WritesInPlace()) writeFailed_ = true;
   }
 
 private:
@@ -86,6 +91,16 @@ private:
     return true;
   }
 
+  // A clean close replaces the target; after a failed write the target
+  // stays, and the last error says so.
+  void Complete() {
+    if (!writeFailed_) {
+      if (!writer_->Commit()) WriteFailed();
+    } else if (!writer_->WritesInPlace()) {
+      Fail("File " + Quoted(path_) + " left as it was: a write to it failed");
+    }
+  }
+
   bool WriteFailed() {
     writeFailed_ = true;
     errno = writer_->Error();
@@ -99,7 +114,7 @@ private:
   std::string path_;
   std::unique_ptr<std::FILE, TCloser> reading_;
   std::unique_ptr<TSafeFileWriter> writer_;  // while writing
-  bool writeFailed_ = false;
+  bool writeFailed_ = false;                  // by the file or marked by the program
 };
 
 }  // namespace

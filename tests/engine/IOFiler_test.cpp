@@ -29,6 +29,7 @@ public:
   }
   void Close() override {}
   std::uint8_t GetFlags() override { return 0; }
+  void MarkFailed() override {}
 
   std::string Data;
   std::size_t Next = 0;

@@ -247,6 +247,33 @@ TEST_F(IOSystemTest, AWriteReplacesTheFileOnlyWhenClosed) {
       << "no temporary file is left";
 }
 
+// A plug-in built before a failed transfer could be marked has the IInOut
+// table alone: the mark must not reach past it, and the source is written
+// as before. The file source answers the mark and keeps the previous file.
+TEST_F(IOSystemTest, AMarkedTransferKeepsTheOldFileOnlyWhereThePluginAnswersTheMark) {
+  Install("file.dio", "file.dio");
+  Install("bare.dio", "bare.dio");
+  TIOSystem io(App.Path().string() + "/");
+  const struct {
+    std::string Type;
+    std::string Written;
+  } cases[] = {{"bare", "new\nmore\n"}, {"file", "previous\n"}};
+  for (const auto& [type, written] : cases) {
+    const std::string name = FilesFolder() + type + ".txt";
+    WriteFile(name, "previous\n");
+    TIOInst* source = io.Open(type + "://" + type + ".txt", ioWrite, At);
+    ASSERT_NE(source, nullptr) << type;
+    TIOFiler filer(source->InOut(), fmText);
+    EXPECT_TRUE(filer.WriteLine("new"));
+    source->InOut()->MarkFailed();
+    EXPECT_TRUE(filer.WriteLine("more"));
+    io.Close(source->Handle(), At);
+    EXPECT_EQ(ReadFileText(name), written) << type;
+  }
+  EXPECT_EQ(Errors(), std::vector<std::string>{"File \"" + FilesFolder() +
+                                               "file.txt\" left as it was: a write to it failed at [3:7] "});
+}
+
 TEST_F(IOSystemTest, AWriterThatStopsBeforeClosingLeavesThePreviousFile) {
   TIOSystem& io = StandardSystem();
   const std::string name = FilesFolder() + "keep.txt";

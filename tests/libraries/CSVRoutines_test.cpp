@@ -132,7 +132,7 @@ TEST_F(CSVRoutines, WriteVecCSVWritesOneValuePerLine) {
   std::string lines;
   EXPECT_EQ(WrittenBy("WriteVecCSV(h, {1, 2.5, 1E20})", lines), "1\n2.5\n1E20");
   EXPECT_EQ(lines, "True");
-  EXPECT_EQ(WrittenBy("WriteVecCSV(h, {})", lines), "");
+  EXPECT_EQ(WrittenBy("WriteVecCSV(h, {})", lines), "1\n2.5\n1E20") << "the previous file stays";
   EXPECT_EQ(lines, "False");
 }
 
@@ -177,7 +177,7 @@ TEST_F(CSVRoutines, WriteMatCSVWritesRowsOfTabSeparatedValues) {
   EXPECT_EQ(WrittenBy("WriteMatCSV(h, {{1, 2.5}, {-3, 1e20}})", lines), "1\t2.5\n-3\t1E20");
   EXPECT_EQ(lines, "True");
   static_cast<TArrVar&>(*Engine->FindVariable("m")).Clear();
-  EXPECT_EQ(WrittenBy("WriteMatCSV(h, m)", lines), "");
+  EXPECT_EQ(WrittenBy("WriteMatCSV(h, m)", lines), "1\t2.5\n-3\t1E20") << "the previous file stays";
   EXPECT_EQ(lines, "False");
 }
 

@@ -20,9 +20,12 @@ protected:
 TEST_F(ImpExpRunners, ExportRunsTheRoutineOnTheVariable) {
   EXPECT_TRUE(RunExportRoutine(Spec("v.txt"), Engine->FindVariable("v"), Routine("WriteVector")));
   EXPECT_EQ(FileText("v.txt"), "{1,2.5}");
-  // An empty vector is no CSV export.
+  // An empty vector is no CSV export: the old file stays.
   Eval("e := {}");
+  WriteFile("e.txt", "old");
   EXPECT_FALSE(RunExportRoutine(Spec("e.txt"), Engine->FindVariable("e"), Routine("WriteVecCSV")));
+  EXPECT_EQ(FileText("e.txt"), "old");
+  EXPECT_EQ(Sink->Lines.back().Text, "File \"" + Path("e.txt") + "\" left as it was: a write to it failed");
 }
 
 TEST_F(ImpExpRunners, AnExportThatCannotBeCompletedFailsAndKeepsTheOldFile) {

@@ -15,7 +15,13 @@
 
 namespace {
 
-using InOutRoutines = DataFileEngine;
+class InOutRoutines : public DataFileEngine {
+protected:
+  // The line of a Close that leaves the file as it was.
+  std::string Kept(const std::string& name) const {
+    return "File \"" + Path(name) + "\" left as it was: a write to it failed at [1:1] ";
+  }
+};
 
 constexpr const char* EndOfFile = "End of file at [1:1] |False";
 
@@ -131,8 +137,8 @@ TEST_F(InOutRoutines, AReadOnlyFileIsNotReplaced) {
 }
 
 // On a full device a refused write is reported where it happens and
-// completes nothing; a write held back until the completion is reported at
-// Close. Either way the old file stays.
+// completes nothing, which Close tells; a write held back until the
+// completion is reported at Close. Either way the old file stays.
 TEST_F(InOutRoutines, AFullDeviceIsReportedAndTheOldFileStays) {
   WriteFile("kept.txt", "old");
   Eval("x := 3");
@@ -144,7 +150,7 @@ TEST_F(InOutRoutines, AFullDeviceIsReportedAndTheOldFileStays) {
     ExpectLines({
         {"h := Open(" + Source("kept.txt") + ", omWrite)", "1"},
         {"WriteVar(h, s)", full + "|False"},
-        {"Close(h)", ""},
+        {"Close(h)", Kept("kept.txt")},
         {"h := Open(" + Source("kept.txt") + ", omWrite)", "2"},
         {"WriteVar(h, x)", "True"},
         {"Close(h)", full},
@@ -153,14 +159,62 @@ TEST_F(InOutRoutines, AFullDeviceIsReportedAndTheOldFileStays) {
   EXPECT_EQ(FileText("kept.txt"), "old");
 }
 
-// A pipe gets the text and stays a pipe; a full device is reported at
-// Close, where the text reaches it.
+// A Write routine that fails on a file leaves the previous file as it was,
+// whether the source refused a byte (above) or the routine refused the value
+// before writing anything: what the file would hold is not what the program
+// meant. Close says so once. A failed read does not count.
+TEST_F(InOutRoutines, AFailedWriteRoutineKeepsThePreviousFile) {
+  Eval("s := 'text'");
+  static_cast<TBaseVar*>(Engine->FindVariable("s"))->SetValue(TValue::String("a\nb"));
+  Eval("r := {{1, 2}, {3, 4}}");
+  Eval("r[2] := {3}");
+  Eval("m := {{1}}");
+  static_cast<TArrVar&>(*Engine->FindVariable("m")).Clear();
+  Eval("c := 'x'");
+  const struct {
+    const char* Call;
+    const char* Lines;
+  } failures[] = {
+      {"WriteVar(h, s)", "Cannot save a string containing a line feed at [1:1] |False"},
+      {"WriteVecCSV(h, {})", "False"},
+      {"WriteMatCSV(h, r)", "Matrix rows must have the same length at [1:1] |False"},
+      {"WriteMatCSV(h, m)", "False"},
+  };
+  for (const auto& failure : failures) {
+    WriteFile("data.txt", "OLD CONTENT\n");
+    Eval("h := Open(" + Source("data.txt") + ", omWrite)");
+    ExpectLines({
+        {"WriteStr(h, 'new first line')", "True"},
+        {failure.Call, failure.Lines},
+        {"WriteStr(h, 'last line')", "True"},
+        {"Close(h)", Kept("data.txt")},
+    });
+    EXPECT_EQ(FileText("data.txt"), "OLD CONTENT\n") << failure.Call;
+  }
+  Eval("h := Open(" + Source("new.txt") + ", omWrite)");
+  ExpectLines({
+      {"WriteVecCSV(h, {})", "False"},
+      {"Close(h)", Kept("new.txt")},
+  });
+  EXPECT_FALSE(std::filesystem::exists(Path("new.txt"))) << "no file is made";
+  Eval("h := Open(" + Source("data.txt") + ", omWrite)");
+  ExpectLines({
+      {"ReadChar(h, c)", "The file is not open for reading at [1:1] |False"},
+      {"WriteStr(h, 'new')", "True"},
+      {"Close(h)", ""},
+  });
+  EXPECT_EQ(FileText("data.txt"), "new\n");
+}
+
+// A pipe gets the text and stays a pipe, also after a Write routine failed;
+// a full device is reported at Close, where the text reaches it.
 TEST_F(InOutRoutines, APipeOrADeviceIsWrittenIntoNotReplaced) {
   ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
   const int reader = ::open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
   ExpectLines({
       {"h := Open(" + Source("pipe") + ", omWrite)", "1"},
       {"WriteStr(h, 'abc')", "True"},
+      {"WriteVecCSV(h, {})", "False"},
       {"Close(h)", ""},
   });
   char bytes[8] = {};
