@@ -97,6 +97,14 @@ private:
 // failed statement) compares two counts to learn whether it reported one.
 std::uint64_t ReportedErrorCount();
 
+// Runs run (a call of a routine); false when it fails or reports an error on
+// the way, as a script routine does when one of its statements fails.
+template <class TRun>
+bool RunsWithoutError(TRun&& run) {
+  const std::uint64_t errorsBefore = ReportedErrorCount();
+  return run() && ReportedErrorCount() == errorsBefore;
+}
+
 void ClearLastError();
 const std::string& GetLastErrorText();
 TSourcePos GetLastErrorPos();

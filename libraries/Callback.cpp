@@ -1,5 +1,6 @@
 #include "libraries/Callback.h"
 
+#include "engine/MessageChannel.h"
 #include "engine/NodeWalk.h"
 #include "engine/RunFlags.h"
 #include "engine/RunState.h"
@@ -43,7 +44,7 @@ bool TCallback::Run() {
   ProcessMessages();
   if (AbortFlag) return false;
   if (locals_ == TLocals::Reset) ResetLocalsButArguments();
-  return call_->Finish({}, pos_, nullptr);
+  return RunsWithoutError([this] { return call_->Finish({}, pos_, nullptr); });
 }
 
 long double TCallback::RealResult() const {

@@ -42,7 +42,8 @@ public:
   void BindReference(int arg, TVar& var);
 
   // One run on what the argument variables hold; false when the routine
-  // fails (it has reported why) or when an abort is pending.
+  // fails or reports an error (a script routine goes on past a failed
+  // statement, its result then unset), or when an abort is pending.
   bool Run();
   // The real result of a function after a successful run.
   long double RealResult() const;

@@ -174,11 +174,9 @@ private:
 };
 
 // One run on the arguments set: the real result, or a gap when the run
-// failed or reported an error (a script routine goes on past a failed
-// statement, its Result unset). An abort ends the call at once.
+// failed. An abort ends the call at once.
 long double SampleRun(TCallback& routine) {
-  const std::uint64_t errorsBefore = ReportedErrorCount();
-  if (routine.Run() && ReportedErrorCount() == errorsBefore) return routine.RealResult();
+  if (routine.Run()) return routine.RealResult();
   if (AbortFlag) throw EAborted();
   return Gap;
 }

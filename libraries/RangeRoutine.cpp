@@ -44,12 +44,13 @@ bool ReadRange(const TArrVar& vector, TSourcePos pos, TRange& range) {
 }
 
 // F at x, passed in point, into term; false, after F or the fault reported,
-// when F failed. A built-in F reports without a position.
+// when F failed or reported an error. A built-in F reports without a position.
 bool EvalRealFunc(TFunc& func, TBaseVar& point, long double x, long double& term) {
   point.SetValue(TValue::Real(x));
   const std::array<TVar*, 1> args{&point};
   bool succeeded = false;
-  const bool noFault = ReportingFaults([&] { succeeded = func.CallDirect(args, NoPosition); });
+  const bool noFault =
+      ReportingFaults([&] { succeeded = RunsWithoutError([&] { return func.CallDirect(args, NoPosition); }); });
   if (!noFault || !succeeded) return false;
   term = RealOperand(static_cast<TBaseVar*>(func.ResultVariable())->GetValue());
   return true;

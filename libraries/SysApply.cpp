@@ -4,6 +4,7 @@
 
 #include "engine/ArrVar.h"
 #include "engine/Kind.h"
+#include "engine/MessageChannel.h"
 #include "engine/VarBlock.h"
 #include "libraries/BuiltInArgs.h"
 #include "runtime/Quoted.h"
@@ -15,11 +16,12 @@ std::string AboutFunction(const TFunc& func, const char* complaint) {
 }
 
 // Runs func on one element: the element is its first argument when it takes
-// one, and takes its result when it gives one.
+// one, and takes its result when it gives one. A run that reports an error
+// leaves the element as it was.
 bool ApplyToElement(TFunc& func, TVar& element, TSourcePos pos) {
   TVar* args[] = {&element};
-  bool takesArgument = func.Signature()->ArgCount() > 0;
-  if (!func.CallDirect(takesArgument ? std::span<TVar* const>(args) : std::span<TVar* const>(), pos)) return false;
+  const auto passed = func.Signature()->ArgCount() > 0 ? std::span<TVar* const>(args) : std::span<TVar* const>();
+  if (!RunsWithoutError([&] { return func.CallDirect(passed, pos); })) return false;
   return !func.ResultVariable() || element.Assign(*func.ResultVariable(), false);
 }
 

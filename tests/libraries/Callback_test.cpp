@@ -86,3 +86,48 @@ TEST_F(Callbacks, TheArgumentVectorIsMadeOnce) {
   EXPECT_EQ(ErrorsOf("SimplexSearch(Recorded, {1, 1}, {})"), "");
   EXPECT_EQ(firstElements.size(), 1u);
 }
+
+// A script routine goes on past a statement that fails: for the routine
+// that runs it, the run has failed all the same. F fails at x = 0.5 only,
+// G where V[1] <= 0, D from X = 1 on. Every routine stops at the first
+// failed run, which wrote the one error line, and fails.
+TEST_F(Callbacks, AScriptRoutineWhoseStatementFailsHasFailedItsRun) {
+  const std::string routines = R"(program Failing;
+var W : Vector;
+function F(x : Real) : Real;
+begin
+  Result := Ln(Abs(x - 0.5)) + 2
+end;
+function G(V : Vector) : Real;
+begin
+  Result := Ln(V[1]) + V[2] * V[2]
+end;
+procedure D(Y : Vector; X : Real; var DY : Vector);
+begin
+  DY[1] := Ln(1 - X)
+end;
+begin
+)";
+  const char* atF = "Ln argument must be positive at [5:13] ";
+  const char* atG = "Ln argument must be positive at [9:13] ";
+  const struct {
+    const char* Statement;
+    std::string Lines;
+  } cases[] = {
+      {"Write(Sum(F, {0, 1, 0.25}))", atF},
+      {"Write(Prod(F, {0, 1, 0.25}))", atF},
+      {"W := {1.5, 0.5, 2.5}; Apply(F, W); Write(W)", std::string(atF) + "|{2, 0.5, 2.5}"},
+      {"Write(DSolve(D, {0}, 0, 2, 0.25))", "Ln argument must be positive at [13:12] "},
+      {"Write(GoldenSearch(F, {0, 0.5}))", atF},
+      {"Write(SimplexSearch(G, {1, 1}, {}))", atG},
+      {"Write(SimAnnealing(G, {1, 1}, {-1, -1}, {2, 2}, {3}))", atG},
+      {"Write(Integrate(F, 0, 1))", atF},
+      // A built-in F reports without a position.
+      {"Write(Integrate(Ln, 0, 1))", "Ln argument must be positive"},
+  };
+  for (const auto& c : cases) {
+    Sink->Lines.clear();
+    Engine->CompileText(routines + c.Statement + "\nend.");
+    EXPECT_EQ(LinesText(), c.Lines) << c.Statement;
+  }
+}
