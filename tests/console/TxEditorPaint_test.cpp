@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "console/TxCommands.h"
 #include "tests/console/EditorFixture.h"
 #include "toolkit/win/Caret.h"
 
@@ -113,6 +114,56 @@ TEST_F(EditorPaint, TheCaretOnlyWhileFocused) {
   editor->SetFocus();
   ProcessEverything();
   EXPECT_FALSE(VisibleCaretRect(editor->Handle(), caret));
+}
+
+// Scrolling moves only the text area's own pixels: after every scroll the
+// text area looks as a fresh paint of the same view does, whatever the
+// distance; nothing of the scroll bars below it is carried in.
+class EditorScrollPaint : public EditorPaint {
+protected:
+  void SetRows(int count) {
+    std::string text = "x1 := 1;";
+    for (int i = 2; i <= count; ++i) text += "\r\nx" + std::to_string(i) + " := " + std::to_string(i) + ";";
+    SetText(text);
+    Render();
+  }
+  void ExpectAFreshPaintLooksTheSame(const std::string& step) {
+    ProcessEverything();
+    const CountedPtr<TGdiBitmap> scrolled = RenderWindow(form->Handle());
+    const CountedPtr<TGdiBitmap> fresh = Render();
+    const TRect text = editor->EditorClient().ClientRect();
+    const TPoint at = OnForm(text.TopLeft());
+    const TRect differs = DifferenceBounds(*scrolled, *fresh, Bounds(at.X, at.Y, text.Width(), text.Height()));
+    EXPECT_TRUE(IsRectEmpty(differs)) << "after " << step << " the text area differs from a fresh paint in ("
+                                      << differs.Left - at.X << ", " << differs.Top - at.Y << ", "
+                                      << differs.Right - at.X << ", " << differs.Bottom - at.Y << ")";
+  }
+};
+
+TEST_F(EditorScrollPaint, DocumentEndPutsTheLastRowMidViewAndPaintsLikeAFreshPaint) {
+  editor->SetGutterWidth(48);
+  const int rows = editor->VisibleRowCount();
+  SetRows(rows);
+  ASSERT_EQ(editor->Lines().Count(), rows) << "all rows fit";
+  editor->Command(ecDocEnd);
+  EXPECT_EQ(editor->CaretY(), rows - 1);
+  EXPECT_EQ(editor->TopRow(), rows - 1 - rows / 2) << "the last row lands in the middle of the view";
+  ExpectAFreshPaintLooksTheSame("Ctrl+End");
+  editor->Command(ecDocStart);
+  EXPECT_EQ(editor->TopRow(), 0);
+  ExpectAFreshPaintLooksTheSame("Ctrl+Home");
+}
+
+TEST_F(EditorScrollPaint, ScrollsOfEveryDistanceLookLikeAFreshPaint) {
+  SetRows(300);
+  const int rows = editor->VisibleRowCount();
+  for (int distance : {1, rows / 2, rows - 1, rows, rows + 1, 3 * rows}) {
+    const int top = editor->TopRow();
+    editor->SetLeftTop(0, top + distance);
+    ExpectAFreshPaintLooksTheSame("a scroll down by " + std::to_string(distance) + " rows");
+    editor->SetLeftTop(0, top);
+    ExpectAFreshPaintLooksTheSame("a scroll up by " + std::to_string(distance) + " rows");
+  }
 }
 
 }  // namespace

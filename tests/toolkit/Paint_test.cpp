@@ -162,6 +162,50 @@ TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesWhatWasUncovered) {
   ReleaseDC(top, dc);
 }
 
+// The frame and the scroll bars lie on the window's surface beside the
+// client area: a scroll of the client, even by a rectangle reaching past it
+// and by any distance, carries none of their pixels in; what they would
+// have covered is in the update region.
+TEST_F(PaintTest, ScrollingTheClientCarriesInNothingOfTheFrameOrTheScrollBars) {
+  const HWND framed = Create(WS_OVERLAPPED | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_VSCROLL, Bounds(0, 0, 120, 90));
+  PaintWith(clWhite);
+  TRect client;
+  GetClientRect(framed, client);
+  HDC whole = GetDCEx(framed, nullptr, DCX_WINDOW);
+  TRect window;
+  GetWindowRect(framed, window);
+  TPoint origin{0, 0};
+  ClientToScreen(framed, origin);
+  const TPoint onBar{origin.X - window.Left + client.Right / 2, origin.Y - window.Top + client.Bottom + 2};
+  EXPECT_NE(GetPixel(whole, onBar.X, onBar.Y), clWhite) << "the horizontal bar is painted";
+  ReleaseDC(framed, whole);
+  const int width = client.Right;
+  const int height = client.Bottom;
+  struct TCase {
+    int dx, dy;
+    TRect scroll;
+  };
+  std::vector<TCase> cases;
+  for (int distance : {1, 7, height - 1, height, height + 25}) {
+    cases.push_back({0, -distance, Rect(0, 0, width, height + 20)});
+    cases.push_back({0, distance, Rect(0, -20, width, height)});
+    cases.push_back({-distance, 0, Rect(0, 0, width + 20, height)});
+  }
+  for (const TCase& c : cases) {
+    InvalidateRect(framed, nullptr, false);
+    UpdateWindow(framed);
+    const auto update = MakeCounted<TGdiRegion>();
+    ScrollWindowEx(framed, c.dx, c.dy, &c.scroll, &c.scroll, update.get(), nullptr, 0);
+    const HDC dc = GetDC(framed);
+    int foreign = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (!update->Region.Contains({x, y}) && GetPixel(dc, x, y) != clWhite) ++foreign;
+    ReleaseDC(framed, dc);
+    EXPECT_EQ(foreign, 0) << "pixels from outside the client area after a scroll by (" << c.dx << ", " << c.dy << ")";
+  }
+}
+
 }  // namespace
 
 namespace {

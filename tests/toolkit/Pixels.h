@@ -14,18 +14,24 @@ inline int CountPixels(const TGdiBitmap& image, const TRect& area, TColor color)
   return count;
 }
 
-// The bounds of every pixel in the area that differs from the background.
-inline TRect InkBounds(const TGdiBitmap& image, const TRect& area, TColor background) {
-  TRect ink{area.Right, area.Bottom, area.Left, area.Top};
+// The bounds of the points of the area for which found(x, y) holds.
+template <typename Found>
+TRect BoundsWhere(const TRect& area, Found found) {
+  TRect bounds{area.Right, area.Bottom, area.Left, area.Top};
   for (int y = area.Top; y < area.Bottom; ++y)
     for (int x = area.Left; x < area.Right; ++x)
-      if (image.Pixel(x, y) != background) {
-        ink.Left = std::min(ink.Left, x);
-        ink.Top = std::min(ink.Top, y);
-        ink.Right = std::max(ink.Right, x + 1);
-        ink.Bottom = std::max(ink.Bottom, y + 1);
+      if (found(x, y)) {
+        bounds.Left = std::min(bounds.Left, x);
+        bounds.Top = std::min(bounds.Top, y);
+        bounds.Right = std::max(bounds.Right, x + 1);
+        bounds.Bottom = std::max(bounds.Bottom, y + 1);
       }
-  return IsRectEmpty(ink) ? TRect{} : ink;
+  return IsRectEmpty(bounds) ? TRect{} : bounds;
+}
+
+// The bounds of every pixel in the area that differs from the background.
+inline TRect InkBounds(const TGdiBitmap& image, const TRect& area, TColor background) {
+  return BoundsWhere(area, [&](int x, int y) { return image.Pixel(x, y) != background; });
 }
 
 inline bool SamePixels(const TGdiBitmap& a, const TGdiBitmap& b) {
@@ -36,16 +42,12 @@ inline bool SamePixels(const TGdiBitmap& a, const TGdiBitmap& b) {
   return true;
 }
 
+// The bounds of every pixel in the area where the two images differ.
+inline TRect DifferenceBounds(const TGdiBitmap& a, const TGdiBitmap& b, const TRect& area) {
+  return BoundsWhere(area, [&](int x, int y) { return a.Pixel(x, y) != b.Pixel(x, y); });
+}
+
 // The bounds of every pixel of the colour in the area.
 inline TRect ColorBounds(const TGdiBitmap& image, const TRect& area, TColor color) {
-  TRect found{area.Right, area.Bottom, area.Left, area.Top};
-  for (int y = area.Top; y < area.Bottom; ++y)
-    for (int x = area.Left; x < area.Right; ++x)
-      if (image.Pixel(x, y) == color) {
-        found.Left = std::min(found.Left, x);
-        found.Top = std::min(found.Top, y);
-        found.Right = std::max(found.Right, x + 1);
-        found.Bottom = std::max(found.Bottom, y + 1);
-      }
-  return IsRectEmpty(found) ? TRect{} : found;
+  return BoundsWhere(area, [&](int x, int y) { return image.Pixel(x, y) == color; });
 }

@@ -69,7 +69,9 @@ bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
 bool TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
                     int sourceY, int sourceWidth, int sourceHeight, TColor transparent);
 // Moves the pixels of scroll (all the DC when null) by (dx, dy) within
-// clip; the area left uncovered is returned in update and updateRect.
+// clip; only pixels the DC may draw move. The area left uncovered, and
+// where a source lay outside what the DC may draw, is returned in update
+// and updateRect.
 bool ScrollDC(HDC dc, int dx, int dy, const TRect* scroll, const TRect* clip, HRGN update,
               TRect* updateRect);
 

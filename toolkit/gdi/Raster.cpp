@@ -6,10 +6,12 @@
 #include <cstring>
 #include <optional>
 
+#include "runtime/CountedPtr.h"
 #include "toolkit/gdi/BrushPixels.h"
 #include "toolkit/gdi/Gdi.h"
 #include "toolkit/gdi/MetafileRecorder.h"
 #include "toolkit/gdi/RasterOp.h"
+#include "toolkit/gdi/Region.h"
 
 namespace {
 
@@ -457,6 +459,35 @@ bool TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, i
                   transparent);
 }
 
+namespace {
+
+// Where the DC may draw (its visible part and clip region), in logical
+// coordinates.
+TRegion LogicalDrawable(HDC dc) {
+  TRegion drawable = dc->SurfaceClip();
+  const TPoint deviceZero = dc->ToLogical(TPoint{0, 0});
+  drawable.Offset(deviceZero.X - dc->Origin().X, deviceZero.Y - dc->Origin().Y);
+  return drawable;
+}
+
+// Copies the pixels (dx, dy) away into the logical region, in one transfer,
+// so that no part reads pixels another part has already written.
+void CopyWithin(HDC dc, const TRegion& region, int dx, int dy) {
+  const TRect bounds = region.Bounds();
+  if (IsRectEmpty(bounds)) return;
+  TRegion device = region;
+  const TPoint logicalZero = dc->ToDevice(TPoint{0, 0});
+  device.Offset(logicalZero.X, logicalZero.Y);
+  const auto clip = MakeCounted<TGdiRegion>(std::move(device));
+  const int level = SaveDC(dc);
+  ExtSelectClipRgn(dc, clip.get(), RGN_AND);
+  BitBlt(dc, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), dc, bounds.Left - dx, bounds.Top - dy,
+         SRCCOPY);
+  RestoreDC(dc, level);
+}
+
+}  // namespace
+
 bool ScrollDC(HDC dc, int dx, int dy, const TRect* scroll, const TRect* clip, HRGN update, TRect* updateRect) {
   if (!dc) return false;
   TRect all;
@@ -468,14 +499,14 @@ bool ScrollDC(HDC dc, int dx, int dy, const TRect* scroll, const TRect* clip, HR
   TRect limit = clip ? *clip : area;
   TRect target;
   IntersectRect(target, moved, limit);
-  if (!IsRectEmpty(target)) {
-    const int level = SaveDC(dc);
-    IntersectClipRect(dc, target.Left, target.Top, target.Right, target.Bottom);
-    BitBlt(dc, target.Left, target.Top, target.Width(), target.Height(), dc, target.Left - dx, target.Top - dy,
-           SRCCOPY);
-    RestoreDC(dc, level);
-  }
-  TRegion uncovered = TRegion::Combine(TRegion(area), TRegion(target), RGN_DIFF);
+  // Only pixels the DC may draw move: a source outside it (the frame and
+  // scroll bars on a window's surface, the place of another window) is no
+  // pixel of this DC, so its destination is left uncovered.
+  TRegion copied = LogicalDrawable(dc);
+  copied.Offset(dx, dy);
+  copied.Intersect(target);
+  CopyWithin(dc, copied, dx, dy);
+  TRegion uncovered = TRegion::Combine(TRegion(area), copied, RGN_DIFF);
   if (update) update->Region = uncovered;
   if (updateRect) *updateRect = uncovered.Bounds();
   return true;

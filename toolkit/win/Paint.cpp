@@ -328,6 +328,8 @@ int ScrollWindowEx(HWND window, int dx, int dy, const TRect* scroll, const TRect
                    TRect* updateRect, UINT flags) {
   TWindowRecord* record = FindWindowRecord(window);
   if (!record) return RGN_ERROR;
+  // The client DC leaves out the frame, the scroll bars and the places of
+  // children sharing the surface: their pixels do not move with the client's.
   auto uncovered = MakeCounted<TGdiRegion>();
   const HDC dc = GetDC(window);
   ScrollDC(dc, dx, dy, scroll, clip, uncovered.get(), updateRect);
@@ -335,13 +337,6 @@ int ScrollWindowEx(HWND window, int dx, int dy, const TRect* scroll, const TRect
   // What was invalid moves with the pixels.
   TRect area = scroll ? *scroll : ClientArea(*record);
   if (clip) IntersectRect(area, area, *clip);
-  // Pixels moved out from under a child sharing the surface were the child's.
-  if (TRegion lent = SharingChildrenArea(*record); !lent.IsEmpty()) {
-    lent.Offset(dx - record->Client.Left, dy - record->Client.Top);
-    lent.Intersect(area);
-    uncovered->Region = TRegion::Combine(uncovered->Region, lent, RGN_OR);
-    if (updateRect) *updateRect = uncovered->Region.Bounds();
-  }
   TRegion moved = TRegion::Combine(record->Invalid, TRegion(area), RGN_AND);
   record->Invalid = TRegion::Combine(record->Invalid, moved, RGN_DIFF);
   moved.Offset(dx, dy);
