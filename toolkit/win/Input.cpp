@@ -258,9 +258,10 @@ HWND GetActiveWindow() { return Active; }
 // reaches a window minimized since is stale: the desktop restores a window
 // before it activates it.
 void DesktopActivated(HWND window) {
-  if (IsIconic(GetAncestor(window, GA_ROOT)) || ForwardToWindowWaitedOn(window)) return;
-  BringTopLevelToFront(GetAncestor(window, GA_ROOT), false);
-  ActivateRoot(window, true);
+  const HWND root = GetAncestor(window, GA_ROOT);
+  if (IsIconic(root) || ForwardToWindowWaitedOn(window)) return;
+  BringTopLevelToFront(root, false);
+  ActivateRoot(root, true);
 }
 
 bool SetForegroundWindow(HWND window) {
