@@ -260,8 +260,10 @@ HWND GetActiveWindow() { return Active; }
 void DesktopActivated(HWND window) {
   const HWND root = GetAncestor(window, GA_ROOT);
   if (IsIconic(root) || ForwardToWindowWaitedOn(window)) return;
-  BringTopLevelToFront(root, false);
-  ActivateRoot(root, true);
+  if (root == Active)
+    BringTopLevelToFront(root, false);
+  else
+    ActivateRoot(root, true);
 }
 
 bool SetForegroundWindow(HWND window) {
