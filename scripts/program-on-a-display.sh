@@ -77,19 +77,21 @@ type_line() {
   xdotool key Return
   sleep 0.5
 }
-# Opens the program editor of $window, makes a new program there and types
-# TEXT into it.
+# Opens the program editor of $window, makes a new program there, types
+# TEXT into it and hides the editor again with F4: the program takes the
+# keys in order, so once the editor is hidden the text is in its tab.
 edit_new_program() {
   xdotool key --window "$window" F4
   local editor
-  editor=$(timeout 15 xdotool search --sync --onlyvisible --pid "${pids[-1]}" --name '^ Tarnscript Editor$' | head -1)
+  editor=$(timeout 15 xdotool search --sync --all --onlyvisible --pid "${pids[-1]}" --name '^ Tarnscript Editor$' | head -1)
   [ -n "$editor" ] || fail "no editor window"
+  xdotool windowfocus --sync "$editor"
   xdotool mousemove --window "$editor" 400 300 click 1
-  sleep 0.5
   xdotool key ctrl+n
-  sleep 0.5
   xdotool type --delay 30 "$1"
-  sleep 0.5
+  xdotool key F4
+  for _ in $(seq 150); do xdotool search --all --onlyvisible --pid "${pids[-1]}" --name '^ Tarnscript Editor$' > /dev/null || return 0; sleep 0.1; done
+  fail "the editor did not hide"
 }
 # The folder the settings name for the texts kept at the last end; empty: none.
 recovered_folder() { sed -n 's/^Recovered=//p' "$work/config/quantrel/"*.ini; }

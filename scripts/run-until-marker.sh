@@ -29,8 +29,8 @@
 #               it: everything before it has been done
 #   exists PATH waits for the file; fails when it does not come
 #   expect FILE T  @WORK@/FILE holds the text T (a final line feed aside)
-#   front CAPTION  the window of that caption is the active one, stacked in
-#               front of every other window (needs WM)
+#   front CAPTION  waits until the window of that caption is the active
+#               one, stacked in front of every other window (needs WM)
 #   # ...       a comment; blank lines are skipped
 #   anything else goes to xdotool as it stands ("key F8")
 set -euo pipefail
@@ -164,17 +164,23 @@ expect_text() {
   fi
 }
 
-# Fails unless the window of the caption is active and on top of the
-# window manager's stacking order (bottom to top).
+# Waits until the window of the caption is active and on top of the
+# window manager's stacking order (bottom to top); fails when it is not
+# within the limit.
 expect_front() {
   local window active top
+  local deadline=$(($(date +%s%N) + limit * 1000000000))
   window=$(window_of "$1")
-  active=$(xdotool getactivewindow)
-  top=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*[#,] //')
-  if [ "$active" != "$window" ] || [ "$((top))" != "$window" ]; then
-    echo "run-until-marker: \"$1\" is not in front (active $active, top $((top)), it $window)" >&2
-    exit 1
-  fi
+  while true; do
+    active=$(xdotool getactivewindow)
+    top=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*[#,] //')
+    [ "$active" = "$window" ] && [ "$((top))" = "$window" ] && return
+    if [ "$(date +%s%N)" -gt "$deadline" ]; then
+      echo "run-until-marker: \"$1\" is not in front (active $active, top $((top)), it $window)" >&2
+      exit 1
+    fi
+    sleep 0.05
+  done
 }
 
 marks=0
