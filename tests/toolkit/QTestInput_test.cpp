@@ -6,6 +6,9 @@
 #include <QTest>
 #include <QWindow>
 
+#include <map>
+#include <utility>
+
 #include "tests/toolkit/NativeControlFixture.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Button.h"
@@ -16,6 +19,7 @@
 #include "toolkit/controls/ListBox.h"
 #include "toolkit/controls/ListView.h"
 #include "toolkit/controls/PageControl.h"
+#include "toolkit/controls/RichEdit.h"
 #include "toolkit/controls/TreeView.h"
 
 namespace {
@@ -233,6 +237,61 @@ TEST_F(QTestInput, ARightButtonReleaseOpensThePopupMenu) {
   Application().OnIdle = nullptr;
   EXPECT_EQ(step, 3) << "the menu was open for three keys";
   EXPECT_EQ(clicked, std::vector<std::string>{"&Two"}) << "Down, Down skip the separator and the disabled item";
+}
+
+// Counts the mouse messages a window gets. One that comes again while the
+// window still handles it is counted and stopped there: a delivery that
+// loops would otherwise run until the stack ends.
+std::map<UINT, int>* MouseMessages = nullptr;
+WNDPROC CountedProcedure = nullptr;
+
+LRESULT CountMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  static UINT handling = 0;
+  // The widget's own context menu would wait for a user.
+  if (message == WM_CONTEXTMENU) return 0;
+  const bool mouse = (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK) || message == WM_MOUSEWHEEL;
+  if (!mouse) return CallWindowProc(CountedProcedure, window, message, wParam, lParam);
+  ++(*MouseMessages)[message];
+  if (handling == message) return 0;
+  const UINT outer = std::exchange(handling, message);
+  const LRESULT result = CallWindowProc(CountedProcedure, window, message, wParam, lParam);
+  handling = outer;
+  return result;
+}
+
+TEST_F(QTestInput, EveryButtonAndTheWheelReachTheControlOnce) {
+  std::map<UINT, int> counted;
+  MouseMessages = &counted;
+  auto* rich = Make<TRichEdit>(10, 10, 150, 24);
+  rich->SetText("some text");
+  const std::vector<TWinControl*> controls{rich,
+                                           Make<TEdit>(10, 40, 150, 24),
+                                           Make<TMemo>(10, 70, 150, 60),
+                                           Make<TComboBox>(10, 140, 150, 24),
+                                           Make<TListBox>(200, 10, 150, 80),
+                                           Make<TCheckListBox>(200, 100, 150, 60),
+                                           Make<TTreeView>(200, 170, 150, 60),
+                                           Make<TListView>(200, 240, 150, 50),
+                                           Make<TButton>(10, 170, 80, 25),
+                                           Make<TCheckBox>(10, 200, 80, 20),
+                                           Make<TPageControl>(10, 225, 150, 60)};
+  for (TWinControl* control : controls) {
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+      counted.clear();
+      CountedProcedure = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtr(control->Handle(), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&CountMouse)));
+      QTest::mouseDClick(Window(), button, Qt::NoModifier, At(*control, {5, 5}));
+      SynthesizeWheel(control->Handle(), {5, 5}, -120);
+      ProcessEverything();
+      SetWindowLongPtr(control->Handle(), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(CountedProcedure));
+      const UINT down = button == Qt::LeftButton ? WM_LBUTTONDOWN : button == Qt::RightButton ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+      // The second press is a double click where the window's class asks for them.
+      const std::map<UINT, int> once = counted.count(down + 2) ? std::map<UINT, int>{{down, 1}, {down + 1, 2}, {down + 2, 1}, {WM_MOUSEWHEEL, 1}}
+                                                                : std::map<UINT, int>{{down, 2}, {down + 1, 2}, {WM_MOUSEWHEEL, 1}};
+      EXPECT_EQ(counted, once) << control->ClassName() << ", button " << button;
+    }
+  }
+  MouseMessages = nullptr;
 }
 
 TEST_F(QTestInput, AClickPressesAButtonOnce) {

@@ -32,15 +32,31 @@
 
 namespace {
 
-// The event a default procedure is handing to its widget now: the input
-// filters let it through, and host widgets do not report it again.
+// The event a default procedure is handing to its widget now, and the
+// widget it goes to: the input filters let it through, and host widgets do
+// not report it again.
 QEvent* Delivering = nullptr;
+QObject* DeliveringTo = nullptr;
 
 void Deliver(QObject* target, QEvent& event) {
   if (event.isInputEvent()) static_cast<QInputEvent&>(event).setTimestamp(LastInputTimestamp());
   QEvent* outer = std::exchange(Delivering, &event);
+  QObject* outerTarget = std::exchange(DeliveringTo, target);
   QCoreApplication::sendEvent(target, &event);
   Delivering = outer;
+  DeliveringTo = outerTarget;
+}
+
+// Qt hands a mouse or wheel event its widget ignored on to the widget's
+// parents, each time as a new event of the same type and moment: that is
+// still the delivery, not new input to report (reported, it would come
+// back here as a new press, and again, without end).
+bool PassedOnFromDelivery(const QObject& watched, const QEvent& event) {
+  if (!Delivering || event.type() != Delivering->type() || !event.isInputEvent()) return false;
+  if (static_cast<const QInputEvent&>(event).timestamp() != static_cast<const QInputEvent*>(Delivering)->timestamp())
+    return false;
+  if (!watched.isWidgetType() || !DeliveringTo->isWidgetType()) return false;
+  return static_cast<const QWidget&>(watched).isAncestorOf(static_cast<const QWidget*>(DeliveringTo));
 }
 
 class TInputFilter final : public QObject {
@@ -164,7 +180,7 @@ void TNativeWidget::WatchInput(QObject* object) {
 }
 
 bool TNativeWidget::FilterEvent(QObject* watched, QEvent* event) {
-  if (event == Delivering || !watched->isWidgetType()) return false;
+  if (event == Delivering || !watched->isWidgetType() || PassedOnFromDelivery(*watched, *event)) return false;
   // Pop-ups the widget opens (a combo box's list) take their input themselves.
   if (static_cast<QWidget*>(watched)->window() != widget_->window()) return false;
   switch (event->type()) {
