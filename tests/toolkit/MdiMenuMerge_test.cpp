@@ -14,6 +14,7 @@
 #include "toolkit/controls/Menus.h"
 #include "toolkit/gdi/Icon.h"
 #include "toolkit/qt/SyntheticInput.h"
+#include "toolkit/win/Keys.h"
 #include "toolkit/win/MdiClient.h"
 #include "toolkit/win/Menu.h"
 #include "toolkit/win/MessageQueue.h"

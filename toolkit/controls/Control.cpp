@@ -54,12 +54,21 @@ TShiftState KeyboardShiftState() {
   return shift;
 }
 
+TControlWatch::TControlWatch(const TControl& control) : control_(&control), next_(control.watches_) {
+  control.watches_ = this;
+}
+
+TControlWatch::~TControlWatch() {
+  if (control_) control_->watches_ = next_;
+}
+
 TControl::TControl(TComponent* owner) : TComponent(owner) {
   WindowProc = [this](TMessage& message) { WndProc(message); };
   font_.OnChange = [this] { FontChanged(); };
 }
 
 TControl::~TControl() {
+  for (TControlWatch* watch = watches_; watch; watch = watch->next_) watch->control_ = nullptr;
   Destroying();
   ForgetMouseControl(this);
   Screen().ForgetControl(this);
@@ -364,10 +373,13 @@ void TControl::SetMouseCapture(bool capture) { SetCaptureControl(capture ? this 
 
 void TControl::HandleMouseDown(TMessage& message, TMouseButton button, TShiftState extra) {
   const unsigned releasesBefore = ButtonReleases;
+  const TControlWatch watch(*this);
   DefaultHandler(message);
+  if (watch.Freed()) return;
   // After the default handling: DblClick sees what the window made of the
   // double click (an edit's word selection).
   if (button == mbLeft && (extra & ssDouble) && (ControlStyle & csDoubleClicks)) DblClick();
+  if (watch.Freed()) return;
   // A capture taken after the release would hold the mouse with no release
   // to end it: the next click would come here, wherever it is made.
   if (ButtonReleases == releasesBefore) {
@@ -381,12 +393,15 @@ void TControl::HandleMouseDown(TMessage& message, TMouseButton button, TShiftSta
 
 void TControl::HandleMouseUp(TMessage& message, TMouseButton button) {
   ++ButtonReleases;
+  const TControlWatch watch(*this);
   DefaultHandler(message);
+  if (watch.Freed()) return;
   if (MouseCapture()) SetMouseCapture(false);
   const TPoint point = PointOf(message.LParam);
   if (button == mbLeft && (ControlState & csClicked)) {
     ControlState &= ~csClicked;
     if (PtInRect(ClientRect(), point)) Click();
+    if (watch.Freed()) return;
   }
   if (!(ControlStyle & csNoStdEvents)) MouseUp(button, ShiftStateOfKeys(message.WParam), point.X, point.Y);
 }
@@ -404,8 +419,9 @@ void TControl::WMRButtonUp(TMessage& message) { HandleMouseUp(message, mbRight);
 void TControl::WMMButtonUp(TMessage& message) { HandleMouseUp(message, mbMiddle); }
 
 void TControl::WMMouseMove(TMessage& message) {
+  const TControlWatch watch(*this);
   DefaultHandler(message);
-  if (ControlStyle & csNoStdEvents) return;
+  if (watch.Freed() || (ControlStyle & csNoStdEvents)) return;
   const TPoint point = PointOf(message.LParam);
   MouseMove(ShiftStateOfKeys(message.WParam), point.X, point.Y);
 }

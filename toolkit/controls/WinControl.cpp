@@ -451,8 +451,9 @@ bool TWinControl::CanFocus() const {
 // handling unless the child answered it: a right button's release over a
 // paint box must still bring the context menu.
 void TWinControl::WndProc(TMessage& message) {
+  const TControlWatch watch(*this);
   if (IsClientMouseMessage(message.Msg) && RouteMouseToChild(message)) {
-    if (message.Result == 0) DefaultHandler(message);
+    if (message.Result == 0 && !watch.Freed()) DefaultHandler(message);
     return;
   }
   TControl::WndProc(message);
@@ -690,15 +691,18 @@ void TWinControl::WMMove(TMessage& message) {
 }
 
 void TWinControl::WMSetFocus(TMessage& message) {
+  const TControlWatch watch(*this);
   DefaultHandler(message);
+  if (watch.Freed()) return;
   Screen().SetActiveControl(this);
   if (TForm* form = GetParentForm(this); form && form != this) form->ControlFocused(this);
   if (OnEnter) OnEnter(this);
 }
 
 void TWinControl::WMKillFocus(TMessage& message) {
+  const TControlWatch watch(*this);
   DefaultHandler(message);
-  if (OnExit) OnExit(this);
+  if (!watch.Freed() && OnExit) OnExit(this);
 }
 
 void TWinControl::KeyDown(WORD& key, TShiftState shift) {
@@ -716,8 +720,9 @@ void TWinControl::KeyPress(char32_t& key) {
 // The key event may change the key, or swallow it by making it 0.
 void TWinControl::HandleKey(TMessage& message, void (TWinControl::*event)(WORD&, TShiftState)) {
   auto key = static_cast<WORD>(message.WParam);
+  const TControlWatch watch(*this);
   (this->*event)(key, KeyboardShiftState());
-  if (key == 0) return;
+  if (key == 0 || watch.Freed()) return;
   message.WParam = key;
   DefaultHandler(message);
 }
@@ -728,8 +733,9 @@ void TWinControl::WMKeyUp(TMessage& message) { HandleKey(message, &TWinControl::
 
 void TWinControl::WMChar(TMessage& message) {
   auto key = static_cast<char32_t>(message.WParam);
+  const TControlWatch watch(*this);
   KeyPress(key);
-  if (key == 0) return;
+  if (key == 0 || watch.Freed()) return;
   message.WParam = key;
   DefaultHandler(message);
 }
@@ -758,7 +764,9 @@ void TWinControl::WMContextMenu(TMessage& message) {
   const bool fromKeyboard = message.LParam == -1;
   const TPoint point = fromKeyboard ? ClientToScreen({0, 0}) : PointOf(message.LParam);
   bool handled = false;
+  const TControlWatch watch(*this);
   if (OnContextPopup) OnContextPopup(this, fromKeyboard ? TPoint{-1, -1} : ScreenToClient(point), handled);
+  if (watch.Freed()) return;
   // A windowless child under the mouse shows its own menu.
   TControl* shower = fromKeyboard ? nullptr : ControlAtPos(ScreenToClient(point), false);
   if (!shower || !shower->PopupMenu()) shower = this;

@@ -77,6 +77,8 @@ const TMethod& TWindowProc::Method() const {
 
 TWindowProc::operator bool() const { return !chain_->Empty(); }
 
+// The chain is held for the call: the handler may free the control that owns it.
 void TWindowProc::Call(TMessage& message) const {
-  if (!chain_->Empty()) chain_->Top()(message);
+  const std::shared_ptr<TWndMethodChain> chain = chain_;
+  if (!chain->Empty()) chain->Top()(message);
 }
