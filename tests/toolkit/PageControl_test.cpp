@@ -2,6 +2,7 @@
 
 #include "tests/toolkit/NativeControlFixture.h"
 #include "toolkit/controls/Button.h"
+#include "toolkit/controls/Edit.h"
 #include "toolkit/qt/Screenshot.h"
 #include "toolkit/win/Paint.h"
 
@@ -96,6 +97,28 @@ TEST_F(PageControlTest, PagesComeAndGoAtRunTime) {
   item.cchTextMax = sizeof text;
   SendMessage(pages->Handle(), TCM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
   EXPECT_STREQ(text, "Renamed");
+}
+
+// The focus a removed page held goes to the page shown instead, and to
+// the page control once no page is left; a page removed without the focus
+// leaves it where it is.
+TEST_F(PageControlTest, ThePageShownInsteadOfOneWithTheFocusTakesIt) {
+  std::vector<TEdit*> edits;
+  for (int page = 0; page < pages->PageCount(); ++page) {
+    auto* edit = new TEdit(pages->Pages(page));
+    edit->SetParent(pages->Pages(page));
+    edit->SetBounds(10, 10, 100, 24);
+    edits.push_back(edit);
+  }
+  pages->SetActivePageIndex(2);
+  edits[2]->SetFocus();
+  delete pages->Pages(0);
+  EXPECT_EQ(GetFocus(), edits[2]->Handle()) << "a page without the focus";
+  delete pages->Pages(1);
+  ProcessEverything();
+  EXPECT_EQ(GetFocus(), edits[1]->Handle());
+  delete pages->Pages(0);
+  EXPECT_EQ(GetFocus(), pages->Handle());
 }
 
 }  // namespace

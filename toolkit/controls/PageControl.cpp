@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/win/ControlMessages.h"
+#include "toolkit/win/Window.h"
 #include "toolkit/win/WindowBackend.h"
 
 // TTabSheet
@@ -104,6 +105,22 @@ void TPageControl::RemovePage(TTabSheet* page) {
   if (IsDestroying()) return;
   UpdateTabs();
   ShowActivePage();
+  if (HoldsFocus(*page)) FocusActivePage();
+}
+
+bool TPageControl::HoldsFocus(TTabSheet& page) {
+  const HWND focus = GetFocus();
+  return focus && page.HandleAllocated() && (focus == page.Handle() || IsChild(page.Handle(), focus));
+}
+
+// The keys go on where the user looks: to the first control of the page
+// shown now, or to the page control when no page is left.
+void TPageControl::FocusActivePage() {
+  TWinControl* next = activePage_ ? activePage_->FindNextControl(nullptr, true, true) : nullptr;
+  if (next)
+    next->SetFocus();
+  else
+    SetFocus();
 }
 
 void TPageControl::MovePage(TTabSheet* page, int index) {

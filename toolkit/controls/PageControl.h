@@ -73,6 +73,9 @@ private:
   // Makes the tab bar's tabs those of the visible pages again, keeping the active one chosen.
   void UpdateTabs();
   void ShowActivePage();
+  static bool HoldsFocus(TTabSheet& page);
+  // Gives the focus that a removed page held to the page shown now.
+  void FocusActivePage();
   void CNNotify(TMessage& message);
 
   std::vector<TTabSheet*> pages_;
