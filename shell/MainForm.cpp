@@ -470,6 +470,10 @@ void TMainForm::StartWithoutFile() {
   StartPending = false;
   if (WelcomeForm && WelcomeForm->GetShowAtStart() && ShowWelcome()) return;
   ReopenToolWindows();
+  // The reopened windows stand around the console: its command line takes
+  // the keys, also once the tips are closed.
+  if (CommandLine->CanFocus()) SetActiveControl(CommandLine);
+  SetForegroundWindow(Handle());
   if (frmTips && frmTips->GetShowAtStart()) frmTips->ShowModal();
   if (AppSounds) AppSounds->Play(sndAppStart, false);
 }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,10 +63,12 @@ HWND WindowOfWidget(const QWidget* widget) {
 }
 
 // Raises and activates its window now and, if the desktop has not mapped
-// it yet, once more when it has; then it goes.
+// it yet, once more when it has; then it goes. A window brought to the
+// front later ends it first: it must not take the front back.
 class TRaiseWhenMapped final : public QObject {
 public:
   explicit TRaiseWhenMapped(QWidget& window) : QObject(&window), window_(window) {
+    Supersede();
     Raise();
     window_.winId();
     if (window_.windowHandle()->isExposed()) {
@@ -73,10 +76,14 @@ public:
       return;
     }
     window_.windowHandle()->installEventFilter(this);
+    Pending() = this;
+  }
+  ~TRaiseWhenMapped() override {
+    if (Pending() == this) Pending() = nullptr;
   }
 
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Expose && window_.windowHandle()->isExposed()) {
+    if (Pending() == this && event->type() == QEvent::Expose && window_.windowHandle()->isExposed()) {
       Raise();
       deleteLater();
     }
@@ -84,6 +91,13 @@ public:
   }
 
 private:
+  static void Supersede() {
+    if (TRaiseWhenMapped* pending = std::exchange(Pending(), nullptr)) pending->deleteLater();
+  }
+  static TRaiseWhenMapped*& Pending() {
+    static TRaiseWhenMapped* pending = nullptr;
+    return pending;
+  }
   void Raise() {
     window_.raise();
     window_.activateWindow();
