@@ -17,6 +17,8 @@ packages=(
   # A window manager, and xprop to read its stacking order, for the tests
   # of windows that must stay in front on a desktop.
   openbox x11-utils
+  # A clipboard owner with chosen contents, for the tests that paste.
+  xclip
   # Outside readers of our EMF and WMF files, for the export tests and pictures;
   # the WMF reader fails on every file without the fonts it recommends.
   emf2svg librsvg2-bin libwmf-bin fonts-urw-base35

@@ -31,6 +31,8 @@
 #   expect FILE T  @WORK@/FILE holds the text T (a final line feed aside)
 #   front CAPTION  waits until the window of that caption is the active
 #               one, stacked in front of every other window (needs WM)
+#   run COMMAND runs the shell command in the run's folder ("@ROOT@" stands
+#               for the project's folder), e.g. xclip to fill the clipboard
 #   # ...       a comment; blank lines are skipped
 #   anything else goes to xdotool as it stands ("key F8")
 set -euo pipefail
@@ -186,6 +188,7 @@ expect_front() {
 marks=0
 send() {
   local line=${1//@WORK@/$work}
+  line=${line//@ROOT@/$root}
   case "$line" in
     '> '*) type_line "${line#> }" ;;
     '@ '*) click_into "${line#@ }" ;;
@@ -198,6 +201,7 @@ send() {
     'exists '*) wait_for "${line#exists }" ;;
     'expect '*) expect_text ${line#expect } ;;
     'front '*) expect_front "${line#front }" ;;
+    'run '*) (cd "$work" && eval "${line#run }") ;;
     '' | '#'*) ;;
     *) eval "xdotool $line" ;;
   esac

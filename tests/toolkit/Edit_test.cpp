@@ -3,6 +3,8 @@
 #include "tests/toolkit/NativeControlFixture.h"
 #include "toolkit/controls/Clipboard.h"
 #include "toolkit/controls/Label.h"
+#include "toolkit/controls/RichEdit.h"
+#include "toolkit/gdi/Bitmap.h"
 
 namespace {
 
@@ -104,6 +106,23 @@ TEST_F(EditTest, AMemosMaxLengthLimitsTypingAndPastingButNotCode) {
   EXPECT_EQ(memo->Text(), "12\ncd") << "the paste fills the room the selection leaves";
   memo->SetText("longer than five");
   EXPECT_EQ(memo->Text(), "longer than five");
+}
+
+// Without a limit set, the user may bring a memo or a rich edit to the
+// platform's 32,767 characters: a huge paste cannot hold the program up.
+// A clipboard with no text pastes nothing.
+TEST_F(EditTest, PastesTakeOnlyTextAndStopAtTheDefaultLimit) {
+  const std::vector<TWinControl*> edits{Make<TMemo>(10, 50, 200, 100), Make<TRichEdit>(10, 160, 200, 24)};
+  for (TWinControl* control : edits) {
+    control->SetFocus();
+    TBitmap picture(8, 8, pf24bit);
+    Clipboard().SetImage(*picture.Handle());
+    Press(control->Handle(), 'V', {false, true, false});
+    EXPECT_EQ(GetWindowText(control->Handle()), "") << control->ClassName();
+    Clipboard().SetAsText(std::string(40000, 'x'));
+    Press(control->Handle(), 'V', {false, true, false});
+    EXPECT_EQ(GetWindowText(control->Handle()).size(), 32767u) << control->ClassName();
+  }
 }
 
 TEST_F(EditTest, FocusFollowsClicksAndAutoSelectSelectsOnEntryByKeyboard) {

@@ -2,9 +2,7 @@
 // (QPlainTextEdit), answering the edit messages and reporting EN_UPDATE
 // and EN_CHANGE on every change of the text, the user's or the code's.
 
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -15,6 +13,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "toolkit/qt/QtLimitedTextEdit.h"
 #include "toolkit/qt/QtNativeKinds.h"
 #include "toolkit/qt/QtTextPositions.h"
 #include "toolkit/win/ControlMessages.h"
@@ -94,37 +93,10 @@ private:
 };
 
 // The viewport's margins are protected in Qt: this opens them.
-class TPlainTextEdit final : public QPlainTextEdit {
+class TPlainTextEdit final : public TLimitedTextEdit<QPlainTextEdit> {
 public:
-  using QPlainTextEdit::QPlainTextEdit;
+  using TLimitedTextEdit::TLimitedTextEdit;
   void SetMargins(const QMargins& margins) { setViewportMargins(margins); }
-  // The most characters the user may bring the text to by typing or
-  // pasting, 0 for no limit; text set by code is not cut.
-  void SetLimit(int limit) { limit_ = limit; }
-
-protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (InsertsText(*event) && RoomLeft() < event->text().size()) return;
-    QPlainTextEdit::keyPressEvent(event);
-  }
-  void insertFromMimeData(const QMimeData* source) override {
-    if (limit_ <= 0 || !source->hasText()) return QPlainTextEdit::insertFromMimeData(source);
-    insertPlainText(source->text().left(std::max(0, RoomLeft())));
-  }
-
-private:
-  static bool InsertsText(const QKeyEvent& event) {
-    const QString text = event.text();
-    return !text.isEmpty() && (text[0].isPrint() || text[0] == '\r' || text[0] == '\t');
-  }
-  // What may still be inserted in place of the selection.
-  int RoomLeft() const {
-    if (limit_ <= 0) return std::numeric_limits<int>::max();
-    const QTextCursor cursor = textCursor();
-    return limit_ - (document()->characterCount() - 1) + (cursor.selectionEnd() - cursor.selectionStart());
-  }
-
-  int limit_ = 0;
 };
 
 class TNativeTextEdit final : public TNativeWidget {

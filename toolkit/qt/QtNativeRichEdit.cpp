@@ -1,16 +1,19 @@
 // A rich edit as a Qt text edit: plain text with character formats (colour
 // and style) that formatting messages set without notifying a change or
-// moving the caret. Only changes of the text report EN_CHANGE. A rich edit
-// of one line (without ES_MULTILINE) neither wraps nor scrolls, and Enter
-// does nothing in it: its owner sees WM_CHAR 13 and 10 and acts on them.
+// moving the caret, and a limit of what the user types or pastes. Only
+// changes of the text report EN_CHANGE. A rich edit of one line (without
+// ES_MULTILINE) neither wraps nor scrolls, and Enter does nothing in it:
+// its owner sees WM_CHAR 13 and 10 and acts on them.
 // While WM_SETREDRAW holds the redraw off, formats pile up unlaid.
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
-#include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "toolkit/qt/QtLimitedTextEdit.h"
 #include "toolkit/qt/QtNativeKinds.h"
 #include "toolkit/qt/QtTextPositions.h"
 #include "toolkit/qt/QtPainter.h"
@@ -19,9 +22,9 @@
 
 namespace {
 
-class TRichTextEdit final : public QTextEdit {
+class TRichTextEdit final : public TLimitedTextEdit<QTextEdit> {
 public:
-  TRichTextEdit(QWidget* parent, bool multiLine) : QTextEdit(parent), multiLine_(multiLine) {
+  TRichTextEdit(QWidget* parent, bool multiLine) : TLimitedTextEdit(parent), multiLine_(multiLine) {
     connect(this, &QTextEdit::textChanged, this, [this] {
       if (!isEnabled()) ShowEnabledState();
     });
@@ -35,7 +38,7 @@ protected:
   void keyPressEvent(QKeyEvent* event) override {
     const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (lineBreak && !multiLine_) return;
-    QTextEdit::keyPressEvent(event);
+    TLimitedTextEdit::keyPressEvent(event);
   }
 
 private:
@@ -104,7 +107,7 @@ protected:
       case EM_GETMODIFY: result = edit().document()->isModified(); return true;
       case EM_SETMODIFY: edit().document()->setModified(wParam != 0); return true;
       case EM_SETREADONLY: edit().setReadOnly(wParam != 0); result = 1; return true;
-      case EM_LIMITTEXT: return true;
+      case EM_LIMITTEXT: edit().SetLimit(static_cast<int>(std::min<WPARAM>(wParam, std::numeric_limits<int>::max()))); return true;
       case WM_SETREDRAW: HoldLayout(wParam == 0); return false;
       case EM_SETCHARFORMAT: result = SetFormat(wParam, *reinterpret_cast<const CHARFORMAT*>(lParam)); return true;
       case EM_GETCHARFORMAT: GetFormat(*reinterpret_cast<CHARFORMAT*>(lParam)); result = 1; return true;
