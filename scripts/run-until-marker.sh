@@ -4,8 +4,10 @@
 # (DISPLAY, xcb), with empty settings and desktop-data folders. Once the
 # marker appears it prints "ready after N ms" (from the start), sends the
 # lines of INPUT to the program when one is given, saves the screen as
-# OUT.png when asked (build/bin/grab-screen) and ends the program; it fails
-# when a marker does not appear within LIMIT seconds (default 30).
+# OUT.png when asked (build/bin/grab-screen) and ends the program as the
+# desktop does (SIGTERM); it fails when a marker does not appear within
+# LIMIT seconds (default 30), and when the program does not end within the
+# limit, ends with a status other than 0 or wrote a sanitizer's report.
 #   scripts/run-until-marker.sh PROGRAM [OUT.png] [INPUT]
 # START names a start file of the caller's own instead (a program, or a
 # library whose block writes the marker); "@WORK@" in it stands for the
@@ -220,3 +222,24 @@ if [ -n "$output" ]; then
   sleep 1
   "$root/build/bin/grab-screen" "$output"
 fi
+
+# Ends the program as a desktop's logout does; fails on an unclean end.
+end_program() {
+  local deadline=$(($(date +%s%N) + limit * 1000000000)) status=0
+  kill -TERM "$pid"
+  while kill -0 "$pid" 2>/dev/null; do
+    if [ "$(date +%s%N)" -gt "$deadline" ]; then
+      echo "run-until-marker: the program did not end within $limit s of SIGTERM" >&2
+      exit 1
+    fi
+    sleep 0.05
+  done
+  wait "$pid" || status=$?
+  pid=
+  if [ "$status" -ne 0 ] || grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$work/program.log"; then
+    echo "run-until-marker: the program ended with status $status" >&2
+    cat "$work/program.log" >&2
+    exit 1
+  fi
+}
+end_program

@@ -6,12 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
-ctest_args=()
 if [ "${1:-}" = "--sanitize" ]; then
   build="$root/build-asan"
-  # The test on a real X11 display starts the system's keymap code, which
-  # trips the sanitizer's string checks; the normal build runs it.
-  ctest_args=(-LE xvfb)
   "$root/scripts/build.sh" --sanitize
   source "$root/scripts/sanitizer-options.sh"
 else
@@ -21,4 +17,4 @@ cd "$build"
 # A test program's watchdog fails a case that hangs, by name; every other
 # test has a limit of its own or this one, so that no hang holds the run
 # until CI gives up on it.
-ctest --output-on-failure --timeout 300 -j "$(nproc)" "${ctest_args[@]}"
+ctest --output-on-failure --timeout 300 -j "$(nproc)"
