@@ -101,6 +101,43 @@ TEST_F(EditorTabsTest, SavingANewTextAsksForItsFileAndNamesTheTabAfterIt) {
   EXPECT_EQ(FileContent(chosen).substr(0, 3), "xpr");
 }
 
+// Close in the menu of the text the right button was released on frees
+// that text's editor while its handler runs: for each answer, an
+// unmodified tab and the last tab. The tab left takes the keys.
+TEST_F(EditorTabsTest, CloseFromTheTextsOwnMenuLeavesTheNextTabWithTheKeys) {
+  StartShown();
+  const auto closeByMenu = [this] {
+    const HWND window = ActiveEditor().Handle();
+    Application().OnIdle = [window](TObject*, bool&) { SynthesizeKeyStroke(window, 'C', "c"); };
+    SynthesizeClick(window, {120, 40}, TInputButton::Right);
+    ProcessEverything();
+    Application().OnIdle = nullptr;
+  };
+  const std::string file = programs / "kept.tarn";
+  Key('N', Ctrl);
+  for (const int answer : {IDYES, IDNO, 0}) {
+    SCOPED_TRACE(answer);
+    if (answer)
+      OpenModified("kept.tarn", "end.");
+    else
+      ASSERT_TRUE(editor->OpenFile(file));
+    boxes.Answer = answer;
+    boxes.Shown.clear();
+    closeByMenu();
+    EXPECT_EQ(boxes.Shown.size(), answer ? 1u : 0u);
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Untitled1"});
+    EXPECT_EQ(FileContent(file), answer == IDYES ? "xend.\n" : "end.") << "saved by Yes only";
+    TypeInEditor("k");
+    EXPECT_EQ(Rows().front().substr(0, 1), "k") << "the tab left takes the keys";
+    Key('Z', Ctrl);
+  }
+  boxes.Answer = IDNO;
+  closeByMenu();
+  EXPECT_EQ(editor->PageControl->PageCount(), 0);
+  Key('N', Ctrl);
+  EXPECT_EQ(Captions(), std::vector<std::string>{"Untitled2"}) << "the window keeps its keys";
+}
+
 // Closing a modified tab: each answer, and each way a save can fail.
 TEST_F(EditorTabsTest, ClosingAModifiedTabLosesNothingTheUserWanted) {
   StartShown();

@@ -2,6 +2,7 @@
 // vector or a matrix in its tab, with selection, copy, cut and paste.
 
 #include "tests/shell/WorkFormEditorsFixture.h"
+#include "tests/toolkit/MenuWindows.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 
 namespace {
@@ -420,6 +421,38 @@ TEST_F(WorkFormEditorsTest, TabsCloseWithTheirVariables) {
   work->actMEClose->Execute();
   ProcessEverything();
   EXPECT_EQ(work->MainPages->PageCount(), 0);
+}
+
+// Delete Variable in the tree's menu, while the variable's tab has the
+// keys: the tab and its editor go inside the menu's handling.
+TEST_F(WorkFormEditorsTest, DeletingAVariableFromTheMenuClosesItsTabWithTheKeys) {
+  Open();
+  Enter("m := {{1, 2}, {3, 4}}");
+  TMatEdit& editor = OpenTab("m");
+  editor.Grid->SetFocus();
+  ProcessEverything();
+  const PDataNode row = TopRow("m");
+  const TRect cell = Tree().NodeDisplayRect(row, 0, false);
+  TPoint point{cell.Left + 8, (cell.Top + cell.Bottom) / 2};
+  ClientToScreen(Tree().Handle(), point);
+  TRect window;
+  GetWindowRect(Tree().Handle(), window);
+  TMenuWindowRecorder menuWindows;
+  Application().OnIdle = [this](TObject*, bool&) {
+    if (MenuWindowsMade().empty()) return;
+    Application().OnIdle = nullptr;
+    const HWND menu = MenuWindowsMade().back();
+    TRect bounds, item;
+    GetWindowRect(menu, bounds);
+    const int deleteItem = work->VarMenu->Items().IndexOf(work->VarMenu->Items().Find("Delete Variable"));
+    ASSERT_TRUE(GetMenuItemRect(nullptr, work->VarMenu->Handle(), deleteItem, item));
+    SynthesizeClick(menu, {(item.Left + item.Right) / 2 - bounds.Left, (item.Top + item.Bottom) / 2 - bounds.Top});
+  };
+  SynthesizeClick(Tree().Handle(), {point.X - window.Left, point.Y - window.Top}, TInputButton::Right);
+  ProcessEverything();
+  Application().OnIdle = nullptr;
+  EXPECT_EQ(work->MainPages->PageCount(), 0);
+  EXPECT_FALSE(HasVariable("m"));
 }
 
 constexpr const char* NestedLibrary =
