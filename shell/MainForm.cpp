@@ -484,7 +484,7 @@ bool TMainForm::ShowWelcome() {
 
 void TMainForm::ReopenToolWindows() {
   for (TToolWindowId id : ToolWindowIds)
-    if (TToolForm* window = ToolWindow(id); window && window->ReopenFlag()) ShowToolWindow(window);
+    if (TToolForm* window = ToolWindow(id); window && window->ReopenFlag()) window->Reopen();
 }
 
 // Closing during a run aborts it; the window closes once the run has

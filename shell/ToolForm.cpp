@@ -38,6 +38,11 @@ void TToolForm::ShowInFront() {
   SetForegroundWindow(Handle());
 }
 
+void TToolForm::Reopen() {
+  ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+  SetVisible(true);
+}
+
 // The user hid it from the keyboard: the keys it had go to the main window.
 void TToolForm::Withdraw() {
   const bool hadKeys = Active();

@@ -42,6 +42,9 @@ public:
   void Toggle();
   // Shows the window, restored and in front with the keys.
   void ShowInFront();
+  // Shows the window as the last run left it, without the keys: at a start,
+  // the keys stay with the main window.
+  void Reopen();
 
   // Keys of the window's own in its section, each handler called with the
   // section open. Read runs at once, so the window calls this once the

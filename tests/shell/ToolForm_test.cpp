@@ -144,6 +144,22 @@ TEST_F(ToolFormTest, WinsInTaskGivesATaskBarEntryAndTheMainWindowOwnsTheWindowNe
   delete main;
 }
 
+// Reopened at a start, a window shows as it was left and the keys stay
+// where they are. (Whether the desktop focuses it is for the display
+// tests: the offscreen platform activates every window it shows.)
+TEST_F(ToolFormTest, AReopenedWindowShowsWithoutTakingTheKeys) {
+  TForm* main = Application().CreateForm<TForm>();
+  main->Show();
+  ProcessEverything();
+  ASSERT_EQ(GetActiveWindow(), main->Handle());
+  Make().Reopen();
+  EXPECT_TRUE(form->Visible() && IsWindowVisible(form->Handle()));
+  EXPECT_EQ(GetActiveWindow(), main->Handle());
+  EXPECT_TRUE(action->Checked() && form->ReopenFlag());
+  Free();
+  delete main;
+}
+
 // The main window's toggle brings a window back from wherever it is out of
 // sight, restored and in front with the keys; it hides only a window on
 // screen, and the keys the window had go to the main window.

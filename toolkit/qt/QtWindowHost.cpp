@@ -298,7 +298,10 @@ public:
   void SetEnabled(bool enabled) override {
     if (!widget_->isWindow()) widget_->setEnabled(enabled);
   }
-  void SetVisible(bool visible) override { widget_->setVisible(visible); }
+  void SetVisible(bool visible, bool activate) override {
+    if (widget_->isWindow()) widget_->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+    widget_->setVisible(visible);
+  }
   void SetTitle(const char* title) override { widget_->setWindowTitle(QString::fromUtf8(title)); }
   void Reparent(HWND parent) override {
     QWidget* parentWidget = WidgetOfWindow(parent);

@@ -167,7 +167,7 @@ void SetStyle(TWindowRecord& record, int index, DWORD value) {
   target = change.styleNew;
   if (index == GWL_STYLE && ((change.styleOld ^ target) & WS_VISIBLE))
     PlacementChanged(*current, current->Bounds, current->Client, current->Shared);
-  if (index == GWL_STYLE && current->Host) current->Host->SetVisible((target & WS_VISIBLE) != 0);
+  if (index == GWL_STYLE && current->Host) current->Host->SetVisible((target & WS_VISIBLE) != 0, true);
   SendMessage(record.Handle, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
 }
 
@@ -336,7 +336,7 @@ HWND SetParent(HWND window, HWND newParent) {
   if (record->Host) {
     record->Host->Reparent(record->Parent);
     record->Host->SetBounds(record->Bounds);
-    record->Host->SetVisible((record->Style & WS_VISIBLE) != 0);
+    record->Host->SetVisible((record->Style & WS_VISIBLE) != 0, true);
     InvalidateWholeWindow(*record);
   }
   ParentChanged(*record, old, wasShared);

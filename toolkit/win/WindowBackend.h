@@ -22,7 +22,8 @@ public:
   // Bounds: the window rectangle in its parent's client coordinates, or in
   // screen coordinates for a top-level window.
   virtual void SetBounds(const TRect& bounds) = 0;
-  virtual void SetVisible(bool visible) = 0;
+  // Activate: a top-level window shown takes the keys (the desktop focuses it).
+  virtual void SetVisible(bool visible, bool activate) = 0;
   virtual void SetTitle(const char* title) = 0;
   // The window moved to another parent (nullptr: it became top-level).
   virtual void Reparent(HWND parent) = 0;

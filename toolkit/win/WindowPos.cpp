@@ -43,12 +43,12 @@ int ApplyVisibility(TWindowRecord& record, UINT flags) {
   const bool visible = (record.Style & WS_VISIBLE) != 0;
   if ((flags & SWP_SHOWWINDOW) && !visible) {
     record.Style |= WS_VISIBLE;
-    if (record.Host) record.Host->SetVisible(true);
+    if (record.Host) record.Host->SetVisible(true, !(flags & SWP_NOACTIVATE));
     return 1;
   }
   if ((flags & SWP_HIDEWINDOW) && visible) {
     record.Style &= ~WS_VISIBLE;
-    if (record.Host) record.Host->SetVisible(false);
+    if (record.Host) record.Host->SetVisible(false, false);
     return -1;
   }
   return 0;
