@@ -1,6 +1,7 @@
 #include "engine/MessageChannel.h"
 
 #include "engine/Lib.h"
+#include "engine/RunState.h"
 
 namespace {
 
@@ -54,9 +55,11 @@ void ReportError(const std::string& msg, TSourcePos pos, const TLib* lib) {
   channel.LastErrorPos = pos;
   channel.LastErrorLib = lib ? lib->Name() : std::string();
   ++channel.ErrorCount;
-  if (channel.FirstErrorLineOnly && channel.ErrorLineWritten) return;
-  channel.ErrorLineWritten = true;
-  WriteMessage(msg + LibraryPart(lib) + PositionPart(pos), lkError, 0);
+  if (!channel.FirstErrorLineOnly || !channel.ErrorLineWritten) {
+    channel.ErrorLineWritten = true;
+    WriteMessage(msg + LibraryPart(lib) + PositionPart(pos), lkError, 0);
+  }
+  EndGuardedRunAtError();
 }
 
 TFirstErrorLineOnly::TFirstErrorLineOnly()

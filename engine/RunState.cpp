@@ -49,13 +49,41 @@ void RunAsEvent(const std::function<void()>& body) {
   body();
 }
 
+namespace {
+
+int GuardedRuns = 0;  // TRunEndsAtFirstError guards alive
+// AbortFlag was raised by an error in a guarded run, not by an abort.
+bool EndedByError = false;
+
+}  // namespace
+
 void ResetRunState() {
   BreakFlag = false;
   ContinueFlag = false;
   ExitFlag = false;
   AbortFlag = false;
+  EndedByError = false;
   NoUIFlag = false;
   ClearLastError();
+}
+
+void RaiseAbortFlag() {
+  AbortFlag = true;
+  EndedByError = false;
+}
+
+TRunEndsAtFirstError::TRunEndsAtFirstError() { ++GuardedRuns; }
+
+TRunEndsAtFirstError::~TRunEndsAtFirstError() {
+  if (--GuardedRuns > 0 || !EndedByError) return;
+  EndedByError = false;
+  AbortFlag = false;
+}
+
+void EndGuardedRunAtError() {
+  if (GuardedRuns == 0 || AbortFlag) return;
+  AbortFlag = true;
+  EndedByError = true;
 }
 
 void ResetEngineState() {

@@ -13,6 +13,29 @@
 // NoUIFlag) and the last error, before every compilation and run.
 void ResetRunState();
 
+// Ends the whole run (the Abort command, Fatal): AbortFlag, which only
+// ResetRunState clears.
+void RaiseAbortFlag();
+
+// While one lives, a routine runs on behalf of a built-in routine that runs
+// it many times in one call (an integrand, an objective function, Apply's
+// routine), and whose run fails when it reports an error. The first error
+// reported in that run, at any depth of calls, ends the run at once, as an
+// abort ends a program: no statement after it runs, in the routine or in
+// the routines it called, so the run's error line is its only one. When
+// the outermost one ends, that stop is lifted and the built-in's caller
+// goes on; an abort raised meanwhile stays.
+class TRunEndsAtFirstError {
+public:
+  TRunEndsAtFirstError();
+  ~TRunEndsAtFirstError();
+  TRunEndsAtFirstError(const TRunEndsAtFirstError&) = delete;
+  TRunEndsAtFirstError& operator=(const TRunEndsAtFirstError&) = delete;
+};
+
+// The error reporter's part of the above: ends the run one guards.
+void EndGuardedRunAtError();
+
 // The engine's process-wide state as the process started it: the run
 // state above, the integer text format, the listing in progress, the
 // pump's clock gate (the next pump is due at once) and the numbers of

@@ -44,6 +44,7 @@ bool TCallback::Run() {
   ProcessMessages();
   if (AbortFlag) return false;
   if (locals_ == TLocals::Reset) ResetLocalsButArguments();
+  const TRunEndsAtFirstError endsAtFirstError;
   return RunsWithoutError([this] { return call_->Finish({}, pos_, nullptr); });
 }
 

@@ -7,7 +7,9 @@
 // (through the built-in or directly), and a routine that is already running
 // is refused. Each run then only writes the arguments into the routine's own
 // argument variables and executes it, which allocates nothing once those
-// variables have their size.
+// variables have their size. A run ends at its first error, wherever in the
+// routine or the routines it calls that error comes (TRunEndsAtFirstError):
+// the run has failed, and its error line is its only one.
 
 #include <optional>
 #include <span>
@@ -42,8 +44,7 @@ public:
   void BindReference(int arg, TVar& var);
 
   // One run on what the argument variables hold; false when the routine
-  // fails or reports an error (a script routine goes on past a failed
-  // statement, its result then unset), or when an abort is pending.
+  // fails or reports an error, or when an abort is pending.
   bool Run();
   // The real result of a function after a successful run.
   long double RealResult() const;

@@ -29,4 +29,31 @@ TEST_F(EngineFixture, ResetEngineStateRestoresFormatsFlagsTheListingAndUntitledN
       << "programs without a name are numbered from 1 again";
 }
 
+// An error in a guarded run ends it as an abort would, in the runs around
+// it too; the stop is lifted when the outermost guard ends, but an abort
+// raised meanwhile stays. An error outside a guarded run stops nothing.
+TEST(RunEndsAtFirstError, AnErrorStopsTheRunsUntilTheOutermostOneEnds) {
+  ResetRunState();
+  ReportError("outside", NoPosition, nullptr);
+  EXPECT_FALSE(AbortFlag);
+  {
+    const TRunEndsAtFirstError outer;
+    {
+      const TRunEndsAtFirstError inner;
+      EXPECT_FALSE(AbortFlag);
+      ReportError("first", NoPosition, nullptr);
+      EXPECT_TRUE(AbortFlag);
+    }
+    EXPECT_TRUE(AbortFlag) << "the outer run has failed as well";
+  }
+  EXPECT_FALSE(AbortFlag);
+  {
+    const TRunEndsAtFirstError run;
+    ReportError("first", NoPosition, nullptr);
+    RaiseAbortFlag();
+  }
+  EXPECT_TRUE(AbortFlag) << "the abort of the whole run";
+  ResetRunState();
+}
+
 }  // namespace
