@@ -14,7 +14,8 @@ TCallback::~TCallback() {
     if (func_->IsRefArg(i)) func_->Arg(i)->Reset();
 }
 
-bool TCallback::Open(const TVar& holder, TSourcePos pos, TRunPosition runPosition) {
+bool TCallback::Open(const TVar& holder, TSourcePos pos, TRunPosition runPosition,
+                     std::span<TKind* const> argKinds) {
   QASSERT(!call_, "Assertion failure");
   auto* routine = dynamic_cast<const TFuncVar*>(&holder);
   QASSERT(routine != nullptr, "Assertion failure");
@@ -25,7 +26,7 @@ bool TCallback::Open(const TVar& holder, TSourcePos pos, TRunPosition runPositio
   func_ = routine->Func();
   pos_ = runPosition == TRunPosition::Caller ? pos : NoPosition;
   call_.emplace(*func_);
-  if (call_->Begin(pos, {})) return true;
+  if (call_->Begin(pos, argKinds)) return true;
   call_.reset();
   return false;
 }
@@ -35,6 +36,8 @@ void TCallback::SetReal(int arg, long double x) {
 }
 
 void TCallback::SetVector(int arg, std::span<const long double> values) { SetReals(ArrArg(*func_, arg), values); }
+
+bool TCallback::SetArg(int arg, TVar& var) { return func_->SetArg(arg, &var); }
 
 void TCallback::BindReference(int arg, TVar& var) { func_->BindRefArg(arg, &var); }
 

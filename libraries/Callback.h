@@ -1,6 +1,7 @@
 #pragma once
 // A script routine that a built-in runs many times within one call of its
-// own: an integrand, the derivatives of a system, an objective function.
+// own: an integrand, the derivatives of a system, an objective function,
+// the terms of a sum, the routine Apply applies.
 //
 // The routine is entered once, through the guarded call protocol, and stays
 // busy until the callback ends; so its own body can never enter it again
@@ -33,13 +34,18 @@ public:
 
   // Enters the routine that holder (a routine variable) holds; false after
   // "Function is empty" or the reentry error, reported at pos. The runs
-  // report their own errors at pos as well, or without a position.
-  bool Open(const TVar& holder, TSourcePos pos, TRunPosition runPosition = TRunPosition::Caller);
+  // report their own errors at pos as well, or without a position. A
+  // variadic routine gets one argument of each of argKinds.
+  bool Open(const TVar& holder, TSourcePos pos, TRunPosition runPosition = TRunPosition::Caller,
+            std::span<TKind* const> argKinds = {});
 
   // The argument variables of the routine, written before a run. A vector
   // argument takes the values' count (unchanged when it has it already).
   void SetReal(int arg, long double x);
   void SetVector(int arg, std::span<const long double> values);
+  // The argument takes var's value (a generic one is bound to var); false
+  // when it cannot.
+  bool SetArg(int arg, TVar& var);
   // Binds a by-reference parameter for every run; unbound when the callback ends.
   void BindReference(int arg, TVar& var);
 
