@@ -26,9 +26,12 @@ bool TCallback::Open(const TVar& holder, TSourcePos pos, TRunPosition runPositio
   func_ = routine->Func();
   pos_ = runPosition == TRunPosition::Caller ? pos : NoPosition;
   call_.emplace(*func_);
-  if (call_->Begin(pos, argKinds)) return true;
-  call_.reset();
-  return false;
+  if (!call_->Begin(pos, argKinds)) {
+    call_.reset();
+    return false;
+  }
+  if (locals_ == TLocals::Reset) ListLocalsToReset();
+  return true;
 }
 
 void TCallback::SetReal(int arg, long double x) {
@@ -46,7 +49,7 @@ bool TCallback::Run() {
   // A built-in routine runs no statements: the abort request comes in here.
   ProcessMessages();
   if (AbortFlag) return false;
-  if (locals_ == TLocals::Reset) ResetLocalsButArguments();
+  for (TVar* local : localsToReset_) local->Reset();
   const TRunEndsAtFirstError endsAtFirstError;
   return RunsWithoutError([this] { return call_->Finish({}, pos_, nullptr); });
 }
@@ -71,12 +74,11 @@ bool TCallback::RunForResult(long double& y) {
   return succeeded;
 }
 
-// The argument variables are written before every run anyway; resetting
-// them too would only free a vector's elements to make them again.
-void TCallback::ResetLocalsButArguments() {
+// Listed once: the locals stay the same while the routine runs.
+void TCallback::ListLocalsToReset() {
   ForEachNode(func_->Locals(), [this](THashNode* node) {
     auto* var = static_cast<TVar*>(node);
-    if (!IsArgument(var)) var->Reset();
+    if (!IsArgument(var)) localsToReset_.push_back(var);
   });
 }
 

@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/Func.h"
 
@@ -61,11 +62,15 @@ public:
   bool Evaluate(std::span<const long double> x, long double& y);
 
 private:
-  void ResetLocalsButArguments();
+  void ListLocalsToReset();
   bool IsArgument(const TVar* var) const;
   bool RunForResult(long double& y);
 
   TLocals locals_;
+  // With TLocals::Reset, the locals each run resets: all but the argument
+  // variables, which every run writes anyway (resetting a vector argument
+  // would only free its elements to make them again).
+  std::vector<TVar*> localsToReset_;
   TFunc* func_ = nullptr;
   TSourcePos pos_;
   std::optional<TFuncCall> call_;
