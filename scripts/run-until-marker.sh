@@ -46,7 +46,12 @@ cleanup() {
   for running in "$pid" "$wm"; do
     if [ -n "$running" ] && kill -0 "$running" 2>/dev/null; then
       kill "$running" 2>/dev/null || true
+      # A program whose run never ends (the fault a test found) may not end
+      # on the request either.
+      (sleep 5 && kill -KILL "$running" 2>/dev/null) &
+      local killer=$!
       wait "$running" 2>/dev/null || true
+      kill "$killer" 2>/dev/null || true
     fi
   done
   rm -rf "$work"
