@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "engine/MessageChannel.h"
 #include "engine/RunFlags.h"
@@ -51,7 +52,8 @@ void RunAsEvent(const std::function<void()>& body) {
 
 namespace {
 
-int GuardedRuns = 0;  // TRunEndsAtFirstError guards alive
+int GuardedRuns = 0;  // TRunEndsAtFirstError guards alive, outside the pump
+std::uint64_t GuardedRunErrors = 0;  // the errors reported in guarded runs so far
 // AbortFlag was raised by an error in a guarded run, not by an abort.
 bool EndedByError = false;
 
@@ -72,7 +74,7 @@ void RaiseAbortFlag() {
   EndedByError = false;
 }
 
-TRunEndsAtFirstError::TRunEndsAtFirstError() { ++GuardedRuns; }
+TRunEndsAtFirstError::TRunEndsAtFirstError() : errorsBefore_(GuardedRunErrors) { ++GuardedRuns; }
 
 TRunEndsAtFirstError::~TRunEndsAtFirstError() {
   if (--GuardedRuns > 0 || !EndedByError) return;
@@ -80,8 +82,12 @@ TRunEndsAtFirstError::~TRunEndsAtFirstError() {
   AbortFlag = false;
 }
 
+bool TRunEndsAtFirstError::ErrorReported() const { return GuardedRunErrors != errorsBefore_; }
+
 void EndGuardedRunAtError() {
-  if (GuardedRuns == 0 || AbortFlag) return;
+  if (GuardedRuns == 0) return;
+  ++GuardedRunErrors;
+  if (AbortFlag) return;
   AbortFlag = true;
   EndedByError = true;
 }
@@ -107,5 +113,12 @@ void PumpMessagesWhenDue() {
   std::int64_t now = CoarseNowNs();
   if (now - LastPumpNs < PumpIntervalNs) return;
   LastPumpNs = now;
+  // The handlers' errors are their own, not those of a guarded run the
+  // pump interrupts.
+  struct TApartFromGuardedRuns {
+    TApartFromGuardedRuns() : Saved(std::exchange(GuardedRuns, 0)) {}
+    ~TApartFromGuardedRuns() { GuardedRuns = Saved; }
+    int Saved;
+  } apart;
   Pump();
 }

@@ -4,6 +4,7 @@
 // keeps the windows alive by processing their pending messages now and
 // then, which is how an abort request reaches it.
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/RunFlags.h"
@@ -24,13 +25,21 @@ void RaiseAbortFlag();
 // abort ends a program: no statement after it runs, in the routine or in
 // the routines it called, so the run's error line is its only one. When
 // the outermost one ends, that stop is lifted and the built-in's caller
-// goes on; an abort raised meanwhile stays.
+// goes on; an abort raised meanwhile stays. What the windows' handlers
+// report while the run lets them through (a line typed meanwhile, refused)
+// is none of the run's doing.
 class TRunEndsAtFirstError {
 public:
   TRunEndsAtFirstError();
   ~TRunEndsAtFirstError();
   TRunEndsAtFirstError(const TRunEndsAtFirstError&) = delete;
   TRunEndsAtFirstError& operator=(const TRunEndsAtFirstError&) = delete;
+
+  // Whether the run has reported an error so far.
+  bool ErrorReported() const;
+
+private:
+  std::uint64_t errorsBefore_;
 };
 
 // The error reporter's part of the above: ends the run one guards.

@@ -50,8 +50,8 @@ bool TCallback::Run() {
   ProcessMessages();
   if (AbortFlag) return false;
   for (TVar* local : localsToReset_) local->Reset();
-  const TRunEndsAtFirstError endsAtFirstError;
-  return RunsWithoutError([this] { return call_->Finish({}, pos_, nullptr); });
+  const TRunEndsAtFirstError run;
+  return call_->Finish({}, pos_, nullptr) && !run.ErrorReported();
 }
 
 long double TCallback::RealResult() const {

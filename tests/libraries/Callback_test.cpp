@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/RunState.h"
 #include "libraries/PlotTargets.h"
 #include "tests/libraries/CallbackEngine.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 class Callbacks : public CallbackEngine {
 protected:
+  ~Callbacks() override { SetMessagePump(nullptr); }
+
   // A local of the routine that every run counts up; its initial value is 0.
   static TBaseVar& AddCounter(TTestFunc& routine) {
     return static_cast<TBaseVar&>(
@@ -88,6 +91,27 @@ TEST_F(Callbacks, IntegrandsKeepTheirLocalsAndObjectivesStartAfresh) {
   EXPECT_EQ(integrandRuns->GetValue().AsInt(), integrand.Calls);
   EXPECT_EQ(ErrorsOf("GoldenSearch(Objective, {0, 3})"), "");
   EXPECT_EQ(objectiveRuns, std::set<std::int64_t>{1});
+}
+
+// The windows' handlers run while a routine runs (a script's statements let
+// them through): a line typed at the console meanwhile is refused with its
+// own error line, which is no error of the routine's run.
+TEST_F(Callbacks, ALineRefusedMeanwhileIsNoErrorOfTheRun) {
+  bool inRun = false, refused = false;
+  SetMessagePump([&] {
+    if (!inRun || refused) return;
+    refused = true;
+    TVariant value;
+    Engine->Evaluate("1+1", false, true, -1, value);
+  });
+  AddRoutine("Pumping", "TMathFunc", [&](TTestFunc& self, TSourcePos) {
+    inRun = true;
+    while (!refused) ProcessMessages();
+    inRun = false;
+    SetResult(self, TValue::Real(RealArg(self, 0)));
+    return true;
+  });
+  EXPECT_EQ(Eval("Integrate(Pumping, 0, 1)"), "Reentrace attempted|0.5");
 }
 
 TEST_F(Callbacks, TheArgumentVectorIsMadeOnce) {
