@@ -1,8 +1,8 @@
 // The numerical methods of Math: the Fourier transform's core on 2^20
-// complex points, and Integrate and DSolve running routines of a program
-// (the routine is the cost; the methods' own work between runs should not
-// show). Integrate is also timed with a built-in integrand, which shows the
-// cost of the callback itself.
+// complex points, and Integrate, DSolve, Sum and Apply running routines of
+// a program (the routine is the cost; the methods' own work between runs
+// should not show). Integrate is also timed with a built-in integrand,
+// which shows the cost of the callback itself.
 
 #include <benchmark/benchmark.h>
 
@@ -60,5 +60,30 @@ void BM_DSolveTenEquations(benchmark::State& state) {
                  step + ") end.");
 }
 BENCHMARK(BM_DSolveTenEquations)->ArgName("fixed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// 100,000 terms, and 100,000 elements taken by value (a function) or by
+// reference (a procedure).
+constexpr double RangeRuns = 100000;
+
+void BM_SumScriptFunction(benchmark::State& state) {
+  RunProgram(state,
+             "function Root(x : Real) : Real; begin Result := Sqrt(x) end; "
+             "var r : Real; begin r := Sum(Root, {1, 100000}) end.");
+  state.counters["evaluations_per_second"] =
+      benchmark::Counter(RangeRuns, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_SumScriptFunction)->Unit(benchmark::kMillisecond);
+
+void BM_ApplyScriptRoutine(benchmark::State& state) {
+  const std::string routine = state.range(0) ? "Halve" : "Half";
+  RunProgram(state,
+             "function Half(x : Real) : Real; begin Result := x / 2 end; "
+             "procedure Halve(var x : Real); begin x := x / 2 end; "
+             "var v : Vector; begin SetLength(v, 100000); Apply(" +
+                 routine + ", v) end.");
+  state.counters["elements_per_second"] =
+      benchmark::Counter(RangeRuns, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ApplyScriptRoutine)->ArgName("byReference")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/MessageChannel.h"
 
 #include "engine/Lib.h"
+#include "engine/RunState.h"
 
 namespace {
 
@@ -9,7 +10,6 @@ struct TChannel {
   std::string LastErrorText;
   TSourcePos LastErrorPos = NoPosition;
   std::string LastErrorLib;
-  std::uint64_t ErrorCount = 0;
   // A TFirstErrorLineOnly lives, and whether its first error line is out.
   bool FirstErrorLineOnly = false;
   bool ErrorLineWritten = false;
@@ -53,10 +53,11 @@ void ReportError(const std::string& msg, TSourcePos pos, const TLib* lib) {
   channel.LastErrorText = msg;
   channel.LastErrorPos = pos;
   channel.LastErrorLib = lib ? lib->Name() : std::string();
-  ++channel.ErrorCount;
-  if (channel.FirstErrorLineOnly && channel.ErrorLineWritten) return;
-  channel.ErrorLineWritten = true;
-  WriteMessage(msg + LibraryPart(lib) + PositionPart(pos), lkError, 0);
+  if (!channel.FirstErrorLineOnly || !channel.ErrorLineWritten) {
+    channel.ErrorLineWritten = true;
+    WriteMessage(msg + LibraryPart(lib) + PositionPart(pos), lkError, 0);
+  }
+  EndGuardedRunAtError();
 }
 
 TFirstErrorLineOnly::TFirstErrorLineOnly()
@@ -69,8 +70,6 @@ TFirstErrorLineOnly::~TFirstErrorLineOnly() {
   Channel().FirstErrorLineOnly = outerActive_;
   Channel().ErrorLineWritten = outerWritten_;
 }
-
-std::uint64_t ReportedErrorCount() { return Channel().ErrorCount; }
 
 void ClearLastError() {
   TChannel& channel = Channel();

@@ -76,8 +76,7 @@ bool ReportingFaults(TCompute&& compute) {
 }
 
 // While one lives, only the first error reported from then on is written;
-// the later ones are recorded and counted (ReportedErrorCount) but not
-// written: a routine that one call samples at many points reports its
+// the later ones are recorded but not written: a routine that one call samples at many points reports its
 // fault once, not once per point. The guard a nested one replaces comes
 // back when it ends.
 class TFirstErrorLineOnly {
@@ -91,19 +90,6 @@ private:
   bool outerActive_;
   bool outerWritten_;
 };
-
-// How many errors were reported since the process started: code that runs
-// a routine which never fails outright (a script routine goes on past a
-// failed statement) compares two counts to learn whether it reported one.
-std::uint64_t ReportedErrorCount();
-
-// Runs run (a call of a routine); false when it fails or reports an error on
-// the way, as a script routine does when one of its statements fails.
-template <class TRun>
-bool RunsWithoutError(TRun&& run) {
-  const std::uint64_t errorsBefore = ReportedErrorCount();
-  return run() && ReportedErrorCount() == errorsBefore;
-}
 
 void ClearLastError();
 const std::string& GetLastErrorText();

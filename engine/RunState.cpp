@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "engine/MessageChannel.h"
 #include "engine/RunFlags.h"
@@ -49,13 +50,46 @@ void RunAsEvent(const std::function<void()>& body) {
   body();
 }
 
+namespace {
+
+int GuardedRuns = 0;  // TRunEndsAtFirstError guards alive, outside the pump
+std::uint64_t GuardedRunErrors = 0;  // the errors reported in guarded runs so far
+// AbortFlag was raised by an error in a guarded run, not by an abort.
+bool EndedByError = false;
+
+}  // namespace
+
 void ResetRunState() {
   BreakFlag = false;
   ContinueFlag = false;
   ExitFlag = false;
   AbortFlag = false;
+  EndedByError = false;
   NoUIFlag = false;
   ClearLastError();
+}
+
+void RaiseAbortFlag() {
+  AbortFlag = true;
+  EndedByError = false;
+}
+
+TRunEndsAtFirstError::TRunEndsAtFirstError() : errorsBefore_(GuardedRunErrors) { ++GuardedRuns; }
+
+TRunEndsAtFirstError::~TRunEndsAtFirstError() {
+  if (--GuardedRuns > 0 || !EndedByError) return;
+  EndedByError = false;
+  AbortFlag = false;
+}
+
+bool TRunEndsAtFirstError::ErrorReported() const { return GuardedRunErrors != errorsBefore_; }
+
+void EndGuardedRunAtError() {
+  if (GuardedRuns == 0) return;
+  ++GuardedRunErrors;
+  if (AbortFlag) return;
+  AbortFlag = true;
+  EndedByError = true;
 }
 
 void ResetEngineState() {
@@ -79,5 +113,12 @@ void PumpMessagesWhenDue() {
   std::int64_t now = CoarseNowNs();
   if (now - LastPumpNs < PumpIntervalNs) return;
   LastPumpNs = now;
+  // The handlers' errors are their own, not those of a guarded run the
+  // pump interrupts.
+  struct TApartFromGuardedRuns {
+    TApartFromGuardedRuns() : Saved(std::exchange(GuardedRuns, 0)) {}
+    ~TApartFromGuardedRuns() { GuardedRuns = Saved; }
+    int Saved;
+  } apart;
   Pump();
 }

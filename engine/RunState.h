@@ -4,6 +4,7 @@
 // keeps the windows alive by processing their pending messages now and
 // then, which is how an abort request reaches it.
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/RunFlags.h"
@@ -12,6 +13,37 @@
 // Clears the run flags (BreakFlag, ContinueFlag, ExitFlag, AbortFlag,
 // NoUIFlag) and the last error, before every compilation and run.
 void ResetRunState();
+
+// Ends the whole run (the Abort command, Fatal): AbortFlag, which only
+// ResetRunState clears.
+void RaiseAbortFlag();
+
+// While one lives, a routine runs on behalf of a built-in routine that runs
+// it many times in one call (an integrand, an objective function, Apply's
+// routine), and whose run fails when it reports an error. The first error
+// reported in that run, at any depth of calls, ends the run at once, as an
+// abort ends a program: no statement after it runs, in the routine or in
+// the routines it called, so the run's error line is its only one. When
+// the outermost one ends, that stop is lifted and the built-in's caller
+// goes on; an abort raised meanwhile stays. What the windows' handlers
+// report while the run lets them through (a line typed meanwhile, refused)
+// is none of the run's doing.
+class TRunEndsAtFirstError {
+public:
+  TRunEndsAtFirstError();
+  ~TRunEndsAtFirstError();
+  TRunEndsAtFirstError(const TRunEndsAtFirstError&) = delete;
+  TRunEndsAtFirstError& operator=(const TRunEndsAtFirstError&) = delete;
+
+  // Whether the run has reported an error so far.
+  bool ErrorReported() const;
+
+private:
+  std::uint64_t errorsBefore_;
+};
+
+// The error reporter's part of the above: ends the run one guards.
+void EndGuardedRunAtError();
 
 // The engine's process-wide state as the process started it: the run
 // state above, the integer text format, the listing in progress, the

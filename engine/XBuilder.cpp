@@ -343,7 +343,7 @@ bool TXBuilder::GetOption(std::uint8_t option) { return option <= 7 && (options_
 
 void TXBuilder::Abort() {
   if (!running_) return;
-  AbortFlag = true;
+  RaiseAbortFlag();
   if (IOSystem) IOSystem->CloseAll();
   WriteMessage("Execution terminated", lkWarning, 0);
 }

@@ -14,7 +14,8 @@ TCallback::~TCallback() {
     if (func_->IsRefArg(i)) func_->Arg(i)->Reset();
 }
 
-bool TCallback::Open(const TVar& holder, TSourcePos pos, TRunPosition runPosition) {
+bool TCallback::Open(const TVar& holder, TSourcePos pos, TRunPosition runPosition,
+                     std::span<TKind* const> argKinds) {
   QASSERT(!call_, "Assertion failure");
   auto* routine = dynamic_cast<const TFuncVar*>(&holder);
   QASSERT(routine != nullptr, "Assertion failure");
@@ -25,9 +26,12 @@ bool TCallback::Open(const TVar& holder, TSourcePos pos, TRunPosition runPositio
   func_ = routine->Func();
   pos_ = runPosition == TRunPosition::Caller ? pos : NoPosition;
   call_.emplace(*func_);
-  if (call_->Begin(pos, {})) return true;
-  call_.reset();
-  return false;
+  if (!call_->Begin(pos, argKinds)) {
+    call_.reset();
+    return false;
+  }
+  if (locals_ == TLocals::Reset) ListLocalsToReset();
+  return true;
 }
 
 void TCallback::SetReal(int arg, long double x) {
@@ -36,6 +40,8 @@ void TCallback::SetReal(int arg, long double x) {
 
 void TCallback::SetVector(int arg, std::span<const long double> values) { SetReals(ArrArg(*func_, arg), values); }
 
+bool TCallback::SetArg(int arg, TVar& var) { return func_->SetArg(arg, &var); }
+
 void TCallback::BindReference(int arg, TVar& var) { func_->BindRefArg(arg, &var); }
 
 bool TCallback::Run() {
@@ -43,8 +49,9 @@ bool TCallback::Run() {
   // A built-in routine runs no statements: the abort request comes in here.
   ProcessMessages();
   if (AbortFlag) return false;
-  if (locals_ == TLocals::Reset) ResetLocalsButArguments();
-  return RunsWithoutError([this] { return call_->Finish({}, pos_, nullptr); });
+  for (TVar* local : localsToReset_) local->Reset();
+  const TRunEndsAtFirstError run;
+  return call_->Finish({}, pos_, nullptr) && !run.ErrorReported();
 }
 
 long double TCallback::RealResult() const {
@@ -67,12 +74,11 @@ bool TCallback::RunForResult(long double& y) {
   return succeeded;
 }
 
-// The argument variables are written before every run anyway; resetting
-// them too would only free a vector's elements to make them again.
-void TCallback::ResetLocalsButArguments() {
+// Listed once: the locals stay the same while the routine runs.
+void TCallback::ListLocalsToReset() {
   ForEachNode(func_->Locals(), [this](THashNode* node) {
     auto* var = static_cast<TVar*>(node);
-    if (!IsArgument(var)) var->Reset();
+    if (!IsArgument(var)) localsToReset_.push_back(var);
   });
 }
 

@@ -1,16 +1,20 @@
 #pragma once
 // A script routine that a built-in runs many times within one call of its
-// own: an integrand, the derivatives of a system, an objective function.
+// own: an integrand, the derivatives of a system, an objective function,
+// the terms of a sum, the routine Apply applies.
 //
 // The routine is entered once, through the guarded call protocol, and stays
 // busy until the callback ends; so its own body can never enter it again
 // (through the built-in or directly), and a routine that is already running
 // is refused. Each run then only writes the arguments into the routine's own
 // argument variables and executes it, which allocates nothing once those
-// variables have their size.
+// variables have their size. A run ends at its first error, wherever in the
+// routine or the routines it calls that error comes (TRunEndsAtFirstError):
+// the run has failed, and its error line is its only one.
 
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/Func.h"
 
@@ -31,19 +35,23 @@ public:
 
   // Enters the routine that holder (a routine variable) holds; false after
   // "Function is empty" or the reentry error, reported at pos. The runs
-  // report their own errors at pos as well, or without a position.
-  bool Open(const TVar& holder, TSourcePos pos, TRunPosition runPosition = TRunPosition::Caller);
+  // report their own errors at pos as well, or without a position. A
+  // variadic routine gets one argument of each of argKinds.
+  bool Open(const TVar& holder, TSourcePos pos, TRunPosition runPosition = TRunPosition::Caller,
+            std::span<TKind* const> argKinds = {});
 
   // The argument variables of the routine, written before a run. A vector
   // argument takes the values' count (unchanged when it has it already).
   void SetReal(int arg, long double x);
   void SetVector(int arg, std::span<const long double> values);
+  // The argument takes var's value (a generic one is bound to var); false
+  // when it cannot.
+  bool SetArg(int arg, TVar& var);
   // Binds a by-reference parameter for every run; unbound when the callback ends.
   void BindReference(int arg, TVar& var);
 
   // One run on what the argument variables hold; false when the routine
-  // fails or reports an error (a script routine goes on past a failed
-  // statement, its result then unset), or when an abort is pending.
+  // fails or reports an error, or when an abort is pending.
   bool Run();
   // The real result of a function after a successful run.
   long double RealResult() const;
@@ -54,11 +62,15 @@ public:
   bool Evaluate(std::span<const long double> x, long double& y);
 
 private:
-  void ResetLocalsButArguments();
+  void ListLocalsToReset();
   bool IsArgument(const TVar* var) const;
   bool RunForResult(long double& y);
 
   TLocals locals_;
+  // With TLocals::Reset, the locals each run resets: all but the argument
+  // variables, which every run writes anyway (resetting a vector argument
+  // would only free its elements to make them again).
+  std::vector<TVar*> localsToReset_;
   TFunc* func_ = nullptr;
   TSourcePos pos_;
   std::optional<TFuncCall> call_;

@@ -1,25 +1,13 @@
 #include "libraries/RangeRoutine.h"
 
-#include <array>
-
 #include "engine/ArrVar.h"
-#include "engine/Kind.h"
 #include "engine/MessageChannel.h"
-#include "engine/RunFlags.h"
-#include "engine/RunState.h"
 #include "engine/ScalarArith.h"
 #include "engine/Var.h"
+#include "libraries/Callback.h"
 #include "libraries/ScalarRoutine.h"
 
 namespace {
-
-// The routine F holds, or nil after the report.
-TFunc* RoutineOf(const TVar* holder, TSourcePos pos) {
-  auto* funcVar = dynamic_cast<const TFuncVar*>(holder);
-  QASSERT(funcVar != nullptr, "Assertion failure");
-  if (!funcVar->Func()) ReportError("Function is empty", pos, nullptr);
-  return funcVar->Func();
-}
 
 struct TRange {
   long double From;
@@ -43,17 +31,11 @@ bool ReadRange(const TArrVar& vector, TSourcePos pos, TRange& range) {
   return true;
 }
 
-// F at x, passed in point, into term; false, after F or the fault reported,
-// when F failed or reported an error. A built-in F reports without a position.
-bool EvalRealFunc(TFunc& func, TBaseVar& point, long double x, long double& term) {
-  point.SetValue(TValue::Real(x));
-  const std::array<TVar*, 1> args{&point};
+// F at x into term; false, after F or the fault reported, when the run
+// failed. A fault is reported by its message alone.
+bool EvalRealFunc(TCallback& f, long double x, long double& term) {
   bool succeeded = false;
-  const bool noFault =
-      ReportingFaults([&] { succeeded = RunsWithoutError([&] { return func.CallDirect(args, NoPosition); }); });
-  if (!noFault || !succeeded) return false;
-  term = RealOperand(static_cast<TBaseVar*>(func.ResultVariable())->GetValue());
-  return true;
+  return ReportingFaults([&] { succeeded = f.Evaluate(x, term); }) && succeeded;
 }
 
 }  // namespace
@@ -62,15 +44,14 @@ TRangeRoutine::TRangeRoutine(const char* name, TFuncKind* signature, TLib* lib, 
     : TFunc(name, signature, lib), start_(start), combine_(combine) {}
 
 bool TRangeRoutine::Execute(TSourcePos pos) {
-  TFunc* func = RoutineOf(RefArg(0), pos);
+  TCallback f(TCallback::TLocals::Reset);
   TRange range;
-  if (!func || !ReadRange(*static_cast<TArrVar*>(Arg(1)), pos, range)) return false;
-  TBaseVar point(std::string(), BaseKind(kcReal), false, nullptr);
+  if (!f.Open(*RefArg(0), pos, TCallback::TRunPosition::None) || !ReadRange(*static_cast<TArrVar*>(Arg(1)), pos, range))
+    return false;
   long double accumulated = start_;
   for (long double x = range.From; x <= range.To;) {
     long double term;
-    ProcessMessages();
-    if (AbortFlag || !EvalRealFunc(*func, point, x, term)) return false;
+    if (!EvalRealFunc(f, x, term)) return false;
     accumulated = combine_(term, accumulated);
     const long double next = x + range.Step;
     // Far from zero a small step no longer moves x.

@@ -1,8 +1,9 @@
 #pragma once
 // Sum and Prod: a real function of the script, F, accumulated over the
 // points From, From + Step, ... up to To of a range vector {From, To[, Step]}.
-// F runs through the guarded direct call, so a routine that is running
-// (the caller of Sum passing itself) is refused, not re-entered.
+// F runs as a callback, from its initial locals at each point; a routine
+// that is running (the caller of Sum passing itself) is refused, not
+// re-entered.
 
 #include "engine/Func.h"
 

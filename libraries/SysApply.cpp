@@ -1,12 +1,14 @@
 #include "libraries/SysApply.h"
 
+#include <memory>
+#include <span>
 #include <string>
 
 #include "engine/ArrVar.h"
 #include "engine/Kind.h"
-#include "engine/MessageChannel.h"
 #include "engine/VarBlock.h"
 #include "libraries/BuiltInArgs.h"
+#include "libraries/Callback.h"
 #include "runtime/Quoted.h"
 
 namespace {
@@ -15,44 +17,82 @@ std::string AboutFunction(const TFunc& func, const char* complaint) {
   return "Function " + Quoted(func.Name()) + " " + complaint;
 }
 
-// Runs func on one element: the element is its first argument when it takes
-// one, and takes its result when it gives one. A run that reports an error
-// leaves the element as it was.
-bool ApplyToElement(TFunc& func, TVar& element, TSourcePos pos) {
-  TVar* args[] = {&element};
-  const auto passed = func.Signature()->ArgCount() > 0 ? std::span<TVar* const>(args) : std::span<TVar* const>();
-  if (!RunsWithoutError([&] { return func.CallDirect(passed, pos); })) return false;
-  return !func.ResultVariable() || element.Assign(*func.ResultVariable(), false);
+TKind* ElementKind(const TVar& target) {
+  if (target.Kind()->Code() != kcArray) return nullptr;
+  return static_cast<TArrKind*>(target.Kind())->Elem();
 }
 
+// F, entered once for the whole application and run on one element after
+// the other, its locals kept from run to run. A failed run leaves its
+// element as it was: a by-reference F works on a copy of the element,
+// written back only after a run without error.
 class TApplication {
 public:
-  TApplication(TFunc& func, TSourcePos pos) : func_(func), signature_(*func.Signature()), pos_(pos) {}
+  explicit TApplication(TSourcePos pos) : pos_(pos) {}
+
+  // False after "Function is empty" or the reentry error, which come before
+  // anything about the array, as they would for a call of F. A variadic F
+  // takes the elements of the target as they are.
+  bool Open(const TFuncVar& holder, const TVar& target) {
+    TKind* const elem[] = {ElementKind(target)};
+    if (!routine_.Open(holder, pos_, TCallback::TRunPosition::Caller,
+                       elem[0] ? std::span<TKind* const>(elem) : std::span<TKind* const>()))
+      return false;
+    func_ = holder.Func();
+    return true;
+  }
 
   bool ApplyTo(TVar& target) {
-    if (target.Kind()->Code() != kcArray) return Refuse("Cannot apply the function to a non-array variable", pos_);
-    if (signature_.ArgCount() - signature_.DefaultCount() > 1)
-      return Refuse(AboutFunction(func_, "takes wrong number of arguments"), pos_);
+    const TFuncKind& signature = *func_->Signature();
+    TKind* elem = ElementKind(target);
+    if (!elem) return Refuse("Cannot apply the function to a non-array variable", pos_);
+    if (signature.ArgCount() - signature.DefaultCount() > 1)
+      return Refuse(AboutFunction(*func_, "takes wrong number of arguments"), pos_);
     auto& array = static_cast<TArrVar&>(target);
     if (array.Count() == 0) return Refuse("Array is empty", pos_);
-    TKind* elem = static_cast<TArrKind*>(array.Kind())->Elem();
     if (TakesElements(elem)) {
-      if (!ResultFits(elem)) return Refuse(AboutFunction(func_, "result is not compatible with the array"), pos_);
-      return ForEachElement(array, [this](TVar& element) { return ApplyToElement(func_, element, pos_); });
+      if (!ResultFits(elem)) return Refuse(AboutFunction(*func_, "result is not compatible with the array"), pos_);
+      PrepareArgument(elem);
+      return ForEachElement(array, [this](TVar& element) { return RunOn(element); });
     }
-    if (elem->Code() == kcArray)
-      return ForEachElement(array, [this](TVar& row) { return ApplyTo(row); });
-    return Refuse(AboutFunction(func_, "is not applicable to the given array"), pos_);
+    if (elem->Code() == kcArray) return ForEachElement(array, [this](TVar& row) { return ApplyTo(row); });
+    return Refuse(AboutFunction(*func_, "is not applicable to the given array"), pos_);
   }
 
 private:
+  bool TakesArgument() const { return func_->Signature()->ArgCount() > 0; }
+
   // A routine without parameters takes any element, as long as its result fits.
   bool TakesElements(TKind* elem) const {
-    if (signature_.ArgCount() == 0) return ResultFits(elem);
-    return AcceptsArgument(*signature_.Arg(0), elem);
+    if (!TakesArgument()) return ResultFits(elem);
+    return AcceptsArgument(*func_->Signature()->Arg(0), elem);
   }
 
-  bool ResultFits(TKind* elem) const { return !signature_.Result() || IsAssignable(elem, signature_.Result()); }
+  bool ResultFits(TKind* elem) const {
+    TKind* result = func_->Signature()->Result();
+    return !result || IsAssignable(elem, result);
+  }
+
+  // A by-reference F is bound once to the copy its runs work on.
+  void PrepareArgument(TKind* elem) {
+    if (copy_ || !TakesArgument() || !func_->IsRefArg(0)) return;
+    copy_ = MakeVar(std::string(), elem, false, NoneValue, nullptr);
+    routine_.BindReference(0, *copy_);
+  }
+
+  // One run of F on the element, which takes F's result (a function) or
+  // what F left in its copy (a by-reference procedure) after a run without
+  // error.
+  bool RunOn(TVar& element) {
+    if (!PassElement(element) || !routine_.Run()) return false;
+    if (func_->ResultVariable()) return element.Assign(*func_->ResultVariable(), false);
+    return !copy_ || element.Assign(*copy_, false);
+  }
+
+  bool PassElement(TVar& element) {
+    if (copy_) return copy_->Assign(element, false);
+    return !TakesArgument() || routine_.SetArg(0, element);
+  }
 
   // Each element is pinned while the routine runs on it, since the routine
   // may re-dimension the array: the walk then goes on over the new elements,
@@ -67,17 +107,16 @@ private:
     return true;
   }
 
-  TFunc& func_;
-  TFuncKind& signature_;
   TSourcePos pos_;
+  // Declared before the callback, which is bound to it until it ends.
+  std::unique_ptr<TVar> copy_;
+  TCallback routine_{TCallback::TLocals::Kept};
+  TFunc* func_ = nullptr;
 };
 
 }  // namespace
 
 bool TApplySF::Execute(TSourcePos pos) {
-  TFunc* func = static_cast<TFuncVar*>(RefArg(0))->Func();
-  if (!func) return Refuse("Function is empty", pos);
-  // Refused before the array is looked at, as a call of it would be.
-  if (func->Busy()) return Refuse("Reentering in " + Quoted(func->Name()) + " attempted", pos);
-  return TApplication(*func, pos).ApplyTo(*RefArg(1));
+  TApplication application(pos);
+  return application.Open(*static_cast<TFuncVar*>(RefArg(0)), *RefArg(1)) && application.ApplyTo(*RefArg(1));
 }

@@ -7,7 +7,7 @@
 
 #include "engine/ArrVar.h"
 #include "engine/Kind.h"
-#include "engine/RunFlags.h"
+#include "engine/RunState.h"
 #include "engine/Tarnscript.h"
 #include "engine/VarText.h"
 #include "libraries/BuiltInArgs.h"
@@ -160,7 +160,7 @@ bool TMessageLineSF::Execute(TSourcePos) {
 
 bool TFatalSF::Execute(TSourcePos pos) {
   TMessageLineSF::Execute(pos);
-  AbortFlag = true;
+  RaiseAbortFlag();
   return true;
 }
 

@@ -30,6 +30,10 @@
 #   mark        types the lines that write a second marker, and waits for
 #               it: everything before it has been done
 #   exists PATH waits for the file; fails when it does not come
+#   until FILE LINE  types LINE at the command line again and again (a line
+#               typed while a run goes on is refused) until @WORK@/FILE
+#               exists, and prints how long after the previous input line
+#               it came; fails when it does not come within the limit
 #   expect FILE T  @WORK@/FILE holds the text T (a final line feed aside)
 #   front CAPTION  waits until the window of that caption is the active
 #               one, stacked in front of every other window (needs WM)
@@ -50,7 +54,12 @@ cleanup() {
   for running in "$pid" "$wm"; do
     if [ -n "$running" ] && kill -0 "$running" 2>/dev/null; then
       kill "$running" 2>/dev/null || true
+      # A program busy in a run that never ends may not end on the request
+      # either.
+      (sleep 5 && kill -KILL "$running" 2>/dev/null) &
+      local killer=$!
       wait "$running" 2>/dev/null || true
+      kill "$killer" 2>/dev/null || true
     fi
   done
   rm -rf "$work"
@@ -157,6 +166,27 @@ type_line() {
   xdotool key Return
 }
 
+# Types the line until the file exists, within the limit; each try waits a
+# second for the file. Prints the tries and the time since the previous
+# input line was sent (that line's pause after it included).
+retype_until() {
+  local file=$1 text=$2 tries=0
+  local deadline=$(($(date +%s%N) + limit * 1000000000))
+  until [ -e "$file" ]; do
+    if [ "$(date +%s%N)" -gt "$deadline" ]; then
+      echo "run-until-marker: no $(basename "$file") within $limit s of typing \"$text\"" >&2
+      exit 1
+    fi
+    type_line "$text"
+    tries=$((tries + 1))
+    for _ in $(seq 200); do
+      [ -e "$file" ] && break
+      sleep 0.005
+    done
+  done
+  echo "$(basename "$file") after $tries tries, $((($(date +%s%N) - previous_sent_ns) / 1000000)) ms after the previous line"
+}
+
 # Fails unless the run's file holds the text.
 expect_text() {
   local file="$work/$1"
@@ -188,9 +218,13 @@ expect_front() {
 }
 
 marks=0
+previous_sent_ns=0
+sent_ns=0
 send() {
   local line=${1//@WORK@/$work}
   line=${line//@ROOT@/$root}
+  previous_sent_ns=$sent_ns
+  sent_ns=$(date +%s%N)
   case "$line" in
     '> '*) type_line "${line#> }" ;;
     '@ '*) click_into "${line#@ }" ;;
@@ -201,6 +235,10 @@ send() {
       wait_for "$work/mark$marks"
       ;;
     'exists '*) wait_for "${line#exists }" ;;
+    'until '*)
+      local what=${line#until }
+      retype_until "$work/${what%% *}" "${what#* }"
+      ;;
     'expect '*) expect_text ${line#expect } ;;
     'front '*) expect_front "${line#front }" ;;
     'run '*) (cd "$work" && eval "${line#run }") ;;

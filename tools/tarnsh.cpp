@@ -10,10 +10,11 @@
 // new name makes a Workspace variable, results are listed over several
 // lines when the option UseShow is on, and ans keeps the last result.
 // Every line the engine writes is printed as <kind>:<level>:<text>, kind
-// being the console line kind (0 output ... 7 fatal). The exit status is 1
-// when an error or fatal line was written (or a fault left the engine),
-// else 0; 2 for a command line it does not understand or a file it cannot
-// read.
+// being the console line kind (0 output ... 7 fatal). Data sources left
+// open are closed at the end as Close closes them, with its error line for
+// a file left as it was after a failed write. The exit status is 1 when an
+// error or fatal line was written (or a fault left the engine), else 0; 2
+// for a command line it does not understand or a file it cannot read.
 
 #include <exception>
 #include <iostream>
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     } else {
       for (std::string line; std::getline(std::cin, line);) EvaluateLine(*engine, line, *sink);
     }
+    IOSystem->CloseAllReporting();
   }
   IOSystem.reset();
   SetMessageSink(nullptr);

@@ -224,3 +224,9 @@ void TIOSystem::CloseAll() {
   for (const auto& instance : open_) instance->InOut()->Close();
   open_.clear();
 }
+
+bool TIOSystem::CloseAllReporting() {
+  bool completed = true;
+  while (!open_.empty()) completed = Close(open_.front()->Handle(), NoPosition) && completed;
+  return completed;
+}

@@ -99,6 +99,9 @@ public:
   TIOInst* GetInstance(std::int32_t Handle, TSourcePos Pos) const;
   // IInOut::Close on every open source in order of opening, then frees them all.
   void CloseAll();
+  // Close on every open source in order of opening, each failure reported
+  // without a position; false when one failed.
+  bool CloseAllReporting();
 
   // The first plug-in loaded whose type equals TypeName ignoring case.
   TIOPlugin* FindPlugin(std::string_view TypeName) const;

@@ -29,4 +29,46 @@ TEST_F(EngineFixture, ResetEngineStateRestoresFormatsFlagsTheListingAndUntitledN
       << "programs without a name are numbered from 1 again";
 }
 
+// An error in a guarded run ends it as an abort would, in the runs around
+// it too, and each of them knows it has reported one; the stop is lifted
+// when the outermost guard ends, but an abort raised meanwhile stays. An
+// error outside a guarded run stops nothing, also one reported by the
+// windows' handlers while a guarded run lets them through (with no sink
+// set, as errors are counted without one too).
+TEST(RunEndsAtFirstError, AnErrorStopsTheRunsUntilTheOutermostOneEnds) {
+  ResetRunState();
+  ReportError("outside", NoPosition, nullptr);
+  EXPECT_FALSE(AbortFlag);
+  {
+    const TRunEndsAtFirstError outer;
+    bool pumped = false;
+    SetMessagePump([&pumped] {
+      pumped = true;
+      ReportError("a window's", NoPosition, nullptr);
+    });
+    ResetEngineState();  // the next pump is due at once
+    PumpMessagesWhenDue();
+    SetMessagePump(nullptr);
+    ASSERT_TRUE(pumped);
+    EXPECT_FALSE(AbortFlag || outer.ErrorReported()) << "the pump's error is not the run's";
+    {
+      const TRunEndsAtFirstError inner;
+      EXPECT_FALSE(AbortFlag);
+      ReportError("first", NoPosition, nullptr);
+      EXPECT_TRUE(AbortFlag);
+      EXPECT_TRUE(inner.ErrorReported());
+    }
+    EXPECT_TRUE(AbortFlag) << "the outer run has failed as well";
+    EXPECT_TRUE(outer.ErrorReported());
+  }
+  EXPECT_FALSE(AbortFlag);
+  {
+    const TRunEndsAtFirstError run;
+    ReportError("first", NoPosition, nullptr);
+    RaiseAbortFlag();
+  }
+  EXPECT_TRUE(AbortFlag) << "the abort of the whole run";
+  ResetRunState();
+}
+
 }  // namespace

@@ -4,13 +4,18 @@
 
 #include <array>
 #include <set>
+#include <string>
 
+#include "engine/RunState.h"
+#include "libraries/PlotTargets.h"
 #include "tests/libraries/CallbackEngine.h"
 
 namespace {
 
 class Callbacks : public CallbackEngine {
 protected:
+  ~Callbacks() override { SetMessagePump(nullptr); }
+
   // A local of the routine that every run counts up; its initial value is 0.
   static TBaseVar& AddCounter(TTestFunc& routine) {
     return static_cast<TBaseVar&>(
@@ -21,6 +26,19 @@ protected:
     counter.SetValue(TValue::Integer(runs));
     return runs;
   }
+};
+
+// A 2D graph window for the time of a test, which takes every plot and shows nothing.
+class TPlotTargetStandIn {
+public:
+  TPlotTargetStandIn() { SetPlotTarget(pwGraph2D, MakeCounted<TTarget>()); }
+  ~TPlotTargetStandIn() { SetPlotTarget(pwGraph2D, nullptr); }
+
+private:
+  class TTarget final : public IPlotTarget {
+  public:
+    void Show(TPlot&) override {}
+  };
 };
 
 }  // namespace
@@ -75,6 +93,27 @@ TEST_F(Callbacks, IntegrandsKeepTheirLocalsAndObjectivesStartAfresh) {
   EXPECT_EQ(objectiveRuns, std::set<std::int64_t>{1});
 }
 
+// The windows' handlers run while a routine runs (a script's statements let
+// them through): a line typed at the console meanwhile is refused with its
+// own error line, which is no error of the routine's run.
+TEST_F(Callbacks, ALineRefusedMeanwhileIsNoErrorOfTheRun) {
+  bool inRun = false, refused = false;
+  SetMessagePump([&] {
+    if (!inRun || refused) return;
+    refused = true;
+    TVariant value;
+    Engine->Evaluate("1+1", false, true, -1, value);
+  });
+  AddRoutine("Pumping", "TMathFunc", [&](TTestFunc& self, TSourcePos) {
+    inRun = true;
+    while (!refused) ProcessMessages();
+    inRun = false;
+    SetResult(self, TValue::Real(RealArg(self, 0)));
+    return true;
+  });
+  EXPECT_EQ(Eval("Integrate(Pumping, 0, 1)"), "Reentrace attempted|0.5");
+}
+
 TEST_F(Callbacks, TheArgumentVectorIsMadeOnce) {
   std::set<const TVar*> firstElements;
   AddRoutine("Recorded", "TVecFunc", [&](TTestFunc& routine, TSourcePos) {
@@ -87,47 +126,92 @@ TEST_F(Callbacks, TheArgumentVectorIsMadeOnce) {
   EXPECT_EQ(firstElements.size(), 1u);
 }
 
-// A script routine goes on past a statement that fails: for the routine
-// that runs it, the run has failed all the same. F fails at x = 0.5 only,
-// G where V[1] <= 0, D from X = 1 on. Every routine stops at the first
-// failed run, which wrote the one error line, and fails.
-TEST_F(Callbacks, AScriptRoutineWhoseStatementFailsHasFailedItsRun) {
-  const std::string routines = R"(program Failing;
-var W : Vector;
-function F(x : Real) : Real;
+// Every routine that runs a routine of the script: whether that routine's
+// locals start at zero at each run (Sum, Prod and the minimisers) or keep
+// their values from run to run (Integrate, DSolve, Apply and the plots); and
+// a run that fails, here the second: it ends at its first error, three
+// calls deep, so that error's line is the only one, and the call fails;
+// Apply leaves the element of that run as it was, the earlier ones changed.
+TEST_F(Callbacks, RoutinesRunAScriptRoutineByOneRuleOfLocalsAndFailures) {
+  const TPlotTargetStandIn plots;
+  const std::string routines = R"(program Runs;
+var a : array [1..3] of Real;
+    Seen, Runs, FailAt : Integer;
+    W : Vector;
+procedure Fail;
 begin
-  Result := Ln(Abs(x - 0.5)) + 2
+  a[4] := 0;
+  a[5] := 0
+end;
+procedure Tally(c : Integer);
+begin
+  if c > Seen then Seen := c;
+  Runs := Runs + 1;
+  if Runs = FailAt then begin Fail(); a[6] := 0 end
+end;
+function F(x : Real) : Real;
+var c : Integer;
+begin
+  c := c + 1; Tally(c);
+  Result := Sqr(x - 1)
 end;
 function G(V : Vector) : Real;
+var c : Integer;
 begin
-  Result := Ln(V[1]) + V[2] * V[2]
+  c := c + 1; Tally(c);
+  Result := Sqr(V[1] - 1) + Sqr(V[2] + 1)
 end;
 procedure D(Y : Vector; X : Real; var DY : Vector);
+var c : Integer;
 begin
-  DY[1] := Ln(1 - X)
+  c := c + 1; Tally(c);
+  DY[1] := 1
+end;
+procedure Twice(var x : Real);
+var c : Integer;
+begin
+  c := c + 1; x := 2 * x; Tally(c)
+end;
+function H(x : Real) : Real;
+begin
+  Result := Integrate(F, 0, x); Result := Result + Integrate(F, 0, 1)
 end;
 begin
 )";
-  const char* atF = "Ln argument must be positive at [5:13] ";
-  const char* atG = "Ln argument must be positive at [9:13] ";
+  enum class TLocals { Reset, Kept, NotCounted };
   const struct {
     const char* Statement;
-    std::string Lines;
+    TLocals Locals;
+    const char* AfterFailure;  // the lines after the failed run's error line
   } cases[] = {
-      {"Write(Sum(F, {0, 1, 0.25}))", atF},
-      {"Write(Prod(F, {0, 1, 0.25}))", atF},
-      {"W := {1.5, 0.5, 2.5}; Apply(F, W); Write(W)", std::string(atF) + "|{2, 0.5, 2.5}"},
-      {"Write(DSolve(D, {0}, 0, 2, 0.25))", "Ln argument must be positive at [13:12] "},
-      {"Write(GoldenSearch(F, {0, 0.5}))", atF},
-      {"Write(SimplexSearch(G, {1, 1}, {}))", atG},
-      {"Write(SimAnnealing(G, {1, 1}, {-1, -1}, {2, 2}, {3}))", atG},
-      {"Write(Integrate(F, 0, 1))", atF},
-      // A built-in F reports without a position.
-      {"Write(Integrate(Ln, 0, 1))", "Ln argument must be positive"},
+      {"Write(Sum(F, {1, 3}))", TLocals::Reset, ""},
+      {"Write(Prod(F, {1, 3}))", TLocals::Reset, ""},
+      {"Write(Integrate(F, 0, 2))", TLocals::Kept, ""},
+      {"Write(DSolve(D, {0}, 0, 1, 0.5))", TLocals::Kept, ""},
+      {"Write(GoldenSearch(F, {0, 3}))", TLocals::Reset, ""},
+      {"Write(SimplexSearch(G, {0, 0}, {}))", TLocals::Reset, ""},
+      {"Write(SimAnnealing(G, {0, 0}, {-2, -2}, {2, 2}, {3}))", TLocals::Reset, ""},
+      {"W := {1, 2, 3}; Apply(F, W); Write(W)", TLocals::Kept, "{0, 2, 3}"},
+      {"W := {1, 2, 3}; Apply(Twice, W); Write(W)", TLocals::Kept, "{2, 2, 3}"},
+      // The failed sample is a gap; the curve is plotted all the same.
+      {"Plot(F, {0, 2, 5})", TLocals::Kept, ""},
+      // Sum runs H, which fails in the run of F that Integrate makes.
+      {"Write(Sum(H, {1, 3}))", TLocals::NotCounted, ""},
   };
-  for (const auto& c : cases) {
+  auto run = [&](const char* statement, int failAt) {
     Sink->Lines.clear();
-    Engine->CompileText(routines + c.Statement + "\nend.");
-    EXPECT_EQ(LinesText(), c.Lines) << c.Statement;
+    Engine->CompileText(routines + "FailAt := " + std::to_string(failAt) + "; " + statement +
+                        "; Write(Seen)\nend.");
+  };
+  const std::string failedRun = "Array index = 4 is out of range in \"Runs\" at [7:5] ";
+  for (const auto& c : cases) {
+    run(c.Statement, 0);
+    const std::int64_t seen = std::stoll(Sink->Lines.back().Text);
+    if (c.Locals != TLocals::NotCounted) {
+      EXPECT_EQ(seen > 1, c.Locals == TLocals::Kept) << c.Statement << ": the local counted up to " << seen;
+    }
+    run(c.Statement, 2);
+    Sink->Lines.pop_back();
+    EXPECT_EQ(LinesText(), failedRun + (*c.AfterFailure ? "|" : "") + c.AfterFailure) << c.Statement;
   }
 }

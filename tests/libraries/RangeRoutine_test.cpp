@@ -119,7 +119,8 @@ TEST_F(RangeRoutines, ARunningRoutineIsNotEnteredAgain) {
     const std::array<TVar*, 2> args{Engine.FindVariable("Probe"), range.get()};
     return sum->CallDirect(args, pos);
   };
-  EXPECT_EQ(Error("Probe(1)"), "Reentering in \"Probe\" attempted");
+  // Refused when Sum enters it, at Sum's call, as Integrate refuses it.
+  EXPECT_EQ(Error("Probe(1)"), "Reentering in \"Probe\" attempted at [1:1] ");
   EXPECT_EQ(Probe->Calls, 1);
 }
 

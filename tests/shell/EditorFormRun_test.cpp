@@ -135,6 +135,33 @@ TEST_F(EditorRunTest, CtrlF9EndsARunAndTheMainWindowRefusesLinesMeanwhile) {
   EXPECT_EQ(editor->ExecuteButton->Action(), editor->actRun);
 }
 
+// SimAnnealing on a function flat along a coordinate never ends without
+// MaxSteps: the Abort button (the Execute button while the program runs)
+// and Ctrl+F9 end it once the function has run, and the program stops.
+TEST_F(EditorRunTest, AbortEndsAnEndlessSimAnnealing) {
+  StartShown();
+  const std::string program =
+      "program Flat;\nvar runs : Integer;\n"
+      "function F(V : Vector) : Real;\nbegin\n  runs := runs + 1;\n  if runs = 1 then Info('running');\n"
+      "  Result := Sqr(V[1])\nend;\n"
+      "begin\n  SimAnnealing(F, {1, 1}, {-2, -2}, {2, 2}, {});\n  Write('after')\nend.";
+  const std::function<void()> aborts[] = {
+      [this] {
+        const TRect button = editor->ExecuteButton->BoundsRect();
+        SynthesizeClick(editor->ToolBar->Handle(), {button.Left + 6, button.Top + 8});
+      },
+      [this] { SynthesizeKeyStroke(editor->Handle(), VK_F9, "", Ctrl); },
+  };
+  for (const std::function<void()>& abort : aborts) {
+    Key('N', Ctrl);
+    SetText(program);
+    const TRunWhen searching([this] { return !EditorConsole().empty(); }, abort);
+    Key(VK_F9);
+    EXPECT_FALSE(form->Engine->IsRunning());
+    EXPECT_EQ(EditorConsole(), (std::vector<TShownLine>{{"running", lkInfo}, {"Execution terminated", lkWarning}}));
+  }
+}
+
 TEST_F(EditorRunTest, AfterARunTheMainWindowsLinesAnswerInItsCurrentView) {
   StartShown();
   form->SetCompact(true);

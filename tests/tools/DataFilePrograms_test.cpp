@@ -127,6 +127,30 @@ end.
   EXPECT_EQ(ReadFileText(folder / "data.txt"), "saved");
 }
 
+// Files still open when the program ends are closed as Close closes them:
+// a clean one is written, and one whose write failed (an empty vector,
+// refused without an error line) keeps its old text and says so, which
+// makes the status 1.
+TEST(DataFilePrograms, FilesLeftOpenAreClosedAsCloseClosesThem) {
+  TempFolder folder;
+  std::ofstream(folder / "kept.txt") << "previous";
+  const TRun run = RunInFolder(R"(program LeftOpen;
+var written, failed : Integer;
+begin
+  written := Open('file://$DIR/written.txt', omWrite);
+  WriteStr(written, 'saved', False);
+  failed := Open('file://$DIR/kept.txt', omWrite);
+  WriteStr(failed, 'lost', False);
+  WriteVecCSV(failed, {});
+end.
+)",
+                               folder);
+  EXPECT_EQ(run.Output, "5:0:File \"" + (folder / "kept.txt") + "\" left as it was: a write to it failed\n");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(ReadFileText(folder / "written.txt"), "saved");
+  EXPECT_EQ(ReadFileText(folder / "kept.txt"), "previous");
+}
+
 // The build lays out the Files folder beside tarnsh; without it every
 // relative name failed.
 TEST(DataFilePrograms, ARelativeNameIsAFileOfTheFilesFolder) {
