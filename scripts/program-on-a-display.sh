@@ -89,8 +89,13 @@ edit_new_program() {
   xdotool mousemove --window "$editor" 400 300 click 1
   xdotool key ctrl+n
   xdotool type --delay 30 "$1"
-  xdotool key F4
-  for _ in $(seq 150); do xdotool search --all --onlyvisible --pid "${pids[-1]}" --name '^ Tarnscript Editor$' > /dev/null || return 0; sleep 0.1; done
+  # On a busy machine the display server's synthetic F4 press now and then
+  # never reaches the program (its release does): F4 again when the editor
+  # still shows after a while.
+  for _ in 1 2 3; do
+    xdotool key F4
+    for _ in $(seq 50); do xdotool search --all --onlyvisible --pid "${pids[-1]}" --name '^ Tarnscript Editor$' > /dev/null || return 0; sleep 0.1; done
+  done
   fail "the editor did not hide"
 }
 # The folder the settings name for the texts kept at the last end; empty: none.
