@@ -7,6 +7,7 @@
 #include "toolkit/qt/DialogDriver.h"
 #include "toolkit/qt/QtDialogs.h"
 #include "toolkit/win/Keys.h"
+#include "toolkit/win/MessageQueue.h"
 
 namespace {
 
@@ -70,6 +71,18 @@ TEST(QtMessageBox, EscAndTheCloseBoxAnswerOnlyWhereTheBoxHasACloseAnswer) {
         EXPECT_EQ(answer, set.Answers.front()) << how << " on type " << set.Type;
       }
     }
+}
+
+// The program asked to end while a box waits: the box ends as cancelled,
+// also one that Esc cannot close, and the quit stays for the loop outside.
+TEST(QtMessageBox, AQuitEndsTheBoxAndGoesOn) {
+  for (const UINT type : {MB_YESNO, MB_OKCANCEL}) {
+    WhenModalDialogShown([] { PostQuitMessage(3); });
+    EXPECT_EQ(ShowBox(type), IDCANCEL) << "type " << type;
+    MSG quit;
+    ASSERT_TRUE(PeekMessage(quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "type " << type;
+    EXPECT_EQ(quit.wParam, 3u);
+  }
 }
 
 TEST(QtMessageBox, TopmostKeepsTheBoxAboveEveryWindow) {

@@ -102,7 +102,9 @@ QAbstractButton* AddButton(QMessageBox& box, const TButtonChoice& choice) {
 // Modal to the application while the toolkit's own loop keeps window
 // messages and timers running; returns when the dialog is hidden. It shows
 // in front of every window of the program, whatever its owner; MB_TOPMOST
-// keeps it above every window.
+// keeps it above every window. Asked to end (WM_QUIT), the program does not
+// wait for an answer: the dialog ends as cancelled and the quit goes on to
+// the loop outside.
 void RunModal(QDialog& dialog, UINT placement) {
   if (placement & MB_TOPMOST) dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
   dialog.setWindowModality(Qt::ApplicationModal);
@@ -110,10 +112,14 @@ void RunModal(QDialog& dialog, UINT placement) {
   BringToFront(dialog);
   while (dialog.isVisible()) {
     MSG message;
-    if (PeekMessage(message, nullptr, 0, 0, PM_REMOVE))
-      DispatchMessage(message);
-    else
+    if (!PeekMessage(message, nullptr, 0, 0, PM_REMOVE)) {
       WaitMessage();
+    } else if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      dialog.reject();
+    } else {
+      DispatchMessage(message);
+    }
   }
 }
 
