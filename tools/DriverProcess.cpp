@@ -1,6 +1,7 @@
 #include "tools/DriverProcess.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -10,8 +11,8 @@
 #include <cstring>
 #include <stdexcept>
 
-TProcess::TProcess(std::vector<std::string> command, std::string folder, std::string log)
-    : Command(std::move(command)), Folder(std::move(folder)), Log(std::move(log)) {}
+TProcess::TProcess(std::vector<std::string> command, std::string folder, std::string log, std::optional<TUser> user)
+    : Command(std::move(command)), Folder(std::move(folder)), Log(std::move(log)), User(user) {}
 
 TProcess::~TProcess() { Kill(); }
 
@@ -27,6 +28,7 @@ void TProcess::Start() {
     dup2(input, 0);
     dup2(output, 1);
     dup2(output, 2);
+    if (User && (setgroups(0, nullptr) != 0 || setgid(User->Group) != 0 || setuid(User->Id) != 0)) _exit(125);
     if (chdir(Folder.c_str()) != 0) _exit(126);
     execvp(arguments[0], arguments.data());
     _exit(127);

@@ -11,9 +11,16 @@
 #include <string>
 #include <vector>
 
+// A user other than the driver's to run a program as.
+struct TUser {
+  uid_t Id;
+  gid_t Group;
+};
+
 class TProcess {
  public:
-  TProcess(std::vector<std::string> command, std::string folder, std::string log);
+  TProcess(std::vector<std::string> command, std::string folder, std::string log,
+           std::optional<TUser> user = std::nullopt);
   // Kills the program if it still runs.
   ~TProcess();
   TProcess(const TProcess&) = delete;
@@ -37,6 +44,7 @@ class TProcess {
   std::vector<std::string> Command;
   std::string Folder;
   std::string Log;
+  std::optional<TUser> User;
   pid_t Pid = -1;
   int PidDescriptor = -1;
   std::optional<int> Status;

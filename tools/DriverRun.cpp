@@ -1,10 +1,6 @@
 #include "tools/DriverRun.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -76,33 +72,15 @@ uint8_t TypeOf(const xcb_generic_event_t& event) { return event.response_type & 
 
 }  // namespace
 
-TRunFolder::TRunFolder() {
-  const char* temporary = std::getenv("TMPDIR");
-  std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") + "/random-driver.XXXXXX";
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  Path = pattern;
-  for (const char* folder : {"config", "data", "runtime"}) std::filesystem::create_directory(File(folder));
-  chmod(File("runtime").c_str(), 0700);
-  setenv("XDG_CONFIG_HOME", File("config").c_str(), 1);
-  setenv("XDG_DATA_HOME", File("data").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", File("runtime").c_str(), 1);
-  setenv("HOME", Path.c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  setenv("QT_FONT_DPI", "96", 1);
-}
-
-TRunFolder::~TRunFolder() {
-  if (!Kept) std::filesystem::remove_all(Path);
-}
-
 TRun::TRun(TDriverOptions options)
     : Options(std::move(options)),
+      Folder(Options.Program),
       Input(Display),
       Clipboard(Display),
       WindowManager({"openbox", "--config-file", Folder.File("openbox.xml")}, Folder.Name(),
                     Folder.File("openbox.log")),
       // Started in the run's folder, where its file dialogs open first.
-      Program({std::filesystem::absolute(Options.Program)}, Folder.Name(), Folder.File("program.log")),
+      Program({Folder.Program()}, Folder.Name(), Folder.File("program.log"), Folder.User()),
       Log(Folder.File("program.log")) {
   if (Options.StepsFile.empty()) {
     Source.emplace(Options.Seed, Options.Set);
@@ -112,8 +90,8 @@ TRun::TRun(TDriverOptions options)
     ActionCount = int(FileSteps.size());
   }
   // Ping answers, and changes of the window manager's client list. Qt
-  // sends its answers to the root window for structure notifications (the
-  // specification's substructure ones are taken too).
+  // sends its answers to the root window for structure notifications
+  // (substructure ones, which other toolkits send, are taken too).
   const uint32_t mask =
       XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_change_window_attributes(Display.Connection(), Display.Root(), XCB_CW_EVENT_MASK, &mask);

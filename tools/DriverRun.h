@@ -12,6 +12,7 @@
 #include "tools/DriverActions.h"
 #include "tools/DriverClipboard.h"
 #include "tools/DriverDisplay.h"
+#include "tools/DriverFolder.h"
 #include "tools/DriverInput.h"
 #include "tools/DriverLog.h"
 #include "tools/DriverProcess.h"
@@ -30,25 +31,6 @@ struct TDriverOptions {
 class TFault : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-};
-
-// The run's temporary folder: the program's settings, data and runtime
-// folders, and its HOME, so that whatever it saves lands there. It is
-// removed after a run without fault.
-class TRunFolder {
- public:
-  TRunFolder();
-  ~TRunFolder();
-  TRunFolder(const TRunFolder&) = delete;
-  TRunFolder& operator=(const TRunFolder&) = delete;
-
-  std::string File(const std::string& name) const { return Path + "/" + name; }
-  const std::string& Name() const { return Path; }
-  void Keep() { Kept = true; }
-
- private:
-  std::string Path;
-  bool Kept = false;
 };
 
 class TRun {

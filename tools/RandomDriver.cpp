@@ -15,9 +15,10 @@
 // big-clipboard (no paste of 10 MB).
 //
 // It runs on DISPLAY (xvfb-run) and starts openbox there itself, with a
-// configuration of its own. The program starts as a user starts it, in a
-// temporary folder that holds its settings, data and runtime folders and is
-// its HOME; when it quits normally (status 0), it starts again on them.
+// configuration of its own. The program starts as a user starts it, from a
+// copy in a temporary folder that holds its settings, data and runtime
+// folders and is its HOME (tools/DriverFolder.h); when it quits normally
+// (status 0), it starts again on them.
 
 #include <charconv>
 #include <cstring>
