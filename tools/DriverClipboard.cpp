@@ -26,16 +26,9 @@ std::string MakeBigText() {
   return text;
 }
 
-xcb_window_t CreateWindow(TDisplay& display) {
-  const xcb_window_t window = xcb_generate_id(display.Connection());
-  xcb_create_window(display.Connection(), XCB_COPY_FROM_PARENT, window, display.Root(), 0, 0, 1, 1, 0,
-                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-  return window;
-}
-
 }  // namespace
 
-TClipboard::TClipboard(TDisplay& display) : Display(display), Owner(CreateWindow(display)) {}
+TClipboard::TClipboard(TDisplay& display) : Display(display), Owner(display.CreateHiddenWindow()) {}
 
 TClipboard::~TClipboard() { xcb_destroy_window(Display.Connection(), Owner); }
 
@@ -52,7 +45,7 @@ void TClipboard::Set(TClipboardContent content, const std::string& text) {
     case TClipboardContent::None: Own(XCB_WINDOW_NONE); break;
     case TClipboardContent::Quit: {
       // The server leaves a selection without owner once its owner's window goes.
-      const xcb_window_t leaving = CreateWindow(Display);
+      const xcb_window_t leaving = Display.CreateHiddenWindow();
       Own(leaving);
       xcb_destroy_window(Display.Connection(), leaving);
       break;

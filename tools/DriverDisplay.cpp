@@ -59,6 +59,13 @@ void TDisplay::SendMessage(xcb_window_t destination, uint32_t mask, xcb_window_t
 
 void TDisplay::Sync() { std::free(xcb_get_input_focus_reply(Link, xcb_get_input_focus(Link), nullptr)); }
 
+xcb_window_t TDisplay::CreateHiddenWindow(uint32_t events) {
+  const xcb_window_t window = xcb_generate_id(Link);
+  xcb_create_window(Link, XCB_COPY_FROM_PARENT, window, RootWindow, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+  return window;
+}
+
 std::string TDisplay::Caption(xcb_window_t window) {
   const auto reply = Owned(xcb_get_property_reply(
       Link, xcb_get_property(Link, 0, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 256), nullptr));

@@ -57,6 +57,9 @@ class TDisplay {
                    std::initializer_list<uint32_t> data);
   // Waits until the server has done every request sent so far.
   void Sync();
+  // A window of the driver's own that is never shown, reporting the events
+  // of the mask.
+  xcb_window_t CreateHiddenWindow(uint32_t events = 0);
 
   // The program's top-level windows: the window manager's clients in the
   // order it lists them, then its pop-ups from the bottom up.

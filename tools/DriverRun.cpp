@@ -44,6 +44,8 @@ constexpr uint32_t IconicState = 3;
 // Source indication of _NET_ACTIVE_WINDOW and _NET_CLOSE_WINDOW: a pager,
 // as a user's own request.
 constexpr uint32_t UserSource = 2;
+// The event mask of messages to the window manager, sent to the root window.
+constexpr uint32_t ToWindowManager = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
 
 std::vector<TStep> ReadSteps(const std::string& path) {
   std::ifstream file(path);
@@ -77,6 +79,7 @@ TRun::TRun(TDriverOptions options)
       Folder(Options.Program),
       Input(Display),
       Clipboard(Display),
+      Probe(Display.CreateHiddenWindow(XCB_EVENT_MASK_PROPERTY_CHANGE)),
       WindowManager({"openbox", "--config-file", Folder.File("openbox.xml")}, Folder.Name(),
                     Folder.File("openbox.log")),
       // Started in the run's folder, where its file dialogs open first.
@@ -271,27 +274,29 @@ void TRun::Point(const TStep& step) {
 void TRun::WindowManagerMessage(const TStep& step) {
   const std::optional<TProgramWindow> window = Find(step.Window, true);
   if (!window) return;
-  const uint32_t toWindowManager = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   switch (step.Kind) {
     case TStepKind::Minimize:
-      Display.SendMessage(Display.Root(), toWindowManager, window->Id, Display.Atom("WM_CHANGE_STATE"),
+      Display.SendMessage(Display.Root(), ToWindowManager, window->Id, Display.Atom("WM_CHANGE_STATE"),
                           {IconicState});
       break;
     case TStepKind::Raise:
-      Display.SendMessage(Display.Root(), toWindowManager, window->Id, Display.Atom("_NET_ACTIVE_WINDOW"),
+      Display.SendMessage(Display.Root(), ToWindowManager, window->Id, Display.Atom("_NET_ACTIVE_WINDOW"),
                           {UserSource, XCB_CURRENT_TIME, XCB_WINDOW_NONE});
       break;
     default:
-      Display.SendMessage(Display.Root(), toWindowManager, window->Id, Display.Atom("_NET_CLOSE_WINDOW"),
+      Display.SendMessage(Display.Root(), ToWindowManager, window->Id, Display.Atom("_NET_CLOSE_WINDOW"),
                           {XCB_CURRENT_TIME, UserSource});
       break;
   }
 }
 
-// Two answers: Qt answers a ping as it reads it, and queues the input read
-// with it for the next turn of its event loop, which has come by the time
-// the second ping is read.
+// The window manager first: it takes the clicks that focus and raise a
+// window before the program gets them, and acts on its own messages. Then
+// two answers of the program's: Qt answers a ping as it reads it, and queues
+// the input read with it for the next turn of its event loop, which has
+// come by the time the second ping is read.
 void TRun::Settle() {
+  SettleWindowManager();
   for (int answers = 0; answers < 2;) {
     if (const auto status = Program.Ended()) {
       Restart(*status);
@@ -300,6 +305,21 @@ void TRun::Settle() {
       ++answers;
     }
   }
+}
+
+// The window manager answers a request for a window's frame extents by
+// setting them on the window, once it has handled what came before.
+void TRun::SettleWindowManager() {
+  const xcb_atom_t extents = Display.Atom("_NET_FRAME_EXTENTS");
+  Display.SendMessage(Display.Root(), ToWindowManager, Probe, Display.Atom("_NET_REQUEST_FRAME_EXTENTS"), {});
+  const auto deadline = TClock::now() + HangLimit;
+  while (const TEvent event = Display.NextEvent(deadline)) {
+    if (Clipboard.Handle(*event)) continue;
+    if (TypeOf(*event) != XCB_PROPERTY_NOTIFY) continue;
+    const auto& change = As<xcb_property_notify_event_t>(*event);
+    if (change.window == Probe && change.atom == extents) return;
+  }
+  throw TFault("the window manager has not answered for 10 s");
 }
 
 bool TRun::Ping() {

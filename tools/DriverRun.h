@@ -45,6 +45,7 @@ class TRun {
   TDisplay Display;
   TInput Input;
   TClipboard Clipboard;
+  xcb_window_t Probe;  // asks the window manager for its frame extents
   TProcess WindowManager;
   TProcess Program;
   TLogWatch Log;
@@ -75,9 +76,10 @@ class TRun {
   void Point(const TStep& step);
   void WindowManagerMessage(const TStep& step);
 
-  // Returns once the program has handled everything sent so far; starts
-  // it again when it has quit.
+  // Returns once the window manager and the program have handled
+  // everything sent so far; starts the program again when it has quit.
   void Settle();
+  void SettleWindowManager();
   // Pings the program: true once it answers, false when the window pinged
   // or the program went first. Throws TFault when the program hangs.
   bool Ping();
