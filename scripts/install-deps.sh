@@ -19,6 +19,9 @@ packages=(
   openbox x11-utils
   # A clipboard owner with chosen contents, for the tests that paste.
   xclip
+  # Synthetic input for the random driver (tools/RandomDriver.cpp): keys
+  # and pointer through the XTEST extension.
+  libxcb-xtest0-dev
   # Outside readers of our EMF and WMF files, for the export tests and pictures;
   # the WMF reader fails on every file without the fonts it recommends.
   emf2svg librsvg2-bin libwmf-bin fonts-urw-base35

@@ -1,0 +1,146 @@
+// The random driver's steps: their text, which failure reports print and
+// replays read back, and the actions a seed makes of them.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/DriverActions.h"
+#include "tools/DriverStep.h"
+
+namespace {
+
+// The main window, a pop-up menu and a minimized tool window.
+const std::vector<TTargetWindow> Windows{
+    {{" Quantrel", false}, 640, 400, true, true},
+    {{"", true}, 120, 200, true, false},
+    {{" Workspace", false}, 300, 300, false, true},
+};
+
+bool AimsAtAWindow(const TStep& step) {
+  return step.Kind == TStepKind::Click || step.Kind == TStepKind::DoubleClick || step.Kind == TStepKind::Drag ||
+         step.Kind == TStepKind::Wheel || step.Kind == TStepKind::Minimize || step.Kind == TStepKind::Raise ||
+         step.Kind == TStepKind::Close;
+}
+
+bool PressesAButton(const TStep& step) {
+  return step.Kind == TStepKind::Click || step.Kind == TStepKind::DoubleClick || step.Kind == TStepKind::Drag;
+}
+
+std::vector<TStep> Steps(uint64_t seed, int actions, TActionSet set = {}) {
+  TActionSource source(seed, set);
+  std::vector<TStep> steps;
+  for (int i = 0; i < actions; ++i)
+    for (const TStep& step : source.Next(Windows)) steps.push_back(step);
+  return steps;
+}
+
+TEST(RandomDriverStepsTest, LinesReadBackAsTheyAreWritten) {
+  for (const std::string line : {
+           R"(key ctrl+shift+F5)",
+           R"(key Return)",
+           R"(key alt+Prior)",
+           R"(type "a\"b\\c")",
+           R"(line "m := {{1, 2}, {3, 4}}")",
+           R"(click 3 at 412,300 in " Quantrel")",
+           R"(double-click 1 at 0,0 in " Tip of the Day")",
+           R"(drag 2 from 10,20 to 200,150 in " 3D Graph")",
+           R"(wheel 5 x3 at 10,20 in popup)",
+           R"(clipboard none)",
+           R"(clipboard text "x := 3")",
+           R"(clipboard image)",
+           R"(clipboard quit)",
+           R"(clipboard big)",
+           R"(wm minimize " Tarnscript Editor")",
+           R"(wm raise " Quantrel")",
+           R"(wm close " Workspace")",
+           R"(wait " Tip of the Day")",
+           R"(# no window to aim at)",
+       }) {
+    EXPECT_EQ(StepLine(ParseStep(line)), line);
+  }
+}
+
+TEST(RandomDriverStepsTest, AMalformedLineNamesWhatIsWrong) {
+  for (const std::string line : {
+           R"(key ctrl+hyper)",
+           R"(type "no end)",
+           R"(click 1 at 10 in " Quantrel")",
+           R"(click 1 at 10,10 " Quantrel")",
+           R"(click 1 at 10,10 in " Quantrel" twice)",
+           R"(wheel 4 3 at 1,1 in popup)",
+           R"(clipboard sound)",
+           R"(wm shrink " Quantrel")",
+           R"(press F5)",
+       }) {
+    EXPECT_THROW(ParseStep(line), std::invalid_argument) << line;
+  }
+}
+
+// Steps of a seed's actions are written to a steps file and replayed from it.
+TEST(RandomDriverStepsTest, EveryStepASeedMakesReadsBackTheSame) {
+  for (const TStep& step : Steps(7, 2000)) EXPECT_EQ(StepLine(ParseStep(StepLine(step))), StepLine(step));
+}
+
+// A seed replayed against windows that come late must not drift: the actions
+// drawn afterwards stay the same.
+TEST(RandomDriverStepsTest, TheWindowsDoNotChangeWhatASeedDraws) {
+  TActionSource seen(11, {}), unseen(11, {});
+  for (int i = 0; i < 2000; ++i) {
+    const std::vector<TStep> steps = seen.Next(Windows), blind = unseen.Next({});
+    ASSERT_EQ(steps.size(), blind.size()) << StepLine(steps[0]);
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+      if (AimsAtAWindow(steps[s])) {
+        EXPECT_EQ(blind[s].Kind, TStepKind::Comment) << StepLine(steps[s]);
+      } else {
+        EXPECT_EQ(StepLine(blind[s]), StepLine(steps[s]));
+      }
+    }
+  }
+}
+
+TEST(RandomDriverStepsTest, PointsLieInVisibleWindowsAndTheWindowManagerOnlyGetsItsClients) {
+  for (const TStep& step : Steps(3, 2000)) {
+    if (!AimsAtAWindow(step)) continue;
+    const auto window = std::find_if(Windows.begin(), Windows.end(), [&](const TTargetWindow& window) {
+      return window.Name.Caption == step.Window.Caption && window.Name.Popup == step.Window.Popup;
+    });
+    ASSERT_NE(window, Windows.end()) << StepLine(step);
+    if (step.Kind == TStepKind::Minimize || step.Kind == TStepKind::Raise || step.Kind == TStepKind::Close) {
+      EXPECT_TRUE(window->Managed) << StepLine(step);
+      continue;
+    }
+    EXPECT_TRUE(window->Visible) << StepLine(step);
+    for (const TPoint point : {step.At, step.To}) {
+      EXPECT_TRUE(point.X >= 0 && point.X < window->Width && point.Y >= 0 && point.Y < window->Height)
+          << StepLine(step);
+    }
+  }
+}
+
+TEST(RandomDriverStepsTest, ASeedReachesEveryButtonAndClipboardUnlessLeftOut) {
+  std::set<int> buttons;
+  std::set<TClipboardContent> contents;
+  for (const TStep& step : Steps(5, 3000)) {
+    if (PressesAButton(step) || step.Kind == TStepKind::Wheel) buttons.insert(step.Button);
+    if (step.Kind == TStepKind::Clipboard) contents.insert(step.Clipboard);
+  }
+  EXPECT_EQ(buttons, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(contents.size(), 5u);
+
+  const TActionSet leftOut{
+      .MiddleButton = false, .RightButton = false, .EmptyClipboard = false, .BigClipboard = false};
+  for (const TStep& step : Steps(5, 3000, leftOut)) {
+    if (PressesAButton(step)) {
+      EXPECT_EQ(step.Button, 1) << StepLine(step);
+    }
+    EXPECT_FALSE(step.Kind == TStepKind::Clipboard && step.Clipboard != TClipboardContent::Text &&
+                 step.Clipboard != TClipboardContent::Image)
+        << StepLine(step);
+  }
+}
+
+}  // namespace

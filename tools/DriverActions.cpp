@@ -1,0 +1,222 @@
+#include "tools/DriverActions.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "tools/DriverKeys.h"
+
+namespace {
+
+// Lines of the console language that end at once, some of them opening
+// graph windows and one failing.
+constexpr std::array<std::string_view, 16> ConsoleLines{
+    "x := 3",
+    "Write(6*7)",
+    "v := {1, 2, 3}",
+    "m := {{1, 2}, {3, 4}}",
+    "Sin(1)",
+    "Write(x + 1)",
+    "s := 'text'",
+    "Write(s + '!')",
+    "Write(v[2])",
+    "Write(m[2, 1])",
+    "w := m * m",
+    "Sqrt(2)",
+    "1/0",
+    "Write(nothing)",
+    "Plot(Sin, {0, 6.3})",
+    "Plot3D(Hypot, {-1, 1}, {-1, 1})",
+};
+
+constexpr std::string_view TextCharacters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 +-*/:=(){}[],.;'";
+constexpr uint64_t LongestText = 8;
+
+// The keys that chords hold with their modifiers.
+constexpr std::string_view ChordCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr uint64_t ChordKeyCount = ChordCharacters.size() + FunctionKeys.size() + NavigationKeys.size();
+
+constexpr uint64_t MostWheelTurns = 5;
+constexpr uint64_t WheelButtons = 4;  // 4 to 7: up, down, left, right
+
+constexpr std::array<std::string_view, 3> PasteKeys{"ctrl+v", "shift+Insert", ""};  // "": the middle button
+
+std::vector<TStep> OneStep(TStep step) { return {std::move(step)}; }
+
+TStep TextStep(TStepKind kind, std::string text) {
+  TStep step;
+  step.Kind = kind;
+  step.Text = std::move(text);
+  return step;
+}
+
+std::vector<TStep> NoWindow() {
+  TStep comment;
+  comment.Text = "no window to aim at";
+  return OneStep(comment);
+}
+
+TPoint PointIn(const TTargetWindow& window, uint64_t x, uint64_t y) {
+  return {int(x % uint64_t(std::max(window.Width, 1))), int(y % uint64_t(std::max(window.Height, 1)))};
+}
+
+}  // namespace
+
+// Mostly keys and clicks in the windows, as a user gives them; pastes
+// often, since the clipboard's states are many; closes seldom, so that most
+// of a run goes on in a running program.
+const TActionSource::TWeightedAction TActionSource::Actions[] = {
+    {&TActionSource::FunctionKey, 6},
+    {&TActionSource::Chord, 12},
+    {&TActionSource::NavigationKey, 14},
+    {&TActionSource::Text, 6},
+    {&TActionSource::ConsoleLine, 8},
+    {&TActionSource::Click, 16},
+    {&TActionSource::DoubleClick, 5},
+    {&TActionSource::Drag, 5},
+    {&TActionSource::Wheel, 6},
+    {&TActionSource::Paste, 10},
+    {&TActionSource::Minimize, 3},
+    {&TActionSource::Raise, 7},
+    {&TActionSource::Close, 2},
+};
+
+TActionSource::TActionSource(uint64_t seed, TActionSet set) : Random(seed), Set(set) {}
+
+std::vector<TStep> TActionSource::Next(const std::vector<TTargetWindow>& windows) {
+  int total = 0;
+  for (const TWeightedAction& action : Actions) total += action.Weight;
+  auto drawn = static_cast<int>(Below(uint64_t(total)));
+  for (const TWeightedAction& action : Actions) {
+    if (drawn < action.Weight) return (this->*action.Make)(windows);
+    drawn -= action.Weight;
+  }
+  return {};
+}
+
+// Left three times in five, middle and right once each.
+int TActionSource::Button() {
+  constexpr std::array<int, 5> Buttons{1, 1, 1, 2, 3};
+  const int button = Buttons[Below(Buttons.size())];
+  return (button == 2 && !Set.MiddleButton) || (button == 3 && !Set.RightButton) ? 1 : button;
+}
+
+const TTargetWindow* TActionSource::Window(const std::vector<TTargetWindow>& windows, bool TTargetWindow::*filter) {
+  std::vector<const TTargetWindow*> admitted;
+  for (const TTargetWindow& window : windows)
+    if (window.*filter) admitted.push_back(&window);
+  const uint64_t drawn = Random();
+  return admitted.empty() ? nullptr : admitted[drawn % admitted.size()];
+}
+
+std::vector<TStep> TActionSource::FunctionKey(const std::vector<TTargetWindow>&) {
+  return OneStep(TextStep(TStepKind::Key, std::string(FunctionKeys[Below(FunctionKeys.size())])));
+}
+
+// One to three modifiers with a letter, a digit, a function or a navigation key.
+std::vector<TStep> TActionSource::Chord(const std::vector<TTargetWindow>&) {
+  const uint64_t modifiers = Below(7) + 1;
+  uint64_t key = Below(ChordKeyCount);
+  std::string chord;
+  for (std::size_t i = 0; i < Modifiers.size(); ++i)
+    if (modifiers & (1u << i)) chord += std::string(Modifiers[i]) + "+";
+  if (key < ChordCharacters.size()) return OneStep(TextStep(TStepKind::Key, chord + ChordCharacters[key]));
+  key -= ChordCharacters.size();
+  if (key < FunctionKeys.size()) return OneStep(TextStep(TStepKind::Key, chord + std::string(FunctionKeys[key])));
+  return OneStep(TextStep(TStepKind::Key, chord + std::string(NavigationKeys[key - FunctionKeys.size()])));
+}
+
+std::vector<TStep> TActionSource::NavigationKey(const std::vector<TTargetWindow>&) {
+  return OneStep(TextStep(TStepKind::Key, std::string(NavigationKeys[Below(NavigationKeys.size())])));
+}
+
+std::vector<TStep> TActionSource::Text(const std::vector<TTargetWindow>&) {
+  std::string text(Below(LongestText) + 1, ' ');
+  for (char& c : text) c = TextCharacters[Below(TextCharacters.size())];
+  return OneStep(TextStep(TStepKind::Type, std::move(text)));
+}
+
+std::vector<TStep> TActionSource::ConsoleLine(const std::vector<TTargetWindow>&) {
+  return OneStep(TextStep(TStepKind::Line, std::string(ConsoleLines[Below(ConsoleLines.size())])));
+}
+
+// A window, a point and (for a drag) a second point in it.
+std::vector<TStep> TActionSource::PointerStep(TStepKind kind, int button, const std::vector<TTargetWindow>& windows) {
+  const TTargetWindow* window = Window(windows, &TTargetWindow::Visible);
+  const std::array<uint64_t, 4> drawn{Random(), Random(), Random(), Random()};
+  if (!window) return NoWindow();
+  TStep step;
+  step.Kind = kind;
+  step.Button = button;
+  step.At = PointIn(*window, drawn[0], drawn[1]);
+  if (kind == TStepKind::Drag) step.To = PointIn(*window, drawn[2], drawn[3]);
+  step.Window = window->Name;
+  return OneStep(step);
+}
+
+std::vector<TStep> TActionSource::Click(const std::vector<TTargetWindow>& windows) {
+  return PointerStep(TStepKind::Click, Button(), windows);
+}
+
+std::vector<TStep> TActionSource::DoubleClick(const std::vector<TTargetWindow>& windows) {
+  return PointerStep(TStepKind::DoubleClick, Button(), windows);
+}
+
+std::vector<TStep> TActionSource::Drag(const std::vector<TTargetWindow>& windows) {
+  return PointerStep(TStepKind::Drag, Button(), windows);
+}
+
+std::vector<TStep> TActionSource::Wheel(const std::vector<TTargetWindow>& windows) {
+  const int button = int(4 + Below(WheelButtons));
+  const int turns = int(1 + Below(MostWheelTurns));
+  std::vector<TStep> steps = PointerStep(TStepKind::Wheel, button, windows);
+  steps[0].Turns = turns;
+  return steps;
+}
+
+// The clipboard and the primary selection set, then pasted by a key or the
+// middle button.
+std::vector<TStep> TActionSource::Paste(const std::vector<TTargetWindow>& windows) {
+  // No owner twice in nine, text three times, an image twice, a quit owner and 10 MB once each.
+  constexpr std::array<TClipboardContent, 9> Contents{
+      TClipboardContent::None, TClipboardContent::None,  TClipboardContent::Text,
+      TClipboardContent::Text, TClipboardContent::Text,  TClipboardContent::Image,
+      TClipboardContent::Image, TClipboardContent::Quit, TClipboardContent::Big};
+  TStep clipboard;
+  clipboard.Kind = TStepKind::Clipboard;
+  clipboard.Clipboard = Contents[Below(Contents.size())];
+  const std::string_view text = ConsoleLines[Below(ConsoleLines.size())];
+  const bool empty = clipboard.Clipboard == TClipboardContent::None || clipboard.Clipboard == TClipboardContent::Quit;
+  const bool big = clipboard.Clipboard == TClipboardContent::Big;
+  if ((empty && !Set.EmptyClipboard) || (big && !Set.BigClipboard)) clipboard.Clipboard = TClipboardContent::Text;
+  if (clipboard.Clipboard == TClipboardContent::Text) clipboard.Text = text;
+
+  std::string_view key = PasteKeys[Below(PasteKeys.size())];
+  if (key.empty() && !Set.MiddleButton) key = PasteKeys[0];
+  std::vector<TStep> steps = PointerStep(TStepKind::Click, 2, windows);
+  if (!key.empty()) steps[0] = TextStep(TStepKind::Key, std::string(key));
+  steps.insert(steps.begin(), clipboard);
+  return steps;
+}
+
+std::vector<TStep> TActionSource::WindowManagerStep(TStepKind kind, const std::vector<TTargetWindow>& windows) {
+  const TTargetWindow* window = Window(windows, &TTargetWindow::Managed);
+  if (!window) return NoWindow();
+  TStep step;
+  step.Kind = kind;
+  step.Window = window->Name;
+  return OneStep(step);
+}
+
+std::vector<TStep> TActionSource::Minimize(const std::vector<TTargetWindow>& windows) {
+  return WindowManagerStep(TStepKind::Minimize, windows);
+}
+
+std::vector<TStep> TActionSource::Raise(const std::vector<TTargetWindow>& windows) {
+  return WindowManagerStep(TStepKind::Raise, windows);
+}
+
+std::vector<TStep> TActionSource::Close(const std::vector<TTargetWindow>& windows) {
+  return WindowManagerStep(TStepKind::Close, windows);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The random actions of one seed. Each action becomes the steps that send
+// it, aimed at the program's windows as they are when it is drawn. What an
+// action draws from the generator never depends on the windows, so a seed
+// gives the same actions on every run in which the program does the same.
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "tools/DriverStep.h"
+
+// A window of the program that steps may aim at.
+struct TTargetWindow {
+  TWindowName Name;
+  int Width = 0;
+  int Height = 0;
+  bool Visible = false;  // on the screen, where a click may land
+  bool Managed = false;  // a client of the window manager, which may minimize, raise or close it
+};
+
+// What the actions may include: runs that step round known faults leave
+// some out.
+struct TActionSet {
+  bool MiddleButton = true;    // button 2 presses
+  bool RightButton = true;     // button 3 presses
+  bool EmptyClipboard = true;  // pastes with no owner of the clipboard, or one that has quit
+  bool BigClipboard = true;    // pastes of 10 MB
+};
+
+class TActionSource {
+ public:
+  TActionSource(uint64_t seed, TActionSet set);
+  std::vector<TStep> Next(const std::vector<TTargetWindow>& windows);
+
+ private:
+  using TMaker = std::vector<TStep> (TActionSource::*)(const std::vector<TTargetWindow>&);
+  struct TWeightedAction {
+    TMaker Make;
+    int Weight;
+  };
+  static const TWeightedAction Actions[];
+
+  std::mt19937_64 Random;
+  TActionSet Set;
+
+  // A number in [0, count): the generator's raw number modulo count, the
+  // same on every machine (the standard's distributions are not).
+  uint64_t Below(uint64_t count) { return Random() % count; }
+  int Button();
+  // A window the filter admits, or null; draws one number either way.
+  const TTargetWindow* Window(const std::vector<TTargetWindow>& windows, bool TTargetWindow::*filter);
+
+  std::vector<TStep> FunctionKey(const std::vector<TTargetWindow>&);
+  std::vector<TStep> Chord(const std::vector<TTargetWindow>&);
+  std::vector<TStep> NavigationKey(const std::vector<TTargetWindow>&);
+  std::vector<TStep> Text(const std::vector<TTargetWindow>&);
+  std::vector<TStep> ConsoleLine(const std::vector<TTargetWindow>&);
+  std::vector<TStep> Click(const std::vector<TTargetWindow>&);
+  std::vector<TStep> DoubleClick(const std::vector<TTargetWindow>&);
+  std::vector<TStep> Drag(const std::vector<TTargetWindow>&);
+  std::vector<TStep> Wheel(const std::vector<TTargetWindow>&);
+  std::vector<TStep> Paste(const std::vector<TTargetWindow>&);
+  std::vector<TStep> Minimize(const std::vector<TTargetWindow>&);
+  std::vector<TStep> Raise(const std::vector<TTargetWindow>&);
+  std::vector<TStep> Close(const std::vector<TTargetWindow>&);
+
+  std::vector<TStep> PointerStep(TStepKind kind, int button, const std::vector<TTargetWindow>& windows);
+  std::vector<TStep> WindowManagerStep(TStepKind kind, const std::vector<TTargetWindow>& windows);
+};

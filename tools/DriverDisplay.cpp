@@ -1,0 +1,136 @@
+#include "tools/DriverDisplay.h"
+
+#include <fcntl.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+int MillisecondsUntil(TClock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
+  return int(std::clamp<long long>(left, 0, 1000));
+}
+
+}  // namespace
+
+TDisplay::TDisplay() : Link(xcb_connect(nullptr, nullptr)) {
+  if (xcb_connection_has_error(Link)) {
+    xcb_disconnect(Link);
+    throw std::runtime_error("cannot open the display");
+  }
+  RootWindow = xcb_setup_roots_iterator(xcb_get_setup(Link)).data->root;
+  // The programs the driver starts do not inherit the connection.
+  fcntl(xcb_get_file_descriptor(Link), F_SETFD, FD_CLOEXEC);
+}
+
+TDisplay::~TDisplay() { xcb_disconnect(Link); }
+
+xcb_atom_t TDisplay::Atom(const std::string& name) {
+  const auto known = Atoms.find(name);
+  if (known != Atoms.end()) return known->second;
+  const auto reply = Owned(xcb_intern_atom_reply(Link, xcb_intern_atom(Link, 0, name.size(), name.c_str()), nullptr));
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  Atoms.emplace(name, atom);
+  return atom;
+}
+
+std::vector<uint32_t> TDisplay::Cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+  const auto reply =
+      Owned(xcb_get_property_reply(Link, xcb_get_property(Link, 0, window, property, type, 0, 1024), nullptr));
+  if (!reply || reply->format != 32) return {};
+  const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+void TDisplay::SendMessage(xcb_window_t destination, uint32_t mask, xcb_window_t window, xcb_atom_t type,
+                           std::initializer_list<uint32_t> data) {
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = type;
+  std::copy(data.begin(), data.end(), message.data.data32);
+  xcb_send_event(Link, 0, destination, mask, reinterpret_cast<const char*>(&message));
+  xcb_flush(Link);
+}
+
+void TDisplay::Sync() { std::free(xcb_get_input_focus_reply(Link, xcb_get_input_focus(Link), nullptr)); }
+
+xcb_window_t TDisplay::CreateHiddenWindow(uint32_t events) {
+  const xcb_window_t window = xcb_generate_id(Link);
+  xcb_create_window(Link, XCB_COPY_FROM_PARENT, window, RootWindow, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+  return window;
+}
+
+std::string TDisplay::Caption(xcb_window_t window) {
+  const auto reply = Owned(xcb_get_property_reply(
+      Link, xcb_get_property(Link, 0, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 256), nullptr));
+  if (!reply) return {};
+  return {static_cast<const char*>(xcb_get_property_value(reply.get())),
+          std::size_t(xcb_get_property_value_length(reply.get()))};
+}
+
+bool TDisplay::Minimized(xcb_window_t window) {
+  const std::vector<uint32_t> states = Cardinals(window, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
+  return std::find(states.begin(), states.end(), Atom("_NET_WM_STATE_HIDDEN")) != states.end();
+}
+
+void TDisplay::AddWindow(xcb_window_t window, bool managed, std::vector<TProgramWindow>& windows) {
+  const auto attributes =
+      Owned(xcb_get_window_attributes_reply(Link, xcb_get_window_attributes(Link, window), nullptr));
+  const auto geometry = Owned(xcb_get_geometry_reply(Link, xcb_get_geometry(Link, window), nullptr));
+  const auto origin =
+      Owned(xcb_translate_coordinates_reply(Link, xcb_translate_coordinates(Link, window, RootWindow, 0, 0), nullptr));
+  if (!attributes || !geometry || !origin) return;  // gone meanwhile
+  TProgramWindow added;
+  added.Id = window;
+  added.Caption = Caption(window);
+  added.Popup = attributes->override_redirect;
+  added.Visible = attributes->map_state == XCB_MAP_STATE_VIEWABLE && !Minimized(window);
+  added.Managed = managed;
+  added.X = origin->dst_x;
+  added.Y = origin->dst_y;
+  added.Width = geometry->width;
+  added.Height = geometry->height;
+  windows.push_back(added);
+}
+
+std::vector<TProgramWindow> TDisplay::ProgramWindows(pid_t program) {
+  std::vector<TProgramWindow> windows;
+  for (const uint32_t client : Cardinals(RootWindow, Atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
+    const std::vector<uint32_t> pid = Cardinals(client, Atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
+    if (pid.size() == 1 && pid_t(pid[0]) == program) AddWindow(client, true, windows);
+  }
+  if (windows.empty()) return windows;
+
+  // Pop-ups name no process; their ids come from the same connection's
+  // range as the program's other windows.
+  const uint32_t connectionBits = ~xcb_get_setup(Link)->resource_id_mask;
+  const uint32_t connection = windows.front().Id & connectionBits;
+  const auto tree = Owned(xcb_query_tree_reply(Link, xcb_query_tree(Link, RootWindow), nullptr));
+  if (!tree) return windows;
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+    if ((children[i] & connectionBits) != connection) continue;
+    const auto attributes =
+        Owned(xcb_get_window_attributes_reply(Link, xcb_get_window_attributes(Link, children[i]), nullptr));
+    if (attributes && attributes->override_redirect && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+      AddWindow(children[i], false, windows);
+  }
+  return windows;
+}
+
+TEvent TDisplay::NextEvent(TClock::time_point deadline, int descriptor) {
+  while (true) {
+    if (xcb_generic_event_t* event = xcb_poll_for_event(Link)) return Owned(event);
+    if (xcb_connection_has_error(Link)) throw std::runtime_error("the display has gone");
+    if (TClock::now() >= deadline) return Owned<xcb_generic_event_t>(nullptr);
+    pollfd watched[2] = {{xcb_get_file_descriptor(Link), POLLIN, 0}, {descriptor, POLLIN, 0}};
+    poll(watched, descriptor < 0 ? 1 : 2, MillisecondsUntil(deadline));
+    if (descriptor >= 0 && watched[1].revents) return Owned<xcb_generic_event_t>(nullptr);
+  }
+}

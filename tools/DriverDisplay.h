@@ -1,0 +1,80 @@
+#pragma once
+// The random driver's connection to the X display (DISPLAY): atoms,
+// properties, the program's windows, and events awaited with a deadline.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+using TClock = std::chrono::steady_clock;
+
+template <class T>
+using TReply = std::unique_ptr<T, decltype(&std::free)>;
+using TEvent = TReply<xcb_generic_event_t>;
+
+// A reply or an event of xcb's, freed with it.
+template <class T>
+TReply<T> Owned(T* reply) {
+  return TReply<T>(reply, &std::free);
+}
+
+// A top-level window of the program, where it is on the screen.
+struct TProgramWindow {
+  xcb_window_t Id = XCB_WINDOW_NONE;
+  std::string Caption;
+  bool Popup = false;    // override-redirect: a menu, a list, a hint, the splash
+  bool Visible = false;  // mapped, and not minimized
+  bool Managed = false;  // listed by the window manager
+  int X = 0;             // of the top left corner on the screen
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+class TDisplay {
+ public:
+  // Connects to DISPLAY; throws std::runtime_error when it cannot.
+  TDisplay();
+  ~TDisplay();
+  TDisplay(const TDisplay&) = delete;
+  TDisplay& operator=(const TDisplay&) = delete;
+
+  xcb_connection_t* Connection() const { return Link; }
+  xcb_window_t Root() const { return RootWindow; }
+  xcb_atom_t Atom(const std::string& name);
+  std::vector<uint32_t> Cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
+  // Sends a 32-bit client message about the window to the destination,
+  // with the event mask given.
+  void SendMessage(xcb_window_t destination, uint32_t mask, xcb_window_t window, xcb_atom_t type,
+                   std::initializer_list<uint32_t> data);
+  // Waits until the server has done every request sent so far.
+  void Sync();
+  // A window of the driver's own that is never shown, reporting the events
+  // of the mask.
+  xcb_window_t CreateHiddenWindow(uint32_t events = 0);
+
+  // The program's top-level windows: the window manager's clients in the
+  // order it lists them, then its pop-ups from the bottom up.
+  std::vector<TProgramWindow> ProgramWindows(pid_t program);
+
+  // The next event; null once the deadline has passed or the descriptor
+  // (when not -1) is readable.
+  TEvent NextEvent(TClock::time_point deadline, int descriptor = -1);
+
+ private:
+  xcb_connection_t* Link;
+  xcb_window_t RootWindow;
+  std::map<std::string, xcb_atom_t> Atoms;
+
+  std::string Caption(xcb_window_t window);
+  void AddWindow(xcb_window_t window, bool managed, std::vector<TProgramWindow>& windows);
+  bool Minimized(xcb_window_t window);
+};

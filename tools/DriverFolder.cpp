@@ -1,0 +1,91 @@
+#include "tools/DriverFolder.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+
+namespace fs = std::filesystem;
+
+TRunFolder::TRunFolder(const std::string& program) {
+  const char* temporary = std::getenv("TMPDIR");
+  std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") + "/random-driver.XXXXXX";
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  Path = pattern;
+  for (const char* folder : {"config", "data", "runtime"}) fs::create_directory(File(folder));
+  chmod(File("runtime").c_str(), 0700);
+  CopyProgram(program);
+  CopyAuthority();
+  CopySuppressions();
+  setenv("XDG_CONFIG_HOME", File("config").c_str(), 1);
+  setenv("XDG_DATA_HOME", File("data").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", File("runtime").c_str(), 1);
+  setenv("HOME", Path.c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  setenv("QT_FONT_DPI", "96", 1);
+  HandOver();
+}
+
+TRunFolder::~TRunFolder() {
+  if (!Kept) fs::remove_all(Path);
+}
+
+// The program finds its folders, libraries and data files beside itself;
+// the other programs there are left out.
+void TRunFolder::CopyProgram(const std::string& program) {
+  const fs::path original = fs::absolute(program), copy = File("program");
+  fs::create_directory(copy);
+  const auto isProgram = [](const fs::directory_entry& entry) {
+    return entry.is_regular_file() && entry.path().extension() != ".so" &&
+           (entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
+  };
+  for (const fs::directory_entry& entry : fs::directory_iterator(original.parent_path()))
+    if (!isProgram(entry)) fs::copy(entry.path(), copy / entry.path().filename(), fs::copy_options::recursive);
+  fs::copy_file(original, copy / original.filename());
+  ProgramCopy = (copy / original.filename()).string();
+}
+
+// The display's key, readable by the program's user (xvfb-run keeps it in
+// a folder of its own).
+void TRunFolder::CopyAuthority() {
+  const char* named = std::getenv("XAUTHORITY");
+  const char* home = std::getenv("HOME");
+  const fs::path authority = named ? fs::path(named) : fs::path(home ? home : "") / ".Xauthority";
+  if (!fs::exists(authority)) return;
+  fs::copy_file(authority, File("Xauthority"));
+  setenv("XAUTHORITY", File("Xauthority").c_str(), 1);
+}
+
+// The sanitizers' suppression files, which the program's user may not be
+// able to read where the project lies.
+void TRunFolder::CopySuppressions() {
+  constexpr std::string_view Key = "suppressions=";
+  for (const std::string variable : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    const char* value = std::getenv(variable.c_str());
+    std::string options = value ? value : "";
+    const std::size_t start = options.find(Key);
+    if (start == std::string::npos) continue;
+    const std::size_t from = start + Key.size(), length = options.find(':', from) - from;
+    const fs::path file = options.substr(from, length);
+    if (!fs::exists(file)) continue;
+    const std::string copy = File(variable + ".supp");
+    fs::copy_file(file, copy);
+    setenv(variable.c_str(), options.replace(from, length, copy).c_str(), 1);
+  }
+}
+
+void TRunFolder::HandOver() {
+  const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
+  if (!nobody) return;
+  ProgramUser = TUser{nobody->pw_uid, nobody->pw_gid};
+  const auto give = [&](const fs::path& path) {
+    if (lchown(path.c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
+      throw std::runtime_error("cannot give " + path.string() + " to nobody");
+  };
+  give(Path);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Path)) give(entry.path());
+}

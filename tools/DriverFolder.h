@@ -1,0 +1,45 @@
+#pragma once
+// The random driver's temporary folder for one run: the program's
+// settings, data and runtime folders, its HOME and working folder, and a
+// copy of the program with the folders and libraries beside it (where it
+// saves by default), so that what the program saves lands here and not in
+// the build tree. It is removed after a run without fault.
+//
+// Random keys in a file dialog climb out of any folder. When the driver
+// runs as root, the program therefore runs as the unprivileged user
+// "nobody", who owns this folder and can write nothing of the machine's.
+
+#include <optional>
+#include <string>
+
+#include "tools/DriverProcess.h"
+
+class TRunFolder {
+ public:
+  // Copies the program and points the environment (XDG folders, HOME, the
+  // X authority file, the sanitizers' suppressions, Qt's platform and DPI)
+  // at the folder.
+  explicit TRunFolder(const std::string& program);
+  ~TRunFolder();
+  TRunFolder(const TRunFolder&) = delete;
+  TRunFolder& operator=(const TRunFolder&) = delete;
+
+  std::string File(const std::string& name) const { return Path + "/" + name; }
+  const std::string& Name() const { return Path; }
+  // The copy to start.
+  std::string Program() const { return ProgramCopy; }
+  // Who the program runs as, when not the driver's own user.
+  const std::optional<TUser>& User() const { return ProgramUser; }
+  void Keep() { Kept = true; }
+
+ private:
+  std::string Path;
+  std::string ProgramCopy;
+  std::optional<TUser> ProgramUser;
+  bool Kept = false;
+
+  void CopyProgram(const std::string& program);
+  void CopyAuthority();
+  void CopySuppressions();
+  void HandOver();
+};

@@ -1,0 +1,85 @@
+#include "tools/DriverProcess.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <stdexcept>
+
+TProcess::TProcess(std::vector<std::string> command, std::string folder, std::string log, std::optional<TUser> user)
+    : Command(std::move(command)), Folder(std::move(folder)), Log(std::move(log)), User(user) {}
+
+TProcess::~TProcess() { Kill(); }
+
+void TProcess::Start() {
+  const int output = open(Log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (output < 0) throw std::runtime_error("cannot write " + Log);
+  std::vector<char*> arguments;
+  for (std::string& argument : Command) arguments.push_back(argument.data());
+  arguments.push_back(nullptr);
+  Pid = fork();
+  if (Pid == 0) {
+    const int input = open("/dev/null", O_RDONLY);
+    dup2(input, 0);
+    dup2(output, 1);
+    dup2(output, 2);
+    if (User && (setgroups(0, nullptr) != 0 || setgid(User->Group) != 0 || setuid(User->Id) != 0)) _exit(125);
+    if (chdir(Folder.c_str()) != 0) _exit(126);
+    execvp(arguments[0], arguments.data());
+    _exit(127);
+  }
+  close(output);
+  if (Pid < 0) throw std::runtime_error("cannot start " + Command[0]);
+  // The C library's declaration of pidfd_open lacks C linkage.
+  PidDescriptor = int(syscall(SYS_pidfd_open, Pid, 0));
+  if (PidDescriptor < 0) throw std::runtime_error("cannot watch " + Command[0]);
+  Status.reset();
+}
+
+std::optional<int> TProcess::Ended() {
+  if (Status || Pid < 0) return Status;
+  int status = 0;
+  if (waitpid(Pid, &status, WNOHANG) != Pid) return std::nullopt;
+  close(PidDescriptor);
+  PidDescriptor = -1;
+  Status = status;
+  return Status;
+}
+
+std::optional<int> TProcess::Await(std::chrono::milliseconds limit) {
+  if (Ended()) return Status;
+  pollfd end{PidDescriptor, POLLIN, 0};
+  poll(&end, 1, int(limit.count()));
+  return Ended();
+}
+
+int TProcess::Stop(std::chrono::seconds limit) {
+  if (Ended()) return *Status;
+  kill(Pid, SIGTERM);
+  Await(limit);
+  Kill();
+  return *Status;
+}
+
+void TProcess::Kill() {
+  if (Pid < 0 || Ended()) return;
+  kill(Pid, SIGKILL);
+  int status = 0;
+  waitpid(Pid, &status, 0);
+  close(PidDescriptor);
+  PidDescriptor = -1;
+  Status = status;
+}
+
+std::string StatusText(int status) {
+  if (WIFSIGNALED(status))
+    return "signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+  return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
+bool NormalEnd(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }

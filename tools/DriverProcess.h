@@ -1,0 +1,56 @@
+#pragma once
+// A program the random driver starts (the program under test, the window
+// manager) in a working folder of the run's: its output goes to a log
+// file, and its end can be awaited together with X events through a
+// process file descriptor.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A user other than the driver's to run a program as.
+struct TUser {
+  uid_t Id;
+  gid_t Group;
+};
+
+class TProcess {
+ public:
+  TProcess(std::vector<std::string> command, std::string folder, std::string log,
+           std::optional<TUser> user = std::nullopt);
+  // Kills the program if it still runs.
+  ~TProcess();
+  TProcess(const TProcess&) = delete;
+  TProcess& operator=(const TProcess&) = delete;
+
+  // Throws std::runtime_error when it cannot start.
+  void Start();
+  pid_t Id() const { return Pid; }
+  // Readable once the program has ended.
+  int EndDescriptor() const { return PidDescriptor; }
+  // The wait status once the program has ended.
+  std::optional<int> Ended();
+  // Waits up to the limit for the program to end; its wait status then.
+  std::optional<int> Await(std::chrono::milliseconds limit);
+  // Asks the program to end (SIGTERM) and waits up to the limit; then
+  // kills it. The wait status.
+  int Stop(std::chrono::seconds limit);
+  void Kill();
+
+ private:
+  std::vector<std::string> Command;
+  std::string Folder;
+  std::string Log;
+  std::optional<TUser> User;
+  pid_t Pid = -1;
+  int PidDescriptor = -1;
+  std::optional<int> Status;
+};
+
+// "exit status 1", "signal 11 (Segmentation fault)".
+std::string StatusText(int status);
+// An exit with status 0.
+bool NormalEnd(int status);

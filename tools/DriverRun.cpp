@@ -1,0 +1,416 @@
+#include "tools/DriverRun.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Longer than anything the program does for one step, even sanitized on a
+// busy machine: no answer for so long is a hang. (The steps never start a
+// script that runs for long, so the program is never rightly busy.)
+constexpr auto HangLimit = 10s;
+// Sanitized and on a busy machine, a start, a window's showing or a quit
+// may take this long.
+constexpr auto StartLimit = 60s;
+constexpr auto EndLimit = 60s;
+// The rest of a sanitizer report, symbolized, after its first line.
+constexpr auto ReportLimit = 30s;
+
+constexpr std::string_view MainCaption = " Quantrel";
+constexpr int LogLines = 60;
+
+// One desktop, so that no key or wheel turn moves the program's windows
+// out of sight; no key bindings, so that every key reaches the program; a
+// click in a window focuses and raises it, as on a desktop.
+constexpr std::string_view OpenboxConfiguration = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <desktops><number>1</number></desktops>
+  <keyboard></keyboard>
+  <mouse>
+    <context name="Client">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="Middle" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="Right" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+  </mouse>
+</openbox_config>
+)";
+
+constexpr int DragMoves = 6;
+constexpr uint32_t IconicState = 3;
+// Source indication of _NET_ACTIVE_WINDOW and _NET_CLOSE_WINDOW: a pager,
+// as a user's own request.
+constexpr uint32_t UserSource = 2;
+// The event mask of messages to the window manager, sent to the root window.
+constexpr uint32_t ToWindowManager = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+
+std::vector<TStep> ReadSteps(const std::string& path) {
+  std::ifstream file(path);
+  if (!file) throw std::runtime_error("cannot read " + path);
+  std::vector<TStep> steps;
+  std::string line;
+  for (int number = 1; std::getline(file, line); ++number) {
+    try {
+      const TStep step = ParseStep(line);
+      if (step.Kind != TStepKind::Comment) steps.push_back(step);
+    } catch (const std::invalid_argument& fault) {
+      throw std::runtime_error(path + ":" + std::to_string(number) + ": " + fault.what());
+    }
+  }
+  return steps;
+}
+
+int Clamp(int value, int size) { return std::clamp(value, 0, std::max(size - 1, 0)); }
+
+template <class TEventType>
+const TEventType& As(const xcb_generic_event_t& event) {
+  return reinterpret_cast<const TEventType&>(event);
+}
+
+uint8_t TypeOf(const xcb_generic_event_t& event) { return event.response_type & 0x7F; }
+
+}  // namespace
+
+TRun::TRun(TDriverOptions options)
+    : Options(std::move(options)),
+      Folder(Options.Program),
+      Input(Display),
+      Clipboard(Display),
+      Probe(Display.CreateHiddenWindow(XCB_EVENT_MASK_PROPERTY_CHANGE)),
+      WindowManager({"openbox", "--config-file", Folder.File("openbox.xml")}, Folder.Name(),
+                    Folder.File("openbox.log")),
+      // Started in the run's folder, where its file dialogs open first.
+      Program({Folder.Program()}, Folder.Name(), Folder.File("program.log"), Folder.User()),
+      Log(Folder.File("program.log")) {
+  if (Options.StepsFile.empty()) {
+    Source.emplace(Options.Seed, Options.Set);
+    ActionCount = Options.Actions;
+  } else {
+    FileSteps = ReadSteps(Options.StepsFile);
+    ActionCount = int(FileSteps.size());
+  }
+  // Ping answers, and changes of the window manager's client list. Qt
+  // sends its answers to the root window for structure notifications
+  // (substructure ones, which other toolkits send, are taken too).
+  const uint32_t mask =
+      XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(Display.Connection(), Display.Root(), XCB_CW_EVENT_MASK, &mask);
+  Display.Sync();
+}
+
+int TRun::Go() {
+  StartWindowManager();
+  try {
+    StartProgram();
+    Settle();
+    for (Action = 0; Action < ActionCount; ++Action)
+      for (const TStep& step : NextSteps()) Do(step);
+    Finish();
+  } catch (const TFault& fault) {
+    Report(fault);
+    return 1;
+  }
+  const std::string source = Source ? "seed " + std::to_string(Options.Seed) : Options.StepsFile;
+  std::cout << source << ": " << ActionCount << " actions, " << Starts << (Starts == 1 ? " start" : " starts")
+            << ", no fault\n";
+  return 0;
+}
+
+void TRun::StartWindowManager() {
+  const xcb_atom_t check = Display.Atom("_NET_SUPPORTING_WM_CHECK");
+  if (!Display.Cardinals(Display.Root(), check, XCB_ATOM_WINDOW).empty())
+    throw std::runtime_error("a window manager runs on the display already; the driver starts its own");
+  std::ofstream(Folder.File("openbox.xml")) << OpenboxConfiguration;
+  WindowManager.Start();
+  // Running once it names itself on the root window.
+  const auto deadline = TClock::now() + StartLimit;
+  while (Display.Cardinals(Display.Root(), check, XCB_ATOM_WINDOW).empty()) {
+    if (WindowManager.Ended() || TClock::now() >= deadline) {
+      Folder.Keep();
+      throw std::runtime_error("openbox did not start; see " + Folder.File("openbox.log"));
+    }
+    Display.NextEvent(deadline, WindowManager.EndDescriptor());
+  }
+}
+
+void TRun::StartProgram() {
+  ++Starts;
+  Log.Note("--- random-driver: start " + std::to_string(Starts));
+  Program.Start();
+  AwaitMainWindow();
+  if (!Options.Set.EmptyClipboard) {
+    // The clipboard is empty on a fresh display and once the program that
+    // held it has quit.
+    TStep fill;
+    fill.Kind = TStepKind::Clipboard;
+    fill.Clipboard = TClipboardContent::Text;
+    fill.Text = "x := 3";
+    Send(fill);
+  }
+}
+
+void TRun::AwaitMainWindow() {
+  const auto deadline = TClock::now() + StartLimit;
+  while (true) {
+    for (const TProgramWindow& window : Display.ProgramWindows(Program.Id()))
+      if (window.Managed && window.Caption == MainCaption) return;
+    if (const auto status = Program.Ended()) {
+      CheckLog();
+      throw TFault("the program ended (" + StatusText(*status) + ") before its main window showed");
+    }
+    if (TClock::now() >= deadline) throw TFault("no main window within 60 s of the program's start");
+    if (const TEvent event = Display.NextEvent(deadline, Program.EndDescriptor())) Clipboard.Handle(*event);
+  }
+}
+
+// Woken by the window manager's changes to the root window's properties
+// and by the mapping of its frames.
+void TRun::AwaitShown(const TWindowName& name) {
+  const auto deadline = TClock::now() + StartLimit;
+  while (!Find(name, false)) {
+    if (Program.Ended()) return;
+    if (TClock::now() >= deadline) throw TFault("no window " + WindowText(name) + " within 60 s");
+    if (const TEvent event = Display.NextEvent(deadline, Program.EndDescriptor())) Clipboard.Handle(*event);
+  }
+}
+
+xcb_window_t TRun::PingTarget() {
+  xcb_window_t target = XCB_WINDOW_NONE;
+  for (const TProgramWindow& window : Display.ProgramWindows(Program.Id())) {
+    if (!window.Managed) continue;
+    if (window.Caption == MainCaption) return window.Id;
+    if (target == XCB_WINDOW_NONE) target = window.Id;
+  }
+  return target;
+}
+
+std::vector<TTargetWindow> TRun::TargetWindows() {
+  std::vector<TTargetWindow> targets;
+  for (const TProgramWindow& window : Display.ProgramWindows(Program.Id()))
+    targets.push_back({{window.Caption, window.Popup}, window.Width, window.Height, window.Visible, window.Managed});
+  return targets;
+}
+
+// The first window of the caption, visible (or, for the window manager's
+// steps, managed); the topmost pop-up.
+std::optional<TProgramWindow> TRun::Find(const TWindowName& name, bool managed) {
+  std::optional<TProgramWindow> found;
+  for (const TProgramWindow& window : Display.ProgramWindows(Program.Id())) {
+    if (window.Popup != name.Popup || !(managed ? window.Managed : window.Visible)) continue;
+    if (window.Popup) found = window;
+    if (!window.Popup && window.Caption == name.Caption) return window;
+  }
+  return found;
+}
+
+std::vector<TStep> TRun::NextSteps() {
+  if (Source) return Source->Next(TargetWindows());
+  return {FileSteps[std::size_t(Action)]};
+}
+
+void TRun::Do(const TStep& step) {
+  Send(step);
+  Settle();
+  CheckLog();
+}
+
+void TRun::Send(const TStep& step) {
+  Done.push_back(StepLine(step));
+  switch (step.Kind) {
+    case TStepKind::Comment: break;
+    case TStepKind::Key: Input.Chord(step.Text); break;
+    case TStepKind::Type: Input.Type(step.Text); break;
+    case TStepKind::Line:
+      Input.Type(step.Text);
+      Input.Chord("Return");
+      break;
+    case TStepKind::Click:
+    case TStepKind::DoubleClick:
+    case TStepKind::Drag:
+    case TStepKind::Wheel: Point(step); break;
+    case TStepKind::Clipboard: Clipboard.Set(step.Clipboard, step.Text); break;
+    case TStepKind::Minimize:
+    case TStepKind::Raise:
+    case TStepKind::Close: WindowManagerMessage(step); break;
+    case TStepKind::Wait: AwaitShown(step.Window); break;
+  }
+  // The input has reached the program before the ping that follows.
+  Display.Sync();
+}
+
+void TRun::Point(const TStep& step) {
+  const std::optional<TProgramWindow> window = Find(step.Window, false);
+  if (!window) return;
+  const auto moveTo = [&](TPoint point) {
+    Input.MoveTo(window->X + Clamp(point.X, window->Width), window->Y + Clamp(point.Y, window->Height));
+  };
+  const auto click = [&] {
+    Input.Press(step.Button);
+    Input.Release(step.Button);
+  };
+  moveTo(step.At);
+  switch (step.Kind) {
+    case TStepKind::DoubleClick:
+      click();
+      click();
+      break;
+    case TStepKind::Drag:
+      Input.Press(step.Button);
+      for (int move = 1; move <= DragMoves; ++move)
+        moveTo({step.At.X + (step.To.X - step.At.X) * move / DragMoves,
+                step.At.Y + (step.To.Y - step.At.Y) * move / DragMoves});
+      Input.Release(step.Button);
+      break;
+    case TStepKind::Wheel:
+      for (int turn = 0; turn < step.Turns; ++turn) click();
+      break;
+    default: click(); break;
+  }
+}
+
+void TRun::WindowManagerMessage(const TStep& step) {
+  const std::optional<TProgramWindow> window = Find(step.Window, true);
+  if (!window) return;
+  switch (step.Kind) {
+    case TStepKind::Minimize:
+      Display.SendMessage(Display.Root(), ToWindowManager, window->Id, Display.Atom("WM_CHANGE_STATE"),
+                          {IconicState});
+      break;
+    case TStepKind::Raise:
+      Display.SendMessage(Display.Root(), ToWindowManager, window->Id, Display.Atom("_NET_ACTIVE_WINDOW"),
+                          {UserSource, XCB_CURRENT_TIME, XCB_WINDOW_NONE});
+      break;
+    default:
+      Display.SendMessage(Display.Root(), ToWindowManager, window->Id, Display.Atom("_NET_CLOSE_WINDOW"),
+                          {XCB_CURRENT_TIME, UserSource});
+      break;
+  }
+}
+
+// The window manager first: it takes the clicks that focus and raise a
+// window before the program gets them, and acts on its own messages. Then
+// two answers of the program's: Qt answers a ping as it reads it, and queues
+// the input read with it for the next turn of its event loop, which has
+// come by the time the second ping is read.
+void TRun::Settle() {
+  SettleWindowManager();
+  for (int answers = 0; answers < 2;) {
+    if (const auto status = Program.Ended()) {
+      Restart(*status);
+      answers = 0;
+    } else if (Ping()) {
+      ++answers;
+    }
+  }
+}
+
+// The window manager answers a request for a window's frame extents by
+// setting them on the window, once it has handled what came before.
+void TRun::SettleWindowManager() {
+  const xcb_atom_t extents = Display.Atom("_NET_FRAME_EXTENTS");
+  Display.SendMessage(Display.Root(), ToWindowManager, Probe, Display.Atom("_NET_REQUEST_FRAME_EXTENTS"), {});
+  const auto deadline = TClock::now() + HangLimit;
+  while (const TEvent event = Display.NextEvent(deadline)) {
+    if (Clipboard.Handle(*event)) continue;
+    if (TypeOf(*event) != XCB_PROPERTY_NOTIFY) continue;
+    const auto& change = As<xcb_property_notify_event_t>(*event);
+    if (change.window == Probe && change.atom == extents) return;
+  }
+  throw TFault("the window manager has not answered for 10 s");
+}
+
+bool TRun::Ping() {
+  const xcb_window_t target = PingTarget();
+  if (target == XCB_WINDOW_NONE) {
+    AwaitWindow();
+    return false;
+  }
+  // Told when the window goes, which then can answer no more.
+  const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  xcb_change_window_attributes(Display.Connection(), target, XCB_CW_EVENT_MASK, &mask);
+  const xcb_atom_t protocols = Display.Atom("WM_PROTOCOLS"), ping = Display.Atom("_NET_WM_PING");
+  const uint32_t token = ++Pings;
+  Display.SendMessage(target, XCB_EVENT_MASK_NO_EVENT, target, protocols, {ping, token, target});
+  const auto deadline = TClock::now() + HangLimit;
+  while (const TEvent event = Display.NextEvent(deadline, Program.EndDescriptor())) {
+    if (Clipboard.Handle(*event)) continue;
+    switch (TypeOf(*event)) {
+      case XCB_CLIENT_MESSAGE: {
+        const auto& message = As<xcb_client_message_event_t>(*event);
+        if (message.type == protocols && message.data.data32[0] == ping && message.data.data32[1] == token)
+          return true;
+        break;
+      }
+      case XCB_DESTROY_NOTIFY:
+        if (As<xcb_destroy_notify_event_t>(*event).window == target) return false;
+        break;
+      case 0:  // an error: the window went before the ping reached it
+        if (As<xcb_generic_error_t>(*event).resource_id == target) return false;
+        break;
+      default: break;
+    }
+  }
+  if (Program.Ended()) return false;
+  throw TFault("no answer to a ping for 10 s: the program hangs");
+}
+
+// Between the main window's end and the program's, no window answers.
+void TRun::AwaitWindow() {
+  const auto deadline = TClock::now() + EndLimit;
+  while (!Program.Ended() && PingTarget() == XCB_WINDOW_NONE) {
+    if (TClock::now() >= deadline) throw TFault("the program runs without a window for 60 s");
+    if (const TEvent event = Display.NextEvent(deadline, Program.EndDescriptor())) Clipboard.Handle(*event);
+  }
+}
+
+void TRun::Restart(int status) {
+  CheckLog();
+  if (!NormalEnd(status)) throw TFault("the program ended with " + StatusText(status));
+  Done.push_back("# the program has quit; it starts again");
+  StartProgram();
+}
+
+void TRun::CheckLog() {
+  const std::string report = Log.NewReport();
+  if (report.empty()) return;
+  // The report goes on after its first line; the program ends after it.
+  Program.Await(ReportLimit);
+  Program.Kill();
+  throw TFault("a sanitizer report: " + report);
+}
+
+void TRun::Finish() {
+  Action = ActionCount;
+  const int status = Program.Stop(EndLimit);
+  CheckLog();
+  if (!NormalEnd(status)) throw TFault("the program ended with " + StatusText(status) + " when asked to (SIGTERM)");
+  WindowManager.Stop(EndLimit);
+}
+
+void TRun::Report(const TFault& fault) {
+  Program.Kill();
+  Folder.Keep();
+  const std::string steps = Folder.File("steps.txt");
+  std::ofstream file(steps);
+  for (const std::string& line : Done) file << line << '\n';
+  std::cout << "random-driver: FAULT: " << fault.what() << '\n';
+  const std::string action = Action < ActionCount ? "action " + std::to_string(Action + 1)
+                                                  : "the end, after action " + std::to_string(ActionCount);
+  const std::string command = "random-driver " + Options.Program;
+  const std::string without = Options.Without.empty() ? "" : " --without " + Options.Without;
+  const std::string fromFile = command + " --from-file " + steps + without;
+  if (Source) {
+    std::cout << "seed " << Options.Seed << ", " << action << " of " << ActionCount << '\n'
+              << "replay: " << command << " --seed " << Options.Seed << " --actions "
+              << std::min(Action + 1, ActionCount) << without << "\n    or: " << fromFile << '\n';
+  } else {
+    std::cout << Options.StepsFile << ", " << action << " of " << ActionCount << "\nreplay: " << fromFile << '\n';
+  }
+  std::cout << "steps:\n";
+  for (const std::string& line : Done) std::cout << "  " << line << '\n';
+  std::cout << "--- the end of the program's log (" << Folder.File("program.log") << "):\n"
+            << Log.Tail(LogLines) << "---\nthe run's files are kept in " << Folder.Name() << '\n';
+}

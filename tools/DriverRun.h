@@ -1,0 +1,91 @@
+#pragma once
+// One run of the random driver: the window manager and the program started
+// on the display, the steps sent one after another, each followed by a wait
+// until the program has handled it, and the run's faults found and reported.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/DriverActions.h"
+#include "tools/DriverClipboard.h"
+#include "tools/DriverDisplay.h"
+#include "tools/DriverFolder.h"
+#include "tools/DriverInput.h"
+#include "tools/DriverLog.h"
+#include "tools/DriverProcess.h"
+#include "tools/DriverStep.h"
+
+struct TDriverOptions {
+  std::string Program;
+  uint64_t Seed = 1;
+  int Actions = 200;
+  std::string StepsFile;  // replayed instead of a seed's actions when given
+  TActionSet Set;
+  std::string Without;  // the --without argument, for the replay's command
+};
+
+// What the program did wrong; the run reports it.
+class TFault : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TRun {
+ public:
+  explicit TRun(TDriverOptions options);
+  // 0 without fault, 1 after reporting one.
+  int Go();
+
+ private:
+  TDriverOptions Options;
+  TRunFolder Folder;
+  TDisplay Display;
+  TInput Input;
+  TClipboard Clipboard;
+  xcb_window_t Probe;  // asks the window manager for its frame extents
+  TProcess WindowManager;
+  TProcess Program;
+  TLogWatch Log;
+  std::optional<TActionSource> Source;
+  std::vector<TStep> FileSteps;
+  std::vector<std::string> Done;  // the steps sent, as lines
+  int ActionCount;
+  int Action = 0;  // the action under way
+  int Starts = 0;
+  uint32_t Pings = 0;
+
+  void StartWindowManager();
+  void StartProgram();
+  void AwaitMainWindow();
+  void AwaitShown(const TWindowName& name);
+  // The program's top-level window to ping: the main window while there
+  // is one.
+  xcb_window_t PingTarget();
+  std::vector<TTargetWindow> TargetWindows();
+  std::optional<TProgramWindow> Find(const TWindowName& name, bool managed);
+
+  std::vector<TStep> NextSteps();
+  // Sends the step, waits until the program has handled it, and fails on
+  // what the program did wrong meanwhile.
+  void Do(const TStep& step);
+  // Sends the step and adds it to the steps done.
+  void Send(const TStep& step);
+  void Point(const TStep& step);
+  void WindowManagerMessage(const TStep& step);
+
+  // Returns once the window manager and the program have handled
+  // everything sent so far; starts the program again when it has quit.
+  void Settle();
+  void SettleWindowManager();
+  // Pings the program: true once it answers, false when the window pinged
+  // or the program went first. Throws TFault when the program hangs.
+  bool Ping();
+  void AwaitWindow();
+  void Restart(int status);
+  void CheckLog();
+  void Finish();
+  void Report(const TFault& fault);
+};

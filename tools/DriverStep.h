@@ -1,0 +1,60 @@
+#pragma once
+// One step of the random driver: an input it sends to the program, in the
+// one-line form that its failure reports print and --from-file replays.
+//   key ctrl+shift+F5              keys held together, modifiers first
+//   type "x1 +"                    characters typed where the keyboard is
+//   line "x := 3"                  characters, then Return
+//   click 3 at 412,300 in " Quantrel"
+//   double-click 1 at 40,12 in " Workspace"
+//   drag 1 from 10,20 to 200,150 in " 3D Graph"
+//   wheel 5 x3 at 10,20 in popup
+//   clipboard none | text "abc" | image | quit | big
+//   wm minimize | raise | close " Tarnscript Editor"
+//   wait " Tip of the Day"         until the window shows (steps written by
+//                                  hand: a window a timer opens)
+//   # a comment
+// Points are pixels from the window's top left corner. A window is named by
+// its caption ("popup" is the topmost pop-up: a menu, a list, a hint), since
+// window ids differ from run to run.
+
+#include <string>
+#include <string_view>
+
+enum class TStepKind {
+  Comment, Key, Type, Line, Click, DoubleClick, Drag, Wheel, Clipboard, Minimize, Raise, Close, Wait
+};
+
+// What the clipboard and the primary selection hold: no owner, text, only a
+// PNG image, an owner that has gone, or 10 MB of text.
+enum class TClipboardContent { None, Text, Image, Quit, Big };
+
+struct TPoint {
+  int X = 0;
+  int Y = 0;
+};
+
+// A window as steps name it.
+struct TWindowName {
+  std::string Caption;
+  bool Popup = false;
+};
+
+struct TStep {
+  TStepKind Kind = TStepKind::Comment;
+  // Key: the chord ("ctrl+v"); Type, Line, Clipboard text: the characters;
+  // Comment: the comment.
+  std::string Text;
+  int Button = 1;
+  int Turns = 1;  // of the wheel
+  TPoint At;
+  TPoint To;  // where a drag ends
+  TWindowName Window;
+  TClipboardContent Clipboard = TClipboardContent::None;
+};
+
+std::string StepLine(const TStep& step);
+// The window as a step names it: its caption quoted, or "popup".
+std::string WindowText(const TWindowName& window);
+// The step a line of a steps file gives; throws std::invalid_argument
+// naming what is wrong.
+TStep ParseStep(std::string_view line);

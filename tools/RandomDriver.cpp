@@ -1,0 +1,96 @@
+// random-driver: drives the real program on an X display with seeded random
+// keys, text, console lines, clicks of every button, double clicks, drags,
+// wheel turns, pastes of every kind of clipboard, and the window manager's
+// minimize, raise and close, until a fixed number of actions is done.
+//   random-driver PROGRAM [--seed S] [--actions N] [--without LIST]
+//   random-driver PROGRAM --from-file STEPS [--without LIST]
+// S defaults to 1, N to 200; tools/DriverStep.h gives the steps' lines.
+// It fails (status 1) when the program dies by a signal or ends with a
+// non-zero status, writes a sanitizer report, or leaves a ping unanswered
+// for 10 s; it then prints the seed, the action, every step sent (one line
+// each; a file of them replays with --from-file) and the end of the
+// program's log, and keeps its folder. LIST leaves out actions that meet
+// known faults: middle-button, right-button (no press of button 2 or 3),
+// empty-clipboard (pastes always find an owner with something to paste),
+// big-clipboard (no paste of 10 MB).
+//
+// It runs on DISPLAY (xvfb-run) and starts openbox there itself, with a
+// configuration of its own. The program starts as a user starts it, from a
+// copy in a temporary folder that holds its settings, data and runtime
+// folders and is its HOME (tools/DriverFolder.h); when it quits normally
+// (status 0), it starts again on them.
+
+#include <charconv>
+#include <cstring>
+#include <iostream>
+#include <string_view>
+
+#include "tools/DriverRun.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: random-driver PROGRAM [--seed S] [--actions N] [--from-file STEPS]\n"
+               "                     [--without middle-button,right-button,empty-clipboard,big-clipboard]\n";
+  return 2;
+}
+
+template <class TNumber>
+bool ReadNumber(std::string_view text, TNumber& number) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+bool ReadWithout(std::string_view list, TActionSet& set) {
+  for (std::size_t start = 0; start <= list.size();) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string_view name = list.substr(start, comma - start);
+    if (name == "middle-button") {
+      set.MiddleButton = false;
+    } else if (name == "right-button") {
+      set.RightButton = false;
+    } else if (name == "empty-clipboard") {
+      set.EmptyClipboard = false;
+    } else if (name == "big-clipboard") {
+      set.BigClipboard = false;
+    } else {
+      return false;
+    }
+    start = comma + 1;
+  }
+  return true;
+}
+
+bool ReadOptions(int argc, char** argv, TDriverOptions& options) {
+  if (argc < 2 || argv[1][0] == '-') return false;
+  options.Program = argv[1];
+  for (int i = 2; i < argc; i += 2) {
+    if (i + 1 >= argc) return false;
+    const std::string_view name = argv[i], value = argv[i + 1];
+    if (name == "--seed" && ReadNumber(value, options.Seed)) continue;
+    if (name == "--actions" && ReadNumber(value, options.Actions) && options.Actions >= 0) continue;
+    if (name == "--from-file") {
+      options.StepsFile = value;
+      continue;
+    }
+    if (name == "--without" && ReadWithout(value, options.Set)) {
+      options.Without = value;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TDriverOptions options;
+  if (!ReadOptions(argc, argv, options)) return Usage();
+  try {
+    return TRun(options).Go();
+  } catch (const std::exception& failure) {
+    std::cerr << "random-driver: " << failure.what() << '\n';
+    return 2;
+  }
+}
