@@ -121,6 +121,26 @@ TEST_F(PageControlTest, ThePageShownInsteadOfOneWithTheFocusTakesIt) {
   EXPECT_EQ(GetFocus(), pages->Handle());
 }
 
+// A page freed while its form is inactive takes the control the form
+// would focus again with it: the form's activation finds no freed control.
+TEST_F(PageControlTest, APageFreedWhileItsFormIsInactiveLeavesNoControlToFocus) {
+  auto* edit = new TEdit(pages->Pages(0));
+  edit->SetParent(pages->Pages(0));
+  edit->SetBounds(10, 10, 100, 24);
+  edit->SetFocus();
+  ASSERT_EQ(form->ActiveControl(), edit);
+  TForm other(nullptr);
+  other.SetBounds(500, 100, 200, 100);
+  other.Show();
+  SetActiveWindow(other.Handle());
+  ProcessEverything();
+  delete pages->Pages(0);
+  EXPECT_EQ(form->ActiveControl(), nullptr);
+  SetActiveWindow(form->Handle());
+  ProcessEverything();
+  EXPECT_EQ(GetActiveWindow(), form->Handle());
+}
+
 }  // namespace
 
 namespace {

@@ -198,6 +198,14 @@ void TForm::ApplyWindowState() {
   ShowWindow(Handle(), commands[windowState_]);
 }
 
+void TForm::ForgetActiveControlWithin(const TControl& control) {
+  for (const TControl* inside = activeControl_; inside; inside = inside->Parent())
+    if (inside == &control) {
+      activeControl_ = nullptr;
+      return;
+    }
+}
+
 void TForm::SetActiveControl(TWinControl* control) {
   activeControl_ = control;
   if (control && Active() && control->CanFocus()) control->SetFocus();

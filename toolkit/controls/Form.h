@@ -85,6 +85,8 @@ public:
   void ForgetActiveControl(const TControl* control) {
     if (static_cast<const TControl*>(activeControl_) == control) activeControl_ = nullptr;
   }
+  // A control leaves the form with its children: the active control may be among them.
+  void ForgetActiveControlWithin(const TControl& control);
   bool Active() const;
 
   TModalResult ModalResult() const { return modalResult_; }

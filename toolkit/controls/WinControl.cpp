@@ -292,6 +292,8 @@ void TWinControl::InsertControl(TControl* control) {
 
 void TWinControl::RemoveControl(TControl* control) {
   const bool leaving = !IsDestroying();
+  // Told now, while the way from the control up to the form still stands.
+  if (TForm* form = GetParentForm(this)) form->ForgetActiveControlWithin(*control);
   if (leaving) control->Invalidate();
   if (auto* windowed = dynamic_cast<TWinControl*>(control)) windowed->DestroyHandle();
   controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
