@@ -17,8 +17,8 @@
 #include "toolkit/gdi/Color.h"
 #include "toolkit/qt/QtBitmap.h"
 #include "toolkit/qt/QtMimeTypes.h"
+#include "toolkit/qt/QtModalLoop.h"
 #include "toolkit/qt/QtWindowHost.h"
-#include "toolkit/win/MessageQueue.h"
 
 namespace {
 
@@ -99,28 +99,15 @@ QAbstractButton* AddButton(QMessageBox& box, const TButtonChoice& choice) {
   return box.addButton(QString::fromUtf8(choice.Text), choice.Role);
 }
 
-// Modal to the application while the toolkit's own loop keeps window
-// messages and timers running; returns when the dialog is hidden. It shows
-// in front of every window of the program, whatever its owner; MB_TOPMOST
-// keeps it above every window. Asked to end (WM_QUIT), the program does not
-// wait for an answer: the dialog ends as cancelled and the quit goes on to
-// the loop outside.
+// Modal to the application; returns when the dialog is hidden, cancelled
+// when the program is asked to end. It shows in front of every window of
+// the program, whatever its owner; MB_TOPMOST keeps it above every window.
 void RunModal(QDialog& dialog, UINT placement) {
   if (placement & MB_TOPMOST) dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.show();
   BringToFront(dialog);
-  while (dialog.isVisible()) {
-    MSG message;
-    if (!PeekMessage(message, nullptr, 0, 0, PM_REMOVE)) {
-      WaitMessage();
-    } else if (message.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(message.wParam));
-      dialog.reject();
-    } else {
-      DispatchMessage(message);
-    }
-  }
+  RunWhileVisible(dialog, [&dialog] { dialog.reject(); });
 }
 
 class TQtMessageBoxes final : public IMessageBoxes {

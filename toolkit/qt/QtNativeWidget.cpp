@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
@@ -21,6 +22,7 @@
 #include "toolkit/qt/QtFont.h"
 #include "toolkit/qt/QtInput.h"
 #include "toolkit/qt/QtKeys.h"
+#include "toolkit/qt/QtModalLoop.h"
 #include "toolkit/qt/QtPainter.h"
 #include "toolkit/qt/QtPalette.h"
 #include "toolkit/win/ControlMessages.h"
@@ -355,7 +357,11 @@ void TNativeWidget::DeliverWheel(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // The widget's own context menu (a text widget's edit menu), when no
-// procedure before this one took the message.
+// procedure before this one took the message. Qt pops such a menu up and
+// frees it once it closes, later; but its command may run a script, whose
+// handling of messages would free the menu inside the menu's own handling
+// of the key or click. So the menu runs here, as the platform's menus do,
+// and goes once it has closed and its handling is over.
 void TNativeWidget::DeliverContextMenu(LPARAM lParam) {
   const bool byKeyboard = lParam == -1;
   const QPoint global = byKeyboard ? widget_->mapToGlobal(QPoint(0, 0)) : QPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
@@ -363,7 +369,13 @@ void TNativeWidget::DeliverContextMenu(LPARAM lParam) {
   if (!target) target = widget_;
   QContextMenuEvent event(byKeyboard ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse,
                           target->mapFromGlobal(global), global);
+  QWidget* const shownBefore = QApplication::activePopupWidget();
   Deliver(target, event);
+  const QPointer<QWidget> menu = QApplication::activePopupWidget();
+  if (!menu || menu == shownBefore) return;
+  menu->setAttribute(Qt::WA_DeleteOnClose, false);
+  RunWhileVisible(*menu, [&menu] { menu->close(); });
+  delete menu;
 }
 
 std::string TNativeWidget::Text() const { return widget_->windowTitle().toStdString(); }

@@ -1,0 +1,21 @@
+#include "toolkit/qt/QtModalLoop.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "toolkit/win/MessageQueue.h"
+
+void RunWhileVisible(QWidget& widget, const std::function<void()>& end) {
+  const QPointer<QWidget> shown(&widget);
+  while (shown && shown->isVisible()) {
+    MSG message;
+    if (!PeekMessage(message, nullptr, 0, 0, PM_REMOVE)) {
+      WaitMessage();
+    } else if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      end();
+    } else {
+      DispatchMessage(message);
+    }
+  }
+}
