@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "toolkit/controls/Application.h"
+#include "toolkit/controls/Form.h"
 #include "toolkit/qt/DialogDriver.h"
 #include "toolkit/qt/QtDialogs.h"
 #include "toolkit/win/Keys.h"
@@ -83,6 +85,16 @@ TEST(QtMessageBox, AQuitEndsTheBoxAndGoesOn) {
     ASSERT_TRUE(PeekMessage(quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "type " << type;
     EXPECT_EQ(quit.wParam, 3u);
   }
+}
+
+// Asked to end (a logout), the program answers no box: each ends as
+// cancelled, a form shown modally too.
+TEST(QtMessageBox, AnEndRequestEndsTheBoxAndModalForms) {
+  WhenModalDialogShown([] { Application().RequestEnd(); });
+  EXPECT_EQ(ShowBox(MB_YESNO), IDCANCEL);
+  TForm form(nullptr);
+  EXPECT_EQ(form.ShowModal(), mrCancel) << "a form shown after the request";
+  Application().ResetTermination();
 }
 
 TEST(QtMessageBox, TopmostKeepsTheBoxAboveEveryWindow) {

@@ -119,12 +119,15 @@ void TApplication::Run() {
 
 void TApplication::ResetTermination() {
   terminated_ = false;
+  ending_ = false;
+  endRequested_ = false;
   // Terminate's, when the loop ended on the flag before it came.
   MSG quit;
   PeekMessage(quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 void TApplication::RequestEnd() {
+  ending_ = true;
   if (!running_ || !mainForm_) {
     endRequested_ = true;
     return;

@@ -267,7 +267,7 @@ TModalResult TForm::ShowModal() {
   Show();
   // In front of every window of the program, whichever it is owned by.
   SetForegroundWindow(Handle());
-  while (modalResult_ == mrNone && !Application().Terminated()) {
+  while (modalResult_ == mrNone && !Application().Terminated() && !Application().Ending()) {
     Application().HandleMessage();
     if (modalResult_ != mrNone && !CloseQuery()) modalResult_ = mrNone;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // A form: a top-level window with a caption. It starts hidden; Show and
 // Hide change that, ShowModal shows it with every other form disabled and
-// runs the message loop until ModalResult is set. Closing asks
+// runs the message loop until ModalResult is set (or the program is asked
+// to end: the form then ends as cancelled). Closing asks
 // OnCloseQuery, then OnClose decides what happens (hiding by default;
 // closing the main form ends the application). AutoScroll is off: a form
 // scrolls its children only when asked to.

@@ -1,9 +1,9 @@
 #pragma once
 // A widget of the desktop's that waits for the user (a dialog, a widget's
 // own menu) runs in the toolkit's loop, so that window messages and timers
-// go on meanwhile, until it is hidden. Asked to end (WM_QUIT), the program
-// does not wait for the user: end hides the widget unanswered, and the quit
-// goes on to the loop outside. It returns also when the widget is freed
+// go on meanwhile, until it is hidden. Asked to end (an end request, or
+// WM_QUIT, which then goes on to the loop outside), the program does not
+// wait for the user: end hides the widget unanswered. It returns also when the widget is freed
 // meanwhile (with a window a command closed).
 
 #include <functional>
