@@ -2,7 +2,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QSocketNotifier>
 
 #include "toolkit/controls/Application.h"
@@ -13,6 +15,19 @@ namespace {
 
 // A signal handler may only write: the byte wakes the window thread.
 int Pipe[2] = {-1, -1};
+
+// Nobody answers at a logout: what waits for the user in a loop of Qt's own
+// (a file dialog's menu, a box the dialog asks) ends unanswered too, so
+// that the loops of the program see the request.
+void EndDesktopWaits() {
+  while (QWidget* popup = QApplication::activePopupWidget()) {
+    popup->close();
+    if (popup == QApplication::activePopupWidget()) break;
+  }
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible() && dialog->isModal())
+      dialog->reject();
+}
 
 void Arrived(int) {
   const char byte = 1;
@@ -28,6 +43,7 @@ void Listen() {
     while (read(Pipe[0], bytes, sizeof bytes) > 0) {
     }
     Guarded([] { Application().RequestEnd(); });
+    EndDesktopWaits();
   });
 }
 
