@@ -56,6 +56,28 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -1 "$work/display")"
 
+# The visible windows of the last program started whose title matches
+# PATTERN, one id a line; none: status 1. xdotool dies of an X error when
+# a window goes while it looks (the splash, a menu): it is asked again.
+windows_named() {
+  local found
+  for _ in $(seq 20); do
+    if found=$(xdotool search --all --onlyvisible --pid "${pids[-1]}" --name "$1" 2> "$work/xdotool.err"); then
+      echo "$found"
+      return 0
+    fi
+    grep -q 'X Error' "$work/xdotool.err" || return 1
+  done
+  return 1
+}
+# Waits (bounded, in seconds) for a window that windows_named finds; its id in $found_window.
+await_window() {
+  local deadline=$(($(date +%s) + $2))
+  until found_window=$(windows_named "$1" | tail -1); do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
 # Starts the program (arguments: its own), waits for its main window and
 # leaves the window's id in $window.
 start() {
@@ -63,11 +85,11 @@ start() {
   shift
   "$program" "$@" > "$work/$name.log" 2>&1 &
   pids+=($!)
-  timeout "${WINDOW_WAIT:-15}" xdotool search --sync --onlyvisible --pid "${pids[-1]}" --name '^ Quantrel$' > /dev/null ||
-    fail "no window of $name"
+  await_window '^ Quantrel$' "${WINDOW_WAIT:-15}" || fail "no window of $name"
   # The first activation hides the splash a moment after the window maps.
   sleep 1
-  window=$(xdotool search --onlyvisible --pid "${pids[-1]}" --name '^ Quantrel$' | tail -1)
+  await_window '^ Quantrel$' 5 || fail "no window of $name after its start"
+  window=$found_window
 }
 # Types a line into the command line of $window.
 type_line() {
@@ -82,9 +104,8 @@ type_line() {
 # keys in order, so once the editor is hidden the text is in its tab.
 edit_new_program() {
   xdotool key --window "$window" F4
-  local editor
-  editor=$(timeout 15 xdotool search --sync --all --onlyvisible --pid "${pids[-1]}" --name '^ Tarnscript Editor$' | head -1)
-  [ -n "$editor" ] || fail "no editor window"
+  await_window '^ Tarnscript Editor$' 15 || fail "no editor window"
+  local editor=$found_window
   xdotool windowfocus --sync "$editor"
   xdotool mousemove --window "$editor" 400 300 click 1
   xdotool key ctrl+n
@@ -94,7 +115,7 @@ edit_new_program() {
   # still shows after a while.
   for _ in 1 2 3; do
     xdotool key F4
-    for _ in $(seq 50); do xdotool search --all --onlyvisible --pid "${pids[-1]}" --name '^ Tarnscript Editor$' > /dev/null || return 0; sleep 0.1; done
+    for _ in $(seq 50); do windows_named '^ Tarnscript Editor$' > /dev/null || return 0; sleep 0.1; done
   done
   fail "the editor did not hide"
 }
@@ -168,8 +189,7 @@ case $case_name in
     pids+=($!)
     for _ in $(seq 300); do [ -e "$work/first" ] && break; sleep 0.01; done
     [ -e "$work/first" ] || fail "the start file did not run"
-    xdotool search --onlyvisible --pid "${pids[-1]}" --name '^ Quantrel$' > /dev/null ||
-      fail "the start file ran before the main window was on the display"
+    windows_named '^ Quantrel$' > /dev/null || fail "the start file ran before the main window was on the display"
     ;;
   *) fail "no such case" ;;
 esac

@@ -116,14 +116,31 @@ wait_for() {
   done
 }
 
-# The window whose title is exactly the caption, or starts with it when it ends in "*".
+# The window whose title is exactly the caption, or starts with it when it
+# ends in "*", once it is there, within the limit. xdotool dies of an X
+# error when a window goes while it looks (the splash, a menu): it is
+# asked again.
 window_of() {
-  local caption=$1 end='$'
+  local caption=$1 end='$' found
   if [[ "$caption" == *'*' ]]; then
     caption=${caption%'*'}
     end=
   fi
-  xdotool search --sync --limit 1 --name "^$(printf '%s' "$caption" | sed 's/[][\.*^$]/\\&/g')$end"
+  local pattern="^$(printf '%s' "$caption" | sed 's/[][\.*^$]/\\&/g')$end"
+  local deadline=$(($(date +%s%N) + limit * 1000000000))
+  until found=$(xdotool search --limit 1 --name "$pattern" 2> /dev/null) && [ -n "$found" ]; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "run-until-marker: the program ended while \"$1\" was awaited" >&2
+      cat "$work/program.log" >&2
+      exit 1
+    fi
+    if [ "$(date +%s%N)" -gt "$deadline" ]; then
+      echo "run-until-marker: no window \"$1\" within $limit s" >&2
+      exit 1
+    fi
+    sleep 0.05
+  done
+  echo "$found"
 }
 
 # A coordinate within a length: pixels, from the far end when negative, or
