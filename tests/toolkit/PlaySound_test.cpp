@@ -1,13 +1,18 @@
 #include "toolkit/win/PlaySound.h"
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "runtime/SysInfo.h"
 #include "tests/runtime/TempFolder.h"
 #include "toolkit/qt/QtSound.h"
 
@@ -192,6 +197,29 @@ TEST(QtSound, TheFirstSoundLoadsTheOutputModule) {
   std::ifstream maps("/proc/self/maps");
   const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
   EXPECT_NE(mapped.find(SoundModuleName), std::string::npos);
+}
+
+std::size_t ThreadsOfTheProcess() {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}));
+}
+
+// A player's thread has ended, thread-local data and all, once the player
+// is gone: the process may end at once, and nothing of the thread is left
+// behind for the leak check at its end.
+TEST(QtSound, APlayersThreadIsGoneWithThePlayer) {
+  const auto module = std::filesystem::path(ProgramFileName()).parent_path() / SoundModuleName;
+  void* library = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  const auto create = reinterpret_cast<TCreateSoundPlayer>(dlsym(library, "CreateSoundPlayer"));
+  ASSERT_NE(create, nullptr);
+  const auto wave = MakeWave({});
+  for (int round = 0; round < 50; ++round) {
+    const std::size_t before = ThreadsOfTheProcess();
+    std::unique_ptr<ISoundBackend> player(create());
+    player->Play(TWaveFormat{8000, 1, 16}, std::make_shared<const std::vector<std::uint8_t>>(wave), false);
+    player.reset();
+    ASSERT_EQ(ThreadsOfTheProcess(), before) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -8,18 +8,20 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QMediaDevices>
-#include <QThread>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
-// The end of one sound, awaited by a synchronous play.
+// Something one thread waits for and another does once: the end of one
+// sound for a synchronous play, the start and end of the sound thread.
 class TCompletion {
 public:
   void Signal() {
@@ -27,9 +29,14 @@ public:
     done_ = true;
     ended_.notify_all();
   }
-  void WaitFor(std::chrono::milliseconds bound) {
+  void Wait() {
     std::unique_lock lock(mutex_);
-    ended_.wait_for(lock, bound, [this] { return done_; });
+    ended_.wait(lock, [this] { return done_; });
+  }
+  // False when the bound passed first.
+  bool WaitFor(std::chrono::milliseconds bound) {
+    std::unique_lock lock(mutex_);
+    return ended_.wait_for(lock, bound, [this] { return done_; });
   }
 
 private:
@@ -104,15 +111,32 @@ private:
   std::shared_ptr<TCompletion> done_;
 };
 
+// What the sound thread and its owner share. The thread holds it too: one
+// left running as the process ends finds it still there.
+struct TSoundThreadState {
+  // Live on the thread's stack from Started to the end of its loop.
+  QEventLoop* Loop = nullptr;
+  TSoundPlayer* Player = nullptr;
+  bool HasDevice = false;
+  std::atomic<bool> Failed{false};
+  TCompletion Started;
+  TCompletion Ended;
+};
+
 // Plays on a thread of its own. Without an audio device, or once the
 // device failed to open, it is silent.
 class TSoundThread final : public ISoundBackend {
 public:
-  // The thread ends with its player; one that cannot run any more (the
-  // process is ending under it) is not waited for long, and is left.
+  // The thread ends with its player and is joined: nothing of it, not even
+  // Qt's data of the thread, outlives the player. One that cannot run any
+  // more (the process is ending under it) is not waited for long, and is left.
   ~TSoundThread() override {
-    thread_->quit();
-    if (thread_->wait(QDeadlineTimer(LongestEndMilliseconds))) delete thread_;
+    if (!thread_.joinable()) return;
+    QMetaObject::invokeMethod(state_->Loop, &QEventLoop::quit, Qt::QueuedConnection);
+    if (state_->Ended.WaitFor(LongestEnd))
+      thread_.join();
+    else
+      thread_.detach();
   }
 
   void Play(const TWaveFormat& format, TSoundSamples samples, bool wait) override {
@@ -120,15 +144,16 @@ public:
     const auto length = std::chrono::milliseconds(1000LL * static_cast<long long>(samples->size()) /
                                                   std::max<std::int64_t>(1, format.BytesPerSecond()));
     auto done = std::make_shared<TCompletion>();
-    QMetaObject::invokeMethod(player_, [this, format, samples, done] { player_->Start(format, samples, done); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        state_->Player, [player = state_->Player, format, samples, done] { player->Start(format, samples, done); },
+        Qt::QueuedConnection);
     if (wait) done->WaitFor(length + std::chrono::milliseconds(500));
   }
 
   // Nothing plays before the thread runs: stopping does not start it.
   void Stop() override {
-    if (!thread_->isRunning() || !Available()) return;
-    QMetaObject::invokeMethod(player_, [this] { player_->Finish(); }, Qt::QueuedConnection);
+    if (!thread_.joinable() || !Available()) return;
+    QMetaObject::invokeMethod(state_->Player, [player = state_->Player] { player->Finish(); }, Qt::QueuedConnection);
   }
 
   void Beep() override { QApplication::beep(); }
@@ -136,25 +161,33 @@ public:
 private:
   // The thread and the device are looked for at the first request.
   bool Available() {
-    if (!thread_->isRunning()) Start();
-    return hasDevice_ && !failed_;
+    if (!thread_.joinable()) Start();
+    return state_->HasDevice && !state_->Failed;
   }
 
   void Start() {
-    thread_->start();
-    player_ = new TSoundPlayer(failed_);
-    player_->moveToThread(thread_);
-    // The player goes on its own thread, as the thread ends.
-    QObject::connect(thread_, &QThread::finished, thread_, [player = player_] { delete player; }, Qt::DirectConnection);
-    QMetaObject::invokeMethod(player_, [this] { hasDevice_ = player_->Probe(); }, Qt::BlockingQueuedConnection);
+    thread_ = std::thread(Run, state_);
+    state_->Started.Wait();
   }
 
-  static constexpr int LongestEndMilliseconds = 1000;
-  // Held by pointer: a thread that never ended must outlive this object.
-  QThread* thread_ = new QThread;
-  TSoundPlayer* player_ = nullptr;
-  bool hasDevice_ = false;
-  std::atomic<bool> failed_{false};
+  // The player and its loop live on the thread; the player goes before
+  // the thread says it has ended.
+  static void Run(std::shared_ptr<TSoundThreadState> state) {
+    {
+      QEventLoop loop;
+      TSoundPlayer player(state->Failed);
+      state->Loop = &loop;
+      state->Player = &player;
+      state->HasDevice = player.Probe();
+      state->Started.Signal();
+      loop.exec();
+    }
+    state->Ended.Signal();
+  }
+
+  static constexpr std::chrono::milliseconds LongestEnd{1000};
+  std::shared_ptr<TSoundThreadState> state_ = std::make_shared<TSoundThreadState>();
+  std::thread thread_;
 };
 
 }  // namespace
