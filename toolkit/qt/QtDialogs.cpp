@@ -1,6 +1,7 @@
 #include "toolkit/qt/QtDialogs.h"
 
 #include <algorithm>
+#include <map>
 
 #include <QApplication>
 #include <QColorDialog>
@@ -269,9 +270,16 @@ public:
 
 
 // The desktop clipboard; what one opening sets is collected and handed
-// over as one content when it closes.
+// over as one content when it closes. What the content offers is asked of
+// its owner once: the actions ask at every idle moment, and each question
+// to an owner that does not answer waits seconds for it.
 class TQtClipboardStore final : public IClipboardStore {
 public:
+  TQtClipboardStore() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [this] { offered_.clear(); });
+  }
+
   bool Open() override {
     pending_.reset(new QMimeData);
     changed_ = false;
@@ -286,12 +294,8 @@ public:
     changed_ = true;
   }
   bool HasFormat(UINT format) const override {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data) return false;
-    if (format == CF_TEXT || format == CF_UNICODETEXT) return data->hasText();
-    if (format == CF_BITMAP || format == CF_DIB) return data->hasImage();
-    const QStringList types = MimeTypesOf(ClipboardFormatName(format));
-    return std::any_of(types.begin(), types.end(), [data](const QString& type) { return data->hasFormat(type); });
+    if (const auto known = offered_.find(format); known != offered_.end()) return known->second;
+    return offered_[format] = Offers(format);
   }
   std::string Text() const override { return QGuiApplication::clipboard()->text().toStdString(); }
   void SetText(const std::string& text) override { Change()->setText(QString::fromStdString(text)); }
@@ -319,6 +323,15 @@ public:
   }
 
 private:
+  static bool Offers(UINT format) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data) return false;
+    if (format == CF_TEXT || format == CF_UNICODETEXT) return data->hasText();
+    if (format == CF_BITMAP || format == CF_DIB) return data->hasImage();
+    const QStringList types = MimeTypesOf(ClipboardFormatName(format));
+    return std::any_of(types.begin(), types.end(), [data](const QString& type) { return data->hasFormat(type); });
+  }
+
   QMimeData* Change() {
     if (!pending_) pending_.reset(new QMimeData);
     changed_ = true;
@@ -327,6 +340,8 @@ private:
 
   std::unique_ptr<QMimeData> pending_;
   bool changed_ = false;
+  // Per format, until the clipboard's content changes.
+  mutable std::map<UINT, bool> offered_;
 };
 
 }  // namespace
