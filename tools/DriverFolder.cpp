@@ -78,6 +78,11 @@ void TRunFolder::CopySuppressions() {
   }
 }
 
+// The user gets the folders the program writes in: its settings, data and
+// runtime folders, the key and the folders beside the program. The program
+// and the folders that hold it stay the driver's, open to new files but,
+// like /tmp, not to moving or deleting another's: a file dialog's Rename or
+// Delete cannot take the program away from the next start.
 void TRunFolder::HandOver() {
   const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
   if (!nobody) return;
@@ -86,6 +91,13 @@ void TRunFolder::HandOver() {
     if (lchown(path.c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
       throw std::runtime_error("cannot give " + path.string() + " to nobody");
   };
-  give(Path);
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Path)) give(entry.path());
+  const auto giveAll = [&](const fs::path& folder) {
+    give(folder);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) give(entry.path());
+  };
+  for (const char* folder : {"config", "data", "runtime"}) giveAll(File(folder));
+  if (fs::exists(File("Xauthority"))) give(File("Xauthority"));
+  for (const fs::directory_entry& entry : fs::directory_iterator(File("program")))
+    if (entry.is_directory()) giveAll(entry.path());
+  for (const std::string& folder : {Path, File("program")}) chmod(folder.c_str(), 01777);
 }

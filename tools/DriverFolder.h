@@ -7,7 +7,8 @@
 //
 // Random keys in a file dialog climb out of any folder. When the driver
 // runs as root, the program therefore runs as the unprivileged user
-// "nobody", who owns this folder and can write nothing of the machine's.
+// "nobody", who can write nothing of the machine's, and of this folder only
+// what the program writes in: the program itself stays, as installed.
 
 #include <optional>
 #include <string>
