@@ -1,13 +1,18 @@
 #include "toolkit/win/MessageBox.h"
 
+#include <signal.h>
+
 #include <algorithm>
 
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
+#include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/qt/DialogDriver.h"
 #include "toolkit/qt/QtDialogs.h"
+#include "toolkit/qt/QtPlatform.h"
 #include "toolkit/win/Keys.h"
 #include "toolkit/win/MessageQueue.h"
 
@@ -94,6 +99,20 @@ TEST(QtMessageBox, AnEndRequestEndsTheBoxAndModalForms) {
   EXPECT_EQ(ShowBox(MB_YESNO), IDCANCEL);
   TForm form(nullptr);
   EXPECT_EQ(form.ShowModal(), mrCancel) << "a form shown after the request";
+  Application().ResetTermination();
+}
+
+// Asked to end by a signal, the program answers no box of Qt's own either:
+// one Qt shows afterwards in its own loop (a file dialog asks once per
+// chosen file whether to delete it) ends as it shows.
+TEST(QtMessageBox, ABoxOfQtsShownOnceTheEndSignalCameEndsAsItShows) {
+  HandleEndSignals(true);
+  raise(SIGTERM);
+  while (!Application().Ending()) ProcessEverything();
+  QMessageBox box(QMessageBox::Warning, "Delete", "Are you sure?", QMessageBox::Yes | QMessageBox::No);
+  box.exec();
+  EXPECT_FALSE(box.isVisible());
+  HandleEndSignals(false);
   Application().ResetTermination();
 }
 

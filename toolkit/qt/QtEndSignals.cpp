@@ -16,10 +16,25 @@ namespace {
 // A signal handler may only write: the byte wakes the window thread.
 int Pipe[2] = {-1, -1};
 
+// While the end is asked, a box that Qt shows in a loop of its own ends as
+// it shows: a file dialog's Delete asks once per chosen file, the next box
+// as the last one ends.
+class TEndLaterBoxes final : public QObject {
+public:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Show && Application().Ending())
+      if (auto* dialog = qobject_cast<QDialog*>(object); dialog && dialog->isModal())
+        QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+    return false;
+  }
+};
+
 // Nobody answers at a logout: what waits for the user in a loop of Qt's own
 // (a file dialog's menu, a box the dialog asks) ends unanswered too, so
 // that the loops of the program see the request.
 void EndDesktopWaits() {
+  static TEndLaterBoxes* later = nullptr;
+  if (!later) QCoreApplication::instance()->installEventFilter(later = new TEndLaterBoxes);
   while (QWidget* popup = QApplication::activePopupWidget()) {
     popup->close();
     if (popup == QApplication::activePopupWidget()) break;
