@@ -199,8 +199,15 @@ TEST(QtSound, TheFirstSoundLoadsTheOutputModule) {
   EXPECT_NE(mapped.find(SoundModuleName), std::string::npos);
 }
 
-std::size_t ThreadsOfTheProcess() {
-  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}));
+// How many threads of the process the system lists under the name.
+int ThreadsNamed(const std::string& name) {
+  int count = 0;
+  for (const std::filesystem::directory_entry& thread : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(thread.path() / "comm");
+    std::string listed;
+    if (std::getline(comm, listed) && listed == name) ++count;
+  }
+  return count;
 }
 
 // A player's thread has ended, thread-local data and all, once the player
@@ -213,12 +220,14 @@ TEST(QtSound, APlayersThreadIsGoneWithThePlayer) {
   const auto create = reinterpret_cast<TCreateSoundPlayer>(dlsym(library, "CreateSoundPlayer"));
   ASSERT_NE(create, nullptr);
   const auto wave = MakeWave({});
+  // The program's own player may play beside it.
+  const int others = ThreadsNamed(SoundThreadName);
   for (int round = 0; round < 50; ++round) {
-    const std::size_t before = ThreadsOfTheProcess();
     std::unique_ptr<ISoundBackend> player(create());
     player->Play(TWaveFormat{8000, 1, 16}, std::make_shared<const std::vector<std::uint8_t>>(wave), false);
+    ASSERT_EQ(ThreadsNamed(SoundThreadName), others + 1) << "round " << round;
     player.reset();
-    ASSERT_EQ(ThreadsOfTheProcess(), before) << "round " << round;
+    ASSERT_EQ(ThreadsNamed(SoundThreadName), others) << "round " << round;
   }
 }
 

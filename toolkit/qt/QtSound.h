@@ -12,5 +12,7 @@ ISoundBackend& QtSoundBackend();
 
 // The module and what it exports: a new player, freed by its caller.
 constexpr const char* SoundModuleName = "libquantrel-sound.so";
+// The name of the player's thread, as the system lists it.
+constexpr const char* SoundThreadName = "quantrel-sound";
 extern "C" ISoundBackend* CreateSoundPlayer();
 using TCreateSoundPlayer = ISoundBackend* (*)();

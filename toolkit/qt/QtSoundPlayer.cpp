@@ -3,6 +3,8 @@
 
 #include "toolkit/qt/QtSound.h"
 
+#include <pthread.h>
+
 #include <QApplication>
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -173,6 +175,7 @@ private:
   // The player and its loop live on the thread; the player goes before
   // the thread says it has ended.
   static void Run(std::shared_ptr<TSoundThreadState> state) {
+    pthread_setname_np(pthread_self(), SoundThreadName);
     {
       QEventLoop loop;
       TSoundPlayer player(state->Failed);
