@@ -395,6 +395,27 @@ TEST_F(MainMenuTest, AClickOnTheBarOpensItsMenuAndArrowsMoveAlongTheBar) {
   EXPECT_EQ(clicked, std::vector<std::string>{"Open"});
 }
 
+// Asked to end (a logout) while a menu waits, nobody chooses: the pop-up
+// menu and the bar's menu end with nothing chosen, their windows gone, and
+// no menu opens afterwards.
+TEST_F(MainMenuTest, AnEndRequestEndsOpenMenusUnchosenAndOpensNoneAfter) {
+  form->SetMenu(menu);
+  const std::function<void()> openers[] = {[&] { RightClickControl(); }, [&] { Key(VK_F10); }};
+  for (const auto& open : openers) {
+    Script({[&] { Key(VK_DOWN); }, [] { Application().RequestEnd(); }});
+    open();
+    Application().OnIdle = nullptr;
+    const size_t made = MenuWindowsMade.size();
+    RightClickControl();
+    Key(VK_F10);
+    EXPECT_EQ(MenuWindowsMade.size(), made) << "a menu opened after the end request";
+    Application().ResetTermination();
+  }
+  EXPECT_TRUE(clicked.empty());
+  EXPECT_FALSE(MenuWindowsMade.empty());
+  for (HWND window : MenuWindowsMade) EXPECT_FALSE(IsWindow(window));
+}
+
 TEST_F(MainMenuTest, F10HighlightsTheBarAndDownOpensTheFirstMenu) {
   form->SetMenu(menu);
   Script({[&] {

@@ -119,7 +119,7 @@ void TApplication::Run() {
 
 void TApplication::ResetTermination() {
   terminated_ = false;
-  ending_ = false;
+  SetEndRequested(false);
   endRequested_ = false;
   // Terminate's, when the loop ended on the flag before it came.
   MSG quit;
@@ -127,7 +127,7 @@ void TApplication::ResetTermination() {
 }
 
 void TApplication::RequestEnd() {
-  ending_ = true;
+  SetEndRequested(true);
   if (!running_ || !mainForm_) {
     endRequested_ = true;
     return;
@@ -137,6 +137,8 @@ void TApplication::RequestEnd() {
   else
     SendMessage(mainForm_->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
+
+bool TApplication::Ending() const { return EndRequested(); }
 
 bool TApplication::ProcessMessage() {
   MSG message;

@@ -68,9 +68,9 @@ public:
   // runs, OnEndRequest closes the program, or else the main form is closed
   // as its close box closes it.
   void RequestEnd();
-  // An end was requested: nobody answers a dialog any more, and the modal
-  // loops end theirs as cancelled.
-  bool Ending() const { return ending_; }
+  // An end was requested: nobody answers a dialog any more, and every loop
+  // that waits for the user ends unanswered (EndRequested of the window core).
+  bool Ending() const;
   void Minimize();
   // Shows a minimized main form again.
   void Restore();
@@ -155,7 +155,6 @@ private:
   bool minimized_ = false;
   bool running_ = false;
   bool endRequested_ = false;
-  bool ending_ = false;
   // A message was handled, or OnIdle asked for more, since the last idle pass.
   bool idlePassDue_ = true;
   // DeliveredMessageCount as the last idle pass ended.

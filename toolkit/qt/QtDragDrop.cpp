@@ -10,6 +10,7 @@
 
 #include "toolkit/qt/QtMimeTypes.h"
 #include "toolkit/qt/QtWindowHost.h"
+#include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/Styles.h"
 #include "toolkit/win/Window.h"
 
@@ -108,6 +109,8 @@ private:
 class TQtDragSource final : public IDragSource {
 public:
   TDragResult Run(const TDataObject& data, DWORD allowedEffects, DWORD& effect) override {
+    // Nobody is there to drop: an ending program starts no drag.
+    if (EndRequested()) return DRAGDROP_S_CANCEL;
     auto* mime = new QMimeData;
     for (const std::string& name : data.Formats()) {
       const auto bytes = data.Data(name);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDrag>
 #include <QSocketNotifier>
 
 #include "toolkit/controls/Application.h"
@@ -30,9 +31,10 @@ public:
 };
 
 // Nobody answers at a logout: what waits for the user in a loop of Qt's own
-// (a file dialog's menu, a box the dialog asks) ends unanswered too, so
-// that the loops of the program see the request.
+// (a drag, a file dialog's menu, a box the dialog asks) ends unanswered
+// too, so that the loops of the program see the request.
 void EndDesktopWaits() {
+  QDrag::cancel();
   static TEndLaterBoxes* later = nullptr;
   if (!later) QCoreApplication::instance()->installEventFilter(later = new TEndLaterBoxes);
   while (QWidget* popup = QApplication::activePopupWidget()) {

@@ -429,15 +429,9 @@ void RegisterMenuClass() {
 
 void Run(TMenuLoop& loop) {
   while (!loop.Ended && IsWindow(loop.Owner)) {
-    MSG message;
-    if (PeekMessage(message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(message.wParam));
-        return;
-      }
-      DispatchMessage(message);
-      continue;
-    }
+    const TModalStep step = ModalLoopStep();
+    if (step == TModalStep::End) return;
+    if (step == TModalStep::Dispatched) continue;
     const HWND top = loop.Open.empty() ? nullptr : loop.Open.back().Window;
     SendMessage(loop.Owner, WM_ENTERIDLE, MSGF_MENU, HandleToParam(top));
     if (!loop.Ended) WaitMessage();
@@ -466,7 +460,7 @@ void Begin(TMenuLoop& loop) {
 }  // namespace
 
 int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const TRect*) {
-  if (Running || !IsMenu(menu) || !IsWindow(owner)) return 0;
+  if (Running || EndRequested() || !IsMenu(menu) || !IsWindow(owner)) return 0;
   TMenuLoop loop;
   loop.Owner = owner;
   loop.Flags = flags;
@@ -478,7 +472,7 @@ int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const 
 
 void TrackMenuBar(HWND window, int item, bool selectFirst) {
   const HMENU bar = GetMenu(window);
-  if (Running || !bar || GetMenuItemCount(bar) <= 0) return;
+  if (Running || EndRequested() || !bar || GetMenuItemCount(bar) <= 0) return;
   TMenuLoop loop;
   loop.Owner = window;
   loop.Bar = window;

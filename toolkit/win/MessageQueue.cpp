@@ -58,6 +58,7 @@ bool InRange(UINT message, UINT first, UINT last) {
 TPoint CurrentPos;
 DWORD CurrentTime = 0;
 TExceptionHandler ExceptionHandler;
+bool EndWasRequested = false;
 
 LRESULT CallGuarded(const TSentMessage& sent) {
   try {
@@ -183,6 +184,26 @@ LRESULT DispatchMessage(const MSG& message) {
     return 0;
   }
   return SendMessage(message.hwnd, message.message, message.wParam, message.lParam);
+}
+
+void SetEndRequested(bool requested) {
+  EndWasRequested = requested;
+  // A loop about to wait (its idle work asked for the end) wakes to end.
+  if (requested) PostMessage(nullptr, WM_NULL, 0, 0);
+}
+
+bool EndRequested() { return EndWasRequested; }
+
+TModalStep ModalLoopStep() {
+  if (EndWasRequested) return TModalStep::End;
+  MSG message;
+  if (!PeekMessage(message, nullptr, 0, 0, PM_REMOVE)) return TModalStep::Idle;
+  if (message.message == WM_QUIT) {
+    PostQuitMessage(static_cast<int>(message.wParam));
+    return TModalStep::End;
+  }
+  DispatchMessage(message);
+  return TModalStep::Dispatched;
 }
 
 bool HasPendingMessages() {

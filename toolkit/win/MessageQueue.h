@@ -24,6 +24,20 @@ bool GetMessage(MSG& message, HWND window, UINT first, UINT last);
 LRESULT DispatchMessage(const MSG& message);
 // Blocks until something arrives for the calling thread.
 void WaitMessage();
+// The program was asked to end (a logout, a kill): nobody is there to
+// answer. Every loop that waits for the user (modal forms, boxes and the
+// desktop's dialogs, menus, drags) ends unanswered at its next step, and
+// none starts. The application sets it, and clears it when it is reset.
+void SetEndRequested(bool requested);
+bool EndRequested();
+
+// What a loop that waits for the user does after one step.
+enum class TModalStep { Dispatched, Idle, End };
+// One step of every loop that waits for the user: dispatches the message
+// waiting; Idle when none waits (the loop does its idle work, then calls
+// WaitMessage); End when the loop must end unanswered, because an end was
+// requested or WM_QUIT came (posted again for the loop outside).
+TModalStep ModalLoopStep();
 // Any message (sent, posted, paint or timer) waiting for the calling thread.
 bool HasPendingMessages();
 // How many messages the window procedures of the calling thread have been
