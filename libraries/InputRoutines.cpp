@@ -6,6 +6,7 @@
 
 #include "libraries/BuiltInArgs.h"
 #include "libraries/Prompt.h"
+#include "engine/RunState.h"
 #include "runtime/Quoted.h"
 #include "runtime/NumberText.h"
 
@@ -32,11 +33,18 @@ constexpr TAnswerButton AnswerButtons[] = {
     {paNo, TMsgButton::mbNo},         {paTryAgain, TMsgButton::mbTryAgain}, {paContinue, TMsgButton::mbContinue},
 };
 
-// Shows the input dialog with text in its field; true when the user
+// Shows the input dialog with text in its field; paOK when the user
 // accepted the field, text then holding what was typed.
-bool AskForText(TInputMode mode, const std::string& label, std::string& text) {
+TPromptAnswer AskForText(TInputMode mode, const std::string& label, std::string& text) {
   CountedPtr<IPrompt> prompt = GetPrompt();
-  return prompt->Input(mode, label, text) == paOK;
+  return prompt->Input(mode, label, text);
+}
+
+// A dialog nobody answered decides nothing: the call fails and the run
+// ends, silently, as an abort ends it.
+bool EndRunUnanswered() {
+  RaiseAbortFlag();
+  return false;
 }
 
 template <class Number>
@@ -56,7 +64,9 @@ template <class Number>
 bool AskForNumber(const TFunc& func, const TNumberDialog<Number>& dialog, Number defaultValue, std::string text,
                   TSourcePos pos) {
   Number answer = defaultValue;
-  bool valid = !AskForText(dialog.Mode, TextArg(func, 0), text) || dialog.Read(text, answer);
+  const TPromptAnswer asked = AskForText(dialog.Mode, TextArg(func, 0), text);
+  if (asked == paUnanswered) return EndRunUnanswered();
+  bool valid = asked != paOK || dialog.Read(text, answer);
   SetResult(func, dialog.Value(answer));
   if (!valid) ReportError(dialog.Complaint + Quoted(text), pos, nullptr);
   return valid;
@@ -82,7 +92,9 @@ bool ButtonOfAnswer(int answer, TMsgButton& button) {
 
 bool TInpStr::Execute(TSourcePos) {
   std::string text = TextArg(*this, 1);
-  if (!AskForText(imString, TextArg(*this, 0), text)) text = TextArg(*this, 1);
+  const TPromptAnswer asked = AskForText(imString, TextArg(*this, 0), text);
+  if (asked == paUnanswered) return EndRunUnanswered();
+  if (asked != paOK) text = TextArg(*this, 1);
   SetResult(*this, TValue::String(std::move(text)));
   return true;
 }
@@ -102,6 +114,7 @@ bool TShowMsgIOF::Execute(TSourcePos pos) {
   auto buttons = static_cast<TMsgButtons>(IntArg(*this, 3));
   CountedPtr<IPrompt> prompt = GetPrompt();
   TPromptAnswer answer = prompt->MessageBox(TextArg(*this, 0), TextArg(*this, 1), MessageBoxFlags(dialog, buttons));
+  if (answer == paUnanswered) return EndRunUnanswered();
   TMsgButton button = TMsgButton::mbOK;
   if (!ButtonOfAnswer(answer, button)) {
     ReportError("Unknown message result : " + std::to_string(answer), pos, nullptr);

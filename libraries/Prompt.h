@@ -35,6 +35,9 @@ bool InputTextValid(TInputMode mode, std::string_view text);
 // The answers of both dialogs, with the platform's numbers; 0 is a dialog
 // that could not be shown.
 enum TPromptAnswer : int {
+  // Nobody answered: the program was asked to end while the dialog waited.
+  // The run that asked ends there, as an abort ends it.
+  paUnanswered = -1,
   paNone = 0,
   paOK = 1,
   paCancel = 2,

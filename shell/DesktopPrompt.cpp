@@ -9,5 +9,6 @@ TPromptAnswer TDesktopPrompt::Input(TInputMode mode, const std::string& label, s
 
 // The box's answers and the prompt's share the platform's numbers.
 TPromptAnswer TDesktopPrompt::MessageBox(const std::string& caption, const std::string& text, std::uint32_t flags) {
-  return static_cast<TPromptAnswer>(::MessageBox(nullptr, text, caption, flags));
+  const int answer = ::MessageBox(nullptr, text, caption, flags);
+  return answer == IDUNANSWERED ? paUnanswered : static_cast<TPromptAnswer>(answer);
 }

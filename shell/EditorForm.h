@@ -159,7 +159,7 @@ private:
   enum class TSaveAnswer {
     Clean,      // nothing to save, or written
     Discarded,  // closing without saving, as the settings or the user said
-    Kept,       // the user wanted it saved and it was not: keep the tab
+    Kept,       // saving failed, or nobody answered: keep the tab
   };
 
   // Making the window (EditorForm.cpp).

@@ -180,6 +180,8 @@ TEditorForm::TSaveAnswer TEditorForm::AskToSave(TSrcTab& tab) {
     PageControl->SetActivePage(&tab);
     const int answer = MessageBox(Handle(), "Save changes to \"" + tab.Caption() + "\"?", "Saving Confirmation",
                                   MB_YESNO | MB_ICONQUESTION);
+    // Unanswered (the program is ending), the text stays, to be recovered.
+    if (answer == IDUNANSWERED) return TSaveAnswer::Kept;
     if (answer != IDYES) return TSaveAnswer::Discarded;
   }
   return SaveTab(tab) ? TSaveAnswer::Clean : TSaveAnswer::Kept;

@@ -94,7 +94,7 @@ void TEditorForm::RemoveFolder() {
   if (!root || root->Parent()) return;
   const int answer = MessageBox(Handle(), "Are you sure you want to remove folder \"" + root->Text() + "\"?",
                                 "Confirmation", MB_YESNO | MB_ICONQUESTION);
-  if (answer == IDNO) return;
+  if (answer != IDYES) return;
   const std::size_t index = IndexOf(*root);
   if (index < Folders.size()) Folders[index].clear();
   root->Delete();

@@ -49,6 +49,7 @@ TPromptAnswer TInputForm::Ask(TInputMode mode, const std::string& label, std::st
   SetActiveControl(edit_);
   const TModalResult result = ShowModal();
   text = edit_->Text();
+  if (result == mrNone) return paUnanswered;
   return result == mrOk ? paOK : paCancel;
 }
 

@@ -62,6 +62,17 @@ TEST_F(InputRoutines, AnUnansweredBoxIsClosed) {
   EXPECT_EQ(Eval("ShowMessage('c', 't', mtWarning, mbsYesNoCancel)"), "mbCancel");
 }
 
+// The program asked to end while a dialog waited: nobody answered, so the
+// run ends there, with neither a result nor an error line.
+TEST_F(InputRoutines, ADialogNobodyAnsweredEndsTheRunSilently) {
+  for (const char* line : {"InputString('Name', 'abc')", "InputInteger('n', 5)", "InputReal('x', 2.5)"}) {
+    Prompt->ScriptInput(paUnanswered, "7");
+    EXPECT_EQ(Eval(line), "") << line;
+  }
+  Prompt->ScriptMessageBox(paUnanswered);
+  EXPECT_EQ(Eval("ShowMessage('c', 't', mtCustom, mbsYesNo)"), "");
+}
+
 TEST_F(InputRoutines, InputStringGivesTheTextOrTheDefault) {
   Prompt->ScriptInput(paOK, "typed");
   EXPECT_EQ(Eval("InputString('Name', 'abc')"), "'typed'");

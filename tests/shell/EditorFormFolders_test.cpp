@@ -65,14 +65,16 @@ TEST_F(EditorFoldersTest, ARemovedFolderLeavesAnEmptyEntryAndTheOthersKeepTheirP
   for (const std::string& folder : folders) editor->AddFolder(folder);
   Select(Root(1));
   EXPECT_TRUE(editor->actDelFolder->Enabled());
-  boxes.Answer = IDNO;
-  editor->actDelFolder->Execute();
-  EXPECT_EQ(Roots().size(), 3u) << "No keeps it";
+  for (const int answer : {IDNO, IDUNANSWERED}) {
+    boxes.Answer = answer;
+    editor->actDelFolder->Execute();
+    EXPECT_EQ(Roots().size(), 3u) << "kept by the answer " << answer;
+  }
   boxes.Answer = IDYES;
   editor->actDelFolder->Execute();
-  ASSERT_EQ(boxes.Shown.size(), 2u);
-  EXPECT_EQ(boxes.Shown[1].Text, "Are you sure you want to remove folder \"BETA\"?");
-  EXPECT_EQ(boxes.Shown[1].Caption, "Confirmation");
+  ASSERT_EQ(boxes.Shown.size(), 3u);
+  EXPECT_EQ(boxes.Shown[2].Text, "Are you sure you want to remove folder \"BETA\"?");
+  EXPECT_EQ(boxes.Shown[2].Caption, "Confirmation");
   EXPECT_EQ(Roots(), (std::vector<std::string>{"ALPHA", "GAMMA"}));
 
   RestartEditor();

@@ -160,6 +160,15 @@ TEST_F(EditorTabsTest, ClosingAModifiedTabLosesNothingTheUserWanted) {
   EXPECT_EQ(FileContent(file), old) << "No: unchanged";
   EXPECT_EQ(editor->PageControl->PageCount(), 0);
 
+  boxes.Answer = IDUNANSWERED;
+  OpenModified("kept.tarn", old);
+  Key(VK_F4, Ctrl);
+  EXPECT_EQ(FileContent(file), old) << "unanswered: unchanged";
+  EXPECT_EQ(Captions(), std::vector<std::string>{"kept"}) << "unanswered: kept, to be recovered";
+  EXPECT_TRUE(ActiveEditor().Modified);
+  boxes.Answer = IDNO;
+  Key(VK_F4, Ctrl);
+
   boxes.Answer = IDYES;
   Key('N', Ctrl);
   dialogs.ScriptCancel();

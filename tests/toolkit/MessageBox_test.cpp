@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/ToolkitTestSupport.h"
@@ -80,26 +81,30 @@ TEST(QtMessageBox, EscAndTheCloseBoxAnswerOnlyWhereTheBoxHasACloseAnswer) {
     }
 }
 
-// The program asked to end while a box waits: the box ends as cancelled,
+// The program asked to end while a box waits: the box ends unanswered,
 // also one that Esc cannot close, and the quit stays for the loop outside.
 TEST(QtMessageBox, AQuitEndsTheBoxAndGoesOn) {
   for (const UINT type : {MB_YESNO, MB_OKCANCEL}) {
     WhenModalDialogShown([] { PostQuitMessage(3); });
-    EXPECT_EQ(ShowBox(type), IDCANCEL) << "type " << type;
+    EXPECT_EQ(ShowBox(type), IDUNANSWERED) << "type " << type;
     MSG quit;
     ASSERT_TRUE(PeekMessage(quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "type " << type;
     EXPECT_EQ(quit.wParam, 3u);
   }
 }
 
-// Asked to end (a logout), the program answers no box: each ends as
-// cancelled, a form shown modally too.
-TEST(QtMessageBox, AnEndRequestEndsTheBoxAndModalForms) {
-  WhenModalDialogShown([] { Application().RequestEnd(); });
-  EXPECT_EQ(ShowBox(MB_YESNO), IDCANCEL);
-  TForm form(nullptr);
-  EXPECT_EQ(form.ShowModal(), mrCancel) << "a form shown after the request";
-  Application().ResetTermination();
+// Asked to end (a logout), the program answers no box: each ends
+// unanswered, which no button's answer is, and a form shown modally too.
+TEST(QtMessageBox, AnEndRequestEndsTheBoxAndModalFormsUnanswered) {
+  for (const UINT type : {MB_YESNO, MB_OKCANCEL, MB_YESNOCANCEL, MB_OK}) {
+    WhenModalDialogShown([] { Application().RequestEnd(); });
+    EXPECT_EQ(ShowBox(type), IDUNANSWERED) << "type " << type;
+    TForm form(nullptr);
+    EXPECT_EQ(form.ShowModal(), mrNone) << "a form shown after the request";
+    Application().ResetTermination();
+  }
+  for (const TButtonSet& set : ButtonSets)
+    for (const int answer : set.Answers) EXPECT_NE(answer, IDUNANSWERED);
 }
 
 // Asked to end by a signal, the program answers no box of Qt's own either:
@@ -110,7 +115,14 @@ TEST(QtMessageBox, ABoxOfQtsShownOnceTheEndSignalCameEndsAsItShows) {
   raise(SIGTERM);
   while (!Application().Ending()) ProcessEverything();
   QMessageBox box(QMessageBox::Warning, "Delete", "Are you sure?", QMessageBox::Yes | QMessageBox::No);
+  // A box still waiting after this long did not end as it showed: it fails
+  // the test instead of holding it.
+  QTimer::singleShot(20000, &box, [&box] {
+    ADD_FAILURE() << "the box waited for an answer";
+    box.done(QMessageBox::Yes);
+  });
   box.exec();
+  EXPECT_EQ(box.clickedButton(), nullptr) << "the box was answered";
   EXPECT_FALSE(box.isVisible());
   HandleEndSignals(false);
   Application().ResetTermination();

@@ -276,7 +276,7 @@ TModalResult TForm::ShowModal() {
   Hide();
   // The window the user worked in gets the keyboard back.
   if (activeBefore && IsWindow(activeBefore) && IsWindowVisible(activeBefore)) SetActiveWindow(activeBefore);
-  return modalResult_ == mrNone ? mrCancel : modalResult_;
+  return modalResult_;
 }
 
 bool TForm::CloseQuery() {

@@ -92,6 +92,9 @@ public:
 
   TModalResult ModalResult() const { return modalResult_; }
   void SetModalResult(TModalResult result) { modalResult_ = result; }
+  // The form's modal result; mrNone when nobody answered (an end request or
+  // the program's quit ended the form, as IDUNANSWERED ends a box): nothing
+  // may be decided on it.
   TModalResult ShowModal();
   void Close();
   bool CloseQuery();

@@ -100,7 +100,7 @@ QAbstractButton* AddButton(QMessageBox& box, const TButtonChoice& choice) {
   return box.addButton(QString::fromUtf8(choice.Text), choice.Role);
 }
 
-// Modal to the application; returns when the dialog is hidden, cancelled
+// Modal to the application; returns when the dialog is hidden, rejected
 // when the program is asked to end. It shows in front of every window of
 // the program, whatever its owner; MB_TOPMOST keeps it above every window.
 void RunModal(QDialog& dialog, UINT placement) {
@@ -128,9 +128,11 @@ public:
     else
       box.installEventFilter(&guard);
     RunModal(box, type);
+    // Esc and the close box click the close answer's button; a box hidden
+    // with none clicked (an end request, the quit) was not answered.
     for (size_t i = 0; i < choices.size(); ++i)
       if (box.clickedButton() == buttons[i]) return choices[i].Id;
-    return closeChoice ? closeChoice->Id : IDCANCEL;
+    return IDUNANSWERED;
   }
 };
 

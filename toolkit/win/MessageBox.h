@@ -30,6 +30,10 @@ constexpr UINT MB_TOPMOST = 0x40000;
 constexpr UINT MB_TYPEMASK = 0x0F;
 constexpr UINT MB_ICONMASK = 0xF0;
 
+// Nobody answered: an end request (a logout, a kill) ended the box, or no
+// implementation is installed. No button stands for it, and nothing may be
+// decided on it: not to discard, remove, replace or delete.
+constexpr int IDUNANSWERED = 0;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDABORT = 3;
@@ -59,12 +63,12 @@ constexpr TMsgDlgButtons mbHelp = 0x400;
 class IMessageBoxes {
 public:
   virtual ~IMessageBoxes() = default;
-  // Shows the box and answers the ID* of the button chosen.
+  // Shows the box and answers the ID* of the button chosen, or IDUNANSWERED.
   virtual int Show(HWND owner, const std::string& text, const std::string& caption, UINT type) = 0;
 };
 
 // Installs the implementation (the caller keeps ownership); nullptr: none.
 void SetMessageBoxes(IMessageBoxes* boxes);
 IMessageBoxes* MessageBoxes();
-// 0 when no implementation is installed (the text goes to standard error).
+// IDUNANSWERED when no implementation is installed (the text goes to standard error).
 int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
