@@ -20,6 +20,18 @@
 #   first-paint   behind a window manager that maps windows 250 ms late
 #                 ($LATE_MAPPER), a start file's first line comes when the
 #                 main window is on the display already.
+#   end-in-STATE  a new program typed in the editor, then the program is
+#                 brought into STATE and asked to end (SIGTERM): it ends
+#                 within 5 s with status 0, the program kept in Recovered,
+#                 and nothing a question asked about is done. STATE:
+#                 save-question (the question of a closed tab), input (the
+#                 input dialog), save-as (the Save As dialog), context-menu
+#                 (the command line's menu), menu-during-run (the console's
+#                 menu while a line runs), busy-run (a search that never
+#                 ends), remove-folder (the question whether to remove a
+#                 folder of the editor's list: the list keeps it), writing
+#                 (a run that wrote into a file and a new file, then waits:
+#                 the file keeps its old text, the new one is not made).
 #   scripts/program-on-a-display.sh PROGRAM CASE
 set -euo pipefail
 program=$1
@@ -119,6 +131,37 @@ edit_new_program() {
   done
   fail "the editor did not hide"
 }
+# The window ids of the last program started, one a line, however many.
+all_windows() { windows_named '' || true; }
+# Waits (bounded, in seconds) until the last program started shows more
+# windows than the count (a menu opened, a dialog shown).
+await_more_windows() {
+  local deadline=$(($(date +%s) + $2))
+  until [ "$(all_windows | wc -l)" -gt "$1" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+# Shows the program editor of $window and gives it the keyboard; its id in $editor.
+show_editor() {
+  xdotool key --window "$window" F4
+  await_window '^ Tarnscript Editor$' 15 || fail "no editor window"
+  editor=$found_window
+  xdotool windowfocus --sync "$editor"
+  xdotool mousemove --window "$editor" 400 300 click 1
+}
+# Asks the last program started to end, as a logout does: it must end
+# within 5 s with status 0 and keep the text in the Recovered folder the
+# settings name.
+end_keeps() {
+  kill -TERM "${pids[-1]}"
+  ended_within "${pids[-1]}" 50 || fail "still running 5 s after SIGTERM"
+  [ "$status" -eq 0 ] || fail "status $status after SIGTERM"
+  local kept
+  kept=$(recovered_folder)
+  [ -n "$kept" ] || fail "no Recovered folder named in the settings"
+  grep -qF "$1" "$kept"/*.tarn || fail "\"$1\" is not kept in $kept"
+}
 # The folder the settings name for the texts kept at the last end; empty: none.
 recovered_folder() { sed -n 's/^Recovered=//p' "$work/config/quantrel/"*.ini; }
 # Waits (bounded, in tenths of a second) for a process to end; its status in $status.
@@ -190,6 +233,81 @@ case $case_name in
     for _ in $(seq 300); do [ -e "$work/first" ] && break; sleep 0.01; done
     [ -e "$work/first" ] || fail "the start file did not run"
     windows_named '^ Quantrel$' > /dev/null || fail "the start file ran before the main window was on the display"
+    ;;
+  end-in-save-question)
+    start first
+    edit_new_program "{ asked }"
+    show_editor
+    xdotool key ctrl+F4
+    await_window 'Saving Confirmation$' 15 || fail "no question about the modified tab"
+    end_keeps "{ asked }"
+    ;;
+  end-in-input)
+    start first
+    edit_new_program "{ kept }"
+    type_line "InputInteger('n', 3)"
+    await_window 'Input Integer$' 15 || fail "no input dialog"
+    end_keeps "{ kept }"
+    ;;
+  end-in-save-as)
+    start first
+    edit_new_program "{ kept }"
+    show_editor
+    xdotool key ctrl+s
+    await_window 'Save As$' 15 || fail "no Save As dialog"
+    end_keeps "{ kept }"
+    ;;
+  end-in-context-menu)
+    start first
+    edit_new_program "{ kept }"
+    shown=$(all_windows | wc -l)
+    xdotool mousemove --window "$window" 100 370 click 3
+    await_more_windows "$shown" 15 || fail "no menu of the command line"
+    end_keeps "{ kept }"
+    ;;
+  end-in-menu-during-run)
+    start first
+    edit_new_program "{ kept }"
+    type_line "Delay(60000)"
+    shown=$(all_windows | wc -l)
+    xdotool mousemove --window "$window" 100 150 click 3
+    await_more_windows "$shown" 15 || fail "no menu of the console"
+    end_keeps "{ kept }"
+    ;;
+  end-in-busy-run)
+    sed "s|@WORK@|$work|g" "$(dirname "$0")/../tests/shell/display/flat-search-console.tarn" > "$work/flat.tarn"
+    start first "$work/flat.tarn"
+    edit_new_program "{ kept }"
+    type_line "SimAnnealing(Flat, {1, 1}, {-2, -2}, {2, 2}, {})"
+    for _ in $(seq 150); do [ -e "$work/running" ] && break; sleep 0.1; done
+    [ -e "$work/running" ] || fail "the search did not start"
+    end_keeps "{ kept }"
+    ;;
+  end-in-remove-folder)
+    mkdir -p "$work/listed"
+    printf '[EDITORPARAMS]\nFolderCount=1\nFolder0=%s\n' "$work/listed" >> "$work/config/quantrel/quantrel.ini"
+    start first
+    edit_new_program "{ kept }"
+    show_editor
+    # The folder's node in the list, then the list's Remove button above it.
+    xdotool mousemove --window "$editor" 60 112 click 1
+    xdotool mousemove --window "$editor" 88 89 click 1
+    await_window ' ?Confirmation$' 15 || fail "no question about removing the folder"
+    end_keeps "{ kept }"
+    grep -q "^Folder0=$work/listed\$" "$work/config/quantrel/quantrel.ini" || fail "the folder left the editor's list"
+    ;;
+  end-in-writing)
+    printf 'OLD GOOD CONTENT' > "$work/old.txt"
+    printf 'program W;\nvar h, n : Integer;\nbegin\n  h := Open(%s, omWrite);\n  n := Open(%s, omWrite);\n  WriteStr(h, %s); WriteStr(h, %s); WriteStr(n, %s);\n  Close(Open(%s, omWrite));\n  Delay(60000);\nend.\n' \
+      "'file://$work/old.txt'" "'file://$work/new.txt'" "'partial '" "'partial '" "'partial '" "'file://$work/writing'" > "$work/writer.tarn"
+    start first "$work/writer.tarn"
+    for _ in $(seq 150); do [ -e "$work/writing" ] && break; sleep 0.1; done
+    [ -e "$work/writing" ] || fail "the writing run did not start"
+    kill -TERM "${pids[-1]}"
+    ended_within "${pids[-1]}" 50 || fail "still running 5 s after SIGTERM"
+    [ "$status" -eq 0 ] || fail "status $status after SIGTERM"
+    [ "$(cat "$work/old.txt")" = "OLD GOOD CONTENT" ] || fail "the file holds \"$(cat "$work/old.txt")\""
+    [ ! -e "$work/new.txt" ] || fail "the new file was made"
     ;;
   *) fail "no such case" ;;
 esac
