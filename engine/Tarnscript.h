@@ -168,7 +168,8 @@ public:
   virtual bool AddClientFunction(int index, const std::string& signature) = 0;
   virtual void RemoveClient(const std::string& name) = 0;
 
-  // Stops the run in progress; nothing when none runs.
+  // Stops the run in progress and closes every open data source, keeping
+  // the files being written as they were; nothing when none runs.
   virtual void Abort() = 0;
   virtual bool IsRunning() = 0;
   // Option 0, the only one: an assignment to an unknown name in an evaluated

@@ -5,9 +5,9 @@
 //   QIO_EXPORT QIOInOut* CreateIO() { return new (std::nothrow) TMySource; }
 //
 // The base turns the operations into the C tables of IOPluginABI.h (IInOut,
-// and IIOTransfer for MarkFailed), keeps the count (the object is deleted at
-// its last release) and the last error, and stops every exception at the
-// boundary (the operation then fails).
+// IIOTransfer for MarkFailed and IIOAbort for MarkAborted), keeps the count
+// (the object is deleted at its last release) and the last error, and stops
+// every exception at the boundary (the operation then fails).
 
 #include <cstdint>
 #include <exception>
@@ -20,7 +20,7 @@
 
 class TDataSource : public QIOInOut {
 public:
-  TDataSource() : QIOInOut{&Table}, transfer_{{&TransferTable}, this} {}
+  TDataSource() : QIOInOut{&Table}, transfer_{{&TransferTable}, this}, abort_{{&AbortTable}, this} {}
   virtual ~TDataSource() = default;
   TDataSource(const TDataSource&) = delete;
   TDataSource& operator=(const TDataSource&) = delete;
@@ -35,9 +35,10 @@ protected:
   // the program when the source is closed, and by the base at the last
   // release. The last error is cleared before.
   virtual void Close() = 0;
-  // The program's transfer failed. A source written in place has nothing to
-  // keep, so by default the mark changes nothing.
+  // The program's transfer failed, or its run was aborted. A source written
+  // in place has nothing to keep, so by default the marks change nothing.
   virtual void MarkFailed() {}
+  virtual void MarkAborted() {}
 
   // Each failing operation sets the text the program shows.
   bool Fail(std::string text) {
@@ -56,13 +57,17 @@ protected:
   }
 
 private:
-  // The IIOTransfer face of the object.
-  struct TTransferFace : QIOTransfer {
+  // A face of the object other than IInOut (IIOTransfer, IIOAbort).
+  template <class Interface>
+  struct TFace : Interface {
     TDataSource* Source;
   };
 
   static TDataSource& Self(QIOInOut* self) { return *static_cast<TDataSource*>(self); }
-  static TDataSource& Self(QIOTransfer* self) { return *static_cast<TTransferFace*>(self)->Source; }
+  template <class Interface>
+  static TDataSource& Self(Interface* self) {
+    return *static_cast<TFace<Interface>*>(self)->Source;
+  }
 
   // Runs an operation; an exception fails it with its text.
   template <class F>
@@ -84,12 +89,14 @@ private:
     return false;
   }
 
-  // Both faces answer alike, and IUnknown is always the IInOut face.
+  // Every face answers alike, and IUnknown is always the IInOut face.
   int32_t Answer(const QIOGuid* iid, void** object) {
     if (QIOSameGuid(iid, &QIO_IID_IUnknown) || QIOSameGuid(iid, &QIO_IID_IInOut))
       *object = static_cast<QIOInOut*>(this);
     else if (QIOSameGuid(iid, &QIO_IID_IIOTransfer))
       *object = static_cast<QIOTransfer*>(&transfer_);
+    else if (QIOSameGuid(iid, &QIO_IID_IIOAbort))
+      *object = static_cast<QIOAbort*>(&abort_);
     else
       *object = nullptr;
     if (!*object) return QIO_E_NOINTERFACE;
@@ -129,24 +136,41 @@ private:
   }
   static uint8_t GetFlags(QIOInOut* self) { return Self(self).Flags(); }
 
-  static int32_t QueryTransfer(QIOTransfer* self, const QIOGuid* iid, void** object) {
+  // The counting operations of the other faces.
+  template <class Interface>
+  static int32_t QueryFace(Interface* self, const QIOGuid* iid, void** object) {
     return Self(self).Answer(iid, object);
   }
-  static uint32_t AddTransferRef(QIOTransfer* self) { return AddRef(&Self(self)); }
-  static uint32_t ReleaseTransfer(QIOTransfer* self) { return Release(&Self(self)); }
+  template <class Interface>
+  static uint32_t AddFaceRef(Interface* self) {
+    return AddRef(&Self(self));
+  }
+  template <class Interface>
+  static uint32_t ReleaseFace(Interface* self) {
+    return Release(&Self(self));
+  }
   static void MarkTransferFailed(QIOTransfer* self) {
     Guarded(&Self(self), [](TDataSource& source) {
       source.MarkFailed();
       return true;
     });
   }
+  static void MarkRunAborted(QIOAbort* self) {
+    Guarded(&Self(self), [](TDataSource& source) {
+      source.MarkAborted();
+      return true;
+    });
+  }
 
   static constexpr QIOInOutTable Table = {QueryInterface, AddRef,   Release,    GetTypeName, GetLastError, OpenSource,
                                           Reserved,       ReadNext, WriteNext,  CloseSource, GetFlags};
-  static constexpr QIOTransferTable TransferTable = {QueryTransfer, AddTransferRef, ReleaseTransfer,
-                                                     MarkTransferFailed};
+  static constexpr QIOTransferTable TransferTable = {QueryFace<QIOTransfer>, AddFaceRef<QIOTransfer>,
+                                                     ReleaseFace<QIOTransfer>, MarkTransferFailed};
+  static constexpr QIOAbortTable AbortTable = {QueryFace<QIOAbort>, AddFaceRef<QIOAbort>, ReleaseFace<QIOAbort>,
+                                               MarkRunAborted};
 
   uint32_t count_ = 1;
   std::string lastError_;
-  TTransferFace transfer_;
+  TFace<QIOTransfer> transfer_;
+  TFace<QIOAbort> abort_;
 };

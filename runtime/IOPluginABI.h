@@ -45,6 +45,8 @@ static const QIOGuid QIO_IID_IIOParams = {0x077D66CA, 0x7CA4, 0x4301, {0x9D, 0xF
 static const QIOGuid QIO_IID_IIOParamSys = {0xE15D5242, 0xBBEA, 0x4F55, {0xA9, 0xEA, 0x08, 0x8B, 0x7B, 0x98, 0x30, 0x68}};
 /* {DA7E2DF7-4CA9-4C06-BF29-7BE3D11581CF} */
 static const QIOGuid QIO_IID_IIOTransfer = {0xDA7E2DF7, 0x4CA9, 0x4C06, {0xBF, 0x29, 0x7B, 0xE3, 0xD1, 0x15, 0x81, 0xCF}};
+/* {86AB975C-9F7B-4BAA-83FC-9041D2CA206A} */
+static const QIOGuid QIO_IID_IIOAbort = {0x86AB975C, 0x9F7B, 0x4BAA, {0x83, 0xFC, 0x90, 0x41, 0xD2, 0xCA, 0x20, 0x6A}};
 
 /* The parameters of one open request (IIOParamSys, which extends IIOParams),
  * implemented by the program. */
@@ -86,9 +88,9 @@ typedef struct QIOInOutTable {
   uint8_t (*ReadByte)(QIOInOut* self, uint8_t* byte);
   uint8_t (*WriteByte)(QIOInOut* self, uint8_t byte);
   /* Completes the work (a file written replaces the old one); afterwards
-   * the last error is empty unless completing failed or a transfer marked
-   * failed (IIOTransfer) kept the old file. Called when a script closes the
-   * source and when every source is closed at once (an abort); an object
+   * the last error is empty unless completing failed or a mark (IIOTransfer,
+   * IIOAbort) kept the old file. Called when a script closes the source and
+   * when every source is closed at once (an abort, marked first); an object
    * released without it completes then. */
   void (*Close)(QIOInOut* self);
   /* A QIO_FLAG_ combination. */
@@ -118,6 +120,27 @@ typedef struct QIOTransferTable {
 
 struct QIOTransfer {
   const QIOTransferTable* Table;
+};
+
+/* The program's word that a run was aborted (IIOAbort), which a data source
+ * may answer through QueryInterface; a source that does not completes at
+ * Close as if the run had closed it. It shares the source's count, and its
+ * QueryInterface answers what the source's does. */
+typedef struct QIOAbort QIOAbort;
+
+typedef struct QIOAbortTable {
+  int32_t (*QueryInterface)(QIOAbort* self, const QIOGuid* iid, void** object);
+  uint32_t (*AddRef)(QIOAbort* self);
+  uint32_t (*Release)(QIOAbort* self);
+  /* The run was aborted with the source open, and Close follows: a source
+   * that puts its work in place of the old only when it completes (a file)
+   * keeps the old, or makes nothing, and Close says so with its last error;
+   * a source written in place (a pipe, a device) keeps what it took. */
+  void (*MarkAborted)(QIOAbort* self);
+} QIOAbortTable;
+
+struct QIOAbort {
+  const QIOAbortTable* Table;
 };
 
 /* Open modes. */

@@ -50,9 +50,9 @@ public:
   virtual bool ReadByte(std::uint8_t& B) = 0;
   virtual bool WriteByte(std::uint8_t B) = 0;
   // Completes the work (a file written replaces the old one); afterwards
-  // the last error is empty unless completing failed or a failed transfer
-  // kept the old file. Called when a script closes the source and when
-  // every source is closed at once (an abort); a source released without
+  // the last error is empty unless completing failed or a mark kept the
+  // old file. Called when a script closes the source and when every source
+  // is closed at once (an abort, marked first); a source released without
   // it completes then, with no one to tell.
   virtual void Close() = 0;
   // A combination of TIOFlag values.
@@ -61,4 +61,8 @@ public:
   // write): a file written then keeps the old one at Close, and Close's
   // last error says so; a pipe or device written in place goes on.
   virtual void MarkFailed() = 0;
+  // The run was aborted with the source open: a file written then keeps
+  // the old one (or is not made) at Close, and Close's last error says so;
+  // a pipe or device written in place keeps what it took.
+  virtual void MarkAborted() = 0;
 };

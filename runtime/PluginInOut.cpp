@@ -64,17 +64,30 @@ private:
   std::string text_;
 };
 
+// The object's interface Iid, or nil when it does not answer it.
+template <class Interface>
+Interface* Answered(QIOInOut* object, const QIOGuid& Iid) {
+  void* answer = nullptr;
+  return object->Table->QueryInterface(object, &Iid, &answer) == QIO_S_OK ? static_cast<Interface*>(answer)
+                                                                           : nullptr;
+}
+
+template <class Interface>
+void ReleaseAnswered(Interface* answer) {
+  if (answer) answer->Table->Release(answer);
+}
+
 }  // namespace
 
 TPluginInOut::TPluginInOut(QIOInOut* Object) : object_(Object) {
   QASSERT(Object != nullptr, "Assertion failure");
-  void* transfer = nullptr;
-  if (object_->Table->QueryInterface(object_, &QIO_IID_IIOTransfer, &transfer) == QIO_S_OK)
-    transfer_ = static_cast<QIOTransfer*>(transfer);
+  transfer_ = Answered<QIOTransfer>(object_, QIO_IID_IIOTransfer);
+  abort_ = Answered<QIOAbort>(object_, QIO_IID_IIOAbort);
 }
 
 TPluginInOut::~TPluginInOut() {
-  if (transfer_) transfer_->Table->Release(transfer_);
+  ReleaseAnswered(transfer_);
+  ReleaseAnswered(abort_);
   object_->Table->Release(object_);
 }
 
@@ -99,4 +112,8 @@ std::uint8_t TPluginInOut::GetFlags() { return object_->Table->GetFlags(object_)
 
 void TPluginInOut::MarkFailed() {
   if (transfer_) transfer_->Table->MarkFailed(transfer_);
+}
+
+void TPluginInOut::MarkAborted() {
+  if (abort_) abort_->Table->MarkAborted(abort_);
 }

@@ -2,8 +2,8 @@
 // The C++ face of a plug-in's data-source object (IOPluginABI.h). The
 // parameters handed to Open reach the plug-in through a C view of their own,
 // which the plug-in may keep counted beyond the call. MarkFailed reaches a
-// plug-in that answers IIOTransfer; for one built without it, it changes
-// nothing.
+// plug-in that answers IIOTransfer, MarkAborted one that answers IIOAbort;
+// for one built without them, they change nothing.
 
 #include "runtime/IOPluginABI.h"
 #include "runtime/InOut.h"
@@ -21,10 +21,13 @@ public:
   void Close() override;
   std::uint8_t GetFlags() override;
   void MarkFailed() override;
+  void MarkAborted() override;
 
 private:
   ~TPluginInOut() override;
 
   QIOInOut* object_;
-  QIOTransfer* transfer_ = nullptr;  // the object's IIOTransfer, when it answers it
+  // The object's other interfaces, when it answers them.
+  QIOTransfer* transfer_ = nullptr;
+  QIOAbort* abort_ = nullptr;
 };

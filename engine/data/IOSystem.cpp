@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 #include "engine/HashTab.h"
 #include "runtime/AsciiCase.h"
@@ -221,8 +222,13 @@ TIOInst* TIOSystem::GetInstance(std::int32_t Handle, TSourcePos Pos) const {
 }
 
 void TIOSystem::CloseAll() {
-  for (const auto& instance : open_) instance->InOut()->Close();
-  open_.clear();
+  const auto closing = std::exchange(open_, {});
+  for (const auto& instance : closing) {
+    const CountedPtr<IInOut> source = instance->InOut();
+    source->MarkAborted();
+    source->Close();
+    if (const std::string kept = source->GetLastError(); !kept.empty()) WriteMessage(kept, lkWarning, 0);
+  }
 }
 
 bool TIOSystem::CloseAllReporting() {

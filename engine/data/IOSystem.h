@@ -3,7 +3,8 @@
 // shared object "*.dio" below the program's DATA folder, exporting CreateIO
 // (runtime/IOPluginABI.h). The system loads the plug-ins once, opens sources
 // from open strings, keeps the open ones under integer handles and closes
-// them all when a run is aborted.
+// them all when a run is aborted, keeping the files they were writing as
+// they were.
 //
 // An open string is type://specifier[:option;option;...]. Only the type is
 // case-insensitive; the specifier and the options reach the source as
@@ -97,7 +98,12 @@ public:
   // Handle is not open. True when the source was open and completed.
   bool Close(std::int32_t Handle, TSourcePos Pos);
   TIOInst* GetInstance(std::int32_t Handle, TSourcePos Pos) const;
-  // IInOut::Close on every open source in order of opening, then frees them all.
+  // A run was aborted: every open source, in order of opening, is marked
+  // aborted and closed, then freed; its handle is invalid at once. A file
+  // being written stays as it was (a new one is not made), a pipe or device
+  // keeps what it took. The last error of each source after its close
+  // ("File ... left as it was: the run was aborted") is written as a
+  // warning line: the user asked for the abort, the script made no error.
   void CloseAll();
   // Close on every open source in order of opening, each failure reported
   // without a position; false when one failed.

@@ -21,6 +21,7 @@ public:
   void Close() override { source_->Close(); }
   std::uint8_t GetFlags() override { return source_->GetFlags(); }
   void MarkFailed() override { source_->MarkFailed(); }
+  void MarkAborted() override { source_->MarkAborted(); }
 
   // At the start of the data (no byte read yet), drops a UTF-8 byte-order
   // mark, which spreadsheets and editors put before a text; other bytes

@@ -1,8 +1,8 @@
 // The "file" data source: reads an existing file from its first byte, or
 // writes a file through the safe writer, which replaces the target only on
 // a clean close, so a failed or interrupted save leaves the previous file
-// as it was. A save fails when a write to the file fails or when the
-// program marks its transfer failed.
+// as it was. A save fails when a write to the file fails, when the program
+// marks its transfer failed, or when the run writing it was aborted.
 //
 // The specifier is the path: absolute, or relative to the Files folder.
 
@@ -59,13 +59,11 @@ protected:
     if (writer_) Complete();
     writer_.reset();
     reading_.reset();
-    writeFailed_ = false;
+    keptBecause_.clear();
   }
 
-  // A pipe or a device has taken the bytes already: there is nothing to keep.
-  void MarkFailed() override {
-    if (writer_ && !writer_->WritesInPlace()) writeFailed_ = true;
-  }
+  void MarkFailed() override { KeepUnlessInPlace(WriteFailure); }
+  void MarkAborted() override { KeepUnlessInPlace("the run was aborted"); }
 
 private:
   bool OpenForReading() {
@@ -91,18 +89,29 @@ private:
     return true;
   }
 
-  // A clean close replaces the target; after a failed write the target
-  // stays, and the last error says so.
+  static constexpr const char* WriteFailure = "a write to it failed";
+
+  // A clean close replaces the target; once there is a reason to keep it,
+  // the target stays, and the last error says why.
   void Complete() {
-    if (!writeFailed_) {
+    if (keptBecause_.empty()) {
       if (!writer_->Commit()) WriteFailed();
     } else if (!writer_->WritesInPlace()) {
-      Fail("File " + Quoted(path_) + " left as it was: a write to it failed");
+      Fail("File " + Quoted(path_) + " left as it was: " + keptBecause_);
     }
   }
 
+  // The first reason stands.
+  void Keep(const char* reason) {
+    if (keptBecause_.empty()) keptBecause_ = reason;
+  }
+  // A pipe or a device has taken the bytes already: there is nothing to keep.
+  void KeepUnlessInPlace(const char* reason) {
+    if (writer_ && !writer_->WritesInPlace()) Keep(reason);
+  }
+
   bool WriteFailed() {
-    writeFailed_ = true;
+    Keep(WriteFailure);
     errno = writer_->Error();
     return Fail("Cannot write file " + Quoted(path_) + ": " + SystemError());
   }
@@ -114,7 +123,10 @@ private:
   std::string path_;
   std::unique_ptr<std::FILE, TCloser> reading_;
   std::unique_ptr<TSafeFileWriter> writer_;  // while writing
-  bool writeFailed_ = false;                  // by the file or marked by the program
+  // Why the target stays as it was at Close: a write to the file failed, or
+  // the program marked the transfer failed or the run aborted; empty while
+  // the target is to be replaced.
+  std::string keptBecause_;
 };
 
 }  // namespace

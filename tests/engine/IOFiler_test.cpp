@@ -30,6 +30,7 @@ public:
   void Close() override {}
   std::uint8_t GetFlags() override { return 0; }
   void MarkFailed() override {}
+  void MarkAborted() override {}
 
   std::string Data;
   std::size_t Next = 0;

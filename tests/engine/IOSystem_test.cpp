@@ -210,10 +210,14 @@ TEST_F(IOSystemTest, CloseAllClosesEverySourceAndInvalidatesItsHandle) {
   EXPECT_TRUE(TIOFiler(writing->InOut(), fmText).WriteLine("saved"));
 
   io.CloseAll();
-  EXPECT_EQ(ReadFileText(FilesFolder() + "out.txt"), "saved\n") << "closing completes the file";
+  EXPECT_FALSE(fs::exists(FilesFolder() + "out.txt")) << "an abort makes no file";
   EXPECT_FALSE(filer.ReadLine(line)) << "the source itself is closed";
   for (std::int32_t handle : handles) EXPECT_EQ(io.GetInstance(handle, At), nullptr);
-  EXPECT_EQ(Errors(), std::vector<std::string>(2, "Bad data source handle at [3:7] "));
+  const TLine badHandle{"Bad data source handle at [3:7] ", lkError, 0};
+  EXPECT_EQ(Sink->Lines, (std::vector<TLine>{{"File \"" + FilesFolder() + "out.txt\" left as it was: the run was aborted",
+                                               lkWarning, 0},
+                                              badHandle,
+                                              badHandle}));
 }
 
 TEST_F(IOSystemTest, TheFileSourceResolvesNamesAndKeepsTheirCase) {
@@ -247,31 +251,39 @@ TEST_F(IOSystemTest, AWriteReplacesTheFileOnlyWhenClosed) {
       << "no temporary file is left";
 }
 
-// A plug-in built before a failed transfer could be marked has the IInOut
-// table alone: the mark must not reach past it, and the source is written
-// as before. The file source answers the mark and keeps the previous file.
-TEST_F(IOSystemTest, AMarkedTransferKeepsTheOldFileOnlyWhereThePluginAnswersTheMark) {
+// A plug-in built before a failed transfer or an aborted run could be
+// marked has the IInOut table alone: the marks must not reach past it, and
+// the source is written as before. The file source answers both marks,
+// keeps the previous file and says why.
+TEST_F(IOSystemTest, AMarkKeepsTheOldFileOnlyWhereThePluginAnswersIt) {
   Install("file.dio", "file.dio");
   Install("bare.dio", "bare.dio");
   TIOSystem io(App.Path().string() + "/");
   const struct {
+    void (IInOut::*Mark)();
+    std::string Reason;
+  } marks[] = {{&IInOut::MarkFailed, "a write to it failed"}, {&IInOut::MarkAborted, "the run was aborted"}};
+  const struct {
     std::string Type;
     std::string Written;
   } cases[] = {{"bare", "new\nmore\n"}, {"file", "previous\n"}};
-  for (const auto& [type, written] : cases) {
-    const std::string name = FilesFolder() + type + ".txt";
-    WriteFile(name, "previous\n");
-    TIOInst* source = io.Open(type + "://" + type + ".txt", ioWrite, At);
-    ASSERT_NE(source, nullptr) << type;
-    TIOFiler filer(source->InOut(), fmText);
-    EXPECT_TRUE(filer.WriteLine("new"));
-    source->InOut()->MarkFailed();
-    EXPECT_TRUE(filer.WriteLine("more"));
-    io.Close(source->Handle(), At);
-    EXPECT_EQ(ReadFileText(name), written) << type;
+  for (const auto& [mark, reason] : marks) {
+    Sink->Lines.clear();
+    for (const auto& [type, written] : cases) {
+      const std::string name = FilesFolder() + type + ".txt";
+      WriteFile(name, "previous\n");
+      TIOInst* source = io.Open(type + "://" + type + ".txt", ioWrite, At);
+      ASSERT_NE(source, nullptr) << type;
+      TIOFiler filer(source->InOut(), fmText);
+      EXPECT_TRUE(filer.WriteLine("new"));
+      ((*source->InOut()).*mark)();
+      EXPECT_TRUE(filer.WriteLine("more"));
+      io.Close(source->Handle(), At);
+      EXPECT_EQ(ReadFileText(name), written) << type << ", " << reason;
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{"File \"" + FilesFolder() + "file.txt\" left as it was: " +
+                                                 reason + " at [3:7] "});
   }
-  EXPECT_EQ(Errors(), std::vector<std::string>{"File \"" + FilesFolder() +
-                                               "file.txt\" left as it was: a write to it failed at [3:7] "});
 }
 
 TEST_F(IOSystemTest, AWriterThatStopsBeforeClosingLeavesThePreviousFile) {

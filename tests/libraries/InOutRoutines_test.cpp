@@ -5,10 +5,14 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "engine/ArrVar.h"
 #include "engine/Kind.h"
+#include "engine/RunFlags.h"
+#include "engine/RunState.h"
 #include "runtime/Exceptions.h"
 #include "tests/libraries/DataFileEngine.h"
 #include "tests/runtime/FileSizeLimit.h"
@@ -17,6 +21,8 @@ namespace {
 
 class InOutRoutines : public DataFileEngine {
 protected:
+  ~InOutRoutines() override { SetMessagePump(nullptr); }
+
   // The line of a Close that leaves the file as it was.
   std::string Kept(const std::string& name) const {
     return "File \"" + Path(name) + "\" left as it was: a write to it failed at [1:1] ";
@@ -231,29 +237,61 @@ TEST_F(InOutRoutines, APipeOrADeviceIsWrittenIntoNotReplaced) {
   EXPECT_TRUE(std::filesystem::is_character_file(Path("full")));
 }
 
-// A file left open is completed when its last reference goes: an abort
-// closes every source, and so does the program's end; a finished run does
-// not. After a refused write nothing is completed.
-TEST_F(InOutRoutines, AFileLeftOpenIsCompletedByAnAbortOrAtTheEnd) {
-  for (const bool abort : {true, false}) {
-    WriteFile("left.txt", "old");
-    Eval("h := Open(" + Source("left.txt") + ", omWrite)");
-    Eval("WriteStr(h, 'new')");
-    EXPECT_EQ(Eval("1 div 0"), "Division by zero") << "a script error";
-    EXPECT_EQ(FileText("left.txt"), "old") << "still open";
-    if (abort)
-      IOSystem->CloseAll();
-    else
-      IOSystem = std::make_unique<TIOSystem>(GetAppFolder());
-    EXPECT_EQ(FileText("left.txt"), "new\n") << (abort ? "abort" : "end");
-  }
+// A file left open is completed when its last reference goes, at the
+// program's end; a finished run does not complete it. After a refused
+// write nothing is completed.
+TEST_F(InOutRoutines, AFileLeftOpenIsCompletedAtTheEnd) {
+  WriteFile("left.txt", "old");
+  Eval("h := Open(" + Source("left.txt") + ", omWrite)");
+  Eval("WriteStr(h, 'new')");
+  EXPECT_EQ(Eval("1 div 0"), "Division by zero") << "a script error";
+  EXPECT_EQ(FileText("left.txt"), "old") << "still open";
+  IOSystem = std::make_unique<TIOSystem>(GetAppFolder());
+  EXPECT_EQ(FileText("left.txt"), "new\n");
   {
     TFileSizeLimit limit(0);
     Eval("h := Open(" + Source("left.txt") + ", omWrite)");
     Eval("WriteStr(h, '" + std::string(5000, 'x') + "')");
-    IOSystem->CloseAll();
+    IOSystem = std::make_unique<TIOSystem>(GetAppFolder());
   }
   EXPECT_EQ(FileText("left.txt"), "new\n");
+}
+
+// An abort keeps every file the run was writing as it was, or does not make
+// it, and names each in a warning before its own; a pipe keeps what it
+// took. Each run opens its target, writes part of it and waits there.
+TEST_F(InOutRoutines, AnAbortedRunKeepsTheFilesItWasWriting) {
+  WriteFile("old.txt", "OLD GOOD CONTENT");
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  const int reader = ::open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  SetMessagePump([&] {
+    if (!AbortFlag && !Sink->Lines.empty() && Sink->Lines.back().Text == "written") Engine->Abort();
+  });
+  const struct {
+    const char* Name;
+    bool Kept;
+  } cases[] = {{"old.txt", true}, {"new.txt", true}, {"pipe", false}};
+  for (const auto& [name, kept] : cases) {
+    Sink->Lines.clear();
+    Engine->CompileText("var h : Integer; begin h := Open(" + Source(name) + ", omWrite); " +
+                        "WriteStr(h, 'partial ', False); WriteStr(h, 'partial ', False); " +
+                        "WriteStr(h, 'partial ', False); Info('written'); Delay(60) end.");
+    std::vector<TLine> lines{{"written", lkInfo, 0}};
+    if (kept) lines.push_back({"File \"" + Path(name) + "\" left as it was: the run was aborted", lkWarning, 0});
+    lines.push_back({"Execution terminated", lkWarning, 0});
+    EXPECT_EQ(Sink->Lines, lines) << name;
+  }
+  EXPECT_EQ(FileText("old.txt"), "OLD GOOD CONTENT");
+  EXPECT_FALSE(std::filesystem::exists(Path("new.txt")));
+  char bytes[32] = {};
+  EXPECT_EQ(::read(reader, bytes, sizeof bytes), 24);
+  EXPECT_EQ(std::string(bytes), "partial partial partial ");
+  ::close(reader);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(Files.Path()))
+    left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"old.txt", "pipe"})) << "no temporary file is left";
 }
 
 TEST_F(InOutRoutines, ClosedHandlesAreGone) {
