@@ -3,8 +3,9 @@
 // window while the user works in another. The desktop's activation of
 // another window and a click on it come through Qt as they do from a
 // window manager.
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTest>
+#include <QWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -13,8 +14,10 @@
 #include "toolkit/controls/ActionList.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/qt/DesktopWindowInfo.h"
 #include "toolkit/qt/DialogDriver.h"
 #include "toolkit/qt/QtDialogs.h"
+#include "toolkit/qt/QtWindowHost.h"
 #include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/Window.h"
 
@@ -169,6 +172,39 @@ TEST_F(ModalDialogTest, WhileAModalFormRunsOnlyItsOwnShortcutsRun) {
   SynthesizeKeyStroke(inShownMeanwhile->Handle(), VK_F4, "");
   EXPECT_EQ(ran, (std::vector<std::string>{"the dialog's", "main's"})) << "after the modal form";
   delete main;
+}
+
+// Minimized, a modal dialog would leave the program waiting on a window
+// nobody sees: a modal form has no minimize button (shown modelessly
+// again, it has), and a desktop that minimizes a form or a box all the
+// same (its frames always have the button) gets it back at once.
+TEST_F(ModalDialogTest, AModalDialogHasNoMinimizeButtonAndCannotBeMinimized) {
+  const auto minimizedByTheDesktop = [](QWidget& dialog) {
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMinimized);
+    ProcessEverything();
+    return dialog.isMinimized();
+  };
+  TForm dialog(nullptr);
+  dialog.SetBounds(50, 50, 150, 100);
+  const auto minimizable = [&dialog] {
+    TDesktopWindowInfo info;
+    EXPECT_TRUE(GetDesktopWindowInfo(dialog.Handle(), info));
+    return info.Minimizable;
+  };
+  std::vector<bool> seen;
+  ShowModalWhile(dialog, [&] {
+    seen.push_back(minimizable());
+    seen.push_back(minimizedByTheDesktop(*WidgetOfWindow(dialog.Handle())));
+    seen.push_back(IsIconic(dialog.Handle()));
+  });
+  WhenModalDialogShown([&] {
+    seen.push_back(minimizedByTheDesktop(*QApplication::activeModalWidget()));
+    ClickModalDialogButton("OK");
+  });
+  QtMessageBoxes().Show(owner.Handle(), "Text", "Caption", MB_OK);
+  EXPECT_EQ(seen, std::vector<bool>(4, false)) << "the form's button, the form and the box minimized, the form iconic";
+  dialog.Show();
+  EXPECT_TRUE(minimizable()) << "shown modelessly";
 }
 
 TEST_F(ModalDialogTest, AMessageBoxComesForwardWhenShownAndWhenAnotherWindowIsActivated) {
