@@ -3,16 +3,21 @@
 // window while the user works in another. The desktop's activation of
 // another window and a click on it come through Qt as they do from a
 // window manager.
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTest>
+#include <QWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/ToolkitTestSupport.h"
+#include "toolkit/controls/ActionList.h"
+#include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/qt/DesktopWindowInfo.h"
 #include "toolkit/qt/DialogDriver.h"
 #include "toolkit/qt/QtDialogs.h"
+#include "toolkit/qt/QtWindowHost.h"
 #include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/Window.h"
 
@@ -36,6 +41,21 @@ protected:
     ProcessEverything();
   }
   static HWND FrontWindow() { return TopLevelWindows().front(); }
+  // Runs the dialog modally; once its loop runs and the desktop has done
+  // what its showing asked, the action runs, and the dialog ends with OK.
+  static void ShowModalWhile(TForm& dialog, const std::function<void()>& action) {
+    bool acted = false;
+    Application().OnIdle = [&](TObject*, bool& done) {
+      if (std::exchange(acted, true)) return;
+      ProcessEverything();
+      action();
+      dialog.SetModalResult(mrOk);
+      done = false;
+    };
+    const TModalResult result = dialog.ShowModal();
+    Application().OnIdle = nullptr;
+    ASSERT_EQ(result, mrOk);
+  }
 
   TForm owner{nullptr};
   TForm worked{nullptr};
@@ -81,6 +101,110 @@ TEST_F(ModalDialogTest, AModalFormComesForwardWhenShownAndWhenAnotherWindowIsAct
     EXPECT_TRUE(seen[i].HasTheDesktopsKeyboard) << "when " << when[i];
   }
   EXPECT_EQ(GetWindow(dialog.Handle(), GW_OWNER), owner.Handle()) << "it keeps its owner";
+}
+
+// A window shown while the modal form runs (in front of it, active) is
+// not what the windows the form disabled wait on.
+TEST_F(ModalDialogTest, ActivatingADisabledWindowBringsTheModalFormForwardNotAWindowShownMeanwhile) {
+  TForm dialog(nullptr);
+  dialog.SetBounds(50, 50, 150, 100);
+  TForm shownMeanwhile(nullptr);
+  shownMeanwhile.SetBounds(400, 100, 200, 150);
+  const std::vector<std::pair<const char*, std::function<void()>>> activations{
+      {"activated by the desktop", [this] { ActivatedByTheDesktop(owner); }},
+      {"clicked", [this] {
+         QTest::mouseClick(InputQtWindow(owner.Handle()), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+         ProcessEverything();
+       }},
+  };
+  ShowModalWhile(dialog, [&] {
+    for (const auto& [how, activate] : activations) {
+      shownMeanwhile.Show();
+      SetForegroundWindow(shownMeanwhile.Handle());
+      ProcessEverything();
+      ASSERT_EQ(GetActiveWindow(), shownMeanwhile.Handle());
+      activate();
+      EXPECT_EQ(GetActiveWindow(), dialog.Handle()) << "the owner " << how;
+      EXPECT_EQ(FrontWindow(), dialog.Handle()) << "the owner " << how;
+    }
+  });
+}
+
+// The main form's shortcuts work in every window, but while a modal form
+// runs only its own do: not the main form's, nor those of a window shown
+// meanwhile, wherever the key is typed.
+TEST_F(ModalDialogTest, WhileAModalFormRunsOnlyItsOwnShortcutsRun) {
+  std::vector<std::string> ran;
+  const auto giveShortCut = [&ran](TForm& form, WORD key, const std::string& name) {
+    auto* list = new TActionList(&form);
+    auto* action = new TAction(&form);
+    action->SetActionList(list);
+    action->SetShortCut(ShortCut(key, 0));
+    action->OnExecute = [&ran, name](TObject*) { ran.push_back(name); };
+  };
+  const auto giveEdit = [](TForm& form) {
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(10, 10, 100, 24);
+    form.SetActiveControl(edit);
+    return edit;
+  };
+  TForm* main = Application().CreateForm<TForm>();
+  ASSERT_EQ(Application().MainForm(), main);
+  giveShortCut(*main, VK_F4, "main's");
+  main->Show();
+  TForm dialog(nullptr);
+  dialog.SetBounds(50, 50, 200, 100);
+  giveShortCut(dialog, VK_F5, "the dialog's");
+  TEdit* inDialog = giveEdit(dialog);
+  TForm shownMeanwhile(nullptr);
+  shownMeanwhile.SetBounds(400, 100, 200, 150);
+  giveShortCut(shownMeanwhile, VK_F6, "the window's shown meanwhile");
+  TEdit* inShownMeanwhile = giveEdit(shownMeanwhile);
+  ShowModalWhile(dialog, [&] {
+    for (const WORD key : {VK_F4, VK_F5}) SynthesizeKeyStroke(inDialog->Handle(), key, "");
+    shownMeanwhile.Show();
+    inShownMeanwhile->SetFocus();
+    ProcessEverything();
+    for (const WORD key : {VK_F4, VK_F6}) SynthesizeKeyStroke(inShownMeanwhile->Handle(), key, "");
+  });
+  EXPECT_EQ(ran, std::vector<std::string>{"the dialog's"});
+  SynthesizeKeyStroke(inShownMeanwhile->Handle(), VK_F4, "");
+  EXPECT_EQ(ran, (std::vector<std::string>{"the dialog's", "main's"})) << "after the modal form";
+  delete main;
+}
+
+// Minimized, a modal dialog would leave the program waiting on a window
+// nobody sees: a modal form has no minimize button (shown modelessly
+// again, it has), and a desktop that minimizes a form or a box all the
+// same (its frames always have the button) gets it back at once.
+TEST_F(ModalDialogTest, AModalDialogHasNoMinimizeButtonAndCannotBeMinimized) {
+  const auto minimizedByTheDesktop = [](QWidget& dialog) {
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMinimized);
+    ProcessEverything();
+    return dialog.isMinimized();
+  };
+  TForm dialog(nullptr);
+  dialog.SetBounds(50, 50, 150, 100);
+  const auto minimizable = [&dialog] {
+    TDesktopWindowInfo info;
+    EXPECT_TRUE(GetDesktopWindowInfo(dialog.Handle(), info));
+    return info.Minimizable;
+  };
+  std::vector<bool> seen;
+  ShowModalWhile(dialog, [&] {
+    seen.push_back(minimizable());
+    seen.push_back(minimizedByTheDesktop(*WidgetOfWindow(dialog.Handle())));
+    seen.push_back(IsIconic(dialog.Handle()));
+  });
+  WhenModalDialogShown([&] {
+    seen.push_back(minimizedByTheDesktop(*QApplication::activeModalWidget()));
+    ClickModalDialogButton("OK");
+  });
+  QtMessageBoxes().Show(owner.Handle(), "Text", "Caption", MB_OK);
+  EXPECT_EQ(seen, std::vector<bool>(4, false)) << "the form's button, the form and the box minimized, the form iconic";
+  dialog.Show();
+  EXPECT_TRUE(minimizable()) << "shown modelessly";
 }
 
 TEST_F(ModalDialogTest, AMessageBoxComesForwardWhenShownAndWhenAnotherWindowIsActivated) {

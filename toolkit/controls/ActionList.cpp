@@ -5,6 +5,7 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Screen.h"
+#include "toolkit/win/Window.h"
 
 TActionLink::~TActionLink() { SetAction(nullptr); }
 
@@ -145,6 +146,12 @@ std::vector<TActionList*> ActionListsOf(const TComponent& owner) {
   return lists;
 }
 
+// While a modal window runs, only it and the windows it owns have
+// shortcuts (a control without a window yet is in none of them).
+bool TakesShortCuts(TWinControl& control) {
+  return !BlockedByModalWindow(control.HandleAllocated() ? control.Handle() : nullptr);
+}
+
 }  // namespace
 
 void UpdateActionsOfVisibleForms() {
@@ -154,6 +161,7 @@ void UpdateActionsOfVisibleForms() {
 }
 
 bool FindShortCut(TWinControl& focused, WORD key, TShiftState shift) {
+  if (!TakesShortCuts(focused)) return false;
   for (TControl* control = &focused; control; control = control->Parent())
     if (control->PopupMenu() && control->PopupMenu()->IsShortCut(key, shift)) return true;
   const auto formShortCut = [key, shift](TForm& form) {
@@ -165,5 +173,5 @@ bool FindShortCut(TWinControl& focused, WORD key, TShiftState shift) {
   TForm* form = GetParentForm(&focused);
   if (form && formShortCut(*form)) return true;
   TForm* main = Application().MainForm();
-  return main && main != form && formShortCut(*main);
+  return main && main != form && TakesShortCuts(*main) && formShortCut(*main);
 }

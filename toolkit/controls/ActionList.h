@@ -127,5 +127,6 @@ void UpdateActionsOfVisibleForms();
 // Finds the shortcut of a key for the focused control: the pop-up menus on
 // its way up, then its form's menu and action lists, then those of the
 // application's main form, whose shortcuts work in every window (the key
-// search the controls run before a key reaches the focused control).
+// search the controls run before a key reaches the focused control). While
+// a modal window runs, only it and the windows it owns have shortcuts.
 bool FindShortCut(TWinControl& focused, WORD key, TShiftState shift);

@@ -264,14 +264,17 @@ TModalResult TForm::ShowModal() {
   const HWND activeBefore = GetActiveWindow();
   modal_ = true;
   modalResult_ = mrNone;
+  const HWND window = Handle();
+  BeginModalWindow(window);
   Show();
   // In front of every window of the program, whichever it is owned by.
-  SetForegroundWindow(Handle());
+  SetForegroundWindow(window);
   while (modalResult_ == mrNone && !Application().Terminated() && !Application().Ending()) {
     Application().HandleMessage();
     if (modalResult_ != mrNone && !CloseQuery()) modalResult_ = mrNone;
   }
   modal_ = false;
+  EndModalWindow(window);
   for (TForm* form : disabled) form->SetEnabled(true);
   Hide();
   // The window the user worked in gets the keyboard back.

@@ -20,6 +20,8 @@ struct TDesktopWindowInfo {
   std::string Title;
   // The desktop has a window for it: made when it first shows, not before.
   bool OnDesktop = false;
+  // Its frame offers to minimize it.
+  bool Minimizable = false;
 };
 
 // False for a window that is not realised as a top-level window.

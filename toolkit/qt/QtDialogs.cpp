@@ -100,12 +100,26 @@ QAbstractButton* AddButton(QMessageBox& box, const TButtonChoice& choice) {
   return box.addButton(QString::fromUtf8(choice.Text), choice.Role);
 }
 
+// The program waits on a modal dialog: a desktop that minimizes it all the
+// same (one whose frames always have the button) gets it back at once.
+class TKeepUnminimized final : public QObject {
+public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::WindowStateChange && dialog->isMinimized())
+      dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+    return false;
+  }
+};
+
 // Modal to the application; returns when the dialog is hidden, rejected
 // when the program is asked to end. It shows in front of every window of
 // the program, whatever its owner; MB_TOPMOST keeps it above every window.
 void RunModal(QDialog& dialog, UINT placement) {
   if (placement & MB_TOPMOST) dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
   dialog.setWindowModality(Qt::ApplicationModal);
+  TKeepUnminimized keepUnminimized;
+  dialog.installEventFilter(&keepUnminimized);
   dialog.show();
   BringToFront(dialog);
   RunWhileVisible(dialog, [&dialog] { dialog.reject(); });

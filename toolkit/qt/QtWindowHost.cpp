@@ -112,6 +112,15 @@ void BringToFront(QWidget& window) { new TRaiseWhenMapped(window); }
 
 namespace {
 
+// The buttons of the desktop's frame: those it chooses, except that a
+// modal window cannot be minimized (hidden, it would leave the program
+// waiting on nothing to be seen).
+Qt::WindowFlags FrameButtonsFor(HWND window, DWORD style) {
+  if (window != ModalWindow()) return {};
+  const Qt::WindowFlags maximize = (style & WS_MAXIMIZEBOX) ? Qt::WindowMaximizeButtonHint : Qt::WindowFlags();
+  return Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | maximize;
+}
+
 // Top-level windows with a caption get the desktop's frame (an owned tool
 // window's small one) unless they have their own; the others draw their
 // own. The desktop keeps a tool window in front of its owner, or without
@@ -124,7 +133,7 @@ Qt::WindowFlags FlagsFor(HWND window) {
   const auto exStyle = static_cast<DWORD>(GetWindowLongPtr(window, GWL_EXSTYLE));
   const Qt::WindowFlags onTop = (exStyle & WS_EX_TOPMOST) ? Qt::WindowStaysOnTopHint : Qt::WindowFlags();
   if ((style & WS_CAPTION) == WS_CAPTION) {
-    const Qt::WindowFlags frame = HasOwnFrame(window) ? Qt::FramelessWindowHint : Qt::WindowFlags();
+    const Qt::WindowFlags frame = HasOwnFrame(window) ? Qt::FramelessWindowHint : FrameButtonsFor(window, style);
     const bool ownedTool = (exStyle & WS_EX_TOOLWINDOW) && GetWindow(window, GW_OWNER);
     return (ownedTool ? Qt::Tool : Qt::Window) | frame | onTop;
   }
@@ -267,6 +276,7 @@ public:
     // Shown only through WS_VISIBLE: Qt would show a child widget never
     // hidden explicitly together with its parent.
     widget_->hide();
+    framedModal_ = window == ModalWindow();
     SetEnabled(IsWindowEnabled(window));
     Widgets()[window] = widget_;
     WNDCLASS windowClass;
@@ -299,7 +309,11 @@ public:
     if (!widget_->isWindow()) widget_->setEnabled(enabled);
   }
   void SetVisible(bool visible, bool activate) override {
-    if (widget_->isWindow()) widget_->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+    if (widget_->isWindow()) {
+      // Shown modally it is framed as a modal window, shown modelessly again as before.
+      if (visible && framedModal_ != (window_ == ModalWindow())) Reframe();
+      widget_->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+    }
     widget_->setVisible(visible);
   }
   void SetTitle(const char* title) override { widget_->setWindowTitle(QString::fromUtf8(title)); }
@@ -357,17 +371,7 @@ public:
     const Qt::WindowStates state = widget_->windowState();
     widget_->setWindowState(minimized ? state | Qt::WindowMinimized : state & ~Qt::WindowMinimized);
   }
-  // Changing a window's flags makes a new desktop window, hidden, no longer
-  // staying with its owner, and placed by its frame's corner.
-  void FrameOwnerChanged() override {
-    if (!widget_->isWindow()) return;
-    const bool visible = widget_->isVisible();
-    const QRect geometry = widget_->geometry();
-    widget_->setWindowFlags(FlagsFor(window_));
-    widget_->setGeometry(geometry);
-    exposureAwaited_ = false;
-    if (visible) widget_->show();
-  }
+  void FrameOwnerChanged() override { Reframe(); }
   // Qt grabs the mouse by itself while a button is held; an explicit grab
   // keeps it without one (the offscreen platform cannot grab). An open
   // pop-up (a combo box's list) holds the desktop's grab: taking it away
@@ -401,6 +405,19 @@ public:
   }
 
 private:
+  // Changing a window's flags makes a new desktop window, hidden, no longer
+  // staying with its owner, and placed by its frame's corner.
+  void Reframe() {
+    if (!widget_->isWindow()) return;
+    const bool visible = widget_->isVisible();
+    const QRect geometry = widget_->geometry();
+    framedModal_ = window_ == ModalWindow();
+    widget_->setWindowFlags(FlagsFor(window_));
+    widget_->setGeometry(geometry);
+    exposureAwaited_ = false;
+    if (visible) widget_->show();
+  }
+
   // The widget shows its window's shape, and a child only what lies in its
   // parent's client area: the parent's widget covers the parent's frame
   // and scroll bars too, and children must not cover those.
@@ -439,6 +456,8 @@ private:
   std::optional<QRegion> shape_;
   // A window the desktop keeps hidden is waited for once only.
   bool exposureAwaited_ = false;
+  // Its flags are those of the modal window running.
+  bool framedModal_ = false;
   QElapsedTimer lastPresented_;
   static constexpr qint64 FrameMilliseconds = 16;
 };
@@ -467,6 +486,7 @@ bool GetDesktopWindowInfo(HWND window, TDesktopWindowInfo& info) {
   info.TakesKeys = widget->windowType() != Qt::ToolTip;
   info.Title = widget->windowTitle().toStdString();
   info.OnDesktop = widget->testAttribute(Qt::WA_WState_Created);
+  info.Minimizable = widget->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
   info.StaysWith = nullptr;
   const QWindow* transientParent = widget->windowHandle() ? widget->windowHandle()->transientParent() : nullptr;
   for (const auto& [handle, other] : Widgets())

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "toolkit/win/Clock.h"
 #include "toolkit/win/Hook.h"
@@ -17,6 +18,8 @@ HWND Capture = nullptr;
 HWND Active = nullptr;
 HWND MouseWindow = nullptr;  // the window the mouse was over last
 HWND LeaveWatch = nullptr;   // the window that asked for WM_MOUSELEAVE
+// The modal windows running, outermost first.
+std::vector<HWND> ModalWindows;
 TPoint LastMousePos;
 std::unique_ptr<IMouseTracker> Tracker;
 TKeyPreview KeyPreview = nullptr;
@@ -62,15 +65,11 @@ bool IsButtonPress(UINT message) {
 
 HWND ActivateRoot(HWND window, bool fromDesktop);
 
-// What a disabled top-level window waits on (a modal dialog shown over the
-// program's windows, whatever its owner): the frontmost shown top-level
-// window that is enabled and takes activation; nil when there is none.
+// What a disabled top-level window waits on: the modal window running,
+// when it shows; nil when there is none.
 HWND WindowWaitedOn() {
-  for (HWND window : TopLevelWindows())
-    if (const TWindowRecord* record = FindWindowRecord(window);
-        (record->Style & WS_VISIBLE) && !(record->Style & WS_DISABLED) && !(record->ExStyle & WS_EX_NOACTIVATE))
-      return window;
-  return nullptr;
+  const HWND modal = ModalWindow();
+  return modal && IsWindowVisible(modal) ? modal : nullptr;
 }
 
 // Raised in front of every window of the program, with the keyboard.
@@ -274,7 +273,22 @@ bool SetForegroundWindow(HWND window) {
   return true;
 }
 
+void BeginModalWindow(HWND window) { ModalWindows.push_back(window); }
+
+void EndModalWindow(HWND window) { std::erase(ModalWindows, window); }
+
+HWND ModalWindow() { return ModalWindows.empty() ? nullptr : ModalWindows.back(); }
+
+bool BlockedByModalWindow(HWND window) {
+  const HWND modal = ModalWindow();
+  if (!modal) return false;
+  for (HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr; root; root = GetWindow(root, GW_OWNER))
+    if (root == modal) return false;
+  return true;
+}
+
 void ForgetInputWindow(HWND window) {
+  EndModalWindow(window);
   if (Focus == window) Focus = nullptr;
   if (Capture == window) Capture = nullptr;
   if (Active == window) Active = nullptr;
@@ -296,6 +310,7 @@ void ResetInputState() {
   Active = nullptr;
   MouseWindow = nullptr;
   LeaveWatch = nullptr;
+  ModalWindows.clear();
   LastMousePos = {};
   ResetKeyboardState();
 }

@@ -146,6 +146,16 @@ HWND GetActiveWindow();
 // and activates it, again once the desktop has mapped it: raised before,
 // it may be mapped behind the active window all the same.
 bool SetForegroundWindow(HWND window);
+// A modal window runs: the program waits on it, whatever its owner. While
+// it runs, activating a window it disabled brings it forward instead, and
+// only its shortcuts and those of the windows it owns run. Modal windows
+// nest: the innermost one is waited on.
+void BeginModalWindow(HWND window);
+void EndModalWindow(HWND window);
+// The innermost modal window running; nil when none runs.
+HWND ModalWindow();
+// A modal window runs, and the window is neither in it nor in a window it owns.
+bool BlockedByModalWindow(HWND window);
 
 LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -2,6 +2,7 @@
 
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/Paint.h"
+#include "toolkit/win/Window.h"
 #include "toolkit/win/WindowRecord.h"
 
 namespace {
@@ -36,6 +37,12 @@ void DesktopMovedWindow(HWND window, const TRect& bounds) {
 void DesktopMinimized(HWND window, bool minimized) {
   TWindowRecord* record = FindWindowRecord(window);
   if (!record || record->IsChild() || record->Minimized == minimized) return;
+  // The program waits on a modal window: a desktop that minimizes it all
+  // the same (one whose frames always have the button) gets it back at once.
+  if (minimized && window == ModalWindow()) {
+    if (record->Host) record->Host->SetMinimized(false);
+    return;
+  }
   record->Minimized = minimized;
   if (minimized) WindowOutOfSight(window);
 }
