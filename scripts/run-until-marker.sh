@@ -28,7 +28,8 @@
 #               ends in "| X Y" (pixels, negative from the right or bottom,
 #               or percentages); a CAPTION ending in "*" is a caption's start
 #   mark        types the lines that write a second marker, and waits for
-#               it: everything before it has been done
+#               it: everything before it has been done; prints the time
+#               since the mark before it
 #   exists PATH waits for the file; fails when it does not come
 #   until FILE LINE  types LINE at the command line again and again (a line
 #               typed while a run goes on is refused) until @WORK@/FILE
@@ -38,7 +39,17 @@
 #   front CAPTION  waits until the window of that caption is the active
 #               one, stacked in front of every other window (needs WM)
 #   run COMMAND runs the shell command in the run's folder ("@ROOT@" stands
-#               for the project's folder), e.g. xclip to fill the clipboard
+#               for the project's folder)
+#   start COMMAND  starts the command (one program, not a pipeline) in the
+#               run's folder and goes on while it runs, e.g. "xclip -quiet"
+#               holding the clipboard; "@STARTED@" stands for its process
+#               id in later lines. The run ends it, if it still runs, when
+#               it ends: a run ends only the processes it started
+#   end         ends the process started last and waits until it is gone
+#   await COMMAND  runs the shell command again and again until it
+#               succeeds; fails when it does not within the limit
+#   mark SECONDS   a mark that fails when it comes later than SECONDS
+#               after the mark before it
 #   # ...       a comment; blank lines are skipped
 #   anything else goes to xdotool as it stands ("key F8")
 set -euo pipefail
@@ -50,17 +61,25 @@ limit=${LIMIT:-30}
 work=$(mktemp -d)
 pid=
 wm=
+started=()
+# Ends a process of this run's own and waits until it is gone.
+end_process() {
+  local running=$1
+  if kill -0 "$running" 2>/dev/null; then
+    # A stopped process takes the request once it goes on.
+    kill "$running" 2>/dev/null || true
+    kill -CONT "$running" 2>/dev/null || true
+    # A program busy in a run that never ends may not end on the request
+    # either.
+    (sleep 5 && kill -KILL "$running" 2>/dev/null) &
+    local killer=$!
+    wait "$running" 2>/dev/null || true
+    kill "$killer" 2>/dev/null || true
+  fi
+}
 cleanup() {
-  for running in "$pid" "$wm"; do
-    if [ -n "$running" ] && kill -0 "$running" 2>/dev/null; then
-      kill "$running" 2>/dev/null || true
-      # A program busy in a run that never ends may not end on the request
-      # either.
-      (sleep 5 && kill -KILL "$running" 2>/dev/null) &
-      local killer=$!
-      wait "$running" 2>/dev/null || true
-      kill "$killer" 2>/dev/null || true
-    fi
+  for running in "$pid" "${started[@]}" "$wm"; do
+    if [ -n "$running" ]; then end_process "$running"; fi
   done
   rm -rf "$work"
 }
@@ -234,23 +253,52 @@ expect_front() {
   done
 }
 
+# Runs the shell command until it succeeds, within the limit.
+await() {
+  local deadline=$(($(date +%s%N) + limit * 1000000000))
+  until (cd "$work" && eval "$1") < /dev/null > /dev/null 2>&1; do
+    if [ "$(date +%s%N)" -gt "$deadline" ]; then
+      echo "run-until-marker: \"$1\" did not succeed within $limit s" >&2
+      exit 1
+    fi
+    sleep 0.05
+  done
+}
+
+# Types the lines that write the next marker and waits for it; fails when
+# it comes later than the bound (seconds, when given) after the mark
+# before it.
+mark() {
+  local bound=${1:-}
+  marks=$((marks + 1))
+  type_line "h := Open('file://$work/mark$marks', omWrite)"
+  type_line "Close(h)"
+  wait_for "$work/mark$marks"
+  local now_ns ms
+  now_ns=$(date +%s%N)
+  ms=$(((now_ns - marked_ns) / 1000000))
+  marked_ns=$now_ns
+  echo "mark $marks after $ms ms"
+  if [ -n "$bound" ] && [ "$ms" -gt $((bound * 1000)) ]; then
+    echo "run-until-marker: mark $marks came after $ms ms, not within $bound s" >&2
+    exit 1
+  fi
+}
+
 marks=0
+marked_ns=$start_ns
 previous_sent_ns=0
 sent_ns=0
 send() {
   local line=${1//@WORK@/$work}
   line=${line//@ROOT@/$root}
+  if [ ${#started[@]} -gt 0 ]; then line=${line//@STARTED@/${started[-1]}}; fi
   previous_sent_ns=$sent_ns
   sent_ns=$(date +%s%N)
   case "$line" in
     '> '*) type_line "${line#> }" ;;
     '@ '*) click_into "${line#@ }" ;;
-    mark)
-      marks=$((marks + 1))
-      type_line "h := Open('file://$work/mark$marks', omWrite)"
-      type_line "Close(h)"
-      wait_for "$work/mark$marks"
-      ;;
+    mark | 'mark '*) mark ${line#mark} ;;
     'exists '*) wait_for "${line#exists }" ;;
     'until '*)
       local what=${line#until }
@@ -259,6 +307,12 @@ send() {
     'expect '*) expect_text ${line#expect } ;;
     'front '*) expect_front "${line#front }" ;;
     'run '*) (cd "$work" && eval "${line#run }") ;;
+    'start '*)
+      (cd "$work" && eval "exec ${line#start }") &
+      started+=("$!")
+      ;;
+    end) end_process "${started[-1]}" ;;
+    'await '*) await "${line#await }" ;;
     '' | '#'*) ;;
     *) eval "xdotool $line" ;;
   esac

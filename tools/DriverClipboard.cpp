@@ -1,9 +1,7 @@
 #include "tools/DriverClipboard.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <string_view>
-#include <vector>
+#include <iterator>
 
 #include "tools/DriverDisplay.h"
 
@@ -28,79 +26,17 @@ std::string MakeBigText() {
 
 }  // namespace
 
-TClipboard::TClipboard(TDisplay& display) : Display(display), Owner(display.CreateHiddenWindow()) {}
-
-TClipboard::~TClipboard() { xcb_destroy_window(Display.Connection(), Owner); }
-
-void TClipboard::Own(xcb_window_t owner) {
-  for (const char* selection : {"CLIPBOARD", "PRIMARY"})
-    xcb_set_selection_owner(Display.Connection(), owner, Display.Atom(selection), XCB_CURRENT_TIME);
-}
+TClipboard::TClipboard(TDisplay& display) : Owner(display.Connection()) {}
 
 void TClipboard::Set(TClipboardContent content, const std::string& text) {
-  Content = content;
-  Text = text;
-  if (content == TClipboardContent::Big && BigText.empty()) BigText = MakeBigText();
   switch (content) {
-    case TClipboardContent::None: Own(XCB_WINDOW_NONE); break;
-    case TClipboardContent::Quit: {
-      // The server leaves a selection without owner once its owner's window goes.
-      const xcb_window_t leaving = Display.CreateHiddenWindow();
-      Own(leaving);
-      xcb_destroy_window(Display.Connection(), leaving);
+    case TClipboardContent::None: Owner.Disown(); break;
+    case TClipboardContent::Quit: Owner.Quit(); break;
+    case TClipboardContent::Image: Owner.Own({{"image/png"}, std::string(std::begin(Png), std::end(Png))}); break;
+    case TClipboardContent::Big:
+      if (BigText.empty()) BigText = MakeBigText();
+      Owner.Own(TextContent(BigText));
       break;
-    }
-    default: Own(Owner); break;
-  }
-  Display.Sync();
-}
-
-bool TClipboard::Store(const xcb_selection_request_event_t& request, xcb_atom_t property) {
-  xcb_connection_t* link = Display.Connection();
-  const auto put = [&](xcb_atom_t type, uint8_t format, std::size_t count, const void* data) {
-    xcb_change_property(link, XCB_PROP_MODE_REPLACE, request.requestor, property, type, format, uint32_t(count), data);
-  };
-  const bool image = Content == TClipboardContent::Image;
-  std::vector<xcb_atom_t> targets{Display.Atom("TARGETS")};
-  if (image) {
-    targets.push_back(Display.Atom("image/png"));
-  } else {
-    for (const char* name : {"UTF8_STRING", "STRING", "text/plain;charset=utf-8", "text/plain"})
-      targets.push_back(Display.Atom(name));
-  }
-  if (request.target == targets[0]) {
-    put(XCB_ATOM_ATOM, 32, targets.size(), targets.data());
-    return true;
-  }
-  if (std::find(targets.begin() + 1, targets.end(), request.target) == targets.end()) return false;
-  const std::string_view data = image ? std::string_view(reinterpret_cast<const char*>(Png), sizeof Png)
-                                     : Content == TClipboardContent::Big ? BigText : Text;
-  // One property holds it all (BIG-REQUESTS lets 10 MB through); a larger
-  // one would close the connection.
-  if (data.size() + 64 > std::size_t(xcb_get_maximum_request_length(link)) * 4) return false;
-  put(request.target, 8, data.size(), data.data());
-  return true;
-}
-
-void TClipboard::Answer(const xcb_selection_request_event_t& request) {
-  // Clients before ICCCM 2 name no property: the target serves as one.
-  const xcb_atom_t property = request.property != XCB_ATOM_NONE ? request.property : request.target;
-  xcb_selection_notify_event_t notify{};
-  notify.response_type = XCB_SELECTION_NOTIFY;
-  notify.time = request.time;
-  notify.requestor = request.requestor;
-  notify.selection = request.selection;
-  notify.target = request.target;
-  notify.property = Store(request, property) ? property : xcb_atom_t(XCB_ATOM_NONE);
-  xcb_send_event(Display.Connection(), 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                 reinterpret_cast<const char*>(&notify));
-  xcb_flush(Display.Connection());
-}
-
-bool TClipboard::Handle(const xcb_generic_event_t& event) {
-  switch (event.response_type & 0x7F) {
-    case XCB_SELECTION_REQUEST: Answer(reinterpret_cast<const xcb_selection_request_event_t&>(event)); return true;
-    case XCB_SELECTION_CLEAR: return true;
-    default: return false;
+    case TClipboardContent::Text: Owner.Own(TextContent(text)); break;
   }
 }

@@ -1,95 +1,85 @@
 // The clipboard of a real X server (run under xvfb-run with the xcb
-// platform by CTest), owned by another client that refuses every request,
-// as an owner does that cannot give its content or has hung. What the
-// clipboard offers is asked of such an owner once per content: the
-// program's actions ask at every idle moment, and each question to an
-// owner that does not answer waits seconds for it. Exits with 0 when three
-// questions asked no more than one, and a new content was asked again.
+// platform by CTest), held by another client from a connection and a
+// thread of its own. The program asks what the clipboard offers at every
+// idle moment, menu and paste: its owner is asked that once per content,
+// and an owner that does not answer is asked nothing more until the
+// content changes.
 
-#include <xcb/xcb.h>
+#include <poll.h>
+#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
-#include <memory>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <utility>
 #include <thread>
 
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
+#include <QMenu>
 
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Clipboard.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/RichEdit.h"
 #include "toolkit/qt/QtPlatform.h"
+#include "toolkit/qt/SyntheticInput.h"
+#include "toolkit/win/Messages.h"
+#include "tools/SelectionOwner.h"
 
 namespace {
 
-// Owns the clipboard from a connection and a thread of its own, and
-// answers each request with a refusal.
-class TRefusingOwner {
+// The clipboard's owner in another client, serving requests until it goes.
+class TOtherClient {
 public:
-  TRefusingOwner() : link_(xcb_connect(nullptr, nullptr)) {
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(link_)).data;
-    window_ = xcb_generate_id(link_);
-    xcb_create_window(link_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
-    clipboard_ = Atom("CLIPBOARD");
+  TOtherClient() : link_(xcb_connect(nullptr, nullptr)), owner_(link_) {
+    if (pipe(stop_) != 0) throw std::runtime_error("no pipe");
     serving_ = std::thread([this] { Serve(); });
   }
-  ~TRefusingOwner() {
-    // A message to its own window ends the thread's wait.
-    xcb_client_message_event_t stop{};
-    stop.response_type = XCB_CLIENT_MESSAGE;
-    stop.format = 32;
-    stop.window = window_;
-    xcb_send_event(link_, false, window_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&stop));
-    xcb_flush(link_);
+  ~TOtherClient() {
+    close(stop_[1]);
     serving_.join();
+    close(stop_[0]);
     xcb_disconnect(link_);
   }
 
-  // Takes the clipboard anew: a new content for every other client.
-  void Own() {
-    xcb_set_selection_owner(link_, window_, clipboard_, XCB_CURRENT_TIME);
-    xcb_flush(link_);
+  void Own(TSelectionContent content) {
+    const std::lock_guard lock(mutex_);
+    owner_.Own(std::move(content));
   }
-  int Requests() const { return requests_; }
+  int Requests() {
+    const std::lock_guard lock(mutex_);
+    return owner_.Requests();
+  }
 
 private:
-  xcb_atom_t Atom(const char* name) {
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(link_, xcb_intern_atom(link_, false, std::strlen(name), name), nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  }
-
+  // Until the stop pipe closes.
   void Serve() {
-    while (xcb_generic_event_t* raw = xcb_wait_for_event(link_)) {
-      const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(raw, &std::free);
-      const auto type = event->response_type & ~0x80;
-      if (type == XCB_CLIENT_MESSAGE) return;
-      if (type == XCB_SELECTION_REQUEST) Refuse(*reinterpret_cast<const xcb_selection_request_event_t*>(raw));
+    pollfd ready[2] = {{xcb_get_file_descriptor(link_), POLLIN, 0}, {stop_[0], POLLIN, 0}};
+    while (true) {
+      while (xcb_generic_event_t* event = xcb_poll_for_event(link_)) {
+        const std::lock_guard lock(mutex_);
+        owner_.Handle(*event);
+        std::free(event);
+      }
+      poll(ready, 2, -1);
+      if (ready[1].revents) return;
     }
   }
 
-  void Refuse(const xcb_selection_request_event_t& request) {
-    ++requests_;
-    xcb_selection_notify_event_t refusal{};
-    refusal.response_type = XCB_SELECTION_NOTIFY;
-    refusal.time = request.time;
-    refusal.requestor = request.requestor;
-    refusal.selection = request.selection;
-    refusal.target = request.target;
-    refusal.property = XCB_ATOM_NONE;
-    xcb_send_event(link_, false, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&refusal));
-    xcb_flush(link_);
-  }
-
   xcb_connection_t* link_;
-  xcb_window_t window_ = 0;
-  xcb_atom_t clipboard_ = XCB_ATOM_NONE;
-  std::atomic<int> requests_{0};
+  std::mutex mutex_;
+  TSelectionOwner owner_;
+  int stop_[2] = {-1, -1};
   std::thread serving_;
 };
 
@@ -106,27 +96,105 @@ bool ContentChanges(const std::function<void()>& change) {
   return changed;
 }
 
+struct TOwnerCase {
+  const char* Name;
+  TSelectionContent Content;
+  bool OffersText;
+  std::string Text;
+  // Requests a round of questions makes of one content.
+  int RequestsPerContent;
+};
+
+void PrintTo(const TOwnerCase& owner, std::ostream* out) { *out << owner.Name; }
+
+TSelectionContent Unanswered(TSelectionContent content) {
+  content.Answers = false;
+  return content;
+}
+
+const TOwnerCase OwnerCases[] = {
+    // What it offers once, its text at each paste.
+    {"AnswersWithText", TextContent("offered"), true, "offered", 3},
+    {"OffersNothing", {}, false, "", 1},
+    {"NeverAnswers", Unanswered(TextContent("held back")), false, "", 1},
+};
+
+class XcbClipboardTest : public testing::TestWithParam<TOwnerCase> {
+protected:
+  XcbClipboardTest() {
+    form_.SetBounds(100, 100, 400, 200);
+    form_.Show();
+    ProcessEverything();
+  }
+
+  // The questions of the actions' idle updates, and the menus and pastes
+  // of both kinds of edit Qt realises.
+  void AskRound() {
+    const UINT csv = RegisterClipboardFormat("CSV");
+    EXPECT_EQ(Clipboard().HasFormat(CF_TEXT), GetParam().OffersText);
+    const std::pair<const char*, TWinControl*> edits[] = {{"a line edit", Make<TEdit>()},
+                                                           {"a rich edit", Make<TRichEdit>()}};
+    for (const auto& [kind, edit] : edits) {
+      EXPECT_EQ(MenuOffersPaste(*edit), GetParam().OffersText) << "the menu of " << kind;
+      EXPECT_EQ(PastedInto(*edit), GetParam().Text) << "the paste of " << kind;
+    }
+    EXPECT_EQ(Clipboard().HasFormat(CF_UNICODETEXT), GetParam().OffersText);
+    EXPECT_FALSE(Clipboard().HasFormat(csv));
+    EXPECT_TRUE(Clipboard().Data(csv).empty());
+  }
+
+  TOtherClient other_;
+
+private:
+  template <class Edit>
+  Edit* Make() {
+    auto* edit = new Edit(&form_);
+    edit->SetParent(&form_);
+    edit->SetBounds(10, 10, 200, 24);
+    ProcessEverything();
+    return edit;
+  }
+  // Whether the edit's menu, opened from the keyboard, has Paste enabled.
+  static std::optional<bool> MenuOffersPaste(TWinControl& edit) {
+    std::optional<bool> offered;
+    RunLater(0, [&offered] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (const QAction* item : menu->actions())
+        if (item->text().startsWith("&Paste")) offered = item->isEnabled();
+      menu->close();
+    });
+    edit.Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit.Handle()), -1);
+    return offered;
+  }
+  static std::string PastedInto(TWinControl& edit) {
+    edit.SetFocus();
+    SynthesizeKeyStroke(edit.Handle(), 'V', "", {.Control = true});
+    ProcessEverything();
+    return edit.Text();
+  }
+
+  TForm form_{nullptr};
+};
+
+TEST_P(XcbClipboardTest, TheOwnerIsAskedOncePerContent) {
+  const int perContent = GetParam().RequestsPerContent;
+  ASSERT_TRUE(ContentChanges([&] { other_.Own(GetParam().Content); })) << "the clipboard never told of its owner";
+  AskRound();
+  EXPECT_EQ(other_.Requests(), perContent) << "requests of the first content";
+  ASSERT_TRUE(ContentChanges([&] { other_.Own(GetParam().Content); })) << "the clipboard never told of its change";
+  AskRound();
+  EXPECT_EQ(other_.Requests(), 2 * perContent) << "requests of both contents";
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, XcbClipboardTest, testing::ValuesIn(OwnerCases),
+                         [](const testing::TestParamInfo<TOwnerCase>& info) { return info.param.Name; });
+
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   StartQtPlatform(argc, argv);
-  TRefusingOwner owner;
-  if (!ContentChanges([&] { owner.Own(); })) {
-    std::puts("the clipboard never told of its new owner");
-    return 1;
-  }
-  bool offered = Clipboard().HasFormat(CF_TEXT);
-  const int firstQuestion = owner.Requests();
-  offered |= Clipboard().HasFormat(CF_TEXT) || Clipboard().HasFormat(CF_TEXT);
-  const int threeQuestions = owner.Requests();
-  if (!ContentChanges([&] { owner.Own(); })) {
-    std::puts("the clipboard never told of its new content");
-    return 1;
-  }
-  offered |= Clipboard().HasFormat(CF_TEXT);
-  const int newContent = owner.Requests();
-  std::printf("text offered: %s; requests after one question %d, after three %d, after a new content %d\n",
-              offered ? "yes" : "no", firstQuestion, threeQuestions, newContent);
-  return !offered && firstQuestion > 0 && threeQuestions == firstQuestion && newContent > threeQuestions ? 0 : 1;
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
 }

@@ -1,7 +1,6 @@
 #include "toolkit/qt/QtDialogs.h"
 
 #include <algorithm>
-#include <map>
 
 #include <QApplication>
 #include <QColorDialog>
@@ -17,6 +16,7 @@
 
 #include "toolkit/gdi/Color.h"
 #include "toolkit/qt/QtBitmap.h"
+#include "toolkit/qt/QtClipboardReader.h"
 #include "toolkit/qt/QtMimeTypes.h"
 #include "toolkit/qt/QtModalLoop.h"
 #include "toolkit/qt/QtWindowHost.h"
@@ -286,16 +286,9 @@ public:
 
 
 // The desktop clipboard; what one opening sets is collected and handed
-// over as one content when it closes. What the content offers is asked of
-// its owner once: the actions ask at every idle moment, and each question
-// to an owner that does not answer waits seconds for it.
+// over as one content when it closes.
 class TQtClipboardStore final : public IClipboardStore {
 public:
-  TQtClipboardStore() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [this] { offered_.clear(); });
-  }
-
   bool Open() override {
     pending_.reset(new QMimeData);
     changed_ = false;
@@ -310,13 +303,15 @@ public:
     changed_ = true;
   }
   bool HasFormat(UINT format) const override {
-    if (const auto known = offered_.find(format); known != offered_.end()) return known->second;
-    return offered_[format] = Offers(format);
+    if (format == CF_TEXT || format == CF_UNICODETEXT) return ClipboardHasText(QClipboard::Clipboard);
+    if (format == CF_BITMAP || format == CF_DIB) return ClipboardHasImage();
+    const QStringList types = MimeTypesOf(ClipboardFormatName(format));
+    return std::any_of(types.begin(), types.end(), ClipboardHasFormat);
   }
-  std::string Text() const override { return QGuiApplication::clipboard()->text().toStdString(); }
+  std::string Text() const override { return ClipboardText(QClipboard::Clipboard).toStdString(); }
   void SetText(const std::string& text) override { Change()->setText(QString::fromStdString(text)); }
   CountedPtr<TGdiBitmap> Image() const override {
-    const QImage image = QGuiApplication::clipboard()->image();
+    const QImage image = ClipboardImage();
     if (image.isNull()) return nullptr;
     auto bitmap = MakeCounted<TGdiBitmap>(1, 1, pf32bit);
     AssignImage(*bitmap, image);
@@ -327,10 +322,8 @@ public:
     Change()->setImageData(ImageView(*copy).copy());
   }
   std::vector<std::uint8_t> Data(const std::string& formatName) const override {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data) return {};
     for (const QString& type : MimeTypesOf(formatName))
-      if (data->hasFormat(type)) return FormatBytesOf(formatName, data->data(type));
+      if (ClipboardHasFormat(type)) return FormatBytesOf(formatName, ClipboardData(type));
     return {};
   }
   void SetData(const std::string& formatName, std::vector<std::uint8_t> data) override {
@@ -339,15 +332,6 @@ public:
   }
 
 private:
-  static bool Offers(UINT format) {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data) return false;
-    if (format == CF_TEXT || format == CF_UNICODETEXT) return data->hasText();
-    if (format == CF_BITMAP || format == CF_DIB) return data->hasImage();
-    const QStringList types = MimeTypesOf(ClipboardFormatName(format));
-    return std::any_of(types.begin(), types.end(), [data](const QString& type) { return data->hasFormat(type); });
-  }
-
   QMimeData* Change() {
     if (!pending_) pending_.reset(new QMimeData);
     changed_ = true;
@@ -356,8 +340,6 @@ private:
 
   std::unique_ptr<QMimeData> pending_;
   bool changed_ = false;
-  // Per format, until the clipboard's content changes.
-  mutable std::map<UINT, bool> offered_;
 };
 
 }  // namespace

@@ -4,7 +4,8 @@
 // characters by typing or pasting, 32,767 until the owner sets another
 // (0: none); text set by code is not cut. Only text is pasted, and only
 // when there is some: Qt's own paste faults on a clipboard that holds
-// none (no owner, only a picture).
+// none (no owner, only a picture). The clipboard is read so that its
+// owner cannot hold the program (QtClipboardReader.h).
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <limits>
+
+#include "toolkit/qt/QtClipboardReader.h"
 
 template <class TextEdit>
 class TLimitedTextEdit : public TextEdit {
@@ -25,9 +28,10 @@ protected:
     if (InsertsText(*event) && RoomLeft() < event->text().size()) return;
     TextEdit::keyPressEvent(event);
   }
-  bool canInsertFromMimeData(const QMimeData* source) const override { return source->hasText(); }
+  bool canInsertFromMimeData(const QMimeData* source) const override { return MimeDataHasText(*source); }
   void insertFromMimeData(const QMimeData* source) override {
-    if (source->hasText()) this->insertPlainText(source->text().left(std::max(0, RoomLeft())));
+    const QString text = MimeDataText(*source);
+    if (!text.isEmpty()) this->insertPlainText(text.left(std::max(0, RoomLeft())));
   }
 
 private:

@@ -1,0 +1,28 @@
+#pragma once
+// What the desktop's clipboard and primary selection offer and hold, asked
+// so that no owner can hold the program. Another program's content is
+// asked of it through the display server; Qt would wait seconds for an
+// owner that does not answer (one stopped or hung), at every paste, menu
+// and idle moment. Here no question waits longer than half a second, and
+// an owner that let one go unanswered is not asked again until the
+// content changes. Everything else (the program's own content, a platform
+// without a display server) is read from Qt as it stands.
+
+#include <QByteArray>
+#include <QClipboard>
+#include <QImage>
+#include <QString>
+
+class QMimeData;
+
+bool ClipboardHasText(QClipboard::Mode mode);
+QString ClipboardText(QClipboard::Mode mode);
+bool ClipboardHasImage();
+QImage ClipboardImage();
+bool ClipboardHasFormat(const QString& mimeType);
+QByteArray ClipboardData(const QString& mimeType);
+
+// Text that a paste or a drop hands a text edit: the clipboard's or the
+// selection's read as above when that is where it comes from.
+bool MimeDataHasText(const QMimeData& data);
+QString MimeDataText(const QMimeData& data);
