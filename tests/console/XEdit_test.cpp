@@ -71,6 +71,26 @@ TEST_F(XEditTest, AnEditThatReachesIntoThePromptIsRefused) {
   EXPECT_EQ(edit->GetSource(), "cd");
 }
 
+struct TNamedKey {
+  const char* Name;
+  WORD Key;
+  TInputModifiers Modifiers;
+};
+
+TEST_F(XEditTest, TheMenuKeyOpensTheContextMenuAsShiftF10Does) {
+  const TNamedKey menuKeys[] = {{"Menu key", VK_APPS, {}}, {"Shift+F10", VK_F10, {true, false, false}}};
+  TXEdit* edit = MakeEdit("> ", "1+2");
+  for (const TNamedKey& c : menuKeys) {
+    int asked = 0;
+    edit->OnContextPopup = [&asked](TObject*, TPoint at, bool& handled) {
+      asked += at.X == -1 && at.Y == -1;
+      handled = true;
+    };
+    Press(*edit, c.Key, c.Modifiers);
+    EXPECT_EQ(asked, 1) << c.Name << " asks once, from the keyboard";
+  }
+}
+
 TEST_F(XEditTest, ALineFeedAndAnyKeyOfAReadOnlyLineDoNothing) {
   TXEdit* edit = MakeEdit("> ", "1+2");
   int runs = 0;
