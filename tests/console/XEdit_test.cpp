@@ -5,6 +5,7 @@
 #include "console/Syntax.h"
 #include "runtime/Params.h"
 #include "tests/console/XEditFixture.h"
+#include "tests/toolkit/QtWarnings.h"
 #include "toolkit/controls/Clipboard.h"
 #include "toolkit/win/PlaySound.h"
 
@@ -71,11 +72,69 @@ TEST_F(XEditTest, AnEditThatReachesIntoThePromptIsRefused) {
   EXPECT_EQ(edit->GetSource(), "cd");
 }
 
+constexpr TInputModifiers WithCtrl{false, true, false};
+
 struct TNamedKey {
   const char* Name;
   WORD Key;
   TInputModifiers Modifiers;
 };
+
+// Each Ctrl+Z takes back one of the user's edits, never a recolouring; a
+// line that ran leaves nothing to undo, and the prompt keeps its colour.
+TEST_F(XEditTest, UndoTakesBackOneEditAtATime) {
+  struct TUndoCase {
+    const char* Name;
+    std::function<void(TXEdit&)> Edit;
+    std::vector<std::string> SourcesUndone;
+  };
+  const TUndoCase cases[] = {
+      {"cut of everything",
+       [this](TXEdit& edit) {
+         Type(edit, "7*8");
+         Press(edit, 'A', WithCtrl);
+         Press(edit, 'X', WithCtrl);
+       },
+       {"7*8", "7*", "7", ""}},
+      {"typing", [this](TXEdit& edit) { Type(edit, "abc"); }, {"ab", "a", ""}},
+      {"paste",
+       [this](TXEdit& edit) {
+         Clipboard().SetAsText("xy");
+         Type(edit, "1");
+         Press(edit, 'V', WithCtrl);
+       },
+       {"1", ""}},
+      {"a line that ran",
+       [this](TXEdit& edit) {
+         Type(edit, "1+1");
+         Enter(edit);
+       },
+       {""}},
+  };
+  TSyntax syntax;
+  syntax.Attrs().SetDefaults();
+  TSymAttr prompt("p");
+  prompt.Color = clPurple;
+  for (const TUndoCase& c : cases) {
+    TXEdit* edit = MakeEdit();
+    edit->Syntax = &syntax;
+    edit->SetPromptAttr(prompt);
+    edit->SetSource("");
+    edit->OnExecute = [](TObject*, const std::string&) {};
+    c.Edit(*edit);
+    const TQtWarnings warnings;
+    for (const std::string& source : c.SourcesUndone) {
+      Press(*edit, 'Z', WithCtrl);
+      EXPECT_EQ(edit->GetSource(), source) << c.Name;
+    }
+    Press(*edit, 'Z', WithCtrl);
+    EXPECT_EQ(edit->GetSource(), "") << c.Name << ": nothing more to undo";
+    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{}) << c.Name;
+    edit->SetSelStart(0);
+    edit->SetSelLength(1);
+    EXPECT_EQ(edit->SelAttributes().Color(), clPurple) << c.Name << ": the prompt's colour";
+  }
+}
 
 TEST_F(XEditTest, TheMenuKeyOpensTheContextMenuAsShiftF10Does) {
   const TNamedKey menuKeys[] = {{"Menu key", VK_APPS, {}}, {"Shift+F10", VK_F10, {true, false, false}}};

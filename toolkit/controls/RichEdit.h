@@ -6,6 +6,8 @@
 // ES_MULTILINE it is one line (the command line's kind): no wrapping, no
 // scroll bars, and Enter types nothing; the owner sees Enter and Ctrl+Enter
 // as the characters 13 and 10. Pasted text keeps its line breaks.
+// Ctrl+Z undoes the user's edits one at a time; formatting is no edit, and
+// text set by code leaves nothing to undo.
 
 #include "toolkit/controls/Edit.h"
 #include "toolkit/gdi/Font.h"

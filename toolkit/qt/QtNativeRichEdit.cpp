@@ -5,11 +5,16 @@
 // ES_MULTILINE) neither wraps nor scrolls, and Enter does nothing in it:
 // its owner sees WM_CHAR 13 and 10 and acts on them.
 // While WM_SETREDRAW holds the redraw off, formats pile up unlaid.
+// The document keeps no undo of its own, which would take formats for
+// edits: the widget undoes the user's edits of the text itself.
 
 #include <algorithm>
 #include <limits>
 #include <optional>
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -22,12 +27,51 @@
 
 namespace {
 
+// The texts before each of the user's edits, newest last. Text set by code
+// starts it anew: there is nothing before it to go back to.
+class TEditHistory {
+public:
+  void Restart(const QString& text) {
+    before_.clear();
+    current_ = text;
+  }
+  // Called on every change of the text; a text that stayed is no edit.
+  void Record(const QString& text) {
+    if (text == current_) return;
+    before_.push_back(current_);
+    current_ = text;
+  }
+  bool CanUndo() const { return !before_.empty(); }
+  // The text before the newest edit, which becomes the current one.
+  const QString& Undo() {
+    current_ = before_.back();
+    before_.pop_back();
+    return current_;
+  }
+
+private:
+  QList<QString> before_;
+  QString current_;
+};
+
 class TRichTextEdit final : public TLimitedTextEdit<QTextEdit> {
 public:
   TRichTextEdit(QWidget* parent, bool multiLine) : TLimitedTextEdit(parent), multiLine_(multiLine) {
+    document()->setUndoRedoEnabled(false);
     connect(this, &QTextEdit::textChanged, this, [this] {
+      history_.Record(toPlainText());
       if (!isEnabled()) ShowEnabledState();
     });
+  }
+
+  // Text from code: nothing to undo.
+  void SetText(const QString& text) {
+    setPlainText(text);
+    history_.Restart(text);
+  }
+  void ReplaceSelection(const QString& text, bool undoable) {
+    textCursor().insertText(text);
+    if (!undoable) history_.Restart(toPlainText());
   }
 
 protected:
@@ -36,12 +80,44 @@ protected:
     if (event->type() == QEvent::EnabledChange) ShowEnabledState();
   }
   void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Undo)) {
+      Undo();
+      return;
+    }
     const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (lineBreak && !multiLine_) return;
     TLimitedTextEdit::keyPressEvent(event);
   }
+  // The widget's own menu, its Undo being this widget's.
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    QMenu* menu = createStandardContextMenu(event->pos());
+    if (auto* undo = menu->findChild<QAction*>("edit-undo")) {
+      QObject::disconnect(undo, &QAction::triggered, nullptr, nullptr);
+      undo->setEnabled(history_.CanUndo());
+      connect(undo, &QAction::triggered, this, [this] { Undo(); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+  }
 
 private:
+  // Only the part that differs is replaced: the characters around it keep their formats.
+  void Undo() {
+    if (isReadOnly() || !history_.CanUndo()) return;
+    const QString now = toPlainText();
+    const QString& before = history_.Undo();
+    qsizetype start = 0;
+    while (start < now.size() && start < before.size() && now[start] == before[start]) ++start;
+    qsizetype end = 0;
+    while (end < now.size() - start && end < before.size() - start && now[now.size() - 1 - end] == before[before.size() - 1 - end])
+      ++end;
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(static_cast<int>(start));
+    cursor.setPosition(static_cast<int>(now.size() - end), QTextCursor::KeepAnchor);
+    cursor.insertText(before.mid(start, before.size() - end - start));
+    setTextCursor(cursor);
+  }
+
   // Disabled, the text shows grey whatever colours its characters have.
   void ShowEnabledState() {
     QList<ExtraSelection> greyed;
@@ -56,6 +132,7 @@ private:
   }
 
   bool multiLine_;
+  TEditHistory history_;
 };
 
 class TNativeRichEdit final : public TNativeWidget {
@@ -103,7 +180,7 @@ protected:
         SetSelection(cursor);
         return true;
       }
-      case EM_REPLACESEL: edit().textCursor().insertText(QString::fromUtf8(reinterpret_cast<const char*>(lParam))); return true;
+      case EM_REPLACESEL: edit().ReplaceSelection(QString::fromUtf8(reinterpret_cast<const char*>(lParam)), wParam != 0); return true;
       case EM_GETMODIFY: result = edit().document()->isModified(); return true;
       case EM_SETMODIFY: edit().document()->setModified(wParam != 0); return true;
       case EM_SETREADONLY: edit().setReadOnly(wParam != 0); result = 1; return true;
@@ -115,7 +192,7 @@ protected:
     }
   }
   std::string Text() const override { return edit().toPlainText().toStdString(); }
-  void SetText(const std::string& text) override { edit().setPlainText(QString::fromStdString(text)); }
+  void SetText(const std::string& text) override { edit().SetText(QString::fromStdString(text)); }
   LRESULT DialogCode() const override { return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL; }
 
 private:
