@@ -80,6 +80,21 @@ struct TNamedKey {
   TInputModifiers Modifiers;
 };
 
+// What Select All selects is what the desktop's selection takes; Copy, by
+// either key, takes the same as Cut.
+TEST_F(XEditTest, SelectAllThenCopyOrCutTakesTheSourceWithoutThePrompt) {
+  const TNamedKey clipboardKeys[] = {{"Ctrl+C", 'C', WithCtrl}, {"Ctrl+Insert", VK_INSERT, WithCtrl}, {"Ctrl+X", 'X', WithCtrl}};
+  for (const TNamedKey& c : clipboardKeys) {
+    TXEdit* edit = MakeEdit();
+    Type(*edit, "6*7");
+    Press(*edit, 'A', WithCtrl);
+    EXPECT_EQ(edit->SelText(), "6*7") << c.Name;
+    Clipboard().SetAsText("before");
+    Press(*edit, c.Key, c.Modifiers);
+    EXPECT_EQ(Clipboard().AsText(), "6*7") << c.Name;
+  }
+}
+
 // Each Ctrl+Z takes back one of the user's edits, never a recolouring; a
 // line that ran leaves nothing to undo, and the prompt keeps its colour.
 TEST_F(XEditTest, UndoTakesBackOneEditAtATime) {

@@ -146,6 +146,27 @@ TEST_F(RichEditTest, TheWidgetsMenuOffersUndoAndUndoesAsCtrlZDoes) {
   EXPECT_EQ(edit->Text(), "> 1+2");
 }
 
+class TSelectionWatchingEdit : public TRichEdit {
+public:
+  using TRichEdit::TRichEdit;
+  int Changes = 0;
+
+protected:
+  void SelectionChange() override { ++Changes; }
+};
+
+TEST_F(RichEditTest, TheUsersSelectionsAreReportedTheCodesAreNot) {
+  auto* watched = Make<TSelectionWatchingEdit>(10, 40, 200, 24);
+  watched->SetText("abc");
+  watched->SetFocus();
+  watched->SetSelStart(1);
+  watched->SetSelLength(1);
+  EXPECT_EQ(watched->Changes, 0);
+  Press(watched->Handle(), 'A', {false, true, false});
+  EXPECT_EQ(watched->Changes, 1) << "Select All";
+  EXPECT_EQ(CountOf(WM_NOTIFY, EN_SELCHANGE, watched->Handle()), 1u);
+}
+
 TEST_F(RichEditTest, ADoubleClickIsReportedAfterTheWidgetSelectedTheWord) {
   edit->SetText("abc def");
   int selectedAtDoubleClick = -1;

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -155,6 +156,11 @@ protected:
       edit->document()->setDocumentMargin(1);
     }
     QObject::connect(edit, &QTextEdit::textChanged, Context(), [this] { TextMayHaveChanged(); });
+    QObject::connect(edit, &QTextEdit::selectionChanged, Context(), [this] {
+      if (settingSelection_) return;
+      NMHDR header;
+      Notify(header, EN_SELCHANGE);
+    });
     return edit;
   }
   TUnrealised UnrealisedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
@@ -220,7 +226,7 @@ private:
     } else {
       held_->endEditBlock();
       held_.reset();
-      edit().setTextCursor(*heldSelection_);
+      ShowSelection(*heldSelection_);
       heldSelection_.reset();
     }
   }
@@ -231,7 +237,12 @@ private:
     if (heldSelection_)
       heldSelection_ = cursor;
     else
-      edit().setTextCursor(cursor);
+      ShowSelection(cursor);
+  }
+  // The code's selection, which the owner hears nothing of.
+  void ShowSelection(const QTextCursor& cursor) {
+    const QScopedValueRollback setting(settingSelection_, true);
+    edit().setTextCursor(cursor);
   }
 
   LRESULT SetFormat(WPARAM scope, const CHARFORMAT& values) {
@@ -284,6 +295,7 @@ private:
   }
 
   QString lastText_;
+  bool settingSelection_ = false;
   std::optional<QTextCursor> held_;
   std::optional<QTextCursor> heldSelection_;
   QString heldText_;
