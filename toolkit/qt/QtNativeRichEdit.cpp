@@ -28,30 +28,48 @@
 
 namespace {
 
-// The texts before each of the user's edits, newest last. Text set by code
-// starts it anew: there is nothing before it to go back to.
+// The user's edits, newest last, each kept as the part of the text it
+// replaced; the text as the last change left it is kept whole to find that
+// part. Text set by code starts it anew: there is nothing before it to go
+// back to.
 class TEditHistory {
 public:
+  // Characters Start .. Start + Length - 1 of the text replaced Before.
+  struct TStep {
+    qsizetype Start;
+    qsizetype Length;
+    QString Before;
+  };
+
   void Restart(const QString& text) {
-    before_.clear();
+    steps_.clear();
     current_ = text;
   }
   // Called on every change of the text; a text that stayed is no edit.
   void Record(const QString& text) {
     if (text == current_) return;
-    before_.push_back(current_);
+    steps_.push_back(Difference(current_, text));
     current_ = text;
   }
-  bool CanUndo() const { return !before_.empty(); }
-  // The text before the newest edit, which becomes the current one.
-  const QString& Undo() {
-    current_ = before_.back();
-    before_.pop_back();
-    return current_;
+  bool CanUndo() const { return !steps_.empty(); }
+  // The newest edit, taken back here; the caller takes it back in the text.
+  TStep Undo() {
+    TStep step = steps_.takeLast();
+    current_.replace(step.Start, step.Length, step.Before);
+    return step;
   }
 
 private:
-  QList<QString> before_;
+  static TStep Difference(const QString& before, const QString& after) {
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype start = 0;
+    while (start < shorter && before[start] == after[start]) ++start;
+    qsizetype end = 0;
+    while (end < shorter - start && before[before.size() - 1 - end] == after[after.size() - 1 - end]) ++end;
+    return {start, after.size() - end - start, before.mid(start, before.size() - end - start)};
+  }
+
+  QList<TStep> steps_;
   QString current_;
 };
 
@@ -102,20 +120,14 @@ protected:
   }
 
 private:
-  // Only the part that differs is replaced: the characters around it keep their formats.
+  // Only the part the edit replaced comes back: the characters around it keep their formats.
   void Undo() {
     if (isReadOnly() || !history_.CanUndo()) return;
-    const QString now = toPlainText();
-    const QString& before = history_.Undo();
-    qsizetype start = 0;
-    while (start < now.size() && start < before.size() && now[start] == before[start]) ++start;
-    qsizetype end = 0;
-    while (end < now.size() - start && end < before.size() - start && now[now.size() - 1 - end] == before[before.size() - 1 - end])
-      ++end;
+    const TEditHistory::TStep step = history_.Undo();
     QTextCursor cursor = textCursor();
-    cursor.setPosition(static_cast<int>(start));
-    cursor.setPosition(static_cast<int>(now.size() - end), QTextCursor::KeepAnchor);
-    cursor.insertText(before.mid(start, before.size() - end - start));
+    cursor.setPosition(static_cast<int>(step.Start));
+    cursor.setPosition(static_cast<int>(step.Start + step.Length), QTextCursor::KeepAnchor);
+    cursor.insertText(step.Before);
     setTextCursor(cursor);
   }
 
