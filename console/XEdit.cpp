@@ -265,9 +265,11 @@ void TXEdit::KeyDown(WORD& key, TShiftState shift) {
       WalkHistory(+1);
       break;
     case VK_DELETE: KeepChangeOutOfPrompt(); break;
+    // Copy takes what Cut takes: the source, never the prompt.
     case VK_INSERT:
-      if (shift & ssShift) KeepChangeOutOfPrompt();
+      if (shift & (ssShift | ssCtrl)) KeepChangeOutOfPrompt();
       break;
+    case 'C':
     case 'V':
     case 'X':
       if (shift & ssCtrl) KeepChangeOutOfPrompt();
@@ -312,9 +314,10 @@ void TXEdit::CreateWnd() {
 
 // Mouse, focus and size
 
-void TXEdit::MouseMove(TShiftState shift, int x, int y) {
-  if ((shift & ssLeft) && SelStart() < PromptLength()) KeepChangeOutOfPrompt();
-  TRichEdit::MouseMove(shift, x, y);
+// What the user selects (by mouse, Select All, ...) stops at the prompt, so
+// that the clipboard and the desktop's selection take the source only.
+void TXEdit::SelectionChange() {
+  if (!updating_) KeepChangeOutOfPrompt();
 }
 
 void TXEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {

@@ -89,7 +89,7 @@ protected:
   void KeyPress(char32_t& key) override;
   void Change() override;
   void Resize() override;
-  void MouseMove(TShiftState shift, int x, int y) override;
+  void SelectionChange() override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void DblClick() override;
 

@@ -5,6 +5,7 @@
 #include "console/Syntax.h"
 #include "runtime/Params.h"
 #include "tests/console/XEditFixture.h"
+#include "tests/toolkit/QtWarnings.h"
 #include "toolkit/controls/Clipboard.h"
 #include "toolkit/win/PlaySound.h"
 
@@ -69,6 +70,99 @@ TEST_F(XEditTest, AnEditThatReachesIntoThePromptIsRefused) {
   EXPECT_EQ(edit->Text(), "abc") << "deleting the word abc would take the prompt";
   Type(*edit, "d");
   EXPECT_EQ(edit->GetSource(), "cd");
+}
+
+constexpr TInputModifiers WithCtrl{false, true, false};
+
+struct TNamedKey {
+  const char* Name;
+  WORD Key;
+  TInputModifiers Modifiers;
+};
+
+// What Select All selects is what the desktop's selection takes; Copy, by
+// either key, takes the same as Cut.
+TEST_F(XEditTest, SelectAllThenCopyOrCutTakesTheSourceWithoutThePrompt) {
+  const TNamedKey clipboardKeys[] = {{"Ctrl+C", 'C', WithCtrl}, {"Ctrl+Insert", VK_INSERT, WithCtrl}, {"Ctrl+X", 'X', WithCtrl}};
+  for (const TNamedKey& c : clipboardKeys) {
+    TXEdit* edit = MakeEdit();
+    Type(*edit, "6*7");
+    Press(*edit, 'A', WithCtrl);
+    EXPECT_EQ(edit->SelText(), "6*7") << c.Name;
+    Clipboard().SetAsText("before");
+    Press(*edit, c.Key, c.Modifiers);
+    EXPECT_EQ(Clipboard().AsText(), "6*7") << c.Name;
+  }
+}
+
+// Each Ctrl+Z takes back one of the user's edits, never a recolouring; a
+// line that ran leaves nothing to undo, and the prompt keeps its colour.
+TEST_F(XEditTest, UndoTakesBackOneEditAtATime) {
+  struct TUndoCase {
+    const char* Name;
+    std::function<void(TXEdit&)> Edit;
+    std::vector<std::string> SourcesUndone;
+  };
+  const TUndoCase cases[] = {
+      {"cut of everything",
+       [this](TXEdit& edit) {
+         Type(edit, "7*8");
+         Press(edit, 'A', WithCtrl);
+         Press(edit, 'X', WithCtrl);
+       },
+       {"7*8", "7*", "7", ""}},
+      {"typing", [this](TXEdit& edit) { Type(edit, "abc"); }, {"ab", "a", ""}},
+      {"paste",
+       [this](TXEdit& edit) {
+         Clipboard().SetAsText("xy");
+         Type(edit, "1");
+         Press(edit, 'V', WithCtrl);
+       },
+       {"1", ""}},
+      {"a line that ran",
+       [this](TXEdit& edit) {
+         Type(edit, "1+1");
+         Enter(edit);
+       },
+       {""}},
+  };
+  TSyntax syntax;
+  syntax.Attrs().SetDefaults();
+  TSymAttr prompt("p");
+  prompt.Color = clPurple;
+  for (const TUndoCase& c : cases) {
+    TXEdit* edit = MakeEdit();
+    edit->Syntax = &syntax;
+    edit->SetPromptAttr(prompt);
+    edit->SetSource("");
+    edit->OnExecute = [](TObject*, const std::string&) {};
+    c.Edit(*edit);
+    const TQtWarnings warnings;
+    for (const std::string& source : c.SourcesUndone) {
+      Press(*edit, 'Z', WithCtrl);
+      EXPECT_EQ(edit->GetSource(), source) << c.Name;
+    }
+    Press(*edit, 'Z', WithCtrl);
+    EXPECT_EQ(edit->GetSource(), "") << c.Name << ": nothing more to undo";
+    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{}) << c.Name;
+    edit->SetSelStart(0);
+    edit->SetSelLength(1);
+    EXPECT_EQ(edit->SelAttributes().Color(), clPurple) << c.Name << ": the prompt's colour";
+  }
+}
+
+TEST_F(XEditTest, TheMenuKeyOpensTheContextMenuAsShiftF10Does) {
+  const TNamedKey menuKeys[] = {{"Menu key", VK_APPS, {}}, {"Shift+F10", VK_F10, {true, false, false}}};
+  TXEdit* edit = MakeEdit("> ", "1+2");
+  for (const TNamedKey& c : menuKeys) {
+    int asked = 0;
+    edit->OnContextPopup = [&asked](TObject*, TPoint at, bool& handled) {
+      asked += at.X == -1 && at.Y == -1;
+      handled = true;
+    };
+    Press(*edit, c.Key, c.Modifiers);
+    EXPECT_EQ(asked, 1) << c.Name << " asks once, from the keyboard";
+  }
 }
 
 TEST_F(XEditTest, ALineFeedAndAnyKeyOfAReadOnlyLineDoNothing) {

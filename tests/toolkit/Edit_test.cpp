@@ -82,6 +82,19 @@ TEST_F(EditTest, TextSetByCodeNotifiesOnceAndSelectionFollowsTheProtocol) {
   EXPECT_EQ(edit->SelLength(), 11);
 }
 
+TEST_F(EditTest, TheMenuKeyAndShiftF10AskForTheContextMenu) {
+  const std::pair<WORD, TInputModifiers> keys[] = {{VK_APPS, {}}, {VK_F10, {true, false, false}}};
+  for (const auto& [key, modifiers] : keys) {
+    int asked = 0;
+    edit->OnContextPopup = [&asked](TObject*, TPoint at, bool& handled) {
+      asked += at.X == -1 && at.Y == -1;
+      handled = true;
+    };
+    Press(edit->Handle(), key, modifiers);
+    EXPECT_EQ(asked, 1) << "key " << key << " asks once, from the keyboard";
+  }
+}
+
 TEST_F(EditTest, ReadOnlyMaxLengthAndModified) {
   edit->SetModified(false);
   edit->SetMaxLength(3);

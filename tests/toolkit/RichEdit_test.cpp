@@ -1,5 +1,10 @@
 #include "toolkit/controls/RichEdit.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include "tests/toolkit/NativeControlFixture.h"
 #include "toolkit/controls/Clipboard.h"
 
@@ -100,6 +105,66 @@ TEST_F(RichEditTest, FormatsAndSelectionsWhileTheRedrawIsHeldStandWhenItComesBac
   EXPECT_EQ(ColourAt(2), clBlack);
   EXPECT_EQ(edit->Text(), "> 1+2");
   EXPECT_EQ(changes, 0);
+}
+
+TEST_F(RichEditTest, UndoTakesBackTheUsersEditsButNotFormatsNorTextFromCode) {
+  const TInputModifiers ctrl{false, true, false};
+  edit->SetSelStart(5);
+  edit->SetModified(false);
+  Type(edit->Handle(), "34");
+  EXPECT_TRUE(edit->Modified()) << "typing modifies";
+  Colour(0, 2, clBlue);
+  const std::pair<const char*, const char*> undone[] = {{"> 1+23", "typing"}, {"> 1+2", "typing"}, {"> 1+2", "the text set by code"}};
+  for (const auto& [text, what] : undone) {
+    Press(edit->Handle(), 'Z', ctrl);
+    EXPECT_EQ(edit->Text(), text) << what;
+  }
+  EXPECT_EQ(ColourAt(1), clBlue) << "undoing keeps the formats";
+  Press(edit->Handle(), VK_DELETE);
+  edit->SetText("x");
+  Press(edit->Handle(), 'Z', ctrl);
+  EXPECT_EQ(edit->Text(), "x") << "text set by code leaves nothing to undo";
+}
+
+TEST_F(RichEditTest, TheWidgetsMenuOffersUndoAndUndoesAsCtrlZDoes) {
+  edit->SetSelStart(5);
+  Type(edit->Handle(), "3");
+  Colour(0, 2, clBlue);
+  bool offered = false;
+  // Runs once the menu is up and waits for a choice.
+  QTimer::singleShot(0, [&offered] {
+    QWidget* menu = QApplication::activePopupWidget();
+    if (!menu) return ADD_FAILURE() << "no menu";
+    if (auto* undo = menu->findChild<QAction*>("edit-undo")) {
+      offered = undo->isEnabled();
+      undo->trigger();
+    }
+    menu->close();
+  });
+  edit->Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit->Handle()), -1);
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(edit->Text(), "> 1+2");
+}
+
+class TSelectionWatchingEdit : public TRichEdit {
+public:
+  using TRichEdit::TRichEdit;
+  int Changes = 0;
+
+protected:
+  void SelectionChange() override { ++Changes; }
+};
+
+TEST_F(RichEditTest, TheUsersSelectionsAreReportedTheCodesAreNot) {
+  auto* watched = Make<TSelectionWatchingEdit>(10, 40, 200, 24);
+  watched->SetText("abc");
+  watched->SetFocus();
+  watched->SetSelStart(1);
+  watched->SetSelLength(1);
+  EXPECT_EQ(watched->Changes, 0);
+  Press(watched->Handle(), 'A', {false, true, false});
+  EXPECT_EQ(watched->Changes, 1) << "Select All";
+  EXPECT_EQ(CountOf(WM_NOTIFY, EN_SELCHANGE, watched->Handle()), 1u);
 }
 
 TEST_F(RichEditTest, ADoubleClickIsReportedAfterTheWidgetSelectedTheWord) {

@@ -54,3 +54,11 @@ void TRichEdit::CreateParams(TCreateParams& params) {
   TCustomEdit::CreateParams(params);
   params.WindowClass.NativeWidget = "QTextEdit";
 }
+
+void TRichEdit::Dispatch(TMessage& message) {
+  if (message.Msg == CN_NOTIFY && reinterpret_cast<const NMHDR*>(message.LParam)->code == EN_SELCHANGE) {
+    SelectionChange();
+    return;
+  }
+  TCustomEdit::Dispatch(message);
+}

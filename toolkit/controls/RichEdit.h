@@ -6,6 +6,9 @@
 // ES_MULTILINE it is one line (the command line's kind): no wrapping, no
 // scroll bars, and Enter types nothing; the owner sees Enter and Ctrl+Enter
 // as the characters 13 and 10. Pasted text keeps its line breaks.
+// Ctrl+Z undoes the user's edits one at a time; formatting is no edit, and
+// text set by code leaves nothing to undo. SelectionChange runs when the
+// user changes the selection, not when the code does.
 
 #include "toolkit/controls/Edit.h"
 #include "toolkit/gdi/Font.h"
@@ -37,6 +40,8 @@ public:
 
 protected:
   void CreateParams(TCreateParams& params) override;
+  void Dispatch(TMessage& message) override;
+  virtual void SelectionChange() {}
 
 private:
   TTextAttributes selAttributes_;

@@ -5,11 +5,17 @@
 // ES_MULTILINE) neither wraps nor scrolls, and Enter does nothing in it:
 // its owner sees WM_CHAR 13 and 10 and acts on them.
 // While WM_SETREDRAW holds the redraw off, formats pile up unlaid.
+// The document keeps no undo of its own, which would take formats for
+// edits: the widget undoes the user's edits of the text itself.
 
 #include <algorithm>
 #include <limits>
 #include <optional>
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -22,12 +28,69 @@
 
 namespace {
 
+// The user's edits, newest last, each kept as the part of the text it
+// replaced; the text as the last change left it is kept whole to find that
+// part. Text set by code starts it anew: there is nothing before it to go
+// back to.
+class TEditHistory {
+public:
+  // Characters Start .. Start + Length - 1 of the text replaced Before.
+  struct TStep {
+    qsizetype Start;
+    qsizetype Length;
+    QString Before;
+  };
+
+  void Restart(const QString& text) {
+    steps_.clear();
+    current_ = text;
+  }
+  // Called on every change of the text; a text that stayed is no edit.
+  void Record(const QString& text) {
+    if (text == current_) return;
+    steps_.push_back(Difference(current_, text));
+    current_ = text;
+  }
+  bool CanUndo() const { return !steps_.empty(); }
+  // The newest edit, taken back here; the caller takes it back in the text.
+  TStep Undo() {
+    TStep step = steps_.takeLast();
+    current_.replace(step.Start, step.Length, step.Before);
+    return step;
+  }
+
+private:
+  static TStep Difference(const QString& before, const QString& after) {
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype start = 0;
+    while (start < shorter && before[start] == after[start]) ++start;
+    qsizetype end = 0;
+    while (end < shorter - start && before[before.size() - 1 - end] == after[after.size() - 1 - end]) ++end;
+    return {start, after.size() - end - start, before.mid(start, before.size() - end - start)};
+  }
+
+  QList<TStep> steps_;
+  QString current_;
+};
+
 class TRichTextEdit final : public TLimitedTextEdit<QTextEdit> {
 public:
   TRichTextEdit(QWidget* parent, bool multiLine) : TLimitedTextEdit(parent), multiLine_(multiLine) {
+    document()->setUndoRedoEnabled(false);
     connect(this, &QTextEdit::textChanged, this, [this] {
+      history_.Record(toPlainText());
       if (!isEnabled()) ShowEnabledState();
     });
+  }
+
+  // Text from code: nothing to undo.
+  void SetText(const QString& text) {
+    setPlainText(text);
+    history_.Restart(text);
+  }
+  void ReplaceSelection(const QString& text, bool undoable) {
+    textCursor().insertText(text);
+    if (!undoable) history_.Restart(toPlainText());
   }
 
 protected:
@@ -36,12 +99,38 @@ protected:
     if (event->type() == QEvent::EnabledChange) ShowEnabledState();
   }
   void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Undo)) {
+      Undo();
+      return;
+    }
     const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (lineBreak && !multiLine_) return;
     TLimitedTextEdit::keyPressEvent(event);
   }
+  // The widget's own menu, its Undo being this widget's.
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    QMenu* menu = createStandardContextMenu(event->pos());
+    if (auto* undo = menu->findChild<QAction*>("edit-undo")) {
+      QObject::disconnect(undo, &QAction::triggered, nullptr, nullptr);
+      undo->setEnabled(history_.CanUndo());
+      connect(undo, &QAction::triggered, this, [this] { Undo(); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+  }
 
 private:
+  // Only the part the edit replaced comes back: the characters around it keep their formats.
+  void Undo() {
+    if (isReadOnly() || !history_.CanUndo()) return;
+    const TEditHistory::TStep step = history_.Undo();
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(static_cast<int>(step.Start));
+    cursor.setPosition(static_cast<int>(step.Start + step.Length), QTextCursor::KeepAnchor);
+    cursor.insertText(step.Before);
+    setTextCursor(cursor);
+  }
+
   // Disabled, the text shows grey whatever colours its characters have.
   void ShowEnabledState() {
     QList<ExtraSelection> greyed;
@@ -56,6 +145,7 @@ private:
   }
 
   bool multiLine_;
+  TEditHistory history_;
 };
 
 class TNativeRichEdit final : public TNativeWidget {
@@ -78,6 +168,11 @@ protected:
       edit->document()->setDocumentMargin(1);
     }
     QObject::connect(edit, &QTextEdit::textChanged, Context(), [this] { TextMayHaveChanged(); });
+    QObject::connect(edit, &QTextEdit::selectionChanged, Context(), [this] {
+      if (settingSelection_) return;
+      NMHDR header;
+      Notify(header, EN_SELCHANGE);
+    });
     return edit;
   }
   TUnrealised UnrealisedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
@@ -103,7 +198,7 @@ protected:
         SetSelection(cursor);
         return true;
       }
-      case EM_REPLACESEL: edit().textCursor().insertText(QString::fromUtf8(reinterpret_cast<const char*>(lParam))); return true;
+      case EM_REPLACESEL: edit().ReplaceSelection(QString::fromUtf8(reinterpret_cast<const char*>(lParam)), wParam != 0); return true;
       case EM_GETMODIFY: result = edit().document()->isModified(); return true;
       case EM_SETMODIFY: edit().document()->setModified(wParam != 0); return true;
       case EM_SETREADONLY: edit().setReadOnly(wParam != 0); result = 1; return true;
@@ -115,7 +210,7 @@ protected:
     }
   }
   std::string Text() const override { return edit().toPlainText().toStdString(); }
-  void SetText(const std::string& text) override { edit().setPlainText(QString::fromStdString(text)); }
+  void SetText(const std::string& text) override { edit().SetText(QString::fromStdString(text)); }
   LRESULT DialogCode() const override { return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL; }
 
 private:
@@ -143,7 +238,7 @@ private:
     } else {
       held_->endEditBlock();
       held_.reset();
-      edit().setTextCursor(*heldSelection_);
+      ShowSelection(*heldSelection_);
       heldSelection_.reset();
     }
   }
@@ -154,7 +249,12 @@ private:
     if (heldSelection_)
       heldSelection_ = cursor;
     else
-      edit().setTextCursor(cursor);
+      ShowSelection(cursor);
+  }
+  // The code's selection, which the owner hears nothing of.
+  void ShowSelection(const QTextCursor& cursor) {
+    const QScopedValueRollback setting(settingSelection_, true);
+    edit().setTextCursor(cursor);
   }
 
   LRESULT SetFormat(WPARAM scope, const CHARFORMAT& values) {
@@ -207,6 +307,7 @@ private:
   }
 
   QString lastText_;
+  bool settingSelection_ = false;
   std::optional<QTextCursor> held_;
   std::optional<QTextCursor> heldSelection_;
   QString heldText_;

@@ -291,13 +291,14 @@ bool TNativeWidget::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
   }
 }
 
-// Input messages reach the widget; system keys and the right button's
-// release go on to DefWindowProc as well (menus, WM_CONTEXTMENU).
+// Input messages reach the widget; system keys, the menu key's release
+// and the right button's release go on to DefWindowProc as well (menus,
+// WM_CONTEXTMENU).
 bool TNativeWidget::DeliverInput(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_KEYDOWN:
-    case WM_KEYUP:
     case WM_CHAR: DeliverKey(message, wParam); return true;
+    case WM_KEYUP: DeliverKey(message, wParam); return wParam != VK_APPS;
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP: DeliverKey(message, wParam); return false;
     case WM_MOUSEWHEEL:

@@ -194,9 +194,12 @@ constexpr WORD EN_MAXTEXT = 0x0501;
 // SCF_SELECTION (the selection) or SCF_ALL, LParam a CHARFORMAT*; it
 // notifies no change and leaves the caret and the selection alone.
 // EM_GETCHARFORMAT: the format of the selection's first character (of the
-// character before the caret without a selection).
+// character before the caret without a selection). The user's changes of
+// the selection (not EM_SETSEL's) reach the parent as WM_NOTIFY
+// EN_SELCHANGE, with an NMHDR only.
 constexpr UINT EM_GETCHARFORMAT = WM_USER + 58;
 constexpr UINT EM_SETCHARFORMAT = WM_USER + 68;
+constexpr UINT EN_SELCHANGE = 0x0702;
 constexpr WPARAM SCF_DEFAULT = 0x0000;
 constexpr WPARAM SCF_SELECTION = 0x0001;
 constexpr WPARAM SCF_ALL = 0x0004;
