@@ -501,4 +501,54 @@ TEST_P(ControlFreedByItsHandler, IsNotTouchedAfter) {
 INSTANTIATE_TEST_SUITE_P(Shapes, ControlFreedByItsHandler, ::testing::ValuesIn(FreeingCases),
                          [](const ::testing::TestParamInfo<TFreeingCase>& info) { return std::string(info.param.Name); });
 
+// A form of its own, freed by the case's event.
+struct TFormFreeingCase {
+  const char* Name;
+  // Sets up the form whose event frees it (through free).
+  std::function<void(TForm& form, std::function<void()> free)> Arrange;
+  // Sends the message to the form's window.
+  std::function<void(HWND form)> Act;
+};
+
+void PrintTo(const TFormFreeingCase& c, std::ostream* out) { *out << c.Name; }
+
+void CloseByMessage(HWND form) { SendMessage(form, WM_CLOSE, 0, 0); }
+
+const TFormFreeingCase FormFreeingCases[] = {
+    {"CloseQuery", [](TForm& form, std::function<void()> free) { form.OnCloseQuery = Freeing(free); }, &CloseByMessage},
+    {"Close", [](TForm& form, std::function<void()> free) { form.OnClose = Freeing(free); }, &CloseByMessage},
+    {"ActiveControlsEnter",
+     [](TForm& form, std::function<void()> free) {
+       auto* edit = In<TEdit>(form);
+       form.SetActiveControl(edit);
+       edit->OnEnter = Freeing(free);
+     },
+     [](HWND form) { SetActiveWindow(form); }},
+};
+
+class FormFreedByItsHandler : public ControlWatchTest, public ::testing::WithParamInterface<TFormFreeingCase> {};
+
+TEST_P(FormFreedByItsHandler, IsNotTouchedAfter) {
+  const TFormFreeingCase& c = GetParam();
+  auto* other = new TForm(nullptr);
+  other->SetBounds(150, 150, 200, 120);
+  other->Show();
+  ProcessEverything();
+  SetActiveWindow(form->Handle());
+  ProcessEverything();
+  const HWND window = other->Handle();
+  bool freed = false;
+  c.Arrange(*other, [other, &freed] {
+    if (!std::exchange(freed, true)) delete other;
+  });
+  ProcessEverything();
+  c.Act(window);
+  ProcessEverything();
+  EXPECT_TRUE(freed) << "the event did not come";
+  if (!freed) delete other;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FormFreedByItsHandler, ::testing::ValuesIn(FormFreeingCases),
+                         [](const ::testing::TestParamInfo<TFormFreeingCase>& info) { return std::string(info.param.Name); });
+
 }  // namespace
