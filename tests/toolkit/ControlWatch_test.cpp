@@ -97,6 +97,19 @@ TSpeedButton* SpeedButtonIn(TPanel& panel) {
   return button;
 }
 
+// A splitter under (20, 20), beside the panel it sizes.
+TSplitter* SplitterIn(TPanel& panel) {
+  auto* neighbour = new TPanel(&panel);
+  neighbour->SetWidth(10);
+  neighbour->SetAlign(alLeft);
+  neighbour->SetParent(&panel);
+  auto* splitter = new TSplitter(&panel);
+  splitter->SetLeft(10);
+  splitter->SetWidth(20);
+  splitter->SetParent(&panel);
+  return splitter;
+}
+
 void ClickAt(ControlWatchTest& test, TWinControl& target, TPoint point, Qt::MouseButton button = Qt::LeftButton) {
   QTest::mouseClick(test.Window(), button, Qt::NoModifier, test.At(target, point));
 }
@@ -330,6 +343,13 @@ const TFreeingCase FreeingCases[] = {
        return grid;
      },
      [](ControlWatchTest& test, TWinControl& target) { DoubleClickAt(test, target, {70, 30}); }},
+    {"GridsWheel",
+     [](TPanel& host, std::function<void()> free) -> TWinControl* {
+       TDrawGrid* grid = GridIn(host);
+       grid->OnMouseWheel = Freeing(free);
+       return grid;
+     },
+     [](ControlWatchTest&, TWinControl& target) { SynthesizeWheel(target.Handle(), {70, 30}, -120); }},
     {"GridsKeyDown",
      [](TPanel& host, std::function<void()> free) -> TWinControl* {
        TDrawGrid* grid = GridIn(host);
@@ -403,6 +423,16 @@ const TFreeingCase FreeingCases[] = {
        return bar;
      },
      &Click},
+    {"ToolButtonsDropDownMenu",
+     [](TPanel& host, std::function<void()> free) -> TWinControl* {
+       TToolBar* bar = ToolBarIn(host);
+       auto* menu = new TPopupMenu(bar);
+       menu->Items().Add(new TMenuItem(menu));
+       menu->OnPopup = Freeing(free);
+       bar->Buttons(0)->DropdownMenu = menu;
+       return bar;
+     },
+     &Click},
     {"SpeedButtonsPress",
      [](TPanel& host, std::function<void()> free) -> TWinControl* {
        TPanel* panel = In<TPanel>(host);
@@ -417,6 +447,13 @@ const TFreeingCase FreeingCases[] = {
        return panel;
      },
      &Click},
+    {"SpeedButtonsMouseMove",
+     [](TPanel& host, std::function<void()> free) -> TWinControl* {
+       TPanel* panel = In<TPanel>(host);
+       SpeedButtonIn(*panel)->OnMouseMove = Freeing(free);
+       return panel;
+     },
+     [](ControlWatchTest& test, TWinControl& target) { MouseThrough(test, target, false); }},
     {"SpeedButtonsMouseEnter",
      [](TPanel& host, std::function<void()> free) -> TWinControl* {
        TPanel* panel = In<TPanel>(host);
@@ -448,18 +485,17 @@ const TFreeingCase FreeingCases[] = {
     {"SplittersPress",
      [](TPanel& host, std::function<void()> free) -> TWinControl* {
        TPanel* panel = In<TPanel>(host);
-       auto* neighbour = new TPanel(panel);
-       neighbour->SetWidth(10);
-       neighbour->SetAlign(alLeft);
-       neighbour->SetParent(panel);
-       auto* splitter = new TSplitter(panel);
-       splitter->SetLeft(10);
-       splitter->SetWidth(20);
-       splitter->SetParent(panel);
-       splitter->OnMouseDown = Freeing(free);
+       SplitterIn(*panel)->OnMouseDown = Freeing(free);
        return panel;
      },
      &Click},
+    {"SplittersMouseMove",
+     [](TPanel& host, std::function<void()> free) -> TWinControl* {
+       TPanel* panel = In<TPanel>(host);
+       SplitterIn(*panel)->OnMouseMove = Freeing(free);
+       return panel;
+     },
+     [](ControlWatchTest& test, TWinControl& target) { MouseThrough(test, target, false); }},
     {"PopupMenusPopup",
      [](TPanel& host, std::function<void()> free) -> TWinControl* {
        TPanel* panel = In<TPanel>(host);
