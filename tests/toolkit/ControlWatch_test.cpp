@@ -585,6 +585,6 @@ TEST_P(FormFreedByItsHandler, IsNotTouchedAfter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FormFreedByItsHandler, ::testing::ValuesIn(FormFreeingCases),
-                         [](const ::testing::TestParamInfo<TFormFreeingCase>& info) { return std::string(info.param.Name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
