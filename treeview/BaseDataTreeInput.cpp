@@ -63,8 +63,9 @@ WORD KeypadKeyOfTypedSign(WORD key) {
 // ---- Keys ---------------------------------------------------------------------------------
 
 void TBaseDataTree::KeyDown(WORD& key, TShiftState shift) {
+  const TComponentWatch watch(*this);
   TCustomControl::KeyDown(key, shift);
-  if (key == 0) return;
+  if (key == 0 || watch.Freed()) return;
   shift &= ssShift | ssCtrl | ssAlt;
   if (!FireKeyAction(key, shift)) return;
   if (key != VK_SPACE) ReleaseCheckKey(false);
@@ -620,6 +621,8 @@ bool TBaseDataTree::InputMessage(TMessage& message) {
   const int y = GET_Y_LPARAM(message.LParam);
   const TShiftState shift = ShiftStateOfKeys(message.WParam) | (GetKeyState(VK_MENU) < 0 ? ssAlt : 0);
   const TDTSelectionOptions selection = options_->SelectionOptions();
+  // The default handling raises the control's events, which may free the tree.
+  const TComponentWatch watch(*this);
   switch (message.Msg) {
     case WM_GETDLGCODE:
       message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | (WantTabs ? DLGC_WANTTAB : 0);
@@ -627,7 +630,7 @@ bool TBaseDataTree::InputMessage(TMessage& message) {
     case WM_LBUTTONDOWN:
       ChangeTreeStates({tsLeftButtonDown}, {});
       TCustomControl::Dispatch(message);
-      MouseButtonDown(x, y, shift);
+      if (!watch.Freed()) MouseButtonDown(x, y, shift);
       return true;
     case WM_LBUTTONUP:
       ChangeTreeStates({}, {tsLeftButtonDown});
@@ -659,7 +662,7 @@ bool TBaseDataTree::InputMessage(TMessage& message) {
       ChangeTreeStates({tsRightButtonDown}, {});
       if (HeaderBusy()) return true;
       TCustomControl::Dispatch(message);
-      if (selection.Contains(toRightClickSelect)) MouseButtonDown(x, y, shift);
+      if (!watch.Freed() && selection.Contains(toRightClickSelect)) MouseButtonDown(x, y, shift);
       return true;
     case WM_RBUTTONUP: {
       ChangeTreeStates({}, {tsRightButtonDown, tsPopupMenuShown});
@@ -668,6 +671,7 @@ bool TBaseDataTree::InputMessage(TMessage& message) {
       // The tree's own menu is about to show: a band being drawn ends.
       if (IsRubberBandActive() && PopupMenu()) EndRubberBand();
       TCustomControl::Dispatch(message);
+      if (watch.Freed()) return true;
       THitInfo hit;
       HitTestAt(x, y, true, hit);
       if (selection.Contains(toRightClickSelect)) MouseButtonUp(x, y, shift);
@@ -693,6 +697,7 @@ bool TBaseDataTree::InputMessage(TMessage& message) {
       return true;
     case WM_MOUSEMOVE: {
       TCustomControl::Dispatch(message);
+      if (watch.Freed()) return true;
       lastMouse_ = Point(x, y);
       // Moving the pressed middle button far makes click panning drag panning.
       if (states_.Contains(tsWheelPanning) && states_.Contains(tsWheelScrolling) &&
@@ -714,7 +719,7 @@ bool TBaseDataTree::InputMessage(TMessage& message) {
     }
     case WM_KEYUP:
       TCustomControl::Dispatch(message);
-      if (message.WParam == VK_SPACE) ReleaseCheckKey(true);
+      if (!watch.Freed() && message.WParam == VK_SPACE) ReleaseCheckKey(true);
       return true;
     case CM_MOUSELEAVE:
       ForgetHintArea();
@@ -871,7 +876,9 @@ TPoint TBaseDataTree::AutoScrollDelta(unsigned directions, TPoint mouse, bool in
 
 void TBaseDataTree::DoubleClickMessage(TMessage& message, TDataTreeState state, bool handled, TShiftState shift) {
   ChangeTreeStates({state}, {});
+  const TComponentWatch watch(*this);
   TCustomControl::Dispatch(message);
+  if (watch.Freed()) return;
   if (handled) MouseDoubleClick(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam), shift);
   ChangeTreeStates({}, {state});
 }
@@ -879,7 +886,9 @@ void TBaseDataTree::DoubleClickMessage(TMessage& message, TDataTreeState state, 
 void TBaseDataTree::MiddleButtonDown(TMessage& message, int x, int y, TShiftState shift) {
   ChangeTreeStates({tsMiddleButtonDown}, {});
   if (HeaderBusy()) return;
+  const TComponentWatch watch(*this);
   TCustomControl::Dispatch(message);
+  if (watch.Freed()) return;
   const bool scrollable = ClientWidth() < RangeX() || ClientHeight() < RangeY();
   if (options_->MiscOptions().Contains(toWheelPanning) && !WheelPanningRuns() && scrollable) {
     lastClickPos_ = Point(x, y);

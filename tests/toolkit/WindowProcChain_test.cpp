@@ -96,3 +96,35 @@ TEST_F(WindowProcChainTest, AnyOtherHandlerTakesOverOnTopAndNullEmpties) {
   EXPECT_FALSE(proc);
   EXPECT_FALSE(proc.Current());
 }
+
+namespace {
+
+// Whether a takeover is running now, and whether what it holds ended while it ran.
+bool TakeoverRunning = false;
+bool EndedWhileRunning = false;
+
+// Held by a takeover: notes its end.
+struct TRunMark {
+  TRunMark() = default;
+  TRunMark(const TRunMark&) = default;
+  ~TRunMark() { EndedWhileRunning = EndedWhileRunning || TakeoverRunning; }
+};
+
+}  // namespace
+
+// A takeover that gives itself back while it runs, as a subclass does when
+// its window goes, still has what it holds until it returns.
+TEST_F(WindowProcChainTest, ATakeoverGivenBackWhileItRunsLivesUntilItReturns) {
+  EndedWhileRunning = false;
+  const TWndMethod saved = proc;
+  proc = [this, saved, mark = TRunMark()](TMessage& message) {
+    TakeoverRunning = true;
+    proc = saved;
+    TakeoverRunning = false;
+    message.Result = 7;
+  };
+  TMessage message{WM_USER, 0, 0, 0};
+  proc.Call(message);
+  EXPECT_FALSE(EndedWhileRunning);
+  EXPECT_EQ(proc.Method(), own);
+}

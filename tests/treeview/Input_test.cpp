@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <utility>
 
 #include "tests/treeview/TreeTestSupport.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
@@ -625,5 +627,48 @@ TEST_F(InputTest, RealInputReachesTheHandlers) {
   ProcessEverything();
   EXPECT_EQ(tree.OffsetY(), -3 * 18);
 }
+
+// An event of the tree frees it: the tree's handling of the message that
+// raised it stops there.
+struct TTreeFreeingCase {
+  const char* Name;
+  std::function<void(TBaseDataTree& tree, std::function<void()> free)> Arrange;
+  UINT Message;
+  WPARAM WParam;
+};
+
+void PrintTo(const TTreeFreeingCase& c, std::ostream* out) { *out << c.Name; }
+
+auto Freeing(std::function<void()> free) {
+  return [free](auto&&...) { free(); };
+}
+
+const TTreeFreeingCase TreeFreeingCases[] = {
+    {"Press", [](TBaseDataTree& tree, auto free) { tree.OnMouseDown = Freeing(free); }, WM_LBUTTONDOWN, MK_LBUTTON},
+    {"MiddlePress", [](TBaseDataTree& tree, auto free) { tree.OnMouseDown = Freeing(free); }, WM_MBUTTONDOWN, MK_MBUTTON},
+    {"RightRelease", [](TBaseDataTree& tree, auto free) { tree.OnMouseUp = Freeing(free); }, WM_RBUTTONUP, 0},
+    {"DoubleClick", [](TBaseDataTree& tree, auto free) { tree.OnDblClick = Freeing(free); }, WM_LBUTTONDBLCLK, MK_LBUTTON},
+    {"MouseMove", [](TBaseDataTree& tree, auto free) { tree.OnMouseMove = Freeing(free); }, WM_MOUSEMOVE, 0},
+    {"KeyDown", [](TBaseDataTree& tree, auto free) { tree.OnKeyDown = Freeing(free); }, WM_KEYDOWN, VK_DOWN},
+    {"SpaceReleased", [](TBaseDataTree& tree, auto free) { tree.OnKeyUp = Freeing(free); }, WM_KEYUP, VK_SPACE},
+};
+
+class TreeFreedByItsEvent : public testing::TestWithParam<TTreeFreeingCase> {};
+
+TEST_P(TreeFreedByItsEvent, StopsHandlingTheMessage) {
+  const TTreeFreeingCase& c = GetParam();
+  TForm form(nullptr);
+  auto* tree = new TTestTree(&form);
+  PlaceTree(form, *tree, 90, 20);
+  bool freed = false;
+  c.Arrange(*tree, [tree, &freed] {
+    if (!std::exchange(freed, true)) delete tree;
+  });
+  tree->Perform(c.Message, c.WParam, MAKELPARAM(20, 27));
+  EXPECT_TRUE(freed) << "the message did not raise the event";
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, TreeFreedByItsEvent, testing::ValuesIn(TreeFreeingCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

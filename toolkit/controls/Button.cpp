@@ -169,8 +169,9 @@ TCheckBoxState TCheckBox::NextState() const {
 void TCheckBox::Clicked() { SetState(NextState()); }
 
 void TCheckBox::AcceleratorPressed() {
+  const TComponentWatch watch(*this);
   SetFocus();
-  SetState(NextState());
+  if (!watch.Freed()) SetState(NextState());
 }
 
 // TRadioButton
@@ -203,6 +204,7 @@ void TRadioButton::SetChecked(bool checked) {
 void TRadioButton::Clicked() { SetChecked(true); }
 
 void TRadioButton::AcceleratorPressed() {
+  const TComponentWatch watch(*this);
   SetFocus();
-  SetChecked(true);
+  if (!watch.Freed()) SetChecked(true);
 }

@@ -96,7 +96,9 @@ void TCustomComboBox::Dispatch(TMessage& message) {
     CMTextChanged(message);
     return;
   }
+  const TComponentWatch watch(*this);
   TWinControl::Dispatch(message);
+  if (watch.Freed()) return;
   // The list the press dropped down has the mouse now, its release too:
   // a capture kept by the box would take the next click anywhere.
   if ((message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK) && MouseCapture() && DroppedDown())
@@ -105,11 +107,13 @@ void TCustomComboBox::Dispatch(TMessage& message) {
 
 void TCustomComboBox::CNCommand(TMessage& message) {
   switch (HIWORD(message.WParam)) {
-    case CBN_SELCHANGE:
+    case CBN_SELCHANGE: {
       KeepText(GetWindowText(Handle()));
+      const TComponentWatch watch(*this);
       Click();
-      Change();
+      if (!watch.Freed()) Change();
       break;
+    }
     case CBN_EDITCHANGE:
       KeepText(GetWindowText(Handle()));
       Change();

@@ -12,11 +12,20 @@ void Erase(std::vector<TComponent*>& list, TComponent* item) {
 
 }  // namespace
 
+TComponentWatch::TComponentWatch(const TComponent& component) : component_(&component), next_(component.watches_) {
+  component.watches_ = this;
+}
+
+TComponentWatch::~TComponentWatch() {
+  if (component_) component_->watches_ = next_;
+}
+
 TComponent::TComponent(TComponent* owner) {
   if (owner) owner->InsertComponent(this);
 }
 
 TComponent::~TComponent() {
+  for (TComponentWatch* watch = watches_; watch; watch = watch->next_) watch->component_ = nullptr;
   Destroying();
   while (!freeNotifies_.empty()) {
     TComponent* other = freeNotifies_.back();

@@ -21,6 +21,26 @@ constexpr TComponentState csDesigning = 0x10;
 
 enum TOperation { opInsert, opRemove };
 
+class TComponent;
+
+// Notices the end of a component while one of its handlers runs. What a
+// handler calls (the default handling, an event, a menu's command) may
+// free the component; the handler then returns without touching it again.
+// Watches live on the stack, so the newest watch of a component ends first.
+class TComponentWatch {
+public:
+  explicit TComponentWatch(const TComponent& component);
+  ~TComponentWatch();
+  TComponentWatch(const TComponentWatch&) = delete;
+  TComponentWatch& operator=(const TComponentWatch&) = delete;
+  bool Freed() const { return component_ == nullptr; }
+
+private:
+  const TComponent* component_;
+  TComponentWatch* next_;
+  friend class TComponent;
+};
+
 class TComponent : public TPersistent {
 public:
   explicit TComponent(TComponent* owner);
@@ -67,4 +87,8 @@ private:
   std::vector<TComponent*> freeNotifies_;
   std::string name_;
   TComponentState state_ = 0;
+  // The watches of handlers running now, newest first.
+  mutable TComponentWatch* watches_ = nullptr;
+
+  friend class TComponentWatch;
 };

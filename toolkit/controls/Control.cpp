@@ -54,21 +54,12 @@ TShiftState KeyboardShiftState() {
   return shift;
 }
 
-TControlWatch::TControlWatch(const TControl& control) : control_(&control), next_(control.watches_) {
-  control.watches_ = this;
-}
-
-TControlWatch::~TControlWatch() {
-  if (control_) control_->watches_ = next_;
-}
-
 TControl::TControl(TComponent* owner) : TComponent(owner) {
   WindowProc = [this](TMessage& message) { WndProc(message); };
   font_.OnChange = [this] { FontChanged(); };
 }
 
 TControl::~TControl() {
-  for (TControlWatch* watch = watches_; watch; watch = watch->next_) watch->control_ = nullptr;
   Destroying();
   ForgetMouseControl(this);
   Screen().ForgetControl(this);
@@ -373,7 +364,7 @@ void TControl::SetMouseCapture(bool capture) { SetCaptureControl(capture ? this 
 
 void TControl::HandleMouseDown(TMessage& message, TMouseButton button, TShiftState extra) {
   const unsigned releasesBefore = ButtonReleases;
-  const TControlWatch watch(*this);
+  const TComponentWatch watch(*this);
   DefaultHandler(message);
   if (watch.Freed()) return;
   // After the default handling: DblClick sees what the window made of the
@@ -393,7 +384,7 @@ void TControl::HandleMouseDown(TMessage& message, TMouseButton button, TShiftSta
 
 void TControl::HandleMouseUp(TMessage& message, TMouseButton button) {
   ++ButtonReleases;
-  const TControlWatch watch(*this);
+  const TComponentWatch watch(*this);
   DefaultHandler(message);
   if (watch.Freed()) return;
   if (MouseCapture()) SetMouseCapture(false);
@@ -419,7 +410,7 @@ void TControl::WMRButtonUp(TMessage& message) { HandleMouseUp(message, mbRight);
 void TControl::WMMButtonUp(TMessage& message) { HandleMouseUp(message, mbMiddle); }
 
 void TControl::WMMouseMove(TMessage& message) {
-  const TControlWatch watch(*this);
+  const TComponentWatch watch(*this);
   DefaultHandler(message);
   if (watch.Freed() || (ControlStyle & csNoStdEvents)) return;
   const TPoint point = PointOf(message.LParam);

@@ -143,26 +143,6 @@ private:
   std::vector<std::pair<UINT, THandler>> handlers_;
 };
 
-class TControl;
-
-// Notices the end of a control while one of its handlers runs. What a
-// handler calls (the default handling, an event, a menu's command) may
-// free the control; the handler then returns without touching it again.
-// Watches live on the stack, so the newest watch of a control ends first.
-class TControlWatch {
-public:
-  explicit TControlWatch(const TControl& control);
-  ~TControlWatch();
-  TControlWatch(const TControlWatch&) = delete;
-  TControlWatch& operator=(const TControlWatch&) = delete;
-  bool Freed() const { return control_ == nullptr; }
-
-private:
-  const TControl* control_;
-  TControlWatch* next_;
-  friend class TControl;
-};
-
 // The smallest size SetBounds gives a control (0: no limit).
 struct TSizeConstraints {
   int MinWidth = 0;
@@ -362,11 +342,8 @@ private:
   std::string text_;
   std::unique_ptr<TActionLink> actionLink_;
   TPopupMenu* popupMenu_ = nullptr;
-  // The watches of handlers running now, newest first.
-  mutable TControlWatch* watches_ = nullptr;
 
   friend class TWinControl;
-  friend class TControlWatch;
 };
 
 // Whether key is the accelerator of caption: the character after a single

@@ -42,12 +42,15 @@ public:
 
 protected:
   void Change() override {
+    const TComponentWatch watch(*this);
     TEdit::Change();
-    grid_.EditorTextChanged(Text());
+    if (!watch.Freed()) grid_.EditorTextChanged(Text());
   }
 
   void KeyDown(WORD& key, TShiftState shift) override {
+    const TComponentWatch watch(*this);
     TEdit::KeyDown(key, shift);
+    if (watch.Freed()) return;
     const bool toGrid = key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT ||
                         (key == VK_TAB && (grid_.Options() & goTabs));
     if (toGrid) grid_.KeyDown(key, shift);
@@ -55,15 +58,18 @@ protected:
 
   // Enter ends editing with the text typed, Esc with the text the edit started with.
   void KeyPress(char32_t& key) override {
+    const TComponentWatch watch(*this);
     TEdit::KeyPress(key);
-    if (key != U'\r' && key != 27) return;
+    if (watch.Freed() || (key != U'\r' && key != 27)) return;
     const bool accept = key == U'\r';
     key = 0;
     grid_.HideEditor(accept);
   }
 
   void Dispatch(TMessage& message) override {
+    const TComponentWatch watch(*this);
     TEdit::Dispatch(message);
+    if (watch.Freed()) return;
     if (message.Msg == WM_KILLFOCUS) {
       // The focus going anywhere but to the grid ends the edit there.
       const auto next = reinterpret_cast<HWND>(message.WParam);
@@ -423,9 +429,11 @@ void TDrawGrid::SetRow(int row) {
 
 void TDrawGrid::MoveCurrent(int col, int row, bool moveAnchor, bool show) {
   if (col < fixedCols_ || col >= colCount_ || row < fixedRows_ || row >= rowCount_) return;
-  if (!SelectCell(col, row)) return;
+  const TComponentWatch watch(*this);
+  if (!SelectCell(col, row) || watch.Freed()) return;
   const TGridRect old = Selection();
   HideEditor();
+  if (watch.Freed()) return;
   current_ = {col, row};
   if (moveAnchor || !(options_ & goRangeSelect)) anchor_ = current_;
   if (options_ & goRowSelect) {
@@ -433,6 +441,7 @@ void TDrawGrid::MoveCurrent(int col, int row, bool moveAnchor, bool show) {
     current_.X = fixedCols_;
   }
   if (show) ClampInView(current_);
+  if (watch.Freed()) return;
   SelectionMoved(old);
   if (options_ & goAlwaysShowEditor) ShowEditor();
 }
@@ -446,8 +455,9 @@ void TDrawGrid::MoveAnchor(TGridCoord anchor) {
   const TGridRect old = Selection();
   anchor_ = {std::clamp(anchor.X, fixedCols_, colCount_ - 1), std::clamp(anchor.Y, fixedRows_, rowCount_ - 1)};
   if (options_ & goRowSelect) anchor_.X = colCount_ - 1;
+  const TComponentWatch watch(*this);
   ClampInView(anchor_);
-  SelectionMoved(old);
+  if (!watch.Freed()) SelectionMoved(old);
 }
 
 void TDrawGrid::SelectionMoved(const TGridRect& old) {
@@ -489,7 +499,9 @@ void TDrawGrid::SetTopLeft(TGridCoord topLeft) {
   if (topLeft == topLeft_) return;
   topLeft_ = topLeft;
   UpdateScrollBars();
+  const TComponentWatch watch(*this);
   UpdateEditor();
+  if (watch.Freed()) return;
   Invalidate();
   if (OnTopLeftChanged) OnTopLeftChanged(this);
 }
@@ -566,7 +578,9 @@ void TDrawGrid::WMHScroll(TMessage& message) { ScrollRequest(SB_HORZ, LOWORD(mes
 void TDrawGrid::WMVScroll(TMessage& message) { ScrollRequest(SB_VERT, LOWORD(message.WParam)); }
 
 void TDrawGrid::WMSize(TMessage& message) {
+  const TComponentWatch watch(*this);
   TCustomControl::Dispatch(message);
+  if (watch.Freed()) return;
   UpdateScrollBars();
   SetTopLeft(topLeft_);
 }
@@ -596,7 +610,9 @@ int TDrawGrid::SizingRowAt(int x, int y) {
 }
 
 void TDrawGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  const TComponentWatch watch(*this);
   if (button == mbLeft && CanFocus() && !Focused()) SetFocus();
+  if (watch.Freed()) return;
   if (button == mbLeft) {
     if ((sizingIndex_ = SizingColumnAt(x, y)) >= 0) {
       state_ = TGridState::ColSizing;
@@ -613,6 +629,7 @@ void TDrawGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
           MoveAnchor(cell);
         else
           MoveCurrent(cell.X, cell.Y, true, true);
+        if (watch.Freed()) return;
         state_ = TGridState::Selecting;
       }
     }
@@ -621,6 +638,7 @@ void TDrawGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
 }
 
 void TDrawGrid::MouseMove(TShiftState shift, int x, int y) {
+  const TComponentWatch watch(*this);
   switch (state_) {
     case TGridState::Selecting: {
       const TGridCoord cell = MouseCoord(x, y);
@@ -631,7 +649,7 @@ void TDrawGrid::MouseMove(TShiftState shift, int x, int y) {
     case TGridState::RowSizing: SetRowHeights(sizingIndex_, sizingStart_ + y - sizingOrigin_); break;
     case TGridState::Normal: break;
   }
-  TCustomControl::MouseMove(shift, x, y);
+  if (!watch.Freed()) TCustomControl::MouseMove(shift, x, y);
 }
 
 void TDrawGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
@@ -641,15 +659,17 @@ void TDrawGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 
 // The wheel moves the focused cell a row per notch.
 bool TDrawGrid::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
-  if (TCustomControl::DoMouseWheel(shift, wheelDelta, mousePos)) return true;
+  const TComponentWatch watch(*this);
+  if (TCustomControl::DoMouseWheel(shift, wheelDelta, mousePos) || watch.Freed()) return true;
   const int rows = -wheelDelta / WHEEL_DELTA;
   if (rows != 0) MoveCurrent(current_.X, std::clamp(current_.Y + rows, fixedRows_, rowCount_ - 1), true, true);
   return true;
 }
 
 void TDrawGrid::KeyDown(WORD& key, TShiftState shift) {
+  const TComponentWatch watch(*this);
   TCustomControl::KeyDown(key, shift);
-  if (key == 0) return;
+  if (key == 0 || watch.Freed()) return;
   const bool extend = (shift & ssShift) && (options_ & goRangeSelect) && key != VK_TAB;
   TGridCoord target = extend ? anchor_ : current_;
   const int page = VisibleRowCount();
@@ -682,7 +702,9 @@ void TDrawGrid::KeyDown(WORD& key, TShiftState shift) {
 
 // Enter opens and closes the editor; a typed character starts it with that character.
 void TDrawGrid::KeyPress(char32_t& key) {
+  const TComponentWatch watch(*this);
   TCustomControl::KeyPress(key);
+  if (watch.Freed()) return;
   if (key == U'\r') {
     SetEditorMode(!EditorMode());
     key = 0;
@@ -698,7 +720,9 @@ void TDrawGrid::Dispatch(TMessage& message) {
       {WM_VSCROLL, &TDrawGrid::WMVScroll},       {WM_SIZE, &TDrawGrid::WMSize},
       {WM_SETCURSOR, &TDrawGrid::WMSetCursor},   {WM_LBUTTONDBLCLK, &TDrawGrid::WMLButtonDblClk},
   };
+  const TComponentWatch watch(*this);
   if (!handlers.Dispatch(*this, message)) TCustomControl::Dispatch(message);
+  if (watch.Freed()) return;
   if (message.Msg == WM_SETFOCUS || message.Msg == WM_KILLFOCUS) InvalidateGridRect({current_.X, current_.Y, current_.X, current_.Y});
 }
 
@@ -724,7 +748,9 @@ void TDrawGrid::WMSetCursor(TMessage& message) {
 }
 
 void TDrawGrid::WMLButtonDblClk(TMessage& message) {
+  const TComponentWatch watch(*this);
   TCustomControl::Dispatch(message);
+  if (watch.Freed()) return;
   const TGridCoord cell = MouseCoord(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
   if (cell == current_) ShowEditor();
 }
@@ -754,7 +780,9 @@ void TDrawGrid::SetEditorMode(bool editing) {
 
 void TDrawGrid::ShowEditor() {
   if (!(options_ & goEditing) || !HandleAllocated()) return;
+  const TComponentWatch watch(*this);
   ClampInView(current_);
+  if (watch.Freed()) return;
   if (!editor_) {
     editor_ = new TInplaceEdit(*this);
     editor_->SetParent(this);
@@ -762,21 +790,27 @@ void TDrawGrid::ShowEditor() {
     editor_->HandleNeeded();
   }
   editStartText_ = GetEditText(current_.X, current_.Y);
+  if (watch.Freed()) return;
   loadingEditor_ = true;
   editor_->SetText(editStartText_);
+  if (watch.Freed()) return;
   loadingEditor_ = false;
   editor_->Show();
   UpdateEditor();
+  // Leaving the grid for its editor is the grid's exit.
   editor_->SetFocus();
+  if (watch.Freed()) return;
   editor_->SetSelStart(static_cast<int>(editor_->Text().size()));
 }
 
 void TDrawGrid::ShowEditorChar(char32_t key) {
+  const TComponentWatch watch(*this);
   ShowEditor();
-  if (!EditorMode()) return;
+  if (watch.Freed() || !EditorMode()) return;
   std::string text;
   AppendUtf8(text, key);
   editor_->SetText(text);
+  if (watch.Freed()) return;
   editor_->SetSelStart(static_cast<int>(text.size()));
 }
 
@@ -787,10 +821,14 @@ void TDrawGrid::HideEditor(bool accept, bool refocus) {
   const TGridCoord cell = current_;
   const bool hadFocus = editor_->Focused();
   const std::string text = editor_->Text();
+  const TComponentWatch watch(*this);
   if (!accept && text != editStartText_) editor_->SetText(editStartText_);
+  if (watch.Freed()) return;
   editor_->Hide();
+  if (watch.Freed()) return;
   endingEdit_ = false;
   if (hadFocus && refocus) SetFocus();
+  if (watch.Freed()) return;
   InvalidateCell(cell.X, cell.Y);
   if (accept && text != editStartText_ && OnAcceptEditText) OnAcceptEditText(this, cell.X, cell.Y, text);
 }

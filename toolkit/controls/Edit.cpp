@@ -101,7 +101,9 @@ void TCustomEdit::Dispatch(TMessage& message) {
     CNCommand(message);
     return;
   }
+  const TComponentWatch watch(*this);
   TWinControl::Dispatch(message);
+  if (watch.Freed()) return;
   // Entering by keyboard selects the text; a click places the caret instead.
   if (message.Msg == WM_SETFOCUS && AutoSelect && !(ControlState & csLButtonDown) &&
       !(GetWindowLongPtr(Handle(), GWL_STYLE) & ES_MULTILINE))

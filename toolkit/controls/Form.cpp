@@ -293,10 +293,11 @@ void TForm::Close() {
     modalResult_ = mrCancel;
     return;
   }
-  if (!CloseQuery()) return;
+  const TComponentWatch watch(*this);
+  if (!CloseQuery() || watch.Freed()) return;
   TCloseAction action = caHide;
   if (OnClose) OnClose(this, action);
-  if (action == caNone) return;
+  if (action == caNone || watch.Freed()) return;
   if (Application().MainForm() == this)
     Application().Terminate();
   else if (action == caFree)
@@ -340,11 +341,12 @@ void TForm::WMActivate(TMessage& message) {
     return;
   }
   Screen().SetActiveForm(this);
+  const TComponentWatch watch(*this);
   if (activeControl_ && activeControl_->CanFocus())
     activeControl_->SetFocus();
   else
     DefaultHandler(message);
-  if (OnActivate) OnActivate(this);
+  if (!watch.Freed() && OnActivate) OnActivate(this);
 }
 
 void TForm::WMShowWindow(TMessage& message) {

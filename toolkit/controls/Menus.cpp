@@ -595,7 +595,9 @@ TMainMenu* TMainMenu::Merged() const {
 TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner, false) {}
 
 void TPopupMenu::Popup(int x, int y) {
+  const TComponentWatch watch(*this);
   if (OnPopup) OnPopup(this);
+  if (watch.Freed()) return;
   const UINT alignment = Alignment == paRight ? TPM_RIGHTALIGN : Alignment == paCenter ? TPM_CENTERALIGN : TPM_LEFTALIGN;
   SetWindowHandle(PopupList());
   TrackPopupMenu(Handle(), alignment | TPM_RIGHTBUTTON, x, y, 0, WindowHandle(), nullptr);

@@ -94,8 +94,9 @@ void TSpeedButton::ActionChange(const TAction& action) {
 }
 
 void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  const TComponentWatch watch(*this);
   TGraphicControl::MouseDown(button, shift, x, y);
-  if (button != mbLeft || !Enabled()) return;
+  if (watch.Freed() || button != mbLeft || !Enabled()) return;
   if (!down_) {
     state_ = bsDown;
     Invalidate();
@@ -104,8 +105,9 @@ void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int 
 }
 
 void TSpeedButton::MouseMove(TShiftState shift, int x, int y) {
+  const TComponentWatch watch(*this);
   TGraphicControl::MouseMove(shift, x, y);
-  if (!dragging_) return;
+  if (watch.Freed() || !dragging_) return;
   const TButtonState inside = down_ ? bsExclusive : bsDown;
   const TButtonState outside = down_ ? bsExclusive : bsUp;
   const TButtonState state = PtInRect(ClientRect(), {x, y}) ? inside : outside;
@@ -116,8 +118,9 @@ void TSpeedButton::MouseMove(TShiftState shift, int x, int y) {
 
 // A release over the button clicks it; a grouped button toggles first.
 void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const TComponentWatch watch(*this);
   TGraphicControl::MouseUp(button, shift, x, y);
-  if (!dragging_ || button != mbLeft) return;
+  if (watch.Freed() || !dragging_ || button != mbLeft) return;
   dragging_ = false;
   const bool clicked = PtInRect(ClientRect(), {x, y});
   if (groupIndex_ == 0) {
@@ -230,15 +233,15 @@ void TSpeedButton::CMButtonPressed(TMessage& message) {
   Invalidate();
 }
 
-void TSpeedButton::CMMouseEnter(TMessage& message) {
-  TGraphicControl::Dispatch(message);
-  mouseInControl_ = true;
-  if (flat_ && Enabled()) Invalidate();
-}
+void TSpeedButton::CMMouseEnter(TMessage& message) { MouseCrossed(message, true); }
 
-void TSpeedButton::CMMouseLeave(TMessage& message) {
+void TSpeedButton::CMMouseLeave(TMessage& message) { MouseCrossed(message, false); }
+
+void TSpeedButton::MouseCrossed(TMessage& message, bool entered) {
+  const TComponentWatch watch(*this);
   TGraphicControl::Dispatch(message);
-  mouseInControl_ = false;
+  if (watch.Freed()) return;
+  mouseInControl_ = entered;
   if (flat_ && Enabled()) Invalidate();
 }
 

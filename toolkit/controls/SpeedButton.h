@@ -59,6 +59,8 @@ private:
   void CMButtonPressed(TMessage& message);
   void CMMouseEnter(TMessage& message);
   void CMMouseLeave(TMessage& message);
+  // The mouse came into the button (entered) or left it.
+  void MouseCrossed(TMessage& message, bool entered);
   void CMRepaint(TMessage& message);
 
   std::unique_ptr<TImageList> glyph_;

@@ -45,8 +45,9 @@ int TSplitter::RoomForNeighbour() const {
 }
 
 void TSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  const TComponentWatch watch(*this);
   TGraphicControl::MouseDown(button, shift, x, y);
-  if (button != mbLeft) return;
+  if (watch.Freed() || button != mbLeft) return;
   neighbour_ = FindNeighbour();
   if (!neighbour_) return;
   downAt_ = Along(x, y);
@@ -54,8 +55,9 @@ void TSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
 }
 
 void TSplitter::MouseMove(TShiftState shift, int x, int y) {
+  const TComponentWatch watch(*this);
   TGraphicControl::MouseMove(shift, x, y);
-  if (!neighbour_ || !(ControlState & csLButtonDown)) return;
+  if (watch.Freed() || !neighbour_ || !(ControlState & csLButtonDown)) return;
   const int moved = Along(x, y) - downAt_;
   const bool grows = Align() == alLeft || Align() == alTop;
   int size = startSize_ + (grows ? moved : -moved);
@@ -65,8 +67,9 @@ void TSplitter::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const TComponentWatch watch(*this);
   TGraphicControl::MouseUp(button, shift, x, y);
-  if (button != mbLeft || !neighbour_) return;
+  if (watch.Freed() || button != mbLeft || !neighbour_) return;
   neighbour_ = nullptr;
   if (OnMoved) OnMoved(this);
 }

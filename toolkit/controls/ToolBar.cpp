@@ -497,8 +497,9 @@ void TToolBar::WndProc(TMessage& message) {
   if (IsMouseMessage(message.Msg)) {
     const TPoint point{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
     if (dynamic_cast<TToolButton*>(ControlAtPos(point, true)) || pressed_) {
+      const TComponentWatch watch(*this);
       if (message.Msg == WM_MOUSEMOVE) TrackMouseControl(this);
-      TControl::WndProc(message);
+      if (!watch.Freed()) TControl::WndProc(message);
       return;
     }
   }
@@ -517,8 +518,9 @@ void TToolBar::SetHotButton(TToolButton* button) {
 }
 
 void TToolBar::MouseDown(TMouseButton mouseButton, TShiftState shift, int x, int y) {
+  const TComponentWatch watch(*this);
   TToolWindow::MouseDown(mouseButton, shift, x, y);
-  if (mouseButton != mbLeft) return;
+  if (watch.Freed() || mouseButton != mbLeft) return;
   TToolButton* button = ButtonAtPos({x, y});
   if (!button) return;
   if (InDropDownArrow(*button, {x, y})) {
@@ -531,7 +533,9 @@ void TToolBar::MouseDown(TMouseButton mouseButton, TShiftState shift, int x, int
 }
 
 void TToolBar::MouseMove(TShiftState shift, int x, int y) {
+  const TComponentWatch watch(*this);
   TToolWindow::MouseMove(shift, x, y);
+  if (watch.Freed()) return;
   SetHotButton(ButtonAtPos({x, y}));
   if (!pressed_) return;
   const bool inside = PtInRect(pressed_->BoundsRect(), {x, y});
@@ -541,8 +545,9 @@ void TToolBar::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TToolBar::MouseUp(TMouseButton mouseButton, TShiftState shift, int x, int y) {
+  const TComponentWatch watch(*this);
   TToolWindow::MouseUp(mouseButton, shift, x, y);
-  if (mouseButton != mbLeft || !pressed_) return;
+  if (watch.Freed() || mouseButton != mbLeft || !pressed_) return;
   TToolButton* button = std::exchange(pressed_, nullptr);
   RepaintButton(button);
   if (!PtInRect(button->BoundsRect(), {x, y})) return;
@@ -584,7 +589,9 @@ void TToolBar::DropDown(TToolButton& button) {
   record.hdr = {Handle(), 0, TBN_DROPDOWN};
   record.iItem = button.Index();
   record.rcButton = button.BoundsRect();
+  const TComponentWatch watch(*this);
   if (const HWND parent = GetParent(Handle())) SendMessage(parent, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&record));
+  if (watch.Freed()) return;
   if (dropped_ == &button && !button.DropdownMenu) {
     dropped_ = nullptr;
     RepaintButton(&button);
@@ -594,8 +601,9 @@ void TToolBar::DropDown(TToolButton& button) {
 void TToolBar::TrackMenu(TToolButton& button) {
   const TPoint at = ClientToScreen({button.Left(), button.Top() + button.Height()});
   button.DropdownMenu->PopupComponent = &button;
+  const TComponentWatch watch(*this);
   button.DropdownMenu->Popup(at.X, at.Y);
-  PostMessage(Handle(), CN_DROPDOWNCLOSED, 0, 0);
+  if (!watch.Freed()) PostMessage(Handle(), CN_DROPDOWNCLOSED, 0, 0);
 }
 
 // ---------------------------------------------------------------- messages

@@ -453,7 +453,7 @@ bool TWinControl::CanFocus() const {
 // handling unless the child answered it: a right button's release over a
 // paint box must still bring the context menu.
 void TWinControl::WndProc(TMessage& message) {
-  const TControlWatch watch(*this);
+  const TComponentWatch watch(*this);
   if (IsClientMouseMessage(message.Msg) && RouteMouseToChild(message)) {
     if (message.Result == 0 && !watch.Freed()) DefaultHandler(message);
     return;
@@ -467,18 +467,28 @@ bool TWinControl::RouteMouseToChild(TMessage& message) {
   const TPoint point = PointOf(message.LParam);
   TControl* target = Captured && Captured->Parent() == this && !IsWindowed(Captured) ? Captured : nullptr;
   if (!target && (!Captured || Captured == this)) target = ControlAtPos(point, false);
-  if (message.Msg == WM_MOUSEMOVE) TrackMouseControl(target ? target : this);
+  if (message.Msg == WM_MOUSEMOVE) {
+    // The mouse's leaving and entering may free the control it comes to.
+    const TComponentWatch watch(target ? *target : *this);
+    TrackMouseControl(target ? target : this);
+    if (watch.Freed()) return true;
+  }
   if (!target) return false;
   message.Result = target->Perform(message.Msg, message.WParam,
                                    MAKELPARAM(point.X - target->Left(), point.Y - target->Top()));
   return true;
 }
 
+// The control left and the control entered hear of it first: either may
+// free this control or the other one.
 void TWinControl::TrackMouseControl(TControl* control) {
   if (control == UnderMouse) return;
   TControl* left = std::exchange(UnderMouse, control);
+  const TComponentWatch watch(*this);
+  const TComponentWatch entered(*control);
   if (left) left->Perform(CM_MOUSELEAVE, 0, 0);
-  control->Perform(CM_MOUSEENTER, 0, 0);
+  if (!entered.Freed()) control->Perform(CM_MOUSEENTER, 0, 0);
+  if (watch.Freed()) return;
   TRACKMOUSEEVENT track;
   track.dwFlags = TME_LEAVE;
   track.hwndTrack = handle_;
@@ -693,7 +703,7 @@ void TWinControl::WMMove(TMessage& message) {
 }
 
 void TWinControl::WMSetFocus(TMessage& message) {
-  const TControlWatch watch(*this);
+  const TComponentWatch watch(*this);
   DefaultHandler(message);
   if (watch.Freed()) return;
   Screen().SetActiveControl(this);
@@ -702,7 +712,7 @@ void TWinControl::WMSetFocus(TMessage& message) {
 }
 
 void TWinControl::WMKillFocus(TMessage& message) {
-  const TControlWatch watch(*this);
+  const TComponentWatch watch(*this);
   DefaultHandler(message);
   if (!watch.Freed() && OnExit) OnExit(this);
 }
@@ -722,7 +732,7 @@ void TWinControl::KeyPress(char32_t& key) {
 // The key event may change the key, or swallow it by making it 0.
 void TWinControl::HandleKey(TMessage& message, void (TWinControl::*event)(WORD&, TShiftState)) {
   auto key = static_cast<WORD>(message.WParam);
-  const TControlWatch watch(*this);
+  const TComponentWatch watch(*this);
   (this->*event)(key, KeyboardShiftState());
   if (key == 0 || watch.Freed()) return;
   message.WParam = key;
@@ -735,7 +745,7 @@ void TWinControl::WMKeyUp(TMessage& message) { HandleKey(message, &TWinControl::
 
 void TWinControl::WMChar(TMessage& message) {
   auto key = static_cast<char32_t>(message.WParam);
-  const TControlWatch watch(*this);
+  const TComponentWatch watch(*this);
   KeyPress(key);
   if (key == 0 || watch.Freed()) return;
   message.WParam = key;
@@ -766,7 +776,7 @@ void TWinControl::WMContextMenu(TMessage& message) {
   const bool fromKeyboard = message.LParam == -1;
   const TPoint point = fromKeyboard ? ClientToScreen({0, 0}) : PointOf(message.LParam);
   bool handled = false;
-  const TControlWatch watch(*this);
+  const TComponentWatch watch(*this);
   if (OnContextPopup) OnContextPopup(this, fromKeyboard ? TPoint{-1, -1} : ScreenToClient(point), handled);
   if (watch.Freed()) return;
   // A windowless child under the mouse shows its own menu.
@@ -787,7 +797,9 @@ void TWinControl::WMContextMenu(TMessage& message) {
 void TWinControl::WMMouseLeave(TMessage& message) {
   if (UnderMouse && (UnderMouse == this || UnderMouse->Parent() == this)) {
     TControl* left = std::exchange(UnderMouse, nullptr);
+    const TComponentWatch watch(*this);
     left->Perform(CM_MOUSELEAVE, 0, 0);
+    if (watch.Freed()) return;
   }
   DefaultHandler(message);
 }

@@ -39,8 +39,12 @@ public:
     if (target == handler.Method()) return handler(message);
     const auto found = std::find_if(takeovers_.begin(), takeovers_.end(),
                                     [&target](const TTakeover& t) { return t.Handler.Method() == target; });
-    if (found != takeovers_.end()) found->Handler(message);
+    if (found != takeovers_.end()) CallHeld(found->Handler, message);
   }
+
+  // Calls a handler of the chain through a copy of it: the handler may give
+  // its takeover back, or free the chain's control, while it runs.
+  static void CallHeld(TWndHandler handler, TMessage& message) { handler(message); }
 
   bool Empty() const { return takeovers_.empty(); }
   const TWndHandler& Top() const { return takeovers_.back().Handler; }
@@ -80,5 +84,5 @@ TWindowProc::operator bool() const { return !chain_->Empty(); }
 // The chain is held for the call: the handler may free the control that owns it.
 void TWindowProc::Call(TMessage& message) const {
   const std::shared_ptr<TWndMethodChain> chain = chain_;
-  if (!chain->Empty()) chain->Top()(message);
+  if (!chain->Empty()) TWndMethodChain::CallHeld(chain->Top(), message);
 }

@@ -36,7 +36,9 @@ namespace {
 
 // The event a default procedure is handing to its widget now, and the
 // widget it goes to: the input filters let it through, and host widgets do
-// not report it again.
+// not report it again. A window freed by the handling of the event frees
+// its widgets later, once Qt is done with them: the widget outlives its
+// delivery.
 QEvent* Delivering = nullptr;
 QObject* DeliveringTo = nullptr;
 
@@ -334,7 +336,12 @@ void TNativeWidget::DeliverMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   const auto [type, button] = MouseEventOf(message);
   const Qt::MouseButtons buttons = ButtonsOf(wParam);
   const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-  if (press && button == Qt::LeftButton && FocusOnClick() && GetFocus() != window_) SetFocus(window_);
+  if (press && button == Qt::LeftButton && FocusOnClick() && GetFocus() != window_) {
+    // The control's OnEnter may free its window, and this widget with it.
+    const HWND window = window_;
+    SetFocus(window);
+    if (!IsWindow(window)) return;
+  }
   QWidget* target = pressTarget_ && (buttons || type == QEvent::MouseButtonRelease) ? pressTarget_ : nullptr;
   if (!target) target = widget_->childAt(point);
   if (!target) target = widget_;
