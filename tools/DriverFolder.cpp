@@ -11,7 +11,23 @@
 
 namespace fs = std::filesystem;
 
-TRunFolder::TRunFolder(const std::string& program) {
+namespace {
+
+TUser ConfinedUser() {
+  if (geteuid() != 0)
+    throw std::runtime_error(
+        "not run as root, the driver would run the program as you, and random Save As, Rename, Delete and "
+        "New Folder in its file dialogs could change your files: run the driver as root (for instance sudo "
+        "xvfb-run -a random-driver PROGRAM ...), which runs the program as nobody, confined to the run's folder");
+  const passwd* nobody = getpwnam("nobody");
+  if (!nobody)
+    throw std::runtime_error("there is no user \"nobody\" to run the program as, confined to the run's folder");
+  return {nobody->pw_uid, nobody->pw_gid};
+}
+
+}  // namespace
+
+TRunFolder::TRunFolder(const std::string& program) : ProgramUser(ConfinedUser()) {
   const char* temporary = std::getenv("TMPDIR");
   std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") + "/random-driver.XXXXXX";
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
@@ -84,11 +100,8 @@ void TRunFolder::CopySuppressions() {
 // like /tmp, not to moving or deleting another's: a file dialog's Rename or
 // Delete cannot take the program away from the next start.
 void TRunFolder::HandOver() {
-  const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
-  if (!nobody) return;
-  ProgramUser = TUser{nobody->pw_uid, nobody->pw_gid};
   const auto give = [&](const fs::path& path) {
-    if (lchown(path.c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
+    if (lchown(path.c_str(), ProgramUser.Id, ProgramUser.Group) != 0)
       throw std::runtime_error("cannot give " + path.string() + " to nobody");
   };
   const auto giveAll = [&](const fs::path& folder) {

@@ -18,7 +18,9 @@
 // configuration of its own. The program starts as a user starts it, from a
 // copy in a temporary folder that holds its settings, data and runtime
 // folders and is its HOME (tools/DriverFolder.h); when it quits normally
-// (status 0), it starts again on them.
+// (status 0), it starts again on them. The driver runs as root only, and
+// the program as nobody, confined to that folder (status 2 otherwise):
+// random keys in its file dialogs reach anywhere.
 
 #include <charconv>
 #include <cstring>

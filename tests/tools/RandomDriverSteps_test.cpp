@@ -1,8 +1,16 @@
 // The random driver's steps: their text, which failure reports print and
-// replays read back, and the actions a seed makes of them.
+// replays read back, and the actions a seed makes of them; and the driver's
+// refusal to run where it cannot confine the program.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -141,6 +149,35 @@ TEST(RandomDriverStepsTest, ASeedReachesEveryButtonAndClipboardUnlessLeftOut) {
                  step.Clipboard != TClipboardContent::Image)
         << StepLine(step);
   }
+}
+
+// Not run as root, the driver would start the program as its own user,
+// whose files random Save As, Rename, Delete and New Folder in the file
+// dialogs could change: it refuses before it makes anything, and says how
+// to run it.
+TEST(RandomDriverTest, RefusesToRunTheProgramAsItsOwnUser) {
+  namespace fs = std::filesystem;
+  std::string temporary = (fs::temp_directory_path() / "random-driver-test.XXXXXX").string();
+  ASSERT_NE(mkdtemp(temporary.data()), nullptr);
+  chmod(temporary.c_str(), 0777);
+  std::string command = "env -u DISPLAY TMPDIR=" + temporary + " ";
+  if (geteuid() == 0) {
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    command += "setpriv --reuid=" + std::to_string(nobody->pw_uid) + " --regid=" + std::to_string(nobody->pw_gid) +
+               " --clear-groups ";
+  }
+  command += std::string(RANDOM_DRIVER_PATH) + " /nonexistent/quantrel 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[256];
+  while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  const int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << output;
+  EXPECT_NE(output.find("run the driver as root"), std::string::npos) << output;
+  EXPECT_TRUE(fs::is_empty(temporary)) << "it made its folder";
+  fs::remove_all(temporary);
 }
 
 }  // namespace
