@@ -9,9 +9,14 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "runtime/IniFile.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+// Where the program keeps its settings and, beside them, the Recovered folder.
+constexpr std::string_view SettingsFolder = "config/quantrel";
 
 TUser ConfinedUser() {
   if (geteuid() != 0)
@@ -113,4 +118,15 @@ void TRunFolder::HandOver() {
   for (const fs::directory_entry& entry : fs::directory_iterator(File("program")))
     if (entry.is_directory()) giveAll(entry.path());
   for (const std::string& folder : {Path, File("program")}) chmod(folder.c_str(), 01777);
+}
+
+TKeptTexts TRunFolder::KeptTexts() const {
+  const fs::path settings = File(std::string(SettingsFolder)), recovered = settings / "Recovered";
+  TKeptTexts kept;
+  if (fs::exists(recovered))
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(recovered))
+      kept.Copies += entry.is_regular_file();
+  const std::string settingsFile = (settings / fs::path(ProgramCopy).filename()).replace_extension(".ini");
+  kept.Named = !TIniFile(settingsFile).ReadString("EDITORPARAMS", "Recovered", "").empty();
+  return kept;
 }

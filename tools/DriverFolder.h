@@ -17,6 +17,14 @@
 
 #include "tools/DriverProcess.h"
 
+// What the program kept of its modified texts at its ends: the copies in
+// the Recovered folder beside its settings, and whether the settings name
+// the folder, which the next start then tells.
+struct TKeptTexts {
+  int Copies = 0;
+  bool Named = false;
+};
+
 class TRunFolder {
  public:
   // Copies the program and points the environment (XDG folders, HOME, the
@@ -34,6 +42,7 @@ class TRunFolder {
   std::string Program() const { return ProgramCopy; }
   // Who the program runs as.
   const TUser& User() const { return ProgramUser; }
+  TKeptTexts KeptTexts() const;
   void Keep() { Kept = true; }
 
  private:

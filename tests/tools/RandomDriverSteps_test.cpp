@@ -66,6 +66,7 @@ TEST(RandomDriverStepsTest, LinesReadBackAsTheyAreWritten) {
            R"(wm raise " Quantrel")",
            R"(wm close " Workspace")",
            R"(wait " Tip of the Day")",
+           R"(sigterm)",
            R"(# no window to aim at)",
        }) {
     EXPECT_EQ(StepLine(ParseStep(line)), line);
@@ -83,6 +84,7 @@ TEST(RandomDriverStepsTest, AMalformedLineNamesWhatIsWrong) {
            R"(clipboard sound)",
            R"(wm shrink " Quantrel")",
            R"(press F5)",
+           R"(sigterm now)",
        }) {
     EXPECT_THROW(ParseStep(line), std::invalid_argument) << line;
   }
@@ -129,18 +131,24 @@ TEST(RandomDriverStepsTest, PointsLieInVisibleWindowsAndTheWindowManagerOnlyGets
   }
 }
 
-TEST(RandomDriverStepsTest, ASeedReachesEveryButtonAndClipboardUnlessLeftOut) {
+TEST(RandomDriverStepsTest, ASeedReachesEveryButtonClipboardAndEndUnlessLeftOut) {
   std::set<int> buttons;
   std::set<TClipboardContent> contents;
+  int ends = 0;
   for (const TStep& step : Steps(5, 3000)) {
     if (PressesAButton(step) || step.Kind == TStepKind::Wheel) buttons.insert(step.Button);
     if (step.Kind == TStepKind::Clipboard) contents.insert(step.Clipboard);
+    ends += step.Kind == TStepKind::Sigterm;
   }
   EXPECT_EQ(buttons, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(contents.size(), 5u);
+  EXPECT_GT(ends, 0);
 
-  const TActionSet leftOut{
-      .MiddleButton = false, .RightButton = false, .EmptyClipboard = false, .BigClipboard = false};
+  const TActionSet leftOut{.MiddleButton = false,
+                           .RightButton = false,
+                           .EmptyClipboard = false,
+                           .BigClipboard = false,
+                           .Sigterm = false};
   for (const TStep& step : Steps(5, 3000, leftOut)) {
     if (PressesAButton(step)) {
       EXPECT_EQ(step.Button, 1) << StepLine(step);
@@ -148,7 +156,18 @@ TEST(RandomDriverStepsTest, ASeedReachesEveryButtonAndClipboardUnlessLeftOut) {
     EXPECT_FALSE(step.Kind == TStepKind::Clipboard && step.Clipboard != TClipboardContent::Text &&
                  step.Clipboard != TClipboardContent::Image)
         << StepLine(step);
+    EXPECT_NE(step.Kind, TStepKind::Sigterm);
   }
+}
+
+// A seed replayed without its ends (--without sigterm) makes the same
+// actions.
+TEST(RandomDriverStepsTest, EndsLeaveASeedsActionsAsTheyAre) {
+  std::vector<std::string> lines, linesWithout;
+  for (const TStep& step : Steps(9, 3000))
+    if (step.Kind != TStepKind::Sigterm) lines.push_back(StepLine(step));
+  for (const TStep& step : Steps(9, 3000, {.Sigterm = false})) linesWithout.push_back(StepLine(step));
+  EXPECT_EQ(lines, linesWithout);
 }
 
 // Not run as root, the driver would start the program as its own user,
