@@ -37,6 +37,16 @@ TRunFolder::TRunFolder(const std::string& program) : ProgramUser(ConfinedUser())
   std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") + "/random-driver.XXXXXX";
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
   Path = pattern;
+  try {
+    Prepare(program);
+  } catch (...) {
+    // No destructor runs for a constructor that throws.
+    fs::remove_all(Path);
+    throw;
+  }
+}
+
+void TRunFolder::Prepare(const std::string& program) {
   for (const char* folder : {"config", "data", "runtime"}) fs::create_directory(File(folder));
   chmod(File("runtime").c_str(), 0700);
   CopyProgram(program);

@@ -51,6 +51,8 @@ class TRunFolder {
   std::string ProgramCopy;
   bool Kept = false;
 
+  // Fills the folder and points the environment at it.
+  void Prepare(const std::string& program);
   void CopyProgram(const std::string& program);
   void CopyAuthority();
   void CopySuppressions();

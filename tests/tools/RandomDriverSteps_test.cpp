@@ -173,30 +173,39 @@ TEST(RandomDriverStepsTest, EndsLeaveASeedsActionsAsTheyAre) {
 // Not run as root, the driver would start the program as its own user,
 // whose files random Save As, Rename, Delete and New Folder in the file
 // dialogs could change: it refuses before it makes anything, and says how
-// to run it.
-TEST(RandomDriverTest, RefusesToRunTheProgramAsItsOwnUser) {
+// to run it. Run as root, a program it cannot copy stops it without
+// leaving its folder behind.
+TEST(RandomDriverTest, RefusesToRunWithoutLeavingItsFolder) {
   namespace fs = std::filesystem;
-  std::string temporary = (fs::temp_directory_path() / "random-driver-test.XXXXXX").string();
-  ASSERT_NE(mkdtemp(temporary.data()), nullptr);
-  chmod(temporary.c_str(), 0777);
-  std::string command = "env -u DISPLAY TMPDIR=" + temporary + " ";
-  if (geteuid() == 0) {
-    const passwd* nobody = getpwnam("nobody");
-    ASSERT_NE(nobody, nullptr);
-    command += "setpriv --reuid=" + std::to_string(nobody->pw_uid) + " --regid=" + std::to_string(nobody->pw_gid) +
-               " --clear-groups ";
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  const std::string asNobody = "setpriv --reuid=" + std::to_string(nobody->pw_uid) +
+                               " --regid=" + std::to_string(nobody->pw_gid) + " --clear-groups ";
+  const bool root = geteuid() == 0;
+  const struct {
+    std::string Runner;  // what the driver runs under
+    std::string Said;
+  } cases[] = {
+      {root ? asNobody : "", "run the driver as root"},
+      {"", root ? "/nonexistent" : "run the driver as root"},
+  };
+  for (const auto& run : cases) {
+    std::string temporary = (fs::temp_directory_path() / "random-driver-test.XXXXXX").string();
+    ASSERT_NE(mkdtemp(temporary.data()), nullptr);
+    chmod(temporary.c_str(), 0777);
+    const std::string command = "env -u DISPLAY TMPDIR=" + temporary + " " + run.Runner + RANDOM_DRIVER_PATH +
+                                " /nonexistent/quantrel 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << command << '\n' << output;
+    EXPECT_NE(output.find(run.Said), std::string::npos) << command << '\n' << output;
+    EXPECT_TRUE(fs::is_empty(temporary)) << command << ": its folder is left";
+    fs::remove_all(temporary);
   }
-  command += std::string(RANDOM_DRIVER_PATH) + " /nonexistent/quantrel 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[256];
-  while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  const int status = pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << output;
-  EXPECT_NE(output.find("run the driver as root"), std::string::npos) << output;
-  EXPECT_TRUE(fs::is_empty(temporary)) << "it made its folder";
-  fs::remove_all(temporary);
 }
 
 }  // namespace
