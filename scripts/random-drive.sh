@@ -9,6 +9,9 @@
 # sanitized build's, under the project's sanitizer options. FIRST_SEED
 # defaults to the clock's seconds, so that each run tries new seeds.
 # WITHOUT passes the driver a list of actions to leave out (--without).
+# The driver runs only as root (it runs the program as nobody, whose file
+# dialogs then cannot touch your files): when it cannot run, this stops
+# with its reason.
 #   scripts/random-drive.sh MINUTES [--sanitize] [FIRST_SEED]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,13 +43,17 @@ done_actions=0
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
 while [ "$(date +%s)" -lt "$end" ]; do
-  if xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
-      "$build/bin/random-driver" "$build/bin/quantrel" --seed "$seed" "${driver_options[@]}" > "$output" 2>&1; then
-    cat "$output"
+  status=0
+  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
+    "$build/bin/random-driver" "$build/bin/quantrel" --seed "$seed" "${driver_options[@]}" > "$output" 2>&1 ||
+    status=$?
+  cat "$output"
+  if [ "$status" -eq 0 ]; then
     seeds=$((seeds + 1))
     done_actions=$((done_actions + actions))
+  elif [ "$status" -eq 2 ]; then
+    exit 2
   else
-    cat "$output"
     # The actions done before the fault: "seed S, action N of M".
     reached=$(sed -n 's/^seed [0-9]*, .*action \([0-9]*\) of .*/\1/p' "$output")
     echo "totals: $((seeds + 1)) seeds, $((done_actions + ${reached:-0})) actions, 1 fault" \

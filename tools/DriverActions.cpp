@@ -40,6 +40,12 @@ constexpr uint64_t ChordKeyCount = ChordCharacters.size() + FunctionKeys.size() 
 constexpr uint64_t MostWheelTurns = 5;
 constexpr uint64_t WheelButtons = 4;  // 4 to 7: up, down, left, right
 
+// One action in so many is followed by an end: four runs of 1,000 actions
+// in five have one at least.
+constexpr uint64_t ActionsPerEnd = 600;
+// Sets the end's generator apart from the actions' for the same seed.
+constexpr uint64_t EndingSeed = 0x9E3779B97F4A7C15;
+
 constexpr std::array<std::string_view, 3> PasteKeys{"ctrl+v", "shift+Insert", ""};  // "": the middle button
 
 std::vector<TStep> OneStep(TStep step) { return {std::move(step)}; }
@@ -82,9 +88,15 @@ const TActionSource::TWeightedAction TActionSource::Actions[] = {
     {&TActionSource::Close, 2},
 };
 
-TActionSource::TActionSource(uint64_t seed, TActionSet set) : Random(seed), Set(set) {}
+TActionSource::TActionSource(uint64_t seed, TActionSet set) : Random(seed), Ending(seed ^ EndingSeed), Set(set) {}
 
 std::vector<TStep> TActionSource::Next(const std::vector<TTargetWindow>& windows) {
+  std::vector<TStep> steps = Action(windows);
+  if (Ending() % ActionsPerEnd == 0 && Set.Sigterm) steps.push_back(TextStep(TStepKind::Sigterm, ""));
+  return steps;
+}
+
+std::vector<TStep> TActionSource::Action(const std::vector<TTargetWindow>& windows) {
   int total = 0;
   for (const TWeightedAction& action : Actions) total += action.Weight;
   auto drawn = static_cast<int>(Below(uint64_t(total)));

@@ -3,6 +3,9 @@
 // it, aimed at the program's windows as they are when it is drawn. What an
 // action draws from the generator never depends on the windows, so a seed
 // gives the same actions on every run in which the program does the same.
+// After some actions the program is asked to end (SIGTERM): a generator of
+// its own picks them, so that they do not change the seed's actions and
+// fall on the same actions however many a run has.
 
 #include <cstdint>
 #include <random>
@@ -26,6 +29,7 @@ struct TActionSet {
   bool RightButton = true;     // button 3 presses
   bool EmptyClipboard = true;  // pastes with no owner of the clipboard, or one that has quit
   bool BigClipboard = true;    // pastes of 10 MB
+  bool Sigterm = true;         // ends asked for at random moments
 };
 
 class TActionSource {
@@ -42,11 +46,13 @@ class TActionSource {
   static const TWeightedAction Actions[];
 
   std::mt19937_64 Random;
+  std::mt19937_64 Ending;  // picks the actions after which the program is asked to end
   TActionSet Set;
 
   // A number in [0, count): the generator's raw number modulo count, the
   // same on every machine (the standard's distributions are not).
   uint64_t Below(uint64_t count) { return Random() % count; }
+  std::vector<TStep> Action(const std::vector<TTargetWindow>& windows);
   int Button();
   // A window the filter admits, or null; draws one number either way.
   const TTargetWindow* Window(const std::vector<TTargetWindow>& windows, bool TTargetWindow::*filter);

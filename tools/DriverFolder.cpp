@@ -9,13 +9,44 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "runtime/IniFile.h"
+
 namespace fs = std::filesystem;
 
-TRunFolder::TRunFolder(const std::string& program) {
+namespace {
+
+// Where the program keeps its settings and, beside them, the Recovered folder.
+constexpr std::string_view SettingsFolder = "config/quantrel";
+
+TUser ConfinedUser() {
+  if (geteuid() != 0)
+    throw std::runtime_error(
+        "not run as root, the driver would run the program as you, and random Save As, Rename, Delete and "
+        "New Folder in its file dialogs could change your files: run the driver as root (for instance sudo "
+        "xvfb-run -a random-driver PROGRAM ...), which runs the program as nobody, confined to the run's folder");
+  const passwd* nobody = getpwnam("nobody");
+  if (!nobody)
+    throw std::runtime_error("there is no user \"nobody\" to run the program as, confined to the run's folder");
+  return {nobody->pw_uid, nobody->pw_gid};
+}
+
+}  // namespace
+
+TRunFolder::TRunFolder(const std::string& program) : ProgramUser(ConfinedUser()) {
   const char* temporary = std::getenv("TMPDIR");
   std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") + "/random-driver.XXXXXX";
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
   Path = pattern;
+  try {
+    Prepare(program);
+  } catch (...) {
+    // No destructor runs for a constructor that throws.
+    fs::remove_all(Path);
+    throw;
+  }
+}
+
+void TRunFolder::Prepare(const std::string& program) {
   for (const char* folder : {"config", "data", "runtime"}) fs::create_directory(File(folder));
   chmod(File("runtime").c_str(), 0700);
   CopyProgram(program);
@@ -84,11 +115,8 @@ void TRunFolder::CopySuppressions() {
 // like /tmp, not to moving or deleting another's: a file dialog's Rename or
 // Delete cannot take the program away from the next start.
 void TRunFolder::HandOver() {
-  const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
-  if (!nobody) return;
-  ProgramUser = TUser{nobody->pw_uid, nobody->pw_gid};
   const auto give = [&](const fs::path& path) {
-    if (lchown(path.c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
+    if (lchown(path.c_str(), ProgramUser.Id, ProgramUser.Group) != 0)
       throw std::runtime_error("cannot give " + path.string() + " to nobody");
   };
   const auto giveAll = [&](const fs::path& folder) {
@@ -100,4 +128,15 @@ void TRunFolder::HandOver() {
   for (const fs::directory_entry& entry : fs::directory_iterator(File("program")))
     if (entry.is_directory()) giveAll(entry.path());
   for (const std::string& folder : {Path, File("program")}) chmod(folder.c_str(), 01777);
+}
+
+TKeptTexts TRunFolder::KeptTexts() const {
+  const fs::path settings = File(std::string(SettingsFolder)), recovered = settings / "Recovered";
+  TKeptTexts kept;
+  if (fs::exists(recovered))
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(recovered))
+      kept.Copies += entry.is_regular_file();
+  const std::string settingsFile = (settings / fs::path(ProgramCopy).filename()).replace_extension(".ini");
+  kept.Named = !TIniFile(settingsFile).ReadString("EDITORPARAMS", "Recovered", "").empty();
+  return kept;
 }

@@ -58,9 +58,12 @@ std::optional<int> TProcess::Await(std::chrono::milliseconds limit) {
   return Ended();
 }
 
+void TProcess::AskToEnd() {
+  if (Pid > 0 && !Ended()) kill(Pid, SIGTERM);
+}
+
 int TProcess::Stop(std::chrono::seconds limit) {
-  if (Ended()) return *Status;
-  kill(Pid, SIGTERM);
+  AskToEnd();
   Await(limit);
   Kill();
   return *Status;

@@ -35,8 +35,10 @@ class TProcess {
   std::optional<int> Ended();
   // Waits up to the limit for the program to end; its wait status then.
   std::optional<int> Await(std::chrono::milliseconds limit);
-  // Asks the program to end (SIGTERM) and waits up to the limit; then
-  // kills it. The wait status.
+  // Asks the program to end (SIGTERM), as a logout does.
+  void AskToEnd();
+  // Asks the program to end and waits up to the limit; then kills it. The
+  // wait status.
   int Stop(std::chrono::seconds limit);
   void Kill();
 

@@ -20,6 +20,8 @@ constexpr auto EndLimit = 60s;
 constexpr auto ReportLimit = 30s;
 
 constexpr std::string_view MainCaption = " Quantrel";
+// The editor's question about a modified text.
+constexpr std::string_view SaveQuestionCaption = "Saving Confirmation";
 constexpr int LogLines = 60;
 
 // One desktop, so that no key or wheel turn moves the program's windows
@@ -236,6 +238,7 @@ void TRun::Send(const TStep& step) {
     case TStepKind::Raise:
     case TStepKind::Close: WindowManagerMessage(step); break;
     case TStepKind::Wait: AwaitShown(step.Window); break;
+    case TStepKind::Sigterm: EndAndStartAgain(); break;
   }
   // The input has reached the program before the ping that follows.
   Display.Sync();
@@ -384,10 +387,41 @@ void TRun::CheckLog() {
 
 void TRun::Finish() {
   Action = ActionCount;
-  const int status = Program.Stop(EndLimit);
-  CheckLog();
-  if (!NormalEnd(status)) throw TFault("the program ended with " + StatusText(status) + " when asked to (SIGTERM)");
+  Terminate(EndLimit);
   WindowManager.Stop(EndLimit);
+}
+
+void TRun::EndAndStartAgain() {
+  Terminate(HangLimit);
+  Done.push_back("# the program has ended; it starts again");
+  StartProgram();
+}
+
+// A text the editor asks about is modified and not yet decided about, so
+// the end must keep it aside; which other texts are modified the driver
+// cannot see. Two questions may ask about the same text.
+void TRun::Terminate(std::chrono::seconds limit) {
+  const bool asked = Find({std::string(SaveQuestionCaption), false}, true).has_value();
+  const int copies = Folder.KeptTexts().Copies;
+  Program.AskToEnd();
+  AwaitEnd(limit);
+  const TKeptTexts kept = Folder.KeptTexts();
+  if (asked && kept.Copies == copies)
+    throw TFault("the text asked about (\"Save changes?\") is not kept at the end (Recovered)");
+  if (kept.Copies > copies && !kept.Named)
+    throw TFault("the texts kept at the end (Recovered) are not named in the settings for the next start");
+}
+
+// The clipboard is served meanwhile: the program may ask for it as it ends.
+void TRun::AwaitEnd(std::chrono::seconds limit) {
+  const auto deadline = TClock::now() + limit;
+  while (!Program.Ended() && TClock::now() < deadline)
+    if (const TEvent event = Display.NextEvent(deadline, Program.EndDescriptor())) Clipboard.Handle(*event);
+  const std::optional<int> status = Program.Ended();
+  if (!status)
+    throw TFault("the program has not ended " + std::to_string(limit.count()) + " s after it was asked to (SIGTERM)");
+  CheckLog();
+  if (!NormalEnd(*status)) throw TFault("the program ended with " + StatusText(*status) + " when asked to (SIGTERM)");
 }
 
 void TRun::Report(const TFault& fault) {

@@ -3,6 +3,7 @@
 // on the display, the steps sent one after another, each followed by a wait
 // until the program has handled it, and the run's faults found and reported.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -85,6 +86,12 @@ class TRun {
   bool Ping();
   void AwaitWindow();
   void Restart(int status);
+  void EndAndStartAgain();
+  // Asks the program to end, as a logout does; throws TFault when it has
+  // not ended within the limit, or not well, or has not kept aside (in its
+  // Recovered folder) a modified text it was asking about.
+  void Terminate(std::chrono::seconds limit);
+  void AwaitEnd(std::chrono::seconds limit);
   void CheckLog();
   void Finish();
   void Report(const TFault& fault);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<TStepKind, std::string_view>, 12> KindNames{{
+constexpr std::array<std::pair<TStepKind, std::string_view>, 13> KindNames{{
     {TStepKind::Key, "key"},
     {TStepKind::Type, "type"},
     {TStepKind::Line, "line"},
@@ -24,6 +24,7 @@ constexpr std::array<std::pair<TStepKind, std::string_view>, 12> KindNames{{
     {TStepKind::Raise, "wm raise"},
     {TStepKind::Close, "wm close"},
     {TStepKind::Wait, "wait"},
+    {TStepKind::Sigterm, "sigterm"},
 }};
 
 constexpr std::array<std::pair<TClipboardContent, std::string_view>, 5> ContentNames{{
@@ -145,7 +146,8 @@ TClipboardContent ReadContent(TStepReader& reader) {
 // The parts of a step after its kind's name.
 void ReadArguments(TStepReader& reader, TStep& step) {
   switch (step.Kind) {
-    case TStepKind::Comment: break;
+    case TStepKind::Comment:
+    case TStepKind::Sigterm: break;
     case TStepKind::Key:
       step.Text = reader.Word();
       ChordKeySymbols(step.Text);
@@ -200,7 +202,8 @@ std::string StepLine(const TStep& step) {
   std::string line(NameOf(KindNames, step.Kind));
   const std::string button = " " + std::to_string(step.Button);
   switch (step.Kind) {
-    case TStepKind::Comment: break;
+    case TStepKind::Comment:
+    case TStepKind::Sigterm: break;
     case TStepKind::Key: return line + " " + step.Text;
     case TStepKind::Type:
     case TStepKind::Line: return line + " " + Quote(step.Text);

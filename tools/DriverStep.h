@@ -12,6 +12,8 @@
 //   wm minimize | raise | close " Tarnscript Editor"
 //   wait " Tip of the Day"         until the window shows (steps written by
 //                                  hand: a window a timer opens)
+//   sigterm                        the program asked to end, as at a logout;
+//                                  it starts again
 //   # a comment
 // Points are pixels from the window's top left corner. A window is named by
 // its caption ("popup" is the topmost pop-up: a menu, a list, a hint), since
@@ -21,7 +23,7 @@
 #include <string_view>
 
 enum class TStepKind {
-  Comment, Key, Type, Line, Click, DoubleClick, Drag, Wheel, Clipboard, Minimize, Raise, Close, Wait
+  Comment, Key, Type, Line, Click, DoubleClick, Drag, Wheel, Clipboard, Minimize, Raise, Close, Wait, Sigterm
 };
 
 // What the clipboard and the primary selection hold: no owner, text, only a

@@ -1,24 +1,30 @@
 // random-driver: drives the real program on an X display with seeded random
 // keys, text, console lines, clicks of every button, double clicks, drags,
-// wheel turns, pastes of every kind of clipboard, and the window manager's
-// minimize, raise and close, until a fixed number of actions is done.
+// wheel turns, pastes of every kind of clipboard, the window manager's
+// minimize, raise and close, and ends asked for by SIGTERM after actions the
+// seed picks, until a fixed number of actions is done.
 //   random-driver PROGRAM [--seed S] [--actions N] [--without LIST]
 //   random-driver PROGRAM --from-file STEPS [--without LIST]
 // S defaults to 1, N to 200; tools/DriverStep.h gives the steps' lines.
 // It fails (status 1) when the program dies by a signal or ends with a
-// non-zero status, writes a sanitizer report, or leaves a ping unanswered
-// for 10 s; it then prints the seed, the action, every step sent (one line
-// each; a file of them replays with --from-file) and the end of the
-// program's log, and keeps its folder. LIST leaves out actions that meet
+// non-zero status, writes a sanitizer report, leaves a ping unanswered for
+// 10 s, has not ended 10 s after a SIGTERM, or does not keep aside (in its
+// Recovered folder) a modified text the editor asked about at a SIGTERM;
+// it then prints the seed, the action, every step sent (one line each; a
+// file of them replays with --from-file) and the end of the program's log,
+// and keeps its folder. LIST leaves out actions that meet
 // known faults: middle-button, right-button (no press of button 2 or 3),
 // empty-clipboard (pastes always find an owner with something to paste),
-// big-clipboard (no paste of 10 MB).
+// big-clipboard (no paste of 10 MB), sigterm (no end before the last
+// action).
 //
 // It runs on DISPLAY (xvfb-run) and starts openbox there itself, with a
 // configuration of its own. The program starts as a user starts it, from a
 // copy in a temporary folder that holds its settings, data and runtime
 // folders and is its HOME (tools/DriverFolder.h); when it quits normally
-// (status 0), it starts again on them.
+// (status 0) or has ended at a SIGTERM, it starts again on them. The driver
+// runs as root only, and the program as nobody, confined to that folder
+// (status 2 otherwise): random keys in its file dialogs reach anywhere.
 
 #include <charconv>
 #include <cstring>
@@ -31,7 +37,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: random-driver PROGRAM [--seed S] [--actions N] [--from-file STEPS]\n"
-               "                     [--without middle-button,right-button,empty-clipboard,big-clipboard]\n";
+               "                     [--without middle-button,right-button,empty-clipboard,big-clipboard,sigterm]\n";
   return 2;
 }
 
@@ -53,6 +59,8 @@ bool ReadWithout(std::string_view list, TActionSet& set) {
       set.EmptyClipboard = false;
     } else if (name == "big-clipboard") {
       set.BigClipboard = false;
+    } else if (name == "sigterm") {
+      set.Sigterm = false;
     } else {
       return false;
     }

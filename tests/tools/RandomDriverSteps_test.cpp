@@ -1,8 +1,16 @@
 // The random driver's steps: their text, which failure reports print and
-// replays read back, and the actions a seed makes of them.
+// replays read back, and the actions a seed makes of them; and the driver's
+// refusal to run where it cannot confine the program.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -58,6 +66,7 @@ TEST(RandomDriverStepsTest, LinesReadBackAsTheyAreWritten) {
            R"(wm raise " Quantrel")",
            R"(wm close " Workspace")",
            R"(wait " Tip of the Day")",
+           R"(sigterm)",
            R"(# no window to aim at)",
        }) {
     EXPECT_EQ(StepLine(ParseStep(line)), line);
@@ -75,6 +84,7 @@ TEST(RandomDriverStepsTest, AMalformedLineNamesWhatIsWrong) {
            R"(clipboard sound)",
            R"(wm shrink " Quantrel")",
            R"(press F5)",
+           R"(sigterm now)",
        }) {
     EXPECT_THROW(ParseStep(line), std::invalid_argument) << line;
   }
@@ -121,18 +131,24 @@ TEST(RandomDriverStepsTest, PointsLieInVisibleWindowsAndTheWindowManagerOnlyGets
   }
 }
 
-TEST(RandomDriverStepsTest, ASeedReachesEveryButtonAndClipboardUnlessLeftOut) {
+TEST(RandomDriverStepsTest, ASeedReachesEveryButtonClipboardAndEndUnlessLeftOut) {
   std::set<int> buttons;
   std::set<TClipboardContent> contents;
+  int ends = 0;
   for (const TStep& step : Steps(5, 3000)) {
     if (PressesAButton(step) || step.Kind == TStepKind::Wheel) buttons.insert(step.Button);
     if (step.Kind == TStepKind::Clipboard) contents.insert(step.Clipboard);
+    ends += step.Kind == TStepKind::Sigterm;
   }
   EXPECT_EQ(buttons, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(contents.size(), 5u);
+  EXPECT_GT(ends, 0);
 
-  const TActionSet leftOut{
-      .MiddleButton = false, .RightButton = false, .EmptyClipboard = false, .BigClipboard = false};
+  const TActionSet leftOut{.MiddleButton = false,
+                           .RightButton = false,
+                           .EmptyClipboard = false,
+                           .BigClipboard = false,
+                           .Sigterm = false};
   for (const TStep& step : Steps(5, 3000, leftOut)) {
     if (PressesAButton(step)) {
       EXPECT_EQ(step.Button, 1) << StepLine(step);
@@ -140,6 +156,55 @@ TEST(RandomDriverStepsTest, ASeedReachesEveryButtonAndClipboardUnlessLeftOut) {
     EXPECT_FALSE(step.Kind == TStepKind::Clipboard && step.Clipboard != TClipboardContent::Text &&
                  step.Clipboard != TClipboardContent::Image)
         << StepLine(step);
+    EXPECT_NE(step.Kind, TStepKind::Sigterm);
+  }
+}
+
+// A seed replayed without its ends (--without sigterm) makes the same
+// actions.
+TEST(RandomDriverStepsTest, EndsLeaveASeedsActionsAsTheyAre) {
+  std::vector<std::string> lines, linesWithout;
+  for (const TStep& step : Steps(9, 3000))
+    if (step.Kind != TStepKind::Sigterm) lines.push_back(StepLine(step));
+  for (const TStep& step : Steps(9, 3000, {.Sigterm = false})) linesWithout.push_back(StepLine(step));
+  EXPECT_EQ(lines, linesWithout);
+}
+
+// Not run as root, the driver would start the program as its own user,
+// whose files random Save As, Rename, Delete and New Folder in the file
+// dialogs could change: it refuses before it makes anything, and says how
+// to run it. Run as root, a program it cannot copy stops it without
+// leaving its folder behind.
+TEST(RandomDriverTest, RefusesToRunWithoutLeavingItsFolder) {
+  namespace fs = std::filesystem;
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  const std::string asNobody = "setpriv --reuid=" + std::to_string(nobody->pw_uid) +
+                               " --regid=" + std::to_string(nobody->pw_gid) + " --clear-groups ";
+  const bool root = geteuid() == 0;
+  const struct {
+    std::string Runner;  // what the driver runs under
+    std::string Said;
+  } cases[] = {
+      {root ? asNobody : "", "run the driver as root"},
+      {"", root ? "/nonexistent" : "run the driver as root"},
+  };
+  for (const auto& run : cases) {
+    std::string temporary = (fs::temp_directory_path() / "random-driver-test.XXXXXX").string();
+    ASSERT_NE(mkdtemp(temporary.data()), nullptr);
+    chmod(temporary.c_str(), 0777);
+    const std::string command = "env -u DISPLAY TMPDIR=" + temporary + " " + run.Runner + RANDOM_DRIVER_PATH +
+                                " /nonexistent/quantrel 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << command << '\n' << output;
+    EXPECT_NE(output.find(run.Said), std::string::npos) << command << '\n' << output;
+    EXPECT_TRUE(fs::is_empty(temporary)) << command << ": its folder is left";
+    fs::remove_all(temporary);
   }
 }
 
