@@ -100,11 +100,20 @@ window_manager_ready() {
     xprop -root _NET_SUPPORTED 2>/dev/null | grep -qw _NET_ACTIVE_WINDOW
 }
 
-# Starts the window manager and waits until it is ready, within the limit.
+# Starts the window manager and waits until it is ready, within the limit:
+# first for the display, which on a busy machine may not answer yet when
+# the run starts.
 start_window_manager() {
+  local deadline=$(($(date +%s%N) + limit * 1000000000))
+  until xprop -root > /dev/null 2>&1; do
+    if [ "$(date +%s%N)" -gt "$deadline" ]; then
+      echo "run-until-marker: the display $DISPLAY did not answer within $limit s" >&2
+      exit 1
+    fi
+    sleep 0.05
+  done
   "$WM" > "$work/wm.log" 2>&1 &
   wm=$!
-  local deadline=$(($(date +%s%N) + limit * 1000000000))
   until window_manager_ready; do
     if ! kill -0 "$wm" 2>/dev/null; then
       echo "run-until-marker: the window manager $WM ended at its start" >&2
