@@ -61,12 +61,40 @@ printf '[WELCOME]\nShowStart=0\n[TIPS]\nShowStart=0\n' > "$work/config/quantrel/
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
 export QT_QPA_PLATFORM=xcb QT_FONT_DPI=96
 
-exec 3<> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-server=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
+# Waits (bounded, in seconds) until the command succeeds while the process
+# runs; status 1 when it ends or the time is up first.
+succeeds_while_running() {
+  local pid=$1 seconds=$2
+  shift 2
+  local deadline=$(($(date +%s) + seconds))
+  until "$@" > /dev/null 2>&1; do
+    kill -0 "$pid" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+# Starts Xvfb on a free display and exports DISPLAY once it answers. The
+# display Xvfb reports can be lost to a server that another run starts on
+# the same number at that moment (xvfb-run -a picks its number by the lock
+# files alone): then it is tried again.
+start_display() {
+  local tries
+  for tries in 1 2 3; do
+    : > "$work/display"
+    exec 3<> "$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    server=$!
+    exec 3>&-
+    if succeeds_while_running "$server" 30 test -s "$work/display"; then
+      export DISPLAY=":$(head -1 "$work/display")"
+      succeeds_while_running "$server" 30 xprop -root && return
+    fi
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+    server=
+  done
+  fail "no display answered"
+}
+start_display
 
 # The visible windows of the last program started whose title matches
 # PATTERN, one id a line; none: status 1. xdotool dies of an X error when
@@ -191,13 +219,16 @@ case $case_name in
     start first
     edit_new_program "{ first }"
     kill -TERM "${pids[-1]}"
-    ended_within "${pids[-1]}" 50 || fail "still running 5 s after SIGTERM"
+    ended_within "${pids[-1]}" 300 || fail "still running 30 s after SIGTERM"
     first=$(recovered_folder)
     [ -n "$first" ] && grep -q "{ first }" "$first/Untitled1.tarn" || fail "the first session's program is not kept"
     start second
     [ -z "$(recovered_folder)" ] || fail "the settings still name $(recovered_folder) after the notice"
     edit_new_program "{ second }"
     kill -KILL "${pids[-1]}"
+    # Its claim to be the running copy goes with the process only: a start
+    # before that would hand its file over to the dying copy.
+    ended_within "${pids[-1]}" 300 || fail "still running 30 s after SIGKILL"
     start third
     [ -z "$(recovered_folder)" ] || fail "the third start finds $(recovered_folder) named"
     ;;

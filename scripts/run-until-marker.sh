@@ -18,7 +18,9 @@
 #
 # With SETTINGS naming an INI file, the run starts with those settings.
 # With WM naming a window manager (openbox), it runs on the display before
-# the program and places, raises and focuses the windows as a desktop does.
+# the program and places, raises and focuses the windows as a desktop does;
+# the program starts once the window manager is ready (it fails when that
+# does not come within LIMIT).
 #
 # Each line of INPUT, in turn ("@WORK@" stands for the run's own folder; no
 # window manager runs: a window gets the keyboard only when it is clicked):
@@ -108,12 +110,44 @@ TARN
 fi
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
 export QT_QPA_PLATFORM=xcb QT_FONT_DPI=96
-if [ -n "${WM:-}" ]; then
+# The window manager is ready once it names itself on the root window and
+# lists there what it supports, activation among it (xdotool asks for it
+# before it activates a window or tells the active one); it names itself a
+# moment before it lists.
+window_manager_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+    xprop -root _NET_SUPPORTED 2>/dev/null | grep -qw _NET_ACTIVE_WINDOW
+}
+
+# Starts the window manager and waits until it is ready, within the limit:
+# first for the display, which on a busy machine may not answer yet when
+# the run starts.
+start_window_manager() {
+  local deadline=$(($(date +%s%N) + limit * 1000000000))
+  until xprop -root > /dev/null 2>&1; do
+    if [ "$(date +%s%N)" -gt "$deadline" ]; then
+      echo "run-until-marker: the display $DISPLAY did not answer within $limit s" >&2
+      exit 1
+    fi
+    sleep 0.05
+  done
   "$WM" > "$work/wm.log" 2>&1 &
   wm=$!
-  # Running once it names itself on the root window.
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-fi
+  until window_manager_ready; do
+    if ! kill -0 "$wm" 2>/dev/null; then
+      echo "run-until-marker: the window manager $WM ended at its start" >&2
+      cat "$work/wm.log" >&2
+      exit 1
+    fi
+    if [ "$(date +%s%N)" -gt "$deadline" ]; then
+      echo "run-until-marker: the window manager $WM was not ready within $limit s" >&2
+      exit 1
+    fi
+    sleep 0.05
+  done
+}
+
+if [ -n "${WM:-}" ]; then start_window_manager; fi
 start_ns=$(date +%s%N)
 "$program" ${start:+"$start"} > "$work/program.log" 2>&1 &
 pid=$!

@@ -231,6 +231,7 @@ private:
   // The tabs' rows are gone: they read nothing until they are given new ones.
   void ForgetEditorRows();
   void CloseEditorTab(TMETab* tab);
+  void FocusTreeRow(PDataNode row);
   void CutEditorSelection();
   void ResizeEditorVariable();
   void PasteIntoEditor(bool transposed);

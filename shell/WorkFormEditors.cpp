@@ -180,10 +180,27 @@ void TWorkForm::RunEnded() {
     if (auto* tab = dynamic_cast<TMETab*>(MainPages->Pages(i))) tab->Editor->RunEnded();
 }
 
+// A tab with the keys hands them to the tab shown in its place; the last
+// one leaves them with the empty page control, which shows nothing.
 void TWorkForm::CloseEditorTab(TMETab* tab) {
+  const PDataNode row = tab->Editor->Node;
   tab->SetPopupMenu(nullptr);
   tab->SetPageControl(nullptr);
   delete tab;
+  if (MainPages->Focused()) FocusTreeRow(row);
+}
+
+// The keys go back to the tree, on the closed tab's row, or on the first
+// row once its variable is gone, selected so that the user sees it.
+void TWorkForm::FocusTreeRow(PDataNode row) {
+  if (!row) row = VarTree->FirstVisibleNode();
+  if (row) {
+    VarTree->UnselectAll();
+    VarTree->SetFocusedNode(row);
+    VarTree->SetNodeSelected(row, true);
+    VarTree->ScrollNodeIntoView(row, false);
+  }
+  VarTree->SetFocus();
 }
 
 void TWorkForm::WMCloseEditor(TMETab* tab) {

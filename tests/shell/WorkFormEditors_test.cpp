@@ -455,6 +455,67 @@ TEST_F(WorkFormEditorsTest, DeletingAVariableFromTheMenuClosesItsTabWithTheKeys)
   EXPECT_FALSE(HasVariable("m"));
 }
 
+// A tab whose grid has the keys closes (Ctrl+F4, or a workspace loaded
+// without its variable, which closes every tab): the keys go to the grid
+// of the tab shown in its place, or to the tree when no tab is left, and
+// act there at once.
+TEST_F(WorkFormEditorsTest, TheKeysOfAClosedTabGoWhereTheUserLooks) {
+  Open();
+  Enter("w := 0");
+  TDialogAnswer workspaceFile;
+  workspaceFile.Confirmed = true;
+  workspaceFile.FileName = (program.Path() / "w.xws").string();
+  dialogs.Script(workspaceFile);
+  work->actWorkSave->Execute();
+  const auto closeWithCtrlF4 = [this] { PressInWorkspace(VK_F4, Ctrl); };
+  const auto loadTheWorkspace = [&] {
+    dialogs.Script(workspaceFile);
+    work->actWorkLoad->Execute();
+    ProcessEverything();
+  };
+  const auto pressWhereTheKeysAre = [](WORD key, const std::string& text) {
+    SynthesizeKeyStroke(GetFocus(), key, text);
+    ProcessEverything();
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void()> Close;
+    bool OtherTab;
+    bool OtherTabLeft;
+    // The row the tree shows focused once no tab is left.
+    const char* RowShown;
+  };
+  for (const TCase& c : {TCase{"Ctrl+F4 of the only tab", closeWithCtrlF4, false, false, "m"},
+                         TCase{"Ctrl+F4 beside another tab", closeWithCtrlF4, true, true, ""},
+                         TCase{"a workspace loaded", loadTheWorkspace, true, false, "ans"}}) {
+    Enter("v := {{1, 2}, {3, 4}}");
+    Enter("m := {{1, 2}, {3, 4}}");
+    TMatEdit* other = c.OtherTab ? &OpenTab("v") : nullptr;
+    TMatEdit& closing = OpenTab("m");
+    const TRect cell = closing.Grid->CellRect(1, 1);
+    SynthesizeClick(closing.Grid->Handle(), {cell.Left + 5, cell.Top + 5});
+    ProcessEverything();
+    ASSERT_EQ(GetFocus(), closing.Grid->Handle()) << c.Name;
+    c.Close();
+    ASSERT_EQ(work->MainPages->PageCount(), c.OtherTabLeft ? 1 : 0) << c.Name;
+    if (c.OtherTabLeft) {
+      EXPECT_EQ(GetFocus(), other->Grid->Handle()) << c.Name;
+      pressWhereTheKeysAre('9', "9");
+      pressWhereTheKeysAre(VK_RETURN, "\r");
+      EXPECT_EQ(Value("v"), "{{9, 2}, {3, 4}}") << c.Name;
+      closeWithCtrlF4();
+    } else {
+      EXPECT_EQ(GetFocus(), Tree().Handle()) << c.Name;
+      const PDataNode shown = Tree().FocusedNode();
+      ASSERT_NE(shown, nullptr) << c.Name << ": a row shows where the keys are";
+      EXPECT_TRUE(Tree().IsNodeSelected(shown)) << c.Name;
+      EXPECT_EQ(Tree().CellText(shown, 0), c.RowShown) << c.Name;
+      pressWhereTheKeysAre(VK_DOWN, "");
+      EXPECT_NE(Tree().FocusedNode(), shown) << c.Name << ": Down moves the tree's focus";
+    }
+  }
+}
+
 constexpr const char* NestedLibrary =
     "library Nest;\n"
     "type TFrame = record Title : String; M : Matrix end;\n"
