@@ -269,8 +269,13 @@ case $case_name in
     start first
     edit_new_program "{ asked }"
     show_editor
-    xdotool key ctrl+F4
-    await_window 'Saving Confirmation$' 15 || fail "no question about the modified tab"
+    # A synthetic key press now and then never reaches a busy program (see
+    # edit_new_program): pressed again while no question shows.
+    for _ in 1 2 3; do
+      xdotool key ctrl+F4
+      await_window 'Saving Confirmation$' 5 && break
+    done
+    windows_named 'Saving Confirmation$' > /dev/null || fail "no question about the modified tab"
     end_keeps "{ asked }"
     ;;
   end-in-input)
