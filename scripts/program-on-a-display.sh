@@ -121,11 +121,24 @@ await_window() {
 # Starts the program (arguments: its own), waits for its main window and
 # leaves the window's id in $window.
 start() {
-  local name=$1
+  local name=$1 tries
   shift
-  "$program" "$@" > "$work/$name.log" 2>&1 &
-  pids+=($!)
-  await_window '^ Quantrel$' "${WINDOW_WAIT:-15}" || fail "no window of $name"
+  # Under load a program now and then cannot reach the display that
+  # answered a moment before (the cause is not known): on a display of
+  # its own again.
+  for tries in 1 2 3; do
+    "$program" "$@" > "$work/$name.log" 2>&1 &
+    pids+=($!)
+    await_window '^ Quantrel$' "${WINDOW_WAIT:-15}" && break
+    if [ "$tries" -lt 3 ] && ! kill -0 "${pids[-1]}" 2>/dev/null &&
+      grep -q 'could not connect to display' "$work/$name.log"; then
+      kill "$server" 2>/dev/null || true
+      wait "$server" 2>/dev/null || true
+      start_display
+      continue
+    fi
+    fail "no window of $name"
+  done
   # The first activation hides the splash a moment after the window maps.
   sleep 1
   await_window '^ Quantrel$' 5 || fail "no window of $name after its start"
