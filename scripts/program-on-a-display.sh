@@ -159,7 +159,7 @@ edit_new_program() {
   xdotool key --window "$window" F4
   await_window '^ Tarnscript Editor$' 15 || fail "no editor window"
   local editor=$found_window
-  xdotool windowfocus --sync "$editor"
+  xdotool windowfocus --sync "$editor" 2>/dev/null || true
   xdotool mousemove --window "$editor" 400 300 click 1
   xdotool key ctrl+n
   xdotool type --delay 30 "$1"
@@ -188,7 +188,7 @@ show_editor() {
   xdotool key --window "$window" F4
   await_window '^ Tarnscript Editor$' 15 || fail "no editor window"
   editor=$found_window
-  xdotool windowfocus --sync "$editor"
+  xdotool windowfocus --sync "$editor" 2>/dev/null || true
   xdotool mousemove --window "$editor" 400 300 click 1
 }
 # Asks the last program started to end, as a logout does: it must end
