@@ -338,10 +338,15 @@ case $case_name in
     start first
     edit_new_program "{ kept }"
     show_editor
-    # The folder's node in the list, then the list's Remove button above it.
+    # The folder's node in the list, then the list's Remove button above
+    # it, which a busy program enables only once it has seen the selection:
+    # clicked again while no question shows.
     xdotool mousemove --window "$editor" 60 112 click 1
-    xdotool mousemove --window "$editor" 88 89 click 1
-    await_window ' ?Confirmation$' 15 || fail "no question about removing the folder"
+    for _ in 1 2 3; do
+      xdotool mousemove --window "$editor" 88 89 click 1
+      await_window ' ?Confirmation$' 5 && break
+    done
+    windows_named ' ?Confirmation$' > /dev/null || fail "no question about removing the folder"
     end_keeps "{ kept }"
     grep -q "^Folder0=$work/listed\$" "$work/config/quantrel/quantrel.ini" || fail "the folder left the editor's list"
     ;;
