@@ -340,9 +340,9 @@ case $case_name in
     show_editor
     # The folder's node in the list, then the list's Remove button above
     # it, which a busy program enables only once it has seen the selection:
-    # clicked again while no question shows.
-    xdotool mousemove --window "$editor" 60 112 click 1
+    # both clicked again while no question shows.
     for _ in 1 2 3; do
+      xdotool mousemove --window "$editor" 60 112 click 1
       xdotool mousemove --window "$editor" 88 89 click 1
       await_window ' ?Confirmation$' 5 && break
     done
