@@ -126,24 +126,54 @@ TEST_F(RichEditTest, UndoTakesBackTheUsersEditsButNotFormatsNorTextFromCode) {
   EXPECT_EQ(edit->Text(), "x") << "text set by code leaves nothing to undo";
 }
 
-TEST_F(RichEditTest, TheWidgetsMenuOffersUndoAndUndoesAsCtrlZDoes) {
+TEST_F(RichEditTest, RedoTakesBackWhatUndoTookBackUntilTheUserEditsAnew) {
+  const TInputModifiers ctrl{false, true, false}, ctrlShift{true, true, false};
+  edit->SetSelStart(5);
+  Type(edit->Handle(), "34");
+  Colour(0, 2, clBlue);
+  const struct {
+    char key;
+    TInputModifiers with;
+    const char* text;
+    const char* what;
+  } steps[] = {{'Z', ctrl, "> 1+23", "undo"},          {'Z', ctrl, "> 1+2", "undo"},
+               {'Y', ctrl, "> 1+23", "Ctrl+Y redoes"}, {'Z', ctrlShift, "> 1+234", "Ctrl+Shift+Z redoes"},
+               {'Y', ctrl, "> 1+234", "nothing left to redo"}, {'Z', ctrl, "> 1+23", "undo after redo"}};
+  for (const auto& step : steps) {
+    Press(edit->Handle(), step.key, step.with);
+    EXPECT_EQ(edit->Text(), step.text) << step.what;
+  }
+  EXPECT_EQ(ColourAt(1), clBlue) << "redoing keeps the formats";
+  edit->SetSelStart(6);
+  Type(edit->Handle(), "9");
+  Press(edit->Handle(), 'Y', ctrl);
+  EXPECT_EQ(edit->Text(), "> 1+239") << "an edit leaves nothing to redo";
+}
+
+TEST_F(RichEditTest, TheWidgetsMenuOffersUndoAndRedoAsTheKeysDo) {
   edit->SetSelStart(5);
   Type(edit->Handle(), "3");
   Colour(0, 2, clBlue);
-  bool offered = false;
-  // Runs once the menu is up and waits for a choice.
-  QTimer::singleShot(0, [&offered] {
-    QWidget* menu = QApplication::activePopupWidget();
-    if (!menu) return ADD_FAILURE() << "no menu";
-    if (auto* undo = menu->findChild<QAction*>("edit-undo")) {
-      offered = undo->isEnabled();
-      undo->trigger();
-    }
-    menu->close();
-  });
-  edit->Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit->Handle()), -1);
-  EXPECT_TRUE(offered);
+  // Chooses Action from the menu once it is up; says whether it was offered.
+  const auto choose = [this](const char* action) {
+    bool offered = false;
+    QTimer::singleShot(0, [&offered, action] {
+      QWidget* menu = QApplication::activePopupWidget();
+      if (!menu) return ADD_FAILURE() << "no menu";
+      if (auto* chosen = menu->findChild<QAction*>(action)) {
+        offered = chosen->isEnabled();
+        chosen->trigger();
+      }
+      menu->close();
+    });
+    edit->Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit->Handle()), -1);
+    return offered;
+  };
+  EXPECT_FALSE(choose("edit-redo")) << "nothing undone yet";
+  EXPECT_TRUE(choose("edit-undo"));
   EXPECT_EQ(edit->Text(), "> 1+2");
+  EXPECT_TRUE(choose("edit-redo"));
+  EXPECT_EQ(edit->Text(), "> 1+23");
 }
 
 class TSelectionWatchingEdit : public TRichEdit {

@@ -9,6 +9,7 @@
 // edits: the widget undoes the user's edits of the text itself.
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -30,8 +31,8 @@ namespace {
 
 // The user's edits, newest last, each kept as the part of the text it
 // replaced; the text as the last change left it is kept whole to find that
-// part. Text set by code starts it anew: there is nothing before it to go
-// back to.
+// part. What Undo took back can be redone until the user edits anew. Text
+// set by code starts it anew: there is nothing before it to go back to.
 class TEditHistory {
 public:
   // Characters Start .. Start + Length - 1 of the text replaced Before.
@@ -42,24 +43,32 @@ public:
   };
 
   void Restart(const QString& text) {
-    steps_.clear();
+    undo_.clear();
+    redo_.clear();
     current_ = text;
   }
   // Called on every change of the text; a text that stayed is no edit.
   void Record(const QString& text) {
     if (text == current_) return;
-    steps_.push_back(Difference(current_, text));
+    undo_.push_back(Difference(current_, text));
+    redo_.clear();
     current_ = text;
   }
-  bool CanUndo() const { return !steps_.empty(); }
-  // The newest edit, taken back here; the caller takes it back in the text.
-  TStep Undo() {
-    TStep step = steps_.takeLast();
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
+  // The newest edit (or undo), taken back here; the caller takes it back in
+  // the text.
+  TStep Undo() { return TakeBack(undo_, redo_); }
+  TStep Redo() { return TakeBack(redo_, undo_); }
+
+private:
+  // Takes back the newest step of From and keeps its inverse in To.
+  TStep TakeBack(QList<TStep>& from, QList<TStep>& to) {
+    TStep step = from.takeLast();
+    to.push_back({step.Start, step.Before.size(), current_.mid(step.Start, step.Length)});
     current_.replace(step.Start, step.Length, step.Before);
     return step;
   }
-
-private:
   static TStep Difference(const QString& before, const QString& after) {
     const qsizetype shorter = std::min(before.size(), after.size());
     qsizetype start = 0;
@@ -69,7 +78,8 @@ private:
     return {start, after.size() - end - start, before.mid(start, before.size() - end - start)};
   }
 
-  QList<TStep> steps_;
+  QList<TStep> undo_;
+  QList<TStep> redo_;
   QString current_;
 };
 
@@ -103,27 +113,38 @@ protected:
       Undo();
       return;
     }
+    if (event->matches(QKeySequence::Redo)) {
+      Redo();
+      return;
+    }
     const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (lineBreak && !multiLine_) return;
     TLimitedTextEdit::keyPressEvent(event);
   }
-  // The widget's own menu, its Undo being this widget's.
+  // The widget's own menu, its Undo and Redo being this widget's.
   void contextMenuEvent(QContextMenuEvent* event) override {
     QMenu* menu = createStandardContextMenu(event->pos());
-    if (auto* undo = menu->findChild<QAction*>("edit-undo")) {
-      QObject::disconnect(undo, &QAction::triggered, nullptr, nullptr);
-      undo->setEnabled(history_.CanUndo());
-      connect(undo, &QAction::triggered, this, [this] { Undo(); });
-    }
+    Redirect(menu->findChild<QAction*>("edit-undo"), history_.CanUndo(), [this] { Undo(); });
+    Redirect(menu->findChild<QAction*>("edit-redo"), history_.CanRedo(), [this] { Redo(); });
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
   }
 
 private:
-  // Only the part the edit replaced comes back: the characters around it keep their formats.
+  void Redirect(QAction* action, bool enabled, const std::function<void()>& run) {
+    if (!action) return;
+    QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+    action->setEnabled(enabled);
+    connect(action, &QAction::triggered, this, run);
+  }
   void Undo() {
-    if (isReadOnly() || !history_.CanUndo()) return;
-    const TEditHistory::TStep step = history_.Undo();
+    if (!isReadOnly() && history_.CanUndo()) Apply(history_.Undo());
+  }
+  void Redo() {
+    if (!isReadOnly() && history_.CanRedo()) Apply(history_.Redo());
+  }
+  // Only the part the step replaced changes: the characters around it keep their formats.
+  void Apply(const TEditHistory::TStep& step) {
     QTextCursor cursor = textCursor();
     cursor.setPosition(static_cast<int>(step.Start));
     cursor.setPosition(static_cast<int>(step.Start + step.Length), QTextCursor::KeepAnchor);
