@@ -144,33 +144,57 @@ start() {
   await_window '^ Quantrel$' 5 || fail "no window of $name after its start"
   window=$found_window
 }
-# Types a line into the command line of $window.
+# Types a line into the command line of $window. The window is given the
+# keyboard first: a window that hid had it, and a busy program gives it
+# to the one clicked only later, when the keys would have gone nowhere.
 type_line() {
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool mousemove --window "$window" 100 370 click 1
-  sleep 0.5
   xdotool type --delay 30 "$1"
   xdotool key Return
   sleep 0.5
 }
-# Opens the program editor of $window, makes a new program there, types
-# TEXT into it and hides the editor again with F4: the program takes the
-# keys in order, so once the editor is hidden the text is in its tab.
-edit_new_program() {
+# Waits (bounded, in seconds) until no window that windows_named finds shows.
+await_no_window() {
+  local deadline=$(($(date +%s) + $2))
+  while windows_named "$1" > /dev/null; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+# Shows the program editor of $window and gives it the keyboard; its id in $editor.
+show_editor() {
   xdotool key --window "$window" F4
-  await_window '^ Tarnscript Editor$' 15 || fail "no editor window"
-  local editor=$found_window
+  await_window '^ Tarnscript Editor$' 30 || fail "no editor window"
+  editor=$found_window
   xdotool windowfocus --sync "$editor" 2>/dev/null || true
   xdotool mousemove --window "$editor" 400 300 click 1
+}
+# Makes a new program in the editor that has the keyboard and types TEXT into it.
+type_new_program() {
   xdotool key ctrl+n
   xdotool type --delay 30 "$1"
-  # On a busy machine the display server's synthetic F4 press now and then
-  # never reaches the program (its release does): F4 again when the editor
-  # still shows after a while.
-  for _ in 1 2 3; do
+}
+# Hides the editor $editor with F4, given the keyboard first: the program
+# takes the keys in order, so once it is hidden what was typed there is in
+# its tab. F4 shows the editor as well as it hides it, and a busy program
+# can take it seconds late: it is pressed again only when the editor still
+# shows after a bound no late key comes after, for the rare press that
+# never arrives.
+hide_editor() {
+  for _ in 1 2; do
+    xdotool windowfocus --sync "$editor" 2>/dev/null || true
     xdotool key F4
-    for _ in $(seq 50); do windows_named '^ Tarnscript Editor$' > /dev/null || return 0; sleep 0.1; done
+    await_no_window '^ Tarnscript Editor$' 30 && return
   done
   fail "the editor did not hide"
+}
+# Opens the program editor of $window, makes a new program there, types
+# TEXT into it and hides the editor again.
+edit_new_program() {
+  show_editor
+  type_new_program "$1"
+  hide_editor
 }
 # The window ids of the last program started, one a line, however many.
 all_windows() { windows_named '' || true; }
@@ -182,14 +206,6 @@ await_more_windows() {
     [ "$(date +%s)" -lt "$deadline" ] || return 1
     sleep 0.1
   done
-}
-# Shows the program editor of $window and gives it the keyboard; its id in $editor.
-show_editor() {
-  xdotool key --window "$window" F4
-  await_window '^ Tarnscript Editor$' 15 || fail "no editor window"
-  editor=$found_window
-  xdotool windowfocus --sync "$editor" 2>/dev/null || true
-  xdotool mousemove --window "$editor" 400 300 click 1
 }
 # Asks the last program started to end, as a logout does: it must end
 # within 5 s with status 0 and keep the text in the Recovered folder the
@@ -280,10 +296,11 @@ case $case_name in
     ;;
   end-in-save-question)
     start first
-    edit_new_program "{ asked }"
     show_editor
+    type_new_program "{ asked }"
     # A synthetic key press now and then never reaches a busy program (see
-    # edit_new_program): pressed again while no question shows.
+    # hide_editor): pressed again while no question shows; once it shows,
+    # it takes the keys.
     for _ in 1 2 3; do
       xdotool key ctrl+F4
       await_window 'Saving Confirmation$' 5 && break
@@ -300,8 +317,8 @@ case $case_name in
     ;;
   end-in-save-as)
     start first
-    edit_new_program "{ kept }"
     show_editor
+    type_new_program "{ kept }"
     xdotool key ctrl+s
     await_window 'Save As$' 15 || fail "no Save As dialog"
     end_keeps "{ kept }"
@@ -336,8 +353,8 @@ case $case_name in
     mkdir -p "$work/listed"
     printf '[EDITORPARAMS]\nFolderCount=1\nFolder0=%s\n' "$work/listed" >> "$work/config/quantrel/quantrel.ini"
     start first
-    edit_new_program "{ kept }"
     show_editor
+    type_new_program "{ kept }"
     # The folder's node in the list, then the list's Remove button above
     # it, which a busy program enables only once it has seen the selection:
     # both clicked again while no question shows.
