@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QTextCursor>
@@ -113,7 +114,7 @@ protected:
       Undo();
       return;
     }
-    if (event->matches(QKeySequence::Redo)) {
+    if (IsRedoKey(*event)) {
       Redo();
       return;
     }
@@ -131,6 +132,12 @@ protected:
   }
 
 private:
+  // Ctrl+Y redoes as in the edits of the desktop the program was made for,
+  // whatever this desktop binds Redo to.
+  static bool IsRedoKey(const QKeyEvent& event) {
+    const bool ctrlY = event.key() == Qt::Key_Y && event.modifiers() == Qt::ControlModifier;
+    return ctrlY || event.matches(QKeySequence::Redo);
+  }
   void Redirect(QAction* action, bool enabled, const std::function<void()>& run) {
     if (!action) return;
     QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
