@@ -37,15 +37,16 @@ set -euo pipefail
 program=$1
 case_name=$2
 work=$(mktemp -d)
+source "$(dirname "$0")/own-processes.sh"
 server=
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do
-    kill -CONT "$pid" 2>/dev/null || true
-    kill -9 "$pid" 2>/dev/null || true
+    signal_own CONT "$pid" || true
+    signal_own KILL "$pid" || true
     wait "$pid" 2>/dev/null || true
   done
-  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; fi
+  if [ -n "$server" ]; then signal_own TERM "$server" || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -68,7 +69,7 @@ succeeds_while_running() {
   shift 2
   local deadline=$(($(date +%s) + seconds))
   until "$@" > /dev/null 2>&1; do
-    kill -0 "$pid" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ] || return 1
+    own_running "$pid" && [ "$(date +%s)" -lt "$deadline" ] || return 1
     sleep 0.1
   done
 }
@@ -88,7 +89,7 @@ start_display() {
       export DISPLAY=":$(head -1 "$work/display")"
       succeeds_while_running "$server" 30 xprop -root && return
     fi
-    kill "$server" 2>/dev/null || true
+    signal_own TERM "$server" || true
     wait "$server" 2>/dev/null || true
     server=
   done
@@ -130,9 +131,9 @@ start() {
     "$program" "$@" > "$work/$name.log" 2>&1 &
     pids+=($!)
     await_window '^ Quantrel$' "${WINDOW_WAIT:-15}" && break
-    if [ "$tries" -lt 3 ] && ! kill -0 "${pids[-1]}" 2>/dev/null &&
+    if [ "$tries" -lt 3 ] && ! own_running "${pids[-1]}" &&
       grep -q 'could not connect to display' "$work/$name.log"; then
-      kill "$server" 2>/dev/null || true
+      signal_own TERM "$server" || true
       wait "$server" 2>/dev/null || true
       start_display
       continue
@@ -211,7 +212,7 @@ await_more_windows() {
 # within 5 s with status 0 and keep the text in the Recovered folder the
 # settings name.
 end_keeps() {
-  kill -TERM "${pids[-1]}"
+  signal_own TERM "${pids[-1]}" || true
   ended_within "${pids[-1]}" 50 || fail "still running 5 s after SIGTERM"
   [ "$status" -eq 0 ] || fail "status $status after SIGTERM"
   local kept
@@ -224,8 +225,8 @@ recovered_folder() { sed -n 's/^Recovered=//p' "$work/config/quantrel/"*.ini; }
 # Waits (bounded, in tenths of a second) for a process to end; its status in $status.
 ended_within() {
   local pid=$1 tenths=$2
-  for _ in $(seq "$tenths"); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && return 1
+  for _ in $(seq "$tenths"); do own_running "$pid" || break; sleep 0.1; done
+  own_running "$pid" && return 1
   status=0
   wait "$pid" || status=$?
 }
@@ -236,7 +237,7 @@ case $case_name in
     start first
     type_line "2+3"
     edit_new_program "{ kept }"
-    kill "$server"
+    signal_own TERM "$server" || fail "the display server ended before it was ended"
     ended_within "${pids[0]}" 50 || fail "still running 5 s after its display went away"
     [ "$status" -ne 0 ] || fail "status 0 after its display went away"
     history_has "2+3" || fail "the typed line is not in the stored history"
@@ -247,14 +248,14 @@ case $case_name in
   recovered-once)
     start first
     edit_new_program "{ first }"
-    kill -TERM "${pids[-1]}"
+    signal_own TERM "${pids[-1]}" || fail "the program ended before it was sent SIGTERM"
     ended_within "${pids[-1]}" 300 || fail "still running 30 s after SIGTERM"
     first=$(recovered_folder)
     [ -n "$first" ] && grep -q "{ first }" "$first/Untitled1.tarn" || fail "the first session's program is not kept"
     start second
     [ -z "$(recovered_folder)" ] || fail "the settings still name $(recovered_folder) after the notice"
     edit_new_program "{ second }"
-    kill -KILL "${pids[-1]}"
+    signal_own KILL "${pids[-1]}" || fail "the program ended before it was sent SIGKILL"
     # Its claim to be the running copy goes with the process only: a start
     # before that would hand its file over to the dying copy.
     ended_within "${pids[-1]}" 300 || fail "still running 30 s after SIGKILL"
@@ -263,11 +264,11 @@ case $case_name in
     ;;
   stale-copy)
     start first
-    kill -STOP "${pids[0]}"
+    signal_own STOP "${pids[0]}" || fail "the program ended before it was sent SIGSTOP"
     WINDOW_WAIT=15 start later
     printf 'program P;\nvar h : Integer;\nbegin\n  h := Open(%s, omWrite);\n  WriteStr(h, %s);\n  Close(h);\nend.\n' \
       "'file://$work/handed'" "'ready'" > "$work/handed.tarn"
-    kill -CONT "${pids[0]}"
+    signal_own CONT "${pids[0]}" || fail "the program ended before it was sent SIGCONT"
     timeout 10 "$program" "$work/handed.tarn" > "$work/third.log" 2>&1 || fail "a start after the copy ran again was not taken"
     for _ in $(seq 100); do [ -e "$work/handed" ] && break; sleep 0.1; done
     [ -e "$work/handed" ] || fail "the copy that ran again did not run the file handed over"
@@ -276,7 +277,7 @@ case $case_name in
     start first
     type_line "2+3"
     type_line "Delay(60000)"
-    kill -TERM "${pids[0]}"
+    signal_own TERM "${pids[0]}" || fail "the program ended before it was sent SIGTERM"
     ended_within "${pids[0]}" 50 || fail "still running 5 s after SIGTERM"
     [ "$status" -eq 0 ] || fail "status $status after SIGTERM"
     history_has "Delay(60000)" || fail "the typed lines are not in the stored history: $(grep -A3 XEDIT "$work"/config/quantrel/*.ini)"
@@ -374,7 +375,7 @@ case $case_name in
     start first "$work/writer.tarn"
     for _ in $(seq 150); do [ -e "$work/writing" ] && break; sleep 0.1; done
     [ -e "$work/writing" ] || fail "the writing run did not start"
-    kill -TERM "${pids[-1]}"
+    signal_own TERM "${pids[-1]}" || fail "the program ended before it was sent SIGTERM"
     ended_within "${pids[-1]}" 50 || fail "still running 5 s after SIGTERM"
     [ "$status" -eq 0 ] || fail "status $status after SIGTERM"
     [ "$(cat "$work/old.txt")" = "OLD GOOD CONTENT" ] || fail "the file holds \"$(cat "$work/old.txt")\""

@@ -56,6 +56,7 @@
 #   anything else goes to xdotool as it stands ("key F8")
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/own-processes.sh"
 program=$1
 output=${2:-}
 input=${3:-}
@@ -67,16 +68,16 @@ started=()
 # Ends a process of this run's own and waits until it is gone.
 end_process() {
   local running=$1
-  if kill -0 "$running" 2>/dev/null; then
+  if own_running "$running"; then
     # A stopped process takes the request once it goes on.
-    kill "$running" 2>/dev/null || true
-    kill -CONT "$running" 2>/dev/null || true
+    signal_own TERM "$running" || true
+    signal_own CONT "$running" || true
     # A program busy in a run that never ends may not end on the request
     # either.
-    (sleep 5 && kill -KILL "$running" 2>/dev/null) &
+    (sleep 5 && signal_own KILL "$running") &
     local killer=$!
     wait "$running" 2>/dev/null || true
-    kill "$killer" 2>/dev/null || true
+    signal_own TERM "$killer" || true
   fi
 }
 cleanup() {
@@ -134,7 +135,7 @@ start_window_manager() {
   "$WM" > "$work/wm.log" 2>&1 &
   wm=$!
   until window_manager_ready; do
-    if ! kill -0 "$wm" 2>/dev/null; then
+    if ! own_running "$wm"; then
       echo "run-until-marker: the window manager $WM ended at its start" >&2
       cat "$work/wm.log" >&2
       exit 1
@@ -156,7 +157,7 @@ pid=$!
 wait_for() {
   local deadline=$(($(date +%s%N) + limit * 1000000000))
   until [ -e "$1" ]; do
-    if ! kill -0 "$pid" 2>/dev/null; then
+    if ! own_running "$pid"; then
       echo "run-until-marker: the program ended without the marker" >&2
       cat "$work/program.log" >&2
       exit 1
@@ -182,7 +183,7 @@ window_of() {
   local pattern="^$(printf '%s' "$caption" | sed 's/[][\.*^$]/\\&/g')$end"
   local deadline=$(($(date +%s%N) + limit * 1000000000))
   until found=$(xdotool search --limit 1 --name "$pattern" 2> /dev/null) && [ -n "$found" ]; do
-    if ! kill -0 "$pid" 2>/dev/null; then
+    if ! own_running "$pid"; then
       echo "run-until-marker: the program ended while \"$1\" was awaited" >&2
       cat "$work/program.log" >&2
       exit 1
@@ -369,8 +370,8 @@ fi
 # Ends the program as a desktop's logout does; fails on an unclean end.
 end_program() {
   local deadline=$(($(date +%s%N) + limit * 1000000000)) status=0
-  kill -TERM "$pid"
-  while kill -0 "$pid" 2>/dev/null; do
+  signal_own TERM "$pid" || true
+  while own_running "$pid"; do
     if [ "$(date +%s%N)" -gt "$deadline" ]; then
       echo "run-until-marker: the program did not end within $limit s of SIGTERM" >&2
       exit 1
