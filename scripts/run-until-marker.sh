@@ -122,29 +122,36 @@ window_manager_ready() {
 
 # Starts the window manager and waits until it is ready, within the limit:
 # first for the display, which on a busy machine may not answer yet when
-# the run starts.
+# the run starts. Now and then, under load, the window manager cannot open
+# the display that answered a moment before (the cause is not known): it
+# is started again once the display answers.
 start_window_manager() {
   local deadline=$(($(date +%s%N) + limit * 1000000000))
-  until xprop -root > /dev/null 2>&1; do
-    if [ "$(date +%s%N)" -gt "$deadline" ]; then
-      echo "run-until-marker: the display $DISPLAY did not answer within $limit s" >&2
-      exit 1
-    fi
-    sleep 0.05
-  done
-  "$WM" > "$work/wm.log" 2>&1 &
-  wm=$!
-  until window_manager_ready; do
-    if ! own_running "$wm"; then
+  while :; do
+    until xprop -root > /dev/null 2>&1; do
+      if [ "$(date +%s%N)" -gt "$deadline" ]; then
+        echo "run-until-marker: the display $DISPLAY did not answer within $limit s" >&2
+        exit 1
+      fi
+      sleep 0.05
+    done
+    "$WM" > "$work/wm.log" 2>&1 &
+    wm=$!
+    until window_manager_ready; do
+      own_running "$wm" || break
+      if [ "$(date +%s%N)" -gt "$deadline" ]; then
+        echo "run-until-marker: the window manager $WM was not ready within $limit s" >&2
+        exit 1
+      fi
+      sleep 0.05
+    done
+    own_running "$wm" && return
+    if ! grep -q 'Failed to open the display' "$work/wm.log" || [ "$(date +%s%N)" -gt "$deadline" ]; then
       echo "run-until-marker: the window manager $WM ended at its start" >&2
       cat "$work/wm.log" >&2
       exit 1
     fi
-    if [ "$(date +%s%N)" -gt "$deadline" ]; then
-      echo "run-until-marker: the window manager $WM was not ready within $limit s" >&2
-      exit 1
-    fi
-    sleep 0.05
+    wm=
   done
 }
 
