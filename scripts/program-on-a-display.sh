@@ -97,6 +97,16 @@ start_display() {
 }
 start_display
 
+# Runs COMMAND until it succeeds, a tenth of a second apart; status 1 when
+# SECONDS pass first.
+within() {
+  local deadline=$(($(date +%s) + $1))
+  shift
+  until "$@"; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
 # The visible windows of the last program started whose title matches
 # PATTERN, one id a line; none: status 1. xdotool dies of an X error when
 # a window goes while it looks (the splash, a menu): it is asked again.
@@ -112,13 +122,8 @@ windows_named() {
   return 1
 }
 # Waits (bounded, in seconds) for a window that windows_named finds; its id in $found_window.
-await_window() {
-  local deadline=$(($(date +%s) + $2))
-  until found_window=$(windows_named "$1" | tail -1); do
-    [ "$(date +%s)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
+await_window() { within "$2" window_shown "$1"; }
+window_shown() { found_window=$(windows_named "$1" | tail -1); }
 # Starts the program (arguments: its own), waits for its main window and
 # leaves the window's id in $window.
 start() {
@@ -156,13 +161,8 @@ type_line() {
   sleep 0.5
 }
 # Waits (bounded, in seconds) until no window that windows_named finds shows.
-await_no_window() {
-  local deadline=$(($(date +%s) + $2))
-  while windows_named "$1" > /dev/null; do
-    [ "$(date +%s)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
+await_no_window() { within "$2" no_window_shown "$1"; }
+no_window_shown() { ! windows_named "$1" > /dev/null; }
 # Shows the program editor of $window and gives it the keyboard; its id in $editor.
 show_editor() {
   xdotool key --window "$window" F4
@@ -201,13 +201,8 @@ edit_new_program() {
 all_windows() { windows_named '' || true; }
 # Waits (bounded, in seconds) until the last program started shows more
 # windows than the count (a menu opened, a dialog shown).
-await_more_windows() {
-  local deadline=$(($(date +%s) + $2))
-  until [ "$(all_windows | wc -l)" -gt "$1" ]; do
-    [ "$(date +%s)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
+await_more_windows() { within "$2" more_windows_shown "$1"; }
+more_windows_shown() { [ "$(all_windows | wc -l)" -gt "$1" ]; }
 # Asks the last program started to end, as a logout does: it must end
 # within 5 s with status 0 and keep the text in the Recovered folder the
 # settings name.
