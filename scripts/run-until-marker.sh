@@ -52,6 +52,8 @@
 #               succeeds; fails when it does not within the limit
 #   mark SECONDS   a mark that fails when it comes later than SECONDS
 #               after the mark before it
+#   after COMMAND  runs the shell command in the run's folder once the
+#               program has ended; the run fails when it fails
 #   # ...       a comment; blank lines are skipped
 #   anything else goes to xdotool as it stands ("key F8")
 set -euo pipefail
@@ -328,6 +330,7 @@ mark() {
 }
 
 marks=0
+checks_after_end=()
 marked_ns=$start_ns
 previous_sent_ns=0
 sent_ns=0
@@ -354,6 +357,7 @@ send() {
       started+=("$!")
       ;;
     end) end_process "${started[-1]}" ;;
+    'after '*) checks_after_end+=("${line#after }") ;;
     'await '*) await "${line#await }" ;;
     '' | '#'*) ;;
     *) eval "xdotool $line" ;;
@@ -394,3 +398,9 @@ end_program() {
   fi
 }
 end_program
+for check in "${checks_after_end[@]}"; do
+  if ! (cd "$work" && eval "$check"); then
+    echo "run-until-marker: \"$check\" failed after the end" >&2
+    exit 1
+  fi
+done
