@@ -12,6 +12,7 @@
 
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/ActionList.h"
+#include "toolkit/controls/Button.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/qt/DesktopWindowInfo.h"
@@ -128,6 +129,37 @@ TEST_F(ModalDialogTest, ActivatingADisabledWindowBringsTheModalFormForwardNotAWi
       EXPECT_EQ(FrontWindow(), dialog.Handle()) << "the owner " << how;
     }
   });
+}
+
+// The click that opens a modal dialog comes from a button that holds the
+// mouse until the click is done: the dialog, whoever draws it, takes the
+// mouse from it, and the mouse goes to the dialog, not to the window it
+// blocks.
+TEST_F(ModalDialogTest, AModalDialogTakesTheMouseFromTheButtonThatOpenedIt) {
+  auto* button = new TButton(&owner);
+  button->SetParent(&owner);
+  const std::vector<std::pair<const char*, std::function<HWND()>>> dialogs{
+      {"a modal form", [] {
+         TForm dialog(nullptr);
+         HWND captured = nullptr;
+         ShowModalWhile(dialog, [&captured] { captured = GetCapture(); });
+         return captured;
+       }},
+      {"a box of the desktop's", [this] {
+         HWND captured = nullptr;
+         WhenModalDialogShown([&captured] {
+           captured = GetCapture();
+           ClickModalDialogButton("OK");
+         });
+         QtMessageBoxes().Show(owner.Handle(), "Text", "Caption", MB_OK);
+         return captured;
+       }},
+  };
+  for (const auto& [which, run] : dialogs) {
+    SetCapture(button->Handle());
+    EXPECT_EQ(run(), nullptr) << "the button still held the mouse under " << which;
+    ReleaseCapture();
+  }
 }
 
 // The main form's shortcuts work in every window, but while a modal form

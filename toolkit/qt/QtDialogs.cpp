@@ -20,6 +20,7 @@
 #include "toolkit/qt/QtMimeTypes.h"
 #include "toolkit/qt/QtModalLoop.h"
 #include "toolkit/qt/QtWindowHost.h"
+#include "toolkit/win/Window.h"
 
 namespace {
 
@@ -115,7 +116,10 @@ public:
 // Modal to the application; returns when the dialog is hidden, rejected
 // when the program is asked to end. It shows in front of every window of
 // the program, whatever its owner; MB_TOPMOST keeps it above every window.
+// It takes the mouse from the window that held it (the button whose click
+// opened it), which it blocks.
 void RunModal(QDialog& dialog, UINT placement) {
+  ReleaseCapture();
   if (placement & MB_TOPMOST) dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
   dialog.setWindowModality(Qt::ApplicationModal);
   TKeepUnminimized keepUnminimized;

@@ -474,8 +474,10 @@ bool EnableWindow(HWND window, bool enable) {
   if (wasDisabled == !enable) return wasDisabled;
   if (!enable) {
     record->Style |= WS_DISABLED;
+    // A disabled window takes no input: a button that opened a modal
+    // window from its click holds the mouse no longer.
     if (GetFocus() == window || IsChild(window, GetFocus())) SetFocus(nullptr);
-    if (GetCapture() == window) ReleaseCapture();
+    if (GetCapture() == window || IsChild(window, GetCapture())) ReleaseCapture();
   } else {
     record->Style &= ~WS_DISABLED;
   }
