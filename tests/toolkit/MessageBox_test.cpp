@@ -107,25 +107,63 @@ TEST(QtMessageBox, AnEndRequestEndsTheBoxAndModalFormsUnanswered) {
     for (const int answer : set.Answers) EXPECT_NE(answer, IDUNANSWERED);
 }
 
-// Asked to end by a signal, the program answers no box of Qt's own either:
-// one Qt shows afterwards in its own loop (a file dialog asks once per
-// chosen file whether to delete it) ends as it shows.
-TEST(QtMessageBox, ABoxOfQtsShownOnceTheEndSignalCameEndsAsItShows) {
-  HandleEndSignals(true);
-  raise(SIGTERM);
-  while (!Application().Ending()) ProcessEverything();
-  QMessageBox box(QMessageBox::Warning, "Delete", "Are you sure?", QMessageBox::Yes | QMessageBox::No);
-  // A box still waiting after this long did not end as it showed: it fails
-  // the test instead of holding it.
+// A box of Qt's own, asked in a loop of Qt's (a file dialog asks whether to
+// delete a file), is read by its caller from its button alone: asked to end
+// by a signal, the program gives it the answer that decides nothing, the
+// one Esc gives, whether it shows when the signal comes or only after it.
+struct TQtBoxCase {
+  QMessageBox::StandardButtons Buttons;
+  QMessageBox::StandardButton Refusal;
+};
+
+const TQtBoxCase QtBoxCases[] = {
+    {QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
+    {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel},
+    {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel},
+    {QMessageBox::Ok, QMessageBox::Ok},
+};
+
+// The answer of a box of Qt's shown in Qt's own loop; the end signal is
+// raised as it shows when signalWhileShown, else before it.
+QMessageBox::StandardButton AnswerAtTheEndSignal(QMessageBox::StandardButtons buttons, bool signalWhileShown) {
+  if (!signalWhileShown) {
+    raise(SIGTERM);
+    while (!Application().Ending()) ProcessEverything();
+  }
+  QMessageBox box(QMessageBox::Warning, "Delete", "Are you sure?", buttons);
+  if (signalWhileShown) QTimer::singleShot(0, &box, [] { raise(SIGTERM); });
+  // A box still waiting after this long did not end: it fails the test
+  // instead of holding it.
   QTimer::singleShot(20000, &box, [&box] {
     ADD_FAILURE() << "the box waited for an answer";
     box.done(QMessageBox::Yes);
   });
   box.exec();
-  EXPECT_EQ(box.clickedButton(), nullptr) << "the box was answered";
   EXPECT_FALSE(box.isVisible());
+  return box.standardButton(box.clickedButton());
+}
+
+TEST(QtMessageBox, ABoxOfQtsGetsItsRefusingAnswerAtTheEndSignal) {
+  HandleEndSignals(true);
+  for (const bool signalWhileShown : {true, false})
+    for (const TQtBoxCase& box : QtBoxCases) {
+      EXPECT_EQ(AnswerAtTheEndSignal(box.Buttons, signalWhileShown), box.Refusal)
+          << "buttons " << box.Buttons << (signalWhileShown ? ", signal while shown" : ", signal before");
+      Application().ResetTermination();
+    }
   HandleEndSignals(false);
-  Application().ResetTermination();
+}
+
+// The program's own boxes run in its own loop, which reads a box ended by
+// the signal as unanswered, not as the button Esc would click.
+TEST(QtMessageBox, TheProgramsOwnBoxEndsUnansweredAtTheEndSignal) {
+  HandleEndSignals(true);
+  for (const UINT type : {MB_YESNO, MB_OKCANCEL, MB_OK}) {
+    WhenModalDialogShown([] { raise(SIGTERM); });
+    EXPECT_EQ(ShowBox(type), IDUNANSWERED) << "type " << type;
+    Application().ResetTermination();
+  }
+  HandleEndSignals(false);
 }
 
 TEST(QtMessageBox, TopmostKeepsTheBoxAboveEveryWindow) {

@@ -6,16 +6,42 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDrag>
+#include <QMessageBox>
 #include <QSocketNotifier>
 
 #include "toolkit/controls/Application.h"
 #include "toolkit/qt/QtPlatform.h"
 #include "toolkit/qt/QtInput.h"
+#include "toolkit/qt/QtModalLoop.h"
 
 namespace {
 
 // A signal handler may only write: the byte wakes the window thread.
 int Pipe[2] = {-1, -1};
+
+// The button that answers a box the way Esc does: the one it names, else
+// the one that refuses (Cancel, then No), else a lone button (a notice).
+QAbstractButton* RefusingButton(QMessageBox& box) {
+  if (QAbstractButton* escape = box.escapeButton()) return escape;
+  for (const QMessageBox::ButtonRole role : {QMessageBox::RejectRole, QMessageBox::NoRole})
+    for (QAbstractButton* button : box.buttons())
+      if (box.buttonRole(button) == role) return button;
+  return box.buttons().size() == 1 ? box.buttons().front() : nullptr;
+}
+
+// Ends a dialog that waits for the user so that it decides nothing. A box
+// that Qt asks in a loop of its own is read by its caller from the button
+// clicked alone, a box hidden with none as consent (a file dialog deletes
+// unless the answer is No): it gets its refusing answer. Every other
+// dialog is rejected, which its owner reads as unanswered.
+void EndUnanswered(QDialog& dialog) {
+  auto* box = qobject_cast<QMessageBox*>(&dialog);
+  QAbstractButton* refusal = box && !RunsInToolkitLoop(dialog) ? RefusingButton(*box) : nullptr;
+  if (refusal)
+    refusal->click();
+  else
+    dialog.reject();
+}
 
 // While the end is asked, a box that Qt shows in a loop of its own ends as
 // it shows: a file dialog's Delete asks once per chosen file, the next box
@@ -25,7 +51,8 @@ public:
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() == QEvent::Show && Application().Ending())
       if (auto* dialog = qobject_cast<QDialog*>(object); dialog && dialog->isModal())
-        QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            dialog, [dialog] { if (dialog->isVisible()) EndUnanswered(*dialog); }, Qt::QueuedConnection);
     return false;
   }
 };
@@ -43,7 +70,7 @@ void EndDesktopWaits() {
   }
   for (QWidget* window : QApplication::topLevelWidgets())
     if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible() && dialog->isModal())
-      dialog->reject();
+      EndUnanswered(*dialog);
 }
 
 void Arrived(int) {

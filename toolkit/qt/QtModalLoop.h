@@ -11,3 +11,7 @@
 class QWidget;
 
 void RunWhileVisible(QWidget& widget, const std::function<void()>& end);
+
+// Whether the widget waits in the loop above: its end is that loop's to
+// give, and its owner knows a widget hidden by it as unanswered.
+bool RunsInToolkitLoop(const QWidget& widget);
