@@ -122,8 +122,9 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
   TellSplash("Initializing engine", -1);
   Engine = MakeCounted<TXBuilder>(StandardCatalogues());
   Engine->SetIntegerFormat(0);
-  // A running script keeps the windows alive, so that an abort reaches it.
-  SetMessagePump([] { Application().ProcessMessages(); });
+  // A running script keeps the windows alive, so that an abort reaches it,
+  // and their buttons and menus up to date.
+  SetMessagePump([] { Application().ProcessMessagesWhileBusy(); });
   // Heard once the engine's call has returned, whether the run completed, failed or was aborted.
   Engine->SetOnRunEnd([this] {
     if (HandleAllocated()) PostMessage(Handle(), WM_RUNEND, 0, 0);

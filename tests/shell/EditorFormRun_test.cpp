@@ -162,6 +162,32 @@ TEST_F(EditorRunTest, AbortEndsAnEndlessSimAnnealing) {
   }
 }
 
+// A run started by a click on the Execute button ends by a click on the
+// same button, now Abort: nothing but the run's own messages brings the
+// button up to date in between.
+TEST_F(EditorRunTest, TheButtonThatStartedARunAbortsIt) {
+  StartShown();
+  Key('N', Ctrl);
+  SetText("program Waits;\nbegin\n  Info('waiting');\n  Delay(10000);\n  Write('after')\nend.");
+  const auto clickExecuteButton = [this] {
+    const TRect button = editor->ExecuteButton->BoundsRect();
+    SynthesizeClick(editor->ToolBar->Handle(), {button.Left + 6, button.Top + 8});
+  };
+  bool abortShownEnabled = false;
+  const TRunWhen waiting([this] { return !EditorConsole().empty(); }, [&] {
+    abortShownEnabled = editor->ExecuteButton->Action() == editor->actAbort && editor->ExecuteButton->Enabled();
+    clickExecuteButton();
+  });
+  // As the program's loop idles before the user clicks.
+  Idle();
+  clickExecuteButton();
+  ProcessEverything();
+  EXPECT_TRUE(abortShownEnabled) << "the button shows Abort, enabled, while the program runs";
+  EXPECT_FALSE(form->Engine->IsRunning());
+  EXPECT_EQ(EditorConsole(), (std::vector<TShownLine>{{"waiting", lkInfo}, {"Execution terminated", lkWarning}}));
+  EXPECT_EQ(editor->ExecuteButton->Action(), editor->actRun);
+}
+
 TEST_F(EditorRunTest, AfterARunTheMainWindowsLinesAnswerInItsCurrentView) {
   StartShown();
   form->SetCompact(true);

@@ -10,6 +10,7 @@
 #include "toolkit/controls/SpeedButton.h"
 #include "toolkit/controls/ToolBar.h"
 #include "toolkit/qt/SyntheticInput.h"
+#include "toolkit/win/Clock.h"
 #include "toolkit/win/Keys.h"
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/Paint.h"
@@ -112,6 +113,42 @@ TEST_F(ActionListTest, TheIdlePassDisablesClientsAndTheirClicksRunNothing) {
   hiddenAction.OnUpdate = [&](TObject*) { ++hiddenUpdates; };
   UpdateActionsOfVisibleForms();
   EXPECT_EQ(hiddenUpdates, 0) << "only the visible forms' actions are updated";
+}
+
+// Work that keeps the window thread busy (a running script) calls the
+// busy pump: the loop does not idle, yet clients follow their actions, at
+// once after the loop idled and then once per interval, whatever the
+// clock reads between calls.
+TEST_F(ActionListTest, TheBusyPumpUpdatesActionsAtItsFirstCallAndThenOncePerInterval) {
+  struct TFakeTime : TFakeClock {
+    TFakeTime() { SetClock(this); }
+    ~TFakeTime() override { SetClock(nullptr); }
+  } clock;
+  auto* bar = new TToolBar(form);
+  bar->SetParent(form);
+  auto* button = new TToolButton(bar);
+  button->SetParent(bar);
+  button->SetAction(action);
+  bool allowed = true;
+  int updates = 0;
+  action->OnUpdate = [&](TObject*) {
+    ++updates;
+    action->SetEnabled(allowed);
+  };
+  Application().DoIdle();
+  ASSERT_TRUE(button->Enabled());
+  allowed = false;
+  const int idleUpdates = updates;
+  Application().ProcessMessagesWhileBusy();
+  EXPECT_FALSE(button->Enabled()) << "updated at the first call after the idle pass";
+  allowed = true;
+  clock.Advance(TApplication::BusyActionUpdateInterval - 1);
+  Application().ProcessMessagesWhileBusy();
+  EXPECT_FALSE(button->Enabled()) << "not again within the interval";
+  clock.Advance(1);
+  Application().ProcessMessagesWhileBusy();
+  EXPECT_TRUE(button->Enabled()) << "again once the interval has passed";
+  EXPECT_EQ(updates - idleUpdates, 2);
 }
 
 // Ink of the enabled caption (black) in the control's area of the rendered form.

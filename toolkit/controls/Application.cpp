@@ -13,6 +13,7 @@
 #include "toolkit/controls/ControlCanvas.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/gdi/Icon.h"
+#include "toolkit/win/Clock.h"
 #include "toolkit/win/Input.h"
 #include "toolkit/win/MdiClient.h"
 #include "toolkit/win/Timers.h"
@@ -165,6 +166,18 @@ void TApplication::ProcessMessages() {
   FreeDeviceContexts();
 }
 
+void TApplication::ProcessMessagesWhileBusy() {
+  ProcessMessages();
+  const uint64_t now = Clock().Milliseconds();
+  if (now < busyActionUpdateDue_) return;
+  busyActionUpdateDue_ = now + BusyActionUpdateInterval;
+  try {
+    UpdateActionsOfVisibleForms();
+  } catch (...) {
+    HandleException(std::current_exception());
+  }
+}
+
 void TApplication::HandleMessage() {
   if (ProcessMessage()) return;
   Idle();
@@ -191,6 +204,7 @@ void TApplication::DoIdle() { RunIdleHandlers(); }
 
 bool TApplication::RunIdleHandlers() {
   bool done = true;
+  busyActionUpdateDue_ = 0;
   try {
     UpdateActionsOfVisibleForms();
     FreeDeviceContexts();

@@ -57,6 +57,14 @@ public:
   void ResetTermination();
   // Handles every message waiting now, desktop events included.
   void ProcessMessages();
+  // ProcessMessages for work that keeps the window thread busy for long (a
+  // running script's message pump). The loop does not idle meanwhile, so
+  // once the queue is drained the actions of the visible forms are brought
+  // up to date here as an idle pass does: at the first call after the loop
+  // last idled, then at most every BusyActionUpdateInterval milliseconds,
+  // which catches what the work and the user changed in between.
+  void ProcessMessagesWhileBusy();
+  static constexpr uint64_t BusyActionUpdateInterval = 50;
   // Handles one message, or idles and waits for one when none is waiting.
   void HandleMessage();
   // The work of an idle loop without the wait: OnIdle runs (modal loops of
@@ -159,6 +167,9 @@ private:
   bool idlePassDue_ = true;
   // DeliveredMessageCount as the last idle pass ended.
   uint64_t deliveredAtIdle_ = 0;
+  // The clock's milliseconds from which ProcessMessagesWhileBusy updates
+  // the actions again; 0 after an idle pass.
+  uint64_t busyActionUpdateDue_ = 0;
   HWND handle_ = nullptr;
   std::vector<std::pair<int, TWindowHook>> windowHooks_;
   int nextHookKey_ = 1;
