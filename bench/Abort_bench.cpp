@@ -122,6 +122,8 @@ TSetUp LongVector(std::int32_t n) {
 
 void BM_AbortFFT(benchmark::State& state) { AbortAfterStart(state, "FFT(x)", LongVector(1 << 23)); }
 void BM_AbortSortVec(benchmark::State& state) { AbortAfterStart(state, "SortVec(x)", LongVector(10000000)); }
+void BM_AbortJoin(benchmark::State& state) { AbortAfterStart(state, "Join(x, x)", LongVector(10000000)); }
+void BM_AbortMakeVec(benchmark::State& state) { AbortAfterStart(state, "MakeVec(30000000, 1)"); }
 
 // A data file of a million lines of three values, read by routine through
 // the "file" source (built beside the programs in bin/) from a new handle
@@ -175,6 +177,8 @@ BENCHMARK(BM_AbortEigenSymmetric)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortEigen)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortFFT)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortSortVec)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbortJoin)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbortMakeVec)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortReadVecCSV)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortReadMatCSV)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortPlot)->Iterations(3)->Unit(benchmark::kMillisecond);
