@@ -22,6 +22,7 @@
 #include "engine/RunState.h"
 #include "engine/Variant.h"
 #include "engine/XBuilder.h"
+#include "libraries/PlotTargets.h"
 #include "libraries/StandardLibraries.h"
 #include "runtime/Storage.h"
 
@@ -121,6 +122,8 @@ TSetUp LongVector(std::int32_t n) {
 
 void BM_AbortFFT(benchmark::State& state) { AbortAfterStart(state, "FFT(x)", LongVector(1 << 23)); }
 void BM_AbortSortVec(benchmark::State& state) { AbortAfterStart(state, "SortVec(x)", LongVector(10000000)); }
+void BM_AbortJoin(benchmark::State& state) { AbortAfterStart(state, "Join(x, x)", LongVector(10000000)); }
+void BM_AbortMakeVec(benchmark::State& state) { AbortAfterStart(state, "MakeVec(30000000, 1)"); }
 
 // A data file of a million lines of three values, read by routine through
 // the "file" source (built beside the programs in bin/) from a new handle
@@ -144,6 +147,22 @@ void AbortReading(benchmark::State& state, const std::string& routine, const std
 void BM_AbortReadVecCSV(benchmark::State& state) { AbortReading(state, "ReadVecCSV", "v"); }
 void BM_AbortReadMatCSV(benchmark::State& state) { AbortReading(state, "ReadMatCSV", "m"); }
 
+// Plots of ten million points into a window that drops them: the points
+// are made (a gigabyte of new pages for the longest) before they are sampled.
+class TDroppingTarget final : public IPlotTarget {
+public:
+  void Show(TPlot&) override {}
+};
+
+void AbortPlotting(benchmark::State& state, const std::string& line, const TSetUp& setUp = nullptr) {
+  SetPlotTarget(pwGraph2D, MakeCounted<TDroppingTarget>());
+  AbortAfterStart(state, line, setUp);
+  SetPlotTarget(pwGraph2D, nullptr);
+}
+
+void BM_AbortPlot(benchmark::State& state) { AbortPlotting(state, "Plot(Sin, {0, 6, 10000000})"); }
+void BM_AbortPlotData(benchmark::State& state) { AbortPlotting(state, "PlotData(x, x)", LongVector(10000000)); }
+
 BENCHMARK(BM_AbortInverse)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortDet)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortLinearSolve)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -158,7 +177,11 @@ BENCHMARK(BM_AbortEigenSymmetric)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortEigen)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortFFT)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortSortVec)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbortJoin)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbortMakeVec)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortReadVecCSV)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortReadMatCSV)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbortPlot)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbortPlotData)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

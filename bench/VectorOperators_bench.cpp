@@ -1,4 +1,4 @@
-// The matrix product operator and SortVec as scripts use them: the
+// The matrix product operator, SortVec and Join as scripts use them: the
 // operands are script variables and the results are written into script
 // variables.
 
@@ -31,7 +31,17 @@ void BM_SortVec(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(sortVec->CallDirect(args, NoPosition));
 }
 
+// Copies in and out alone: both vectors read, the joined one written.
+void BM_Join(benchmark::State& state) {
+  TScriptArrays arrays;
+  arrays.SetVector(RandomReals(static_cast<std::size_t>(state.range(0))));
+  TFunc* join = arrays.Engine().Funcs().Find("Join");
+  const std::array<TVar*, 2> args{&arrays.Var("V"), &arrays.Var("V")};
+  for (auto _ : state) benchmark::DoNotOptimize(join->CallDirect(args, NoPosition));
+}
+
 }  // namespace
 
 BENCHMARK(BM_MatrixProduct)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortVec)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Join)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -19,22 +19,33 @@ std::int32_t Int32Arg(const TFunc& func, int i) {
 
 long double RealAt(const TArrVar& m, std::int32_t row, std::int32_t col) { return RealAt(MatRow(m, row), col); }
 
+namespace {
+
+// Elements copied between two abort checks: well under a millisecond.
+constexpr long CopyAbortCheckSteps = 1 << 16;
+
+}  // namespace
+
 // Appended one by one rather than zeroed first: the pages are touched once.
 std::vector<long double> RealsOf(const TArrVar& v, TAbortCountdown* abortCheck) {
+  TAbortCountdown ownCheck(CopyAbortCheckSteps);
+  TAbortCountdown& check = abortCheck ? *abortCheck : ownCheck;
   std::vector<long double> reals;
   reals.reserve(static_cast<std::size_t>(v.Count()));
   for (std::int32_t p = 0; p < v.Count(); ++p) {
     reals.push_back(RealAt(v, p));
-    if (abortCheck) abortCheck->Step();
+    check.Step();
   }
   return reals;
 }
 
 void SetReals(TArrVar& v, std::span<const long double> reals, TAbortCountdown* abortCheck) {
+  TAbortCountdown ownCheck(CopyAbortCheckSteps);
+  TAbortCountdown& check = abortCheck ? *abortCheck : ownCheck;
   v.SetLength(static_cast<std::int32_t>(reals.size()));
   for (std::int32_t p = 0; p < v.Count(); ++p) {
     SetRealAt(v, p, reals[p]);
-    if (abortCheck) abortCheck->Step();
+    check.Step();
   }
 }
 

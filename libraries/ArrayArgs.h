@@ -34,11 +34,13 @@ inline long double RealAt(const TArrVar& v, std::int32_t p) {
 inline void SetRealAt(TArrVar& v, std::int32_t p, long double x) { v.SetSlot(p, TValue::Real(x)); }
 long double RealAt(const TArrVar& m, std::int32_t row, std::int32_t col);
 
-// Long built-ins pass an abortCheck on which each element counts, so that
-// an abort reaches them while they read a very long vector.
+// Each element read or written counts on an abort check, so that an abort
+// reaches a built-in while it copies a very long vector: on abortCheck when
+// the built-in shares one among its steps, else on a countdown of the
+// copy's own.
 std::vector<long double> RealsOf(const TArrVar& v, TAbortCountdown* abortCheck = nullptr);
 // v takes the reals' count (keeping its elements when it already had it)
-// and values; each element counts on abortCheck when there is one.
+// and values.
 void SetReals(TArrVar& v, std::span<const long double> reals, TAbortCountdown* abortCheck = nullptr);
 
 // Every row is as long as the first.

@@ -1,5 +1,6 @@
 #include "libraries/PlotRoutines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -11,6 +12,7 @@
 
 #include "engine/ArrVar.h"
 #include "engine/RunFlags.h"
+#include "engine/RunState.h"
 #include "libraries/ArrayArgs.h"
 #include "libraries/BuiltInArgs.h"
 #include "libraries/Callback.h"
@@ -22,6 +24,8 @@ namespace {
 constexpr std::int64_t CurvePoints = 300;
 constexpr std::int64_t MeshPointsPerAxis = 40;
 constexpr long double Gap = std::numeric_limits<long double>::quiet_NaN();
+// Points made or copied between two abort checks: well under a millisecond.
+constexpr long AbortCheckSteps = 1 << 15;
 
 // The TPlotStyle and TMeshStyle ordinals the routines look at.
 constexpr std::int64_t PlotLine = 0;
@@ -63,11 +67,25 @@ bool ReadRange(const TArrVar& vector, std::int64_t defaultCount, const char* zer
   return range.From < range.To || Refuse(zeroRangeMessage, pos);
 }
 
-// Storage for the plot is refused before it is asked for: ENotEnoughMemory
-// ends the call with "Not enough memory" at its position.
-CountedPtr<IVector> NewVector(std::int64_t n) {
+// n values, value(k) at place k. Storage for the plot is refused before it
+// is asked for: ENotEnoughMemory ends the call with "Not enough memory" at
+// its position. The values are written once each, with abort checks
+// between: the new pages of a long plot take seconds to touch.
+template <class TValueAt>
+CountedPtr<IVector> VectorOf(std::int64_t n, TValueAt value) {
   RequireStorage(std::uint64_t(n), sizeof(long double));
-  return MakeCounted<TVector>(n);
+  auto vector = MakeCounted<TVector>();
+  vector->Reserve(n);
+  TAbortCountdown abortCheck(AbortCheckSteps);
+  for (std::int64_t k = 0; k < n; ++k) {
+    vector->Append(value(k));
+    abortCheck.Step();
+  }
+  return vector;
+}
+
+CountedPtr<IVector> NewVector(std::int64_t n) {
+  return VectorOf(n, [](std::int64_t) { return 0.0L; });
 }
 
 CountedPtr<IMatrix> NewMatrix(std::int64_t rows, std::int64_t cols) {
@@ -80,16 +98,12 @@ CountedPtr<IMatrix> NewMatrix(std::int64_t rows, std::int64_t cols) {
 }
 
 CountedPtr<IVector> CopyOf(const TArrVar& v) {
-  CountedPtr<IVector> copy = NewVector(v.Count());
-  for (std::int32_t p = 0; p < v.Count(); ++p) copy->SetItem(p, RealAt(v, p));
-  return copy;
+  return VectorOf(v.Count(), [&](std::int64_t p) { return RealAt(v, std::int32_t(p)); });
 }
 
 // 1, 2, ..., n: the place of each point.
 CountedPtr<IVector> Counting(std::int64_t n) {
-  CountedPtr<IVector> places = NewVector(n);
-  for (std::int64_t k = 0; k < n; ++k) places->SetItem(k, k + 1);
-  return places;
+  return VectorOf(n, [](std::int64_t k) { return (long double)(k + 1); });
 }
 
 // The vector, or fallback() where it is empty.
@@ -279,9 +293,9 @@ bool CheckMesh(const TArrVar& m, const TArrVar& x, const TArrVar& y) {
 long double ThroughDouble(long double x) { return static_cast<double>(x); }
 
 CountedPtr<IVector> GridValues(const TArrVar& given, std::int32_t n) {
-  CountedPtr<IVector> values = NewVector(n);
-  for (std::int32_t p = 0; p < n; ++p) values->SetItem(p, ThroughDouble(given.Count() ? RealAt(given, p) : p + 1));
-  return values;
+  return VectorOf(n, [&](std::int64_t p) {
+    return ThroughDouble(given.Count() ? RealAt(given, std::int32_t(p)) : (long double)(p + 1));
+  });
 }
 
 std::int32_t FaceIndex(long double x) {
@@ -314,10 +328,9 @@ bool TPlotNF::Execute(TSourcePos pos) {
   plot.Style = std::uint8_t(IntArg(*this, 3));
   SetAxes(plot, acCoordSysMinorGrids, IntArg(*this, 4));
   RequireStorage(std::uint64_t(x.Count), 2 * sizeof(long double));
-  plot.X = NewVector(x.Count);
+  plot.X = VectorOf(x.Count, [&](std::int64_t k) { return x.At(k); });
   plot.Y = NewVector(x.Count);
   if (!HasTarget(plot.Window, pos)) return false;
-  for (std::int64_t k = 0; k < x.Count; ++k) plot.X->SetItem(k, x.At(k));
   SampleCoordinates(f, x, {plot.Y.get()});
   return HandOver(plot, pos);
 }

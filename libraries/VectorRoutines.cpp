@@ -15,7 +15,7 @@
 namespace {
 
 // Elements passed (or read) between two abort checks: well under a millisecond.
-constexpr long SortAbortCheckSteps = 1 << 16;
+constexpr long AbortCheckSteps = 1 << 16;
 
 long double Count(std::span<const long double> v) { return static_cast<long double>(v.size()); }
 
@@ -107,7 +107,11 @@ bool RunMakeVec(TFunc& routine, TSourcePos pos) {
   TArrVar& result = ArrResult(routine);
   SetVecSize(result, size, true);
   const long double value = RealArg(routine, 1);
-  for (std::int32_t p = 0; p < size; ++p) SetRealAt(result, p, value);
+  TAbortCountdown abortCheck(AbortCheckSteps);
+  for (std::int32_t p = 0; p < size; ++p) {
+    SetRealAt(result, p, value);
+    abortCheck.Step();
+  }
   return true;
 }
 
@@ -143,7 +147,7 @@ bool RunNormalize(TFunc& routine, TSourcePos pos) {
 }
 
 bool RunSortVec(TFunc& routine, TSourcePos pos) {
-  TAbortCountdown copyCheck(SortAbortCheckSteps);
+  TAbortCountdown copyCheck(AbortCheckSteps);
   std::vector<long double> v = RealsOf(ArrArg(routine, 0), &copyCheck);
   if (v.empty()) {
     ReportError("Vector parameter must not be empty", pos, nullptr);
@@ -201,7 +205,7 @@ long double SquaredDeviations(std::span<const long double> v, long double mean) 
 }
 
 void SortVector(std::span<long double> v) {
-  TAbortCountdown abortCheck(SortAbortCheckSteps);
+  TAbortCountdown abortCheck(AbortCheckSteps);
   QuickSortVector(v, 0, static_cast<std::int64_t>(v.size()) - 1, abortCheck);
 }
 

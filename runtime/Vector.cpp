@@ -52,6 +52,11 @@ void TVector::SetSize(std::int64_t N) {
   GrowStorage(static_cast<std::uint64_t>(N), __LINE__, [&] { Data.resize(static_cast<std::size_t>(N), 0.0L); });
 }
 
+void TVector::Reserve(std::int64_t N) {
+  if (N <= 0 || static_cast<std::uint64_t>(N) <= Data.capacity()) return;
+  GrowStorage(static_cast<std::uint64_t>(N), __LINE__, [&] { Data.reserve(static_cast<std::size_t>(N)); });
+}
+
 // One unsigned comparison covers both ends; it costs no more than guarding
 // the index arithmetic and keeps a caller's bad index from touching memory.
 std::size_t TVector::Index(std::int64_t i) const {

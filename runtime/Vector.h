@@ -35,6 +35,10 @@ public:
   // N elements, all 0.
   explicit TVector(std::int64_t N = 0);
 
+  // Room for N elements, so that growing to N moves nothing; the size
+  // stays, and the new room is not touched until the size takes it.
+  void Reserve(std::int64_t N);
+
   std::int64_t GetSize() const override;
   void Assign(const IVector& Source) override;
   void SetSize(std::int64_t N) override;

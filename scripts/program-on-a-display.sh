@@ -32,6 +32,11 @@
 #                 folder of the editor's list: the list keeps it), writing
 #                 (a run that wrote into a file and a new file, then waits:
 #                 the file keeps its old text, the new one is not made).
+#   abort-long-plot  a plot of 6e7 points typed, Ctrl+F9 a second later:
+#                 a line typed after it runs within 2 s.
+#   end-in-long-plot  the same plot, SIGTERM a second later: the program
+#                 ends within 5 s with status 0.
+# PLOT_POINTS changes the number of points of the long plot (6e7).
 #   scripts/program-on-a-display.sh PROGRAM CASE
 set -euo pipefail
 program=$1
@@ -225,6 +230,8 @@ ended_within() {
   status=0
   wait "$pid" || status=$?
 }
+# A plot whose points take seconds to make and to draw.
+long_plot="Plot(Sin, {0, 6, ${PLOT_POINTS:-60000000}})"
 history_has() { grep -q "^Cmd_0=$1\$" "$work/config/quantrel/"*.ini 2>/dev/null; }
 
 case $case_name in
@@ -375,6 +382,39 @@ case $case_name in
     [ "$status" -eq 0 ] || fail "status $status after SIGTERM"
     [ "$(cat "$work/old.txt")" = "OLD GOOD CONTENT" ] || fail "the file holds \"$(cat "$work/old.txt")\""
     [ ! -e "$work/new.txt" ] || fail "the new file was made"
+    ;;
+  abort-long-plot)
+    printf 'library Stop;\nprocedure s;\nbegin\n  Close(Open(%s, omWrite))\nend;\nend.\n' \
+      "'file://$work/stopped'" > "$work/stop.tarn"
+    start first "$work/stop.tarn"
+    type_line "$long_plot"
+    # With type_line's pause: a second into the plot.
+    sleep 0.5
+    xdotool key ctrl+F9
+    pressed=$(date +%s%N)
+    # Typed again and again: a line typed while the plot runs is refused.
+    # The graph window may lie over the command line by then.
+    for _ in $(seq 100); do
+      xdotool windowraise "$window"
+      xdotool mousemove --window "$window" 100 370 click 1
+      xdotool type "s()"
+      xdotool key Return
+      for _ in $(seq 10); do [ -e "$work/stopped" ] && break 2; sleep 0.02; done
+    done
+    [ -e "$work/stopped" ] || fail "no line ran after Ctrl+F9"
+    ms=$((($(date +%s%N) - pressed) / 1000000))
+    echo "a line ran $ms ms after Ctrl+F9"
+    [ "$ms" -le 2000 ] || fail "the first line ran $ms ms after Ctrl+F9"
+    ;;
+  end-in-long-plot)
+    start first
+    type_line "$long_plot"
+    sleep 0.5
+    signal_own TERM "${pids[0]}" || fail "the program ended before it was sent SIGTERM"
+    sent=$(date +%s%N)
+    ended_within "${pids[0]}" 50 || fail "still running 5 s after SIGTERM"
+    echo "ended $((($(date +%s%N) - sent) / 1000000)) ms after SIGTERM"
+    [ "$status" -eq 0 ] || fail "status $status after SIGTERM"
     ;;
   *) fail "no such case" ;;
 esac

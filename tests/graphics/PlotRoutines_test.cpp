@@ -477,6 +477,39 @@ TEST_F(PlotRoutines, AnAbortStopsTheSamplingAndLeavesTheGraph) {
   EXPECT_EQ(Lines(lkResult), "2");
 }
 
+// Ctrl+F9 as soon as the routine lets messages through: while it makes
+// or copies its points, before any sampling (the points of a long plot
+// take seconds to make).
+TEST_F(PlotRoutines, AnAbortStopsTheMakingOfLongPlotsAndLeavesTheGraph) {
+  Eval("x := MakeVec(3000000, 1)");
+  Eval("PlotData({1, 2}, {3, 4})");
+  const struct {
+    const char* Routine;
+    const char* Line;
+  } cases[] = {
+      {"Plot", "Plot(Square, {0, 1, 3000000})"},
+      {"PlotParam", "PlotParam(Square, U, {0, 1, 3000000})"},
+      {"PlotData", "PlotData(x, x)"},
+      {"PlotData", "PlotData({}, x)"},
+      {"PlotData3D", "PlotData3D(x, x, x)"},
+  };
+  for (const auto& c : cases) {
+    TFunc* plot = Engine.Funcs().Find(c.Routine);
+    ASSERT_NE(plot, nullptr) << c.Routine;
+    SetMessagePump([&] {
+      if (plot->Busy() && !AbortFlag) Engine.Abort();
+    });
+    Eval(c.Line);
+    SetMessagePump(nullptr);
+    EXPECT_EQ(Lines(lkWarning), "Execution terminated") << c.Line;
+    EXPECT_EQ(Calls(), 0) << c.Line << ": nothing is sampled";
+    ASSERT_EQ(Graph.Count(), 1) << c.Line;
+    EXPECT_EQ(Series().Name, "2D Data") << c.Line;
+    EXPECT_EQ(Graph3D.Count(), 0) << c.Line;
+  }
+  EXPECT_EQ(Shown2D + Shown3D, 1);
+}
+
 // The window's Clear button, pressed while the routine samples.
 TEST_F(PlotRoutines, ClearingTheGraphMeanwhileLeavesTheWholePlot) {
   Eval("PlotData({1, 2}, {3, 4})");

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/RunFlags.h"
+#include "engine/RunState.h"
 #include "runtime/Exceptions.h"
 #include "tests/libraries/ArrayEngine.h"
 #include "tests/libraries/RealNear.h"
@@ -177,4 +179,35 @@ TEST_F(VectorRoutines, ZeroVarianceIsRelativeToTheValues) {
       {"Correlation({0.1, 0.1, 0.1}, {1, 2, 3})", "Zero variance encountered at [1:1] "},
       {"Correlation({1, 2, 3}, {1e300, 1e300, 1e300})", "Zero variance encountered at [1:1] "},
   });
+}
+
+// Ctrl+F9 as soon as the routine lets messages through, while it makes or
+// copies a long vector: the call ends as an aborted run, and the variable
+// it was to set keeps its value.
+TEST_F(VectorRoutines, AnAbortStopsTheCopyingOfLongVectors) {
+  Eval("x := MakeVec(3000000, 1)");
+  Eval("v := {7}");
+  Eval("r := 7.5");
+  const std::string vectorBefore = Eval("v"), realBefore = Eval("r");
+  const struct {
+    const char* Routine;
+    const char* Line;
+  } cases[] = {
+      {"MakeVec", "v := MakeVec(3000000, 2)"},
+      {"Mean", "r := Mean(x)"},
+      {"Join", "v := Join(x, x)"},
+      {"PartVec", "v := PartVec(x, 1, 3000000)"},
+      {"Normalize", "v := Normalize(x)"},
+  };
+  for (const auto& c : cases) {
+    TFunc* routine = Engine->Funcs().Find(c.Routine);
+    ASSERT_NE(routine, nullptr) << c.Routine;
+    SetMessagePump([&] {
+      if (routine->Busy() && !AbortFlag) Engine->Abort();
+    });
+    EXPECT_EQ(Eval(c.Line), "Execution terminated") << c.Line;
+    SetMessagePump(nullptr);
+    EXPECT_EQ(Eval("v"), vectorBefore) << c.Line;
+    EXPECT_EQ(Eval("r"), realBefore) << c.Line;
+  }
 }
