@@ -4,7 +4,7 @@
 # (DISPLAY, xcb), with empty settings and desktop-data folders. Once the
 # marker appears it prints "ready after N ms" (from the start), sends the
 # lines of INPUT to the program when one is given, saves the screen as
-# OUT.png when asked (build/bin/grab-screen) and ends the
+# OUT.png when asked (with the grab-screen beside PROGRAM) and ends the
 # program as the desktop does (SIGTERM); it fails when a marker does not
 # appear within LIMIT seconds (default 30), and when the program does not
 # end within the limit, ends with a status other than 0 or wrote a
@@ -356,7 +356,7 @@ fi
 if [ -n "$output" ]; then
   # The lines written before the marker get their paint.
   sleep 1
-  "$root/build/bin/grab-screen" "$output"
+  "$(dirname "$program")/grab-screen" "$output"
 fi
 
 # Ends the program as a desktop's logout does; fails on an unclean end.
