@@ -15,6 +15,6 @@ output=$(realpath -m "${1:-$root/build/$demo.png}")
 [ $# -gt 0 ] && shift
 export XDG_RUNTIME_DIR=$(mktemp -d)
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" \
+QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 "$root/scripts/own-display.sh" 1024x768 \
   "$root/build/bin/$demo" "$@" --screenshot "$output"
 echo "$output"

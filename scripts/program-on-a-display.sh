@@ -43,7 +43,8 @@ program=$1
 case_name=$2
 work=$(mktemp -d)
 source "$(dirname "$0")/own-processes.sh"
-server=
+source "$(dirname "$0")/own-display.sh"
+display_server=
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do
@@ -51,7 +52,7 @@ cleanup() {
     signal_own KILL "$pid" || true
     wait "$pid" 2>/dev/null || true
   done
-  if [ -n "$server" ]; then signal_own TERM "$server" || true; fi
+  if [ -n "$display_server" ]; then signal_own TERM "$display_server" || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -67,40 +68,7 @@ printf '[WELCOME]\nShowStart=0\n[TIPS]\nShowStart=0\n' > "$work/config/quantrel/
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
 export QT_QPA_PLATFORM=xcb QT_FONT_DPI=96
 
-# Waits (bounded, in seconds) until the command succeeds while the process
-# runs; status 1 when it ends or the time is up first.
-succeeds_while_running() {
-  local pid=$1 seconds=$2
-  shift 2
-  local deadline=$(($(date +%s) + seconds))
-  until "$@" > /dev/null 2>&1; do
-    own_running "$pid" && [ "$(date +%s)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
-# Starts Xvfb on a free display and exports DISPLAY once it answers. The
-# display Xvfb reports can be lost to a server that another run starts on
-# the same number at that moment (xvfb-run -a picks its number by the lock
-# files alone): then it is tried again.
-start_display() {
-  local tries
-  for tries in 1 2 3; do
-    : > "$work/display"
-    exec 3<> "$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-    server=$!
-    exec 3>&-
-    if succeeds_while_running "$server" 30 test -s "$work/display"; then
-      export DISPLAY=":$(head -1 "$work/display")"
-      succeeds_while_running "$server" 30 xprop -root && return
-    fi
-    signal_own TERM "$server" || true
-    wait "$server" 2>/dev/null || true
-    server=
-  done
-  fail "no display answered"
-}
-start_display
+start_own_display 1024x768 "$work" || fail "no display"
 
 # Runs COMMAND until it succeeds, a tenth of a second apart; status 1 when
 # SECONDS pass first.
@@ -132,24 +100,11 @@ window_shown() { found_window=$(windows_named "$1" | tail -1); }
 # Starts the program (arguments: its own), waits for its main window and
 # leaves the window's id in $window.
 start() {
-  local name=$1 tries
+  local name=$1
   shift
-  # Under load a program now and then cannot reach the display that
-  # answered a moment before (the cause is not known): on a display of
-  # its own again.
-  for tries in 1 2 3; do
-    "$program" "$@" > "$work/$name.log" 2>&1 &
-    pids+=($!)
-    await_window '^ Quantrel$' "${WINDOW_WAIT:-15}" && break
-    if [ "$tries" -lt 3 ] && ! own_running "${pids[-1]}" &&
-      grep -q 'could not connect to display' "$work/$name.log"; then
-      signal_own TERM "$server" || true
-      wait "$server" 2>/dev/null || true
-      start_display
-      continue
-    fi
-    fail "no window of $name"
-  done
+  "$program" "$@" > "$work/$name.log" 2>&1 &
+  pids+=($!)
+  await_window '^ Quantrel$' "${WINDOW_WAIT:-15}" || fail "no window of $name"
   # The first activation hides the splash a moment after the window maps.
   sleep 1
   await_window '^ Quantrel$' 5 || fail "no window of $name after its start"
@@ -239,7 +194,7 @@ case $case_name in
     start first
     type_line "2+3"
     edit_new_program "{ kept }"
-    signal_own TERM "$server" || fail "the display server ended before it was ended"
+    signal_own TERM "$display_server" || fail "the display server ended before it was ended"
     ended_within "${pids[0]}" 50 || fail "still running 5 s after its display went away"
     [ "$status" -ne 0 ] || fail "status 0 after its display went away"
     history_has "2+3" || fail "the typed line is not in the stored history"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts the program through scripts/run.sh on an Xvfb display, with a file
+# Builds and starts the program on an Xvfb display of its own, with a file
 # that writes a few console lines (or the START file, with the SETTINGS, see
 # scripts/run-until-marker.sh), sends it the lines of INPUT when one is
 # given, and saves the whole screen at the end (default
@@ -10,5 +10,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh" quantrel grab-screen
 output=$(realpath -m "${1:-$root/build/program-screenshot.png}")
 input=${2:+$(realpath "$2")}
-xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$root/scripts/run-until-marker.sh" "$root/scripts/run.sh" "$output" $input
+"$root/scripts/own-display.sh" 1024x768 "$root/scripts/run-until-marker.sh" "$root/build/bin/quantrel" "$output" $input
 echo "$output"

@@ -44,7 +44,7 @@ output=$(mktemp)
 trap 'rm -f "$output"' EXIT
 while [ "$(date +%s)" -lt "$end" ]; do
   status=0
-  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
+  "$root/scripts/own-display.sh" 1280x1024 \
     "$build/bin/random-driver" "$build/bin/quantrel" --seed "$seed" "${driver_options[@]}" > "$output" 2>&1 ||
     status=$?
   cat "$output"

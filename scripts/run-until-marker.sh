@@ -4,10 +4,11 @@
 # (DISPLAY, xcb), with empty settings and desktop-data folders. Once the
 # marker appears it prints "ready after N ms" (from the start), sends the
 # lines of INPUT to the program when one is given, saves the screen as
-# OUT.png when asked (build/bin/grab-screen) and ends the program as the
-# desktop does (SIGTERM); it fails when a marker does not appear within
-# LIMIT seconds (default 30), and when the program does not end within the
-# limit, ends with a status other than 0 or wrote a sanitizer's report.
+# OUT.png when asked (with the grab-screen beside PROGRAM) and ends the
+# program as the desktop does (SIGTERM); it fails when a marker does not
+# appear within LIMIT seconds (default 30), and when the program does not
+# end within the limit, ends with a status other than 0 or wrote a
+# sanitizer's report.
 #   scripts/run-until-marker.sh PROGRAM [OUT.png] [INPUT]
 # START names a start file of the caller's own instead (a program, or a
 # library whose block writes the marker); "@WORK@" in it stands for the
@@ -122,38 +123,22 @@ window_manager_ready() {
     xprop -root _NET_SUPPORTED 2>/dev/null | grep -qw _NET_ACTIVE_WINDOW
 }
 
-# Starts the window manager and waits until it is ready, within the limit:
-# first for the display, which on a busy machine may not answer yet when
-# the run starts. Now and then, under load, the window manager cannot open
-# the display that answered a moment before (the cause is not known): it
-# is started again once the display answers.
+# Starts the window manager and waits until it is ready, within the limit.
 start_window_manager() {
   local deadline=$(($(date +%s%N) + limit * 1000000000))
-  while :; do
-    until xprop -root > /dev/null 2>&1; do
-      if [ "$(date +%s%N)" -gt "$deadline" ]; then
-        echo "run-until-marker: the display $DISPLAY did not answer within $limit s" >&2
-        exit 1
-      fi
-      sleep 0.05
-    done
-    "$WM" > "$work/wm.log" 2>&1 &
-    wm=$!
-    until window_manager_ready; do
-      own_running "$wm" || break
-      if [ "$(date +%s%N)" -gt "$deadline" ]; then
-        echo "run-until-marker: the window manager $WM was not ready within $limit s" >&2
-        exit 1
-      fi
-      sleep 0.05
-    done
-    own_running "$wm" && return
-    if ! grep -q 'Failed to open the display' "$work/wm.log" || [ "$(date +%s%N)" -gt "$deadline" ]; then
+  "$WM" > "$work/wm.log" 2>&1 &
+  wm=$!
+  until window_manager_ready; do
+    if ! own_running "$wm"; then
       echo "run-until-marker: the window manager $WM ended at its start" >&2
       cat "$work/wm.log" >&2
       exit 1
     fi
-    wm=
+    if [ "$(date +%s%N)" -gt "$deadline" ]; then
+      echo "run-until-marker: the window manager $WM was not ready within $limit s" >&2
+      exit 1
+    fi
+    sleep 0.05
   done
 }
 
@@ -375,7 +360,7 @@ fi
 if [ -n "$output" ]; then
   # The lines written before the marker get their paint.
   sleep 1
-  "$root/build/bin/grab-screen" "$output"
+  "$(dirname "$program")/grab-screen" "$output"
 fi
 
 # Ends the program as a desktop's logout does; fails on an unclean end.

@@ -27,7 +27,7 @@ median() {
 }
 
 if [ "$mode" = handover ]; then
-  xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
+  "$root/scripts/own-display.sh" 1024x768 bash -c '
     set -euo pipefail
     program=$1/build/bin/quantrel runs=$2
     work=$(mktemp -d)
@@ -61,7 +61,7 @@ if [ "$mode" = handover ]; then
   exit 0
 fi
 
-xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
+"$root/scripts/own-display.sh" 1024x768 bash -c '
   for ((i = 0; i < $2; i++)); do "$1/scripts/run-until-marker.sh" "$1/build/bin/quantrel"; done' \
   _ "$root" "$runs" |
   awk '/^ready after/ { print $3 }' | sort -n |

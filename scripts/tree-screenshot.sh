@@ -8,6 +8,6 @@ scene=${1:?scene name, such as console}
 output=$(realpath -m "${2:-$root/build/tree-$scene.png}")
 export XDG_RUNTIME_DIR=$(mktemp -d)
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" \
+QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 "$root/scripts/own-display.sh" 1024x768 \
   "$root/build/bin/tree-demo" "$scene" --screenshot "$output"
 echo "$output"

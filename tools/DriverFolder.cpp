@@ -23,7 +23,7 @@ TUser ConfinedUser() {
     throw std::runtime_error(
         "not run as root, the driver would run the program as you, and random Save As, Rename, Delete and "
         "New Folder in its file dialogs could change your files: run the driver as root (for instance sudo "
-        "xvfb-run -a random-driver PROGRAM ...), which runs the program as nobody, confined to the run's folder");
+        "scripts/own-display.sh 1280x1024 random-driver PROGRAM ...), which runs the program as nobody, confined to the run's folder");
   const passwd* nobody = getpwnam("nobody");
   if (!nobody)
     throw std::runtime_error("there is no user \"nobody\" to run the program as, confined to the run's folder");
@@ -80,8 +80,8 @@ void TRunFolder::CopyProgram(const std::string& program) {
   ProgramCopy = (copy / original.filename()).string();
 }
 
-// The display's key, readable by the program's user (xvfb-run keeps it in
-// a folder of its own).
+// The display's key, readable by the program's user (scripts/own-display.sh
+// keeps it in a folder of its own).
 void TRunFolder::CopyAuthority() {
   const char* named = std::getenv("XAUTHORITY");
   const char* home = std::getenv("HOME");

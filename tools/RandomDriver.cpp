@@ -18,7 +18,7 @@
 // big-clipboard (no paste of 10 MB), sigterm (no end before the last
 // action).
 //
-// It runs on DISPLAY (xvfb-run) and starts openbox there itself, with a
+// It runs on DISPLAY (a display of its own) and starts openbox there itself, with a
 // configuration of its own. The program starts as a user starts it, from a
 // copy in a temporary folder that holds its settings, data and runtime
 // folders and is its HOME (tools/DriverFolder.h); when it quits normally

@@ -1,4 +1,4 @@
-// The clipboard of a real X server (run under xvfb-run with the xcb
+// The clipboard of a real X server (run on a display of its own with the xcb
 // platform by CTest), held by another client from a connection and a
 // thread of its own. The program asks what the clipboard offers at every
 // idle moment, menu and paste: its owner is asked that once per content,

@@ -1,5 +1,5 @@
-// A drag between two windows of one process on a real X server (run under
-// xvfb-run with the xcb platform by CTest): DoDragDrop from the first
+// A drag between two windows of one process on a real X server (run on a
+// display of its own with the xcb platform by CTest): DoDragDrop from the first
 // window, the mouse moved onto the second and released there; the second
 // is a registered target that answers copy. Exits with 0 when the drag
 // ended as a drop with the copy effect and the target got the bytes.
