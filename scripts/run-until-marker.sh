@@ -42,7 +42,8 @@
 #   front CAPTION  waits until the window of that caption is the active
 #               one, stacked in front of every other window (needs WM)
 #   run COMMAND runs the shell command in the run's folder ("@ROOT@" stands
-#               for the project's folder)
+#               for the project's folder, "@BIN@" for the program's, where
+#               the tools built with it lie)
 #   start COMMAND  starts the command (one program, not a pipeline) in the
 #               run's folder and goes on while it runs, e.g. "xclip -quiet"
 #               holding the clipboard; "@STARTED@" stands for its process
@@ -322,6 +323,7 @@ sent_ns=0
 send() {
   local line=${1//@WORK@/$work}
   line=${line//@ROOT@/$root}
+  line=${line//@BIN@/$(dirname "$program")}
   if [ ${#started[@]} -gt 0 ]; then line=${line//@STARTED@/${started[-1]}}; fi
   previous_sent_ns=$sent_ns
   sent_ns=$(date +%s%N)
