@@ -3,6 +3,7 @@
 #include "shell/WindowParams.h"
 #include "toolkit/controls/Label.h"
 #include "toolkit/win/Keys.h"
+#include "toolkit/win/Messages.h"
 
 TInputForm* InputForm = nullptr;
 
@@ -67,6 +68,13 @@ bool TInputForm::CanResize(int& newWidth, int& newHeight) {
     newWidth = MinimumWidth;
   }
   return TForm::CanResize(newWidth, newHeight);
+}
+
+void TInputForm::WndProc(TMessage& message) {
+  if (message.Msg != WM_GETMINMAXINFO) return TForm::WndProc(message);
+  auto& limits = *reinterpret_cast<MINMAXINFO*>(message.LParam);
+  limits.ptMinTrackSize = {MinimumWidth + 1, FixedHeight};
+  limits.ptMaxTrackSize.Y = FixedHeight;
 }
 
 void TInputForm::EditKeyPress(char32_t& key) {

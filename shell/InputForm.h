@@ -31,6 +31,8 @@ protected:
   void CreateParams(TCreateParams& params) override;
   // The height stays; the width never goes to the minimum or below.
   bool CanResize(int& newWidth, int& newHeight) override;
+  // Tells the desktop the same, as the limits of a user's sizing.
+  void WndProc(TMessage& message) override;
 
 private:
   void EditKeyPress(char32_t& key);

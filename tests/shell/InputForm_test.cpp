@@ -13,6 +13,7 @@
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/Screen.h"
+#include "toolkit/qt/DesktopWindowInfo.h"
 #include "toolkit/qt/DialogDriver.h"
 #include "toolkit/qt/QtDialogs.h"
 #include "toolkit/qt/SyntheticInput.h"
@@ -139,6 +140,17 @@ TEST(InputForm, KeepsItsHeightAndAWidthAboveTheMinimum) {
   EXPECT_EQ(form.Width(), 300);
   EXPECT_EQ(form.Height(), 84);
   EXPECT_EQ(form.Edit().Width(), form.ClientWidth() - 16);
+}
+
+// The desktop is told so: its window manager sizes the dialog only within.
+TEST(InputForm, TellsTheDesktopItsHeightAndLeastWidth) {
+  TInputForm form(nullptr);
+  form.Show();
+  TDesktopWindowInfo info;
+  ASSERT_TRUE(GetDesktopWindowInfo(form.Handle(), info));
+  EXPECT_EQ(info.LeastSize, (TSize{129, 84}));
+  EXPECT_EQ(info.MostSize.cy, 84);
+  EXPECT_GT(info.MostSize.cx, 1000);
 }
 
 TEST(InputForm, IsAStayOnTopToolWindowCentredOnTheScreen) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/HintWindow.h"
+#include "toolkit/qt/QtWindowHost.h"
 #include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/Keys.h"
 #include "toolkit/win/Styles.h"
@@ -44,6 +47,45 @@ TEST(DesktopWindowInfo, AToolWindowOfNoOwnerIsAPlainWindowOfTheDesktop) {
   ASSERT_TRUE(GetDesktopWindowInfo(tool.Handle(), info));
   EXPECT_FALSE(info.ToolWindow);
   EXPECT_EQ(info.StaysWith, nullptr);
+}
+
+// A window manager sizes a window as far as the desktop lets it: a form
+// the user cannot size (no sizing frame, no maximize box) is fixed at the
+// size it has, wherever the program sizes it; the others are free.
+TEST(DesktopWindowInfo, AFormTheUserCannotSizeHasAFixedSize) {
+  const struct {
+    TFormBorderStyle Style;
+    bool Fixed;
+  } cases[] = {{bsDialog, true}, {bsToolWindow, true}, {bsSizeToolWin, false}, {bsSizeable, false}};
+  for (const auto& [style, fixed] : cases) {
+    TForm form(nullptr);
+    form.SetBorderStyle(style);
+    form.SetBounds(50, 50, 300, 200);
+    form.Show();
+    form.SetBounds(60, 60, 320, 180);
+    ProcessEverything();
+    TDesktopWindowInfo info;
+    ASSERT_TRUE(GetDesktopWindowInfo(form.Handle(), info));
+    EXPECT_EQ(info.Size, (TSize{320, 180})) << "border style " << style;
+    EXPECT_EQ(info.LeastSize == info.Size && info.MostSize == info.Size, fixed) << "border style " << style;
+    EXPECT_EQ(info.LeastSize == (TSize{0, 0}), !fixed) << "border style " << style;
+  }
+}
+
+// A size that the desktop gives and the form refuses (a taller one, here)
+// goes back to the desktop: the area it added would show unpainted.
+TEST(DesktopWindowInfo, ASizeTheFormRefusesGoesBackToTheDesktop) {
+  TForm form(nullptr);
+  form.SetBounds(50, 50, 300, 200);
+  form.OnCanResize = [](TObject*, int&, int& newHeight, bool&) { newHeight = 200; };
+  form.Show();
+  ProcessEverything();
+  WidgetOfWindow(form.Handle())->resize(300, 260);
+  ProcessEverything();
+  TDesktopWindowInfo info;
+  ASSERT_TRUE(GetDesktopWindowInfo(form.Handle(), info));
+  EXPECT_EQ(form.Height(), 200);
+  EXPECT_EQ(info.Size, (TSize{300, 200})) << "the size the desktop shows";
 }
 
 TEST(DesktopWindowInfo, ACaptionGivenBeforeTheWindowIsMadeIsItsTitle) {

@@ -1,9 +1,10 @@
 // The clipboard of a real X server (run on a display of its own with the xcb
 // platform by CTest), held by another client from a connection and a
 // thread of its own. The program asks what the clipboard offers at every
-// idle moment, menu and paste: its owner is asked that once per content,
-// and an owner that does not answer is asked nothing more until the
-// content changes.
+// idle moment, menu and paste, in its own fields and in those the platform
+// draws in its dialogs: its owner is asked that once per content, and an
+// owner that does not answer is asked nothing more until the content
+// changes.
 
 #include <poll.h>
 #include <unistd.h>
@@ -24,7 +25,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QCompleter>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QSpinBox>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Clipboard.h"
@@ -84,16 +93,30 @@ private:
 };
 
 // Qt learns of a new owner from the server: the program's events run until
-// the clipboard says its content changed.
+// the clipboard and the selection say their content changed.
 bool ContentChanges(const std::function<void()>& change) {
-  bool changed = false;
+  bool clipboard = false;
+  bool selection = false;
   const QMetaObject::Connection watch =
-      QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [&changed] { changed = true; });
+      QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, [&](QClipboard::Mode mode) {
+        (mode == QClipboard::Selection ? selection : clipboard) = true;
+      });
   change();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!changed && std::chrono::steady_clock::now() < deadline) ProcessEverything();
+  while (!(clipboard && selection) && std::chrono::steady_clock::now() < deadline) ProcessEverything();
   QObject::disconnect(watch);
-  return changed;
+  return clipboard && selection;
+}
+
+// Whether the edit menu open now has Paste enabled; it closes.
+std::optional<bool> OpenMenuOffersPaste() {
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (!menu) return std::nullopt;
+  std::optional<bool> offered;
+  for (const QAction* item : menu->actions())
+    if (item->text().startsWith("&Paste")) offered = item->isEnabled();
+  menu->close();
+  return offered;
 }
 
 struct TOwnerCase {
@@ -157,13 +180,7 @@ private:
   // Whether the edit's menu, opened from the keyboard, has Paste enabled.
   static std::optional<bool> MenuOffersPaste(TWinControl& edit) {
     std::optional<bool> offered;
-    RunLater(0, [&offered] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!menu) return;
-      for (const QAction* item : menu->actions())
-        if (item->text().startsWith("&Paste")) offered = item->isEnabled();
-      menu->close();
-    });
+    RunLater(0, [&offered] { offered = OpenMenuOffersPaste(); });
     edit.Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit.Handle()), -1);
     return offered;
   }
@@ -186,6 +203,66 @@ TEST_P(XcbClipboardTest, TheOwnerIsAskedOncePerContent) {
   AskRound();
   EXPECT_EQ(other_.Requests(), 2 * perContent) << "requests of both contents";
 }
+
+// Fields of the platform's dialogs: a line edit (a file dialog's name,
+// with its completer), a spin box (a colour dialog's) and an editable
+// combo box. Their menus, pastes by key and one by the middle button ask
+// the clipboard's and the selection's owner as the program's own fields do.
+class XcbPlatformFieldsTest : public XcbClipboardTest {
+protected:
+  XcbPlatformFieldsTest() {
+    auto* fields = new QVBoxLayout(&dialog_);
+    for (QWidget* field : {static_cast<QWidget*>(line_), static_cast<QWidget*>(spinBox_), static_cast<QWidget*>(combo_)})
+      fields->addWidget(field);
+    combo_->setEditable(true);
+    dialog_.show();
+    ProcessEverything();
+  }
+
+  // Whether the menu a right click on the field opens (one that runs its
+  // own loop, as Qt's spin box's does, too) has Paste enabled.
+  static std::optional<bool> MenuOffersPaste(QWidget& field) {
+    std::optional<bool> offered;
+    RunLater(0, [&offered] { offered = OpenMenuOffersPaste(); });
+    const QPoint inside(4, 4);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, inside, field.mapToGlobal(inside));
+    QApplication::sendEvent(&field, &click);
+    ProcessEverything();
+    return offered;
+  }
+
+  QDialog dialog_;
+  QLineEdit* line_ = new QLineEdit(&dialog_);
+  QSpinBox* spinBox_ = new QSpinBox(&dialog_);
+  QComboBox* combo_ = new QComboBox(&dialog_);
+};
+
+TEST_P(XcbPlatformFieldsTest, TheOwnerIsAskedOncePerContent) {
+  ASSERT_TRUE(ContentChanges([&] { other_.Own(GetParam().Content); })) << "the clipboard never told of its owner";
+  EXPECT_EQ(MenuOffersPaste(*line_), GetParam().OffersText) << "the menu of a line edit";
+  EXPECT_EQ(MenuOffersPaste(*spinBox_->findChild<QLineEdit*>()), GetParam().OffersText) << "the menu of a spin box";
+  EXPECT_EQ(MenuOffersPaste(*combo_->lineEdit()), GetParam().OffersText) << "the menu of a combo box";
+  QTest::keyClick(combo_, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(combo_->currentText().toStdString(), GetParam().Text) << "the paste of a combo box";
+  QTest::mouseClick(line_, Qt::MiddleButton);
+  EXPECT_EQ(line_->text().toStdString(), GetParam().Text) << "the selection's paste of a line edit";
+  // A completer's list open under the field takes its keys.
+  auto* completer = new QCompleter(QStringList{"a", "ab"}, line_);
+  line_->setCompleter(completer);
+  line_->clear();
+  completer->complete();
+  QWidget* list = QApplication::activePopupWidget();
+  ASSERT_NE(list, nullptr) << "no completer's list";
+  QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(line_->text().toStdString(), GetParam().Text) << "the paste of a line edit under its completer's list";
+  // The clipboard is asked as in a round of the program's own fields (two
+  // pastes); the selection what it offers, and its text if it offers some.
+  const int selectionRequests = GetParam().OffersText ? 2 : 1;
+  EXPECT_EQ(other_.Requests(), GetParam().RequestsPerContent + selectionRequests) << "requests of both selections";
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, XcbPlatformFieldsTest, testing::ValuesIn(OwnerCases),
+                         [](const testing::TestParamInfo<TOwnerCase>& info) { return info.param.Name; });
 
 INSTANTIATE_TEST_SUITE_P(Owners, XcbClipboardTest, testing::ValuesIn(OwnerCases),
                          [](const testing::TestParamInfo<TOwnerCase>& info) { return info.param.Name; });

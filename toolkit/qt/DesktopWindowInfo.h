@@ -5,6 +5,7 @@
 #include <string>
 
 #include "toolkit/base/Handles.h"
+#include "toolkit/base/Rect.h"
 
 struct TDesktopWindowInfo {
   // A tool window (a WS_EX_TOOLWINDOW that may activate): with a caption
@@ -22,6 +23,11 @@ struct TDesktopWindowInfo {
   bool OnDesktop = false;
   // Its frame offers to minimize it.
   bool Minimizable = false;
+  // Its size on the desktop, and the least and the most size the desktop
+  // lets the user give it.
+  TSize Size;
+  TSize LeastSize;
+  TSize MostSize;
 };
 
 // False for a window that is not realised as a top-level window.

@@ -1,12 +1,9 @@
 // Edits as Qt widgets: one line (QLineEdit) and several lines
 // (QPlainTextEdit), answering the edit messages and reporting EN_UPDATE
 // and EN_CHANGE on every change of the text, the user's or the code's.
+// The line edit pastes as every line edit does (QtBoundedPaste.h).
 
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -17,7 +14,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "toolkit/qt/QtClipboardReader.h"
 #include "toolkit/qt/QtLimitedTextEdit.h"
 #include "toolkit/qt/QtNativeKinds.h"
 #include "toolkit/qt/QtTextPositions.h"
@@ -35,68 +31,13 @@ Qt::Alignment AlignmentOf(DWORD style) {
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-// A line edit that reads the clipboard so that its owner cannot hold the
-// program (QtClipboardReader.h): Qt's own paste, middle-button paste and
-// menu ask Qt's clipboard, which waits seconds for an owner that does not
-// answer.
-class TClipboardLineEdit final : public QLineEdit {
-public:
-  using QLineEdit::QLineEdit;
-
-protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (!event->matches(QKeySequence::Paste)) return QLineEdit::keyPressEvent(event);
-    PasteFrom(QClipboard::Clipboard);
-    event->accept();
-  }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    const bool pastesSelection =
-        event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection();
-    if (!pastesSelection) return QLineEdit::mouseReleaseEvent(event);
-    if (!isReadOnly()) deselect();
-    PasteFrom(QClipboard::Selection);
-    event->accept();
-  }
-  void contextMenuEvent(QContextMenuEvent* event) override {
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const bool editable = !isReadOnly();
-    const bool shown = echoMode() == QLineEdit::Normal;
-    AddItem(*menu, "&Undo", QKeySequence::Undo, editable && isUndoAvailable(), [this] { undo(); });
-    AddItem(*menu, "&Redo", QKeySequence::Redo, editable && isRedoAvailable(), [this] { redo(); });
-    menu->addSeparator();
-    AddItem(*menu, "Cu&t", QKeySequence::Cut, editable && shown && hasSelectedText(), [this] { cut(); });
-    AddItem(*menu, "&Copy", QKeySequence::Copy, shown && hasSelectedText(), [this] { copy(); });
-    AddItem(*menu, "&Paste", QKeySequence::Paste, editable && ClipboardHasText(QClipboard::Clipboard),
-            [this] { PasteFrom(QClipboard::Clipboard); });
-    AddItem(*menu, "Delete", QKeySequence::UnknownKey, editable && hasSelectedText(), [this] { del(); });
-    menu->addSeparator();
-    AddItem(*menu, "Select All", QKeySequence::SelectAll, !text().isEmpty() && selectedText() != text(),
-            [this] { selectAll(); });
-    menu->popup(event->globalPos());
-  }
-
-private:
-  // An item under Qt's own words for it, with its key when it has one.
-  template <class Act>
-  void AddItem(QMenu& menu, const char* words, QKeySequence::StandardKey key, bool enabled, const Act& act) {
-    const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
-    QAction* item = menu.addAction(QLineEdit::tr(words) + (shortcut.isEmpty() ? "" : "\t" + shortcut));
-    item->setEnabled(enabled);
-    QObject::connect(item, &QAction::triggered, this, act);
-  }
-  void PasteFrom(QClipboard::Mode mode) {
-    if (!isReadOnly()) insert(ClipboardText(mode));
-  }
-};
-
 class TNativeLineEdit final : public TNativeWidget {
 public:
   using TNativeWidget::TNativeWidget;
 
 protected:
   QWidget* MakeWidget(QWidget* parent) override {
-    auto* edit = new TClipboardLineEdit(parent);
+    auto* edit = new QLineEdit(parent);
     const DWORD style = StyleOf(Window());
     edit->setFrame(false);
     edit->setAlignment(AlignmentOf(style));

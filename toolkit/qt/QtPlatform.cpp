@@ -14,6 +14,7 @@
 
 #include "toolkit/controls/ToolkitProperties.h"
 #include "toolkit/qt/QtAccessibility.h"
+#include "toolkit/qt/QtBoundedPaste.h"
 #include "toolkit/qt/HelpViewer.h"
 #include "toolkit/qt/QtDialogs.h"
 #include "toolkit/qt/QtDragDrop.h"
@@ -118,6 +119,7 @@ void StartQtPlatform(int& argc, char** argv) {
   // own start, and the first text drawn waits for it: read beside Qt's start.
   std::jthread fontConfiguration([] { FcInit(); });
   new QApplication(argc, argv);
+  BoundLineEditPastes();
   static TQtBackend backend;
   SetWindowBackend(&backend);
   SetMessageBoxes(&QtMessageBoxes());

@@ -298,7 +298,7 @@ public:
   void SetBounds(const TRect& bounds) override {
     TPoint offset{0, 0};
     if (widget_->parentWidget()) offset = ParentClientOffset();
-    widget_->setGeometry(bounds.Left + offset.X, bounds.Top + offset.Y, bounds.Width(), bounds.Height());
+    Place(QRect(bounds.Left + offset.X, bounds.Top + offset.Y, bounds.Width(), bounds.Height()));
     ApplyMask();
   }
   // A child window's widget takes its enabled state, which Qt hands down to
@@ -405,6 +405,35 @@ public:
   }
 
 private:
+  // The desktop is told how far it may size a top-level window: a window
+  // manager sizes a window as far as it is let, and what the window does
+  // not paint there shows nothing. Qt keeps a widget within its limits, so
+  // they are lifted while the window changes size itself.
+  void Place(const QRect& geometry) {
+    if (geometry.size() != widget_->size()) {
+      widget_->setMinimumSize(0, 0);
+      widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    widget_->setGeometry(geometry);
+    const auto [least, most] = SizeLimits(geometry.size());
+    widget_->setMinimumSize(least);
+    widget_->setMaximumSize(most);
+  }
+
+  // The least and the most size, both taking in the size it has: those the
+  // window gives (WM_GETMINMAXINFO) when the user can size it; none for a
+  // child; its size for a window the user cannot size (neither a sizing
+  // frame nor a maximize box: a dialog).
+  std::pair<QSize, QSize> SizeLimits(const QSize& size) {
+    const QSize none(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (!widget_->isWindow()) return {QSize(0, 0), none};
+    if (!(GetWindowLongPtr(window_, GWL_STYLE) & (WS_THICKFRAME | WS_MAXIMIZEBOX))) return {size, size};
+    MINMAXINFO limits{{0, 0}, {none.width(), none.height()}};
+    SendMessage(window_, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    return {QSize(limits.ptMinTrackSize.X, limits.ptMinTrackSize.Y).boundedTo(size),
+            QSize(limits.ptMaxTrackSize.X, limits.ptMaxTrackSize.Y).expandedTo(size)};
+  }
+
   // Changing a window's flags makes a new desktop window, hidden, no longer
   // staying with its owner, and placed by its frame's corner.
   void Reframe() {
@@ -487,6 +516,9 @@ bool GetDesktopWindowInfo(HWND window, TDesktopWindowInfo& info) {
   info.Title = widget->windowTitle().toStdString();
   info.OnDesktop = widget->testAttribute(Qt::WA_WState_Created);
   info.Minimizable = widget->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+  info.Size = {widget->width(), widget->height()};
+  info.LeastSize = {widget->minimumWidth(), widget->minimumHeight()};
+  info.MostSize = {widget->maximumWidth(), widget->maximumHeight()};
   info.StaysWith = nullptr;
   const QWindow* transientParent = widget->windowHandle() ? widget->windowHandle()->transientParent() : nullptr;
   for (const auto& [handle, other] : Widgets())

@@ -294,6 +294,13 @@ struct WINDOWPOS {
   UINT flags = 0;
 };
 
+// The record of WM_GETMINMAXINFO: the least and the most size the user may
+// give a top-level window that has a sizing frame. It comes with no limits.
+struct MINMAXINFO {
+  TPoint ptMinTrackSize;
+  TPoint ptMaxTrackSize;
+};
+
 // The record WM_NCCREATE and WM_CREATE point to, and the creation hook sees.
 struct CREATESTRUCT {
   void* lpCreateParams = nullptr;

@@ -29,6 +29,10 @@ void DesktopMovedWindow(HWND window, const TRect& bounds) {
   try {
     SetWindowPos(window, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    // Bounds the window refused (a form that keeps its height) go back to
+    // the desktop, which would show the area it added unpainted.
+    if (const TWindowRecord* kept = FindWindowRecord(window); kept && kept->Host && kept->Bounds != bounds)
+      kept->Host->SetBounds(kept->Bounds);
   } catch (...) {
     HandleEscapedException(std::current_exception());
   }
