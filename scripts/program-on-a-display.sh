@@ -33,7 +33,10 @@
 #                 (a run that wrote into a file and a new file, then waits:
 #                 the file keeps its old text, the new one is not made).
 #   abort-long-plot  a plot of 6e7 points typed, Ctrl+F9 a second later:
-#                 a line typed after it runs within 2 s.
+#                 a line typed after it runs within 5 s (well under a
+#                 second on a quiet machine, which the case prints; the
+#                 typing itself is slow on a loaded one; before the
+#                 plot checked for an abort, nearly a minute).
 #   end-in-long-plot  the same plot, SIGTERM a second later: the program
 #                 ends within 5 s with status 0.
 # PLOT_POINTS changes the number of points of the long plot (6e7).
@@ -359,7 +362,7 @@ case $case_name in
     [ -e "$work/stopped" ] || fail "no line ran after Ctrl+F9"
     ms=$((($(date +%s%N) - pressed) / 1000000))
     echo "a line ran $ms ms after Ctrl+F9"
-    [ "$ms" -le 2000 ] || fail "the first line ran $ms ms after Ctrl+F9"
+    [ "$ms" -le 5000 ] || fail "the first line ran $ms ms after Ctrl+F9"
     ;;
   end-in-long-plot)
     start first
