@@ -4,6 +4,7 @@
 #include <numbers>
 #include <utility>
 
+#include "graphics/SeriesSummary.h"
 #include "runtime/Exceptions.h"
 #include "toolkit/gdi/Brush.h"
 #include "toolkit/gdi/Pen.h"
@@ -94,15 +95,19 @@ void TXData::Assign(const TXData& Source) {
 
 TXSeries::TXSeries(std::string Name) : TXData(std::move(Name), SeriesKind), X(NewVector()), Y(NewVector()) { Clear(); }
 
+TXSeries::~TXSeries() = default;
+
 void TXSeries::Assign(const TXData& Source) {
   TXData::Assign(Source);
   const auto* series = dynamic_cast<const TXSeries*>(&Source);
   if (!series || Source.Kind != SeriesKind) return;
+  summary_.reset();
   X->Assign(*series->X);
   Y->Assign(*series->Y);
 }
 
 void TXSeries::Clear() {
+  summary_.reset();
   X->SetSize(0);
   Y->SetSize(0);
   EmptyBounds();
@@ -111,11 +116,13 @@ void TXSeries::Clear() {
 void TXSeries::SetCount(std::int64_t N) {
   QASSERT(N >= 0, "Assertion failure");
   if (N == Count()) return;
+  summary_.reset();
   X->SetSize(N);
   Y->SetSize(N);
 }
 
 void TXSeries::AddPoint(long double PX, long double PY) {
+  summary_.reset();
   ExtendBounds(PX, PY);
   X->Append(PX);
   Y->Append(PY);
@@ -123,10 +130,35 @@ void TXSeries::AddPoint(long double PX, long double PY) {
 
 void TXSeries::SetPoints(CountedPtr<IVector> PX, CountedPtr<IVector> PY) {
   QASSERT(PX->GetSize() == PY->GetSize(), "Assertion failure");
+  summary_.reset();
   EmptyBounds();
   X = std::move(PX);
   Y = std::move(PY);
-  for (std::int64_t i = 0; i < Count(); ++i) ExtendBounds(X->GetItem(i), Y->GetItem(i));
+  // A long series' bounds come from its summary, made here once.
+  const TSeriesSummary* summary = Summary();
+  if (!summary) {
+    ExtendBoundsOver(0, Count());
+    return;
+  }
+  for (std::size_t b = 0; b < summary->Blocks().size(); ++b) {
+    const TSeriesBlock& block = summary->Blocks()[b];
+    if (!block.Finite) {
+      ExtendBoundsOver(summary->First(b), summary->End(b));
+      continue;
+    }
+    ExtendBounds(block.MinX, block.MinY);
+    ExtendBounds(block.MaxX, block.MaxY);
+  }
+}
+
+void TXSeries::ExtendBoundsOver(std::int64_t First, std::int64_t End) {
+  for (std::int64_t i = First; i < End; ++i) ExtendBounds(X->GetItem(i), Y->GetItem(i));
+}
+
+const TSeriesSummary* TXSeries::Summary() const {
+  if (Count() < TSeriesSummary::MinimumCount) return nullptr;
+  if (!summary_) summary_ = std::make_unique<TSeriesSummary>(*X, *Y);
+  return summary_.get();
 }
 
 void TXSeries::ExtendBounds(long double PX, long double PY) {

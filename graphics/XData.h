@@ -11,6 +11,7 @@
 // Code that needs a descendant's data goes by the object's class.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class TBrush;
 // The 3D renderer's drawable objects, owned and rebuilt by it.
 class TXElem;
 class TXVertex;
+class TSeriesSummary;
 
 enum TDrawKind : std::uint8_t {
   dkLine, dkScatter, dkWall, dkBars, dkSurface, dkShape, dkContour, dkErrors, dkStems, dkArrows
@@ -118,6 +120,7 @@ public:
 class TXSeries : public TXData {
 public:
   explicit TXSeries(std::string Name);
+  ~TXSeries() override;
   void Assign(const TXData& Source) override;
 
   void Clear();
@@ -128,12 +131,19 @@ public:
   // Holds the vectors (of equal length) as its points, with the bounds
   // their points added one by one would give.
   void SetPoints(CountedPtr<IVector> PX, CountedPtr<IVector> PY);
+  // The blocks of a long series, null for a short one; made at the first
+  // call after the points last changed through the calls above.
+  const TSeriesSummary* Summary() const;
 
   CountedPtr<IVector> X;
   CountedPtr<IVector> Y;
 
 private:
   void ExtendBounds(long double PX, long double PY);
+  // By the points First .. End - 1.
+  void ExtendBoundsOver(std::int64_t First, std::int64_t End);
+
+  mutable std::unique_ptr<TSeriesSummary> summary_;
 };
 
 // A 3D series, also an error plot's data (x, y and the error in z).

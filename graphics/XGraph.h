@@ -23,6 +23,7 @@
 class TCanvas;
 class IMatrix;
 class IVector;
+struct TSeriesBlock;
 
 class TXGraph {
 public:
@@ -152,6 +153,9 @@ private:
   void DrawRadiusScale(TCanvas& Canvas, const TRect& R, TPoint pole) const;
   void DrawGridLine(TCanvas& Canvas, TPoint from, TPoint to) const;
   void DrawLine(TCanvas& Canvas, TPoint from, TPoint to) const;
+  // Whether a block of a series' points draws within one pixel column of
+  // R, wholly inside the scale box.
+  bool InOneColumn(const TSeriesBlock& Block, const TRect& R) const;
   void DrawMeshMarkers(TCanvas& Canvas, const TXMesh& Mesh, const TRect& R) const;
   void DrawMeshCells(TCanvas& Canvas, const TXMesh& Mesh, const TRect& R) const;
   // Joins, nests and paints the traced levels as filled polygons.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/PlotShapes.h"
+#include "graphics/SeriesSummary.h"
 #include "graphics/XGraph.h"
 #include "toolkit/gdi/Canvas.h"
 #include "toolkit/gdi/DeviceContext.h"
@@ -163,7 +164,9 @@ void TXGraph::DrawMarker(TCanvas& Canvas, TPoint P, TColor FillColor, const TDat
 }
 
 // A point beyond the y range ends its segment on the range border with an
-// invisible pen, so the next segment starts there.
+// invisible pen, so the next segment starts there. A long solid line goes
+// by its summary: a block of points in one pixel column adds only its
+// corner points, which set the same pixels (dashes would restart).
 void TXGraph::DrawLines(TCanvas& Canvas, int Index, const TRect& R) const {
   const auto* series = dynamic_cast<const TXSeries*>(GetItem(Index));
   if (!series || !series->Visible || series->Count() == 0) return;
@@ -171,14 +174,14 @@ void TXGraph::DrawLines(TCanvas& Canvas, int Index, const TRect& R) const {
   // The gaps of a dashed or dotted line stay transparent.
   Canvas.Brush().SetStyle(bsClear);
   TPolylineRun run(Canvas);
-  for (std::int64_t k = 0; k < series->Count(); ++k) {
+  auto add = [&](std::int64_t k) {
     const long double x = series->X->GetItem(k);
     long double y = series->Y->GetItem(k);
     if (!Finite(x, y)) {
       run.Break();
-      continue;
+      return;
     }
-    if (!Within(x, DataMin.X, DataMax.X)) continue;
+    if (!Within(x, DataMin.X, DataMax.X)) return;
     std::uint8_t style = series->Pen.Style;
     if (!(y <= DataMax.Y)) {
       y = DataMax.Y;
@@ -189,7 +192,26 @@ void TXGraph::DrawLines(TCanvas& Canvas, int Index, const TRect& R) const {
       style = psClear;
     }
     run.Add(WorldToScreen(R, x, y), style);
+  };
+  const TSeriesSummary* summary = series->Pen.Style == psSolid ? series->Summary() : nullptr;
+  if (!summary) {
+    for (std::int64_t k = 0; k < series->Count(); ++k) add(k);
+    return;
   }
+  for (std::size_t b = 0; b < summary->Blocks().size(); ++b) {
+    if (InOneColumn(summary->Blocks()[b], R))
+      for (std::int64_t k : summary->Corners(b)) add(k);
+    else
+      for (std::int64_t k = summary->First(b); k < summary->End(b); ++k) add(k);
+  }
+}
+
+// Drawn unclipped and unclamped, in one pixel column.
+bool TXGraph::InOneColumn(const TSeriesBlock& Block, const TRect& R) const {
+  return Block.Finite && Options.CoordSys != csPolar && Within(Block.MinX, DataMin.X, DataMax.X) &&
+         Within(Block.MaxX, DataMin.X, DataMax.X) && Within(Block.MinY, DataMin.Y, DataMax.Y) &&
+         Within(Block.MaxY, DataMin.Y, DataMax.Y) &&
+         WorldToScreen(R, Block.MinX, Block.MinY).X == WorldToScreen(R, Block.MaxX, Block.MinY).X;
 }
 
 void TXGraph::DrawMarkers(TCanvas& Canvas, int Index, const TRect& R) const {

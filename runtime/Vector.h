@@ -6,6 +6,7 @@
 //   CountedPtr<IVector> v = MakeCounted<TVector>(3);
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
   virtual void SetSize(std::int64_t N) = 0;
   // I must lie in 0..GetSize()-1 (assertion otherwise).
   virtual long double GetItem(std::int64_t I) const = 0;
+  // All elements in order, for passes over millions of them; valid until
+  // the size changes.
+  virtual std::span<const long double> Items() const = 0;
   virtual void SetItem(std::int64_t I, long double X) = 0;
   virtual void Fill(long double X) = 0;
   // The size grows by one and X becomes the last element.
@@ -43,6 +47,7 @@ public:
   void Assign(const IVector& Source) override;
   void SetSize(std::int64_t N) override;
   long double GetItem(std::int64_t I) const override;
+  std::span<const long double> Items() const override { return Data; }
   void SetItem(std::int64_t I, long double X) override;
   void Fill(long double X) override;
   void Append(long double X) override;

@@ -1,10 +1,11 @@
-// Painting 2D plots through the back buffer: a million-point line, a
+// Painting 2D plots through the back buffer: lines of millions of points, a
 // hundred thousand markers, and one window repaint of the sine plot.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
+#include "graphics/SeriesSummary.h"
 #include "graphics/XGraph.h"
 #include "tests/graphics/SamplePlots.h"
 #include "toolkit/gdi/Bitmap.h"
@@ -30,12 +31,35 @@ void FillSine(TXGraph& graph, int count, std::uint8_t style) {
   }
 }
 
-void BM_PaintMillionPointLine(benchmark::State& state) {
+void BM_PaintLine(benchmark::State& state) {
   TXGraph graph;
-  FillSine(graph, 1000000, 0);
+  FillSine(graph, int(state.range(0)), 0);
   PaintRepeatedly(state, graph, 1920, 1080);
 }
-BENCHMARK(BM_PaintMillionPointLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintLine)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+// The first paint after the points changed, which summarizes the line.
+void BM_FirstPaintOfLine(benchmark::State& state) {
+  TXGraph graph;
+  FillSine(graph, int(state.range(0)), 0);
+  auto& series = static_cast<TXSeries&>(*graph.GetItem(0));
+  TBitmap target(1920, 1080, pf32bit);
+  for (auto _ : state) {
+    state.PauseTiming();
+    series.SetPoints(series.X, series.Y);
+    state.ResumeTiming();
+    graph.PaintTo(target.Canvas(), Rect(0, 0, 1920, 1080));
+  }
+}
+BENCHMARK(BM_FirstPaintOfLine)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+void BM_SummarizeLine(benchmark::State& state) {
+  TXGraph graph;
+  FillSine(graph, int(state.range(0)), 0);
+  auto& series = static_cast<TXSeries&>(*graph.GetItem(0));
+  for (auto _ : state) benchmark::DoNotOptimize(TSeriesSummary(*series.X, *series.Y).Blocks().size());
+}
+BENCHMARK(BM_SummarizeLine)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 // The same scales, margins and axes with a line of two points: the pass without the series.
 void BM_PaintScalesOnly(benchmark::State& state) {

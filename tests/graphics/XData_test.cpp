@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/PlotStyles.h"
+#include "graphics/SeriesSummary.h"
 #include "graphics/XGOptions.h"
 #include "runtime/Exceptions.h"
 #include "toolkit/gdi/Brush.h"
@@ -71,6 +72,29 @@ TEST(XData, SeriesBoundsGrowByFinitePointsOnly) {
   EXPECT_EQ(3, series.Min.Y);
   EXPECT_EQ(3, series.Max.Y);
   EXPECT_TRUE(std::isnan(series.X->GetItem(0)));
+}
+
+// A long series takes its bounds from its summary: the same as point by point.
+TEST(XData, ALongSeriesGetsTheBoundsOfItsFinitePoints) {
+  const std::int64_t n = 3 * TSeriesSummary::MinimumCount / 2;
+  auto x = MakeCounted<TVector>(n), y = MakeCounted<TVector>(n);
+  TXSeries oneByOne("s");
+  for (std::int64_t i = 0; i < n; ++i) {
+    x->SetItem(i, 0.001L * static_cast<long double>(i % 7919) - 3);
+    y->SetItem(i, i == 5000 ? INFINITY : i == 90001 ? NAN : sinl(0.01L * static_cast<long double>(i)) * 1e3L);
+  }
+  // Extremes beside a y that is not finite are left out.
+  x->SetItem(5000, -100);
+  x->SetItem(90001, 1e9L);
+  x->SetItem(n - 1, 1e5L);
+  for (std::int64_t i = 0; i < n; ++i) oneByOne.AddPoint(x->GetItem(i), y->GetItem(i));
+  TXSeries series("s");
+  series.SetPoints(x, y);
+  ASSERT_NE(nullptr, series.Summary());
+  EXPECT_EQ(oneByOne.Min, series.Min);
+  EXPECT_EQ(oneByOne.Max, series.Max);
+  EXPECT_EQ(1e5L, series.Max.X);
+  EXPECT_EQ(-3, series.Min.X);
 }
 
 TEST(XData, SeriesCountsAndSlots) {

@@ -1,7 +1,10 @@
 // Drawing each kind of data set, on user scales x 0..6 and y 0..4 unless a case says otherwise.
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
+#include "graphics/SeriesSummary.h"
 #include "tests/graphics/GraphFixture.h"
 #include "tests/graphics/SamplePlots.h"
 
@@ -212,6 +215,47 @@ TEST_F(SeriesTest, ArrowHeads) {
   EXPECT_EQ(Rect(10, 8, 43, 13), Ink(Rect(0, 0, 64, 30)));
   for (TPoint corner : {TPoint{34, 8}, TPoint{42, 10}, TPoint{34, 12}}) EXPECT_EQ(clRed, At(corner.X, corner.Y));
   EXPECT_EQ(clLime, At(36, 10));
+}
+
+// A long line is drawn from its summary; the same points as short series
+// (drawn point by point, each starting where the one before ended) must
+// set the same pixels: clamped runs above and below the scale, gaps, and
+// a pen of each width the plots use.
+TEST_F(SeriesTest, ALongLineSetsThePixelsOfEveryPoint) {
+  struct TPoints {
+    std::vector<long double> X, Y;
+  } points;
+  std::uint32_t noise = 1;
+  const int count = 3 * int(TSeriesSummary::MinimumCount);
+  for (int k = 0; k < count; ++k) {
+    noise = noise * 1664525u + 1013904223u;
+    points.X.push_back(6.0L * k / (count - 1));
+    points.Y.push_back(2 + 2.5L * sinl(3 * points.X.back()) + (noise >> 8) / 16777216.0L - 0.5L);
+  }
+  for (int k : {1000, 70000, 70001, 150000}) points.Y[std::size_t(k)] = NAN;
+  auto paint = [&](std::int64_t piece, int width) {
+    Clear(clWhite);
+    graph.Clear();
+    for (std::int64_t first = 0; first < count - 1; first += piece) {
+      TXSeries& series = Add(0, {});
+      series.Pen.Color = clBlue;
+      series.Pen.Width = width;
+      for (std::int64_t k = first; k <= std::min<std::int64_t>(first + piece, count - 1); ++k)
+        series.AddPoint(points.X[std::size_t(k)], points.Y[std::size_t(k)]);
+    }
+    EXPECT_TRUE(Paint());
+    std::vector<TColor> pixels;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) pixels.push_back(At(x, y));
+    return pixels;
+  };
+  for (int width : {1, 2}) {
+    const std::vector<TColor> whole = paint(count, width);
+    ASSERT_NE(nullptr, static_cast<const TXSeries*>(graph.GetItem(0))->Summary());
+    const std::vector<TColor> pieces = paint(TSeriesSummary::MinimumCount / 2, width);
+    ASSERT_EQ(nullptr, static_cast<const TXSeries*>(graph.GetItem(0))->Summary());
+    EXPECT_TRUE(whole == pieces) << "pen width " << width;
+  }
 }
 
 }  // namespace
