@@ -37,6 +37,10 @@
 #                 second on a quiet machine, which the case prints; the
 #                 typing itself is slow on a loaded one; before the
 #                 plot checked for an abort, nearly a minute).
+#   abort-in-long-repaint  the same plot made whole in a run that then
+#                 waits; the graph window resized four times (each a
+#                 repaint of every point), then Ctrl+F9: as abort-long-plot
+#                 (before a repaint drew a long line from a summary, 7 to 10 s).
 #   end-in-long-plot  the same plot, SIGTERM a second later: the program
 #                 ends within 5 s with status 0.
 # PLOT_POINTS changes the number of points of the long plot (6e7).
@@ -191,6 +195,31 @@ ended_within() {
 # A plot whose points take seconds to make and to draw.
 long_plot="Plot(Sin, {0, 6, ${PLOT_POINTS:-60000000}})"
 history_has() { grep -q "^Cmd_0=$1\$" "$work/config/quantrel/"*.ini 2>/dev/null; }
+# A library with s(), which makes the file "stopped", and the routines given.
+stop_library() {
+  printf "library Stop;\n${1:-}procedure s;\nbegin\n  Close(Open('file://$work/stopped', omWrite))\nend;\nend.\n" \
+    > "$work/stop.tarn"
+}
+# Ctrl+F9, then s() typed again and again until it runs, within 5 s (well
+# under a second on a quiet machine, which it prints; the typing itself is
+# slow on a loaded one). A line typed while the run goes on is refused, and
+# the graph window may lie over the command line by then.
+abort_then_line_runs() {
+  xdotool key ctrl+F9
+  local pressed
+  pressed=$(date +%s%N)
+  for _ in $(seq 100); do
+    xdotool windowraise "$window"
+    xdotool mousemove --window "$window" 100 370 click 1
+    xdotool type "s()"
+    xdotool key Return
+    for _ in $(seq 10); do [ -e "$work/stopped" ] && break 2; sleep 0.02; done
+  done
+  [ -e "$work/stopped" ] || fail "no line ran after Ctrl+F9"
+  local ms=$((($(date +%s%N) - pressed) / 1000000))
+  echo "a line ran $ms ms after Ctrl+F9"
+  [ "$ms" -le 5000 ] || fail "the first line ran $ms ms after Ctrl+F9"
+}
 
 case $case_name in
   display-lost)
@@ -342,27 +371,26 @@ case $case_name in
     [ ! -e "$work/new.txt" ] || fail "the new file was made"
     ;;
   abort-long-plot)
-    printf 'library Stop;\nprocedure s;\nbegin\n  Close(Open(%s, omWrite))\nend;\nend.\n' \
-      "'file://$work/stopped'" > "$work/stop.tarn"
+    stop_library
     start first "$work/stop.tarn"
     type_line "$long_plot"
     # With type_line's pause: a second into the plot.
     sleep 0.5
-    xdotool key ctrl+F9
-    pressed=$(date +%s%N)
-    # Typed again and again: a line typed while the plot runs is refused.
-    # The graph window may lie over the command line by then.
-    for _ in $(seq 100); do
-      xdotool windowraise "$window"
-      xdotool mousemove --window "$window" 100 370 click 1
-      xdotool type "s()"
-      xdotool key Return
-      for _ in $(seq 10); do [ -e "$work/stopped" ] && break 2; sleep 0.02; done
+    abort_then_line_runs
+    ;;
+  abort-in-long-repaint)
+    stop_library "procedure p;\nbegin\n  $long_plot;\n  Close(Open('file://$work/plotted', omWrite));\n  Delay(60000)\nend;\n"
+    start first "$work/stop.tarn"
+    type_line "p()"
+    within 600 test -e "$work/plotted" || fail "the plot was not made within 10 minutes"
+    await_window '^ 2D Graph$' 10 || fail "no graph window"
+    # Each new size repaints every point.
+    for size in "600 450" "640 480" "600 450" "640 480"; do
+      xdotool windowsize "$found_window" $size
+      sleep 0.1
     done
-    [ -e "$work/stopped" ] || fail "no line ran after Ctrl+F9"
-    ms=$((($(date +%s%N) - pressed) / 1000000))
-    echo "a line ran $ms ms after Ctrl+F9"
-    [ "$ms" -le 5000 ] || fail "the first line ran $ms ms after Ctrl+F9"
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    abort_then_line_runs
     ;;
   end-in-long-plot)
     start first
