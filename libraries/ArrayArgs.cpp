@@ -42,7 +42,7 @@ std::vector<long double> RealsOf(const TArrVar& v, TAbortCountdown* abortCheck) 
 void SetReals(TArrVar& v, std::span<const long double> reals, TAbortCountdown* abortCheck) {
   TAbortCountdown ownCheck(CopyAbortCheckSteps);
   TAbortCountdown& check = abortCheck ? *abortCheck : ownCheck;
-  v.SetLength(static_cast<std::int32_t>(reals.size()));
+  v.SetLength(static_cast<std::int32_t>(reals.size()), &check);
   for (std::int32_t p = 0; p < v.Count(); ++p) {
     SetRealAt(v, p, reals[p]);
     check.Step();

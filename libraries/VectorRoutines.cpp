@@ -105,9 +105,9 @@ bool RunMakeVec(TFunc& routine, TSourcePos pos) {
   }
   // Sized first, so that storage that cannot exist is refused before any is made.
   TArrVar& result = ArrResult(routine);
-  SetVecSize(result, size, true);
-  const long double value = RealArg(routine, 1);
   TAbortCountdown abortCheck(AbortCheckSteps);
+  SetVecSize(result, size, true, &abortCheck);
+  const long double value = RealArg(routine, 1);
   for (std::int32_t p = 0; p < size; ++p) {
     SetRealAt(result, p, value);
     abortCheck.Step();

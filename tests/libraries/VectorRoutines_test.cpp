@@ -211,3 +211,31 @@ TEST_F(VectorRoutines, AnAbortStopsTheCopyingOfLongVectors) {
     EXPECT_EQ(Eval("r"), realBefore) << c.Line;
   }
 }
+
+// Ctrl+F9 while the elements of a long vector are still being made, before
+// any value is written: the call ends as an aborted run, the vector made so
+// far is freed, and the target of MakeVec keeps its value while that of
+// SetLength is left empty (as storage that cannot exist leaves it).
+TEST_F(VectorRoutines, AnAbortStopsTheMakingOfLongVectors) {
+  const struct {
+    const char* Routine;
+    const char* Line;
+    const char* LengthAfter;
+  } cases[] = {
+      {"MakeVec", "v := MakeVec(10000000, 2)", "1"},
+      {"SetLength", "SetLength(v, 10000000)", "0"},
+  };
+  for (const auto& c : cases) {
+    Eval("v := {7}");
+    TFunc* routine = Engine->Funcs().Find(c.Routine);
+    ASSERT_NE(routine, nullptr) << c.Routine;
+    const TArrVar& made = std::string(c.Routine) == "MakeVec" ? ArrResult(*routine)
+                                                              : static_cast<const TArrVar&>(*Engine->FindVariable("v"));
+    SetMessagePump([&] {
+      if (routine->Busy() && made.Count() == 0 && !AbortFlag) Engine->Abort();
+    });
+    EXPECT_EQ(Eval(c.Line), "Execution terminated") << c.Line;
+    SetMessagePump(nullptr);
+    EXPECT_EQ(Eval("Length(v)"), c.LengthAfter) << c.Line;
+  }
+}
