@@ -171,15 +171,17 @@ bool RunDelRow(TFunc& routine, TSourcePos pos) {
 
 }  // namespace
 
+// The values are read as they are: a view onto a row of m would make
+// that row m's own, a copy of the whole row when m shares it (an
+// argument does).
 void TransposeInto(const TArrVar& m, TArrVar& result, TAbortCountdown& abortCheck) {
   const std::int32_t rows = m.Count();
   const std::int32_t cols = MatColCount(m);
   result.SetLength(cols);
-  TSlotVar view, sourceView;
   for (std::int32_t i = 0; i < cols; ++i) {
     TArrVar& row = MatRow(result, i);
     row.SetLength(rows, &abortCheck);
-    for (std::int32_t j = 0; j < rows; ++j) row.ElemAt(j, view).Assign(MatRow(m, j).ElemAt(i, sourceView), false);
+    for (std::int32_t j = 0; j < rows; ++j) row.SetSlot(j, MatRow(m, j).SlotAt(i));
     abortCheck.Step(rows);
   }
 }
