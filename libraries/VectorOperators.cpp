@@ -164,16 +164,18 @@ bool MatrixElementwise(TVar* left, TVar* right, TVar* result, TAbortCountdown& a
 }
 
 // The elements of a rectangular matrix in one block, row after row, or
-// column after column when byColumns.
+// column after column when byColumns. Appended in order rather than zeroed
+// first: the new pages are touched once, between abort checks.
 std::vector<long double> Elements(const TArrVar& m, bool byColumns, TAbortCountdown& abortCheck) {
   const std::int32_t rows = m.Count();
   const std::int32_t cols = MatColCount(m);
-  std::vector<long double> elements(static_cast<std::size_t>(rows) * cols);
-  for (std::int32_t i = 0; i < rows; ++i) {
-    for (std::int32_t j = 0; j < cols; ++j)
-      elements[byColumns ? static_cast<std::size_t>(j) * rows + i : static_cast<std::size_t>(i) * cols + j] =
-          RealAt(m, i, j);
-    abortCheck.Step(cols);
+  const std::int32_t lines = byColumns ? cols : rows;
+  const std::int32_t length = byColumns ? rows : cols;
+  std::vector<long double> elements;
+  elements.reserve(static_cast<std::size_t>(rows) * cols);
+  for (std::int32_t line = 0; line < lines; ++line) {
+    for (std::int32_t k = 0; k < length; ++k) elements.push_back(byColumns ? RealAt(m, k, line) : RealAt(m, line, k));
+    abortCheck.Step(length);
   }
   return elements;
 }
