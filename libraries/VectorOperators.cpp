@@ -1,5 +1,6 @@
 #include "libraries/VectorOperators.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -79,13 +80,23 @@ long double Combine(const TValue& left, const TValue& right) {
   return RealOp(RealOperand(left), RealOperand(right));
 }
 
-bool SameVectors(const TArrVar& a, const TArrVar& b, TAbortCountdown& abortCheck) {
-  if (a.Count() != b.Count()) return false;
-  for (std::int32_t p = 0; p < a.Count(); ++p) {
-    if (RealAt(a, p) != RealAt(b, p)) return false;
-    abortCheck.Step();
+// Whether step(p) holds for every position p below count, stopping at the
+// first that fails; the positions are counted on abortCheck a piece at a
+// time, which keeps the count out of the loop over a piece.
+template <class TStep>
+bool EveryPosition(std::int32_t count, TAbortCountdown& abortCheck, TStep step) {
+  for (std::int32_t first = 0; first < count; first += AbortCheckSteps) {
+    const std::int32_t last = static_cast<std::int32_t>(std::min<std::int64_t>(count, first + AbortCheckSteps));
+    for (std::int32_t p = first; p < last; ++p)
+      if (!step(p)) return false;
+    abortCheck.Step(last - first);
   }
   return true;
+}
+
+bool SameVectors(const TArrVar& a, const TArrVar& b, TAbortCountdown& abortCheck) {
+  return a.Count() == b.Count() &&
+         EveryPosition(a.Count(), abortCheck, [&](std::int32_t p) { return RealAt(a, p) == RealAt(b, p); });
 }
 
 bool SameMatrices(const TArrVar& a, const TArrVar& b, TAbortCountdown& abortCheck) {
@@ -106,10 +117,10 @@ bool DotProduct(TVar* left, TVar* right, TVar* result, TAbortCountdown& abortChe
   const TArrVar& b = Array(right);
   if (a.Count() != b.Count()) return Refuse("Incompatible vector sizes");
   long double sum = 0;
-  for (std::int32_t p = 0; p < a.Count(); ++p) {
+  EveryPosition(a.Count(), abortCheck, [&](std::int32_t p) {
     sum = RealAdd(sum, Combine<IntMul, RealMul>(ElemValue(a, p), ElemValue(b, p)));
-    abortCheck.Step();
-  }
+    return true;
+  });
   SetScalar(result, TValue::Real(sum));
   return true;
 }
@@ -121,11 +132,10 @@ bool VectorElementwise(TVar* left, TVar* right, TVar* result, TAbortCountdown& a
   if (a.Count() != b.Count()) return Refuse("Incompatible vector sizes");
   TArrVar& c = Array(result);
   c.SetLength(a.Count(), &abortCheck);
-  for (std::int32_t p = 0; p < a.Count(); ++p) {
+  return EveryPosition(a.Count(), abortCheck, [&](std::int32_t p) {
     SetRealAt(c, p, Combine<IntOp, RealOp>(ElemValue(a, p), ElemValue(b, p)));
-    abortCheck.Step();
-  }
-  return true;
+    return true;
+  });
 }
 
 template <bool ScalarFirst>
@@ -134,12 +144,11 @@ bool ScaledVector(TVar* left, TVar* right, TVar* result, TAbortCountdown& abortC
   const TArrVar& v = Array(ScalarFirst ? right : left);
   TArrVar& c = Array(result);
   c.SetLength(v.Count(), &abortCheck);
-  for (std::int32_t p = 0; p < v.Count(); ++p) {
+  return EveryPosition(v.Count(), abortCheck, [&](std::int32_t p) {
     const TValue elem = ElemValue(v, p);
     SetRealAt(c, p, ScalarFirst ? Combine<IntMul, RealMul>(scalar, elem) : Combine<IntMul, RealMul>(elem, scalar));
-    abortCheck.Step();
-  }
-  return true;
+    return true;
+  });
 }
 
 // Row by row: a pair of rows of different lengths stops the operation
