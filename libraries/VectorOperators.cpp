@@ -1,6 +1,5 @@
 #include "libraries/VectorOperators.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -80,23 +79,9 @@ long double Combine(const TValue& left, const TValue& right) {
   return RealOp(RealOperand(left), RealOperand(right));
 }
 
-// Whether step(p) holds for every position p below count, stopping at the
-// first that fails; the positions are counted on abortCheck a piece at a
-// time, which keeps the count out of the loop over a piece.
-template <class TStep>
-bool EveryPosition(std::int32_t count, TAbortCountdown& abortCheck, TStep step) {
-  for (std::int32_t first = 0; first < count; first += AbortCheckSteps) {
-    const std::int32_t last = static_cast<std::int32_t>(std::min<std::int64_t>(count, first + AbortCheckSteps));
-    for (std::int32_t p = first; p < last; ++p)
-      if (!step(p)) return false;
-    abortCheck.Step(last - first);
-  }
-  return true;
-}
-
 bool SameVectors(const TArrVar& a, const TArrVar& b, TAbortCountdown& abortCheck) {
   return a.Count() == b.Count() &&
-         EveryPosition(a.Count(), abortCheck, [&](std::int32_t p) { return RealAt(a, p) == RealAt(b, p); });
+         abortCheck.Every(a.Count(), [&](std::int32_t p) { return RealAt(a, p) == RealAt(b, p); });
 }
 
 bool SameMatrices(const TArrVar& a, const TArrVar& b, TAbortCountdown& abortCheck) {
@@ -117,7 +102,7 @@ bool DotProduct(TVar* left, TVar* right, TVar* result, TAbortCountdown& abortChe
   const TArrVar& b = Array(right);
   if (a.Count() != b.Count()) return Refuse("Incompatible vector sizes");
   long double sum = 0;
-  EveryPosition(a.Count(), abortCheck, [&](std::int32_t p) {
+  abortCheck.Every(a.Count(), [&](std::int32_t p) {
     sum = RealAdd(sum, Combine<IntMul, RealMul>(ElemValue(a, p), ElemValue(b, p)));
     return true;
   });
@@ -132,7 +117,7 @@ bool VectorElementwise(TVar* left, TVar* right, TVar* result, TAbortCountdown& a
   if (a.Count() != b.Count()) return Refuse("Incompatible vector sizes");
   TArrVar& c = Array(result);
   c.SetLength(a.Count(), &abortCheck);
-  return EveryPosition(a.Count(), abortCheck, [&](std::int32_t p) {
+  return abortCheck.Every(a.Count(), [&](std::int32_t p) {
     SetRealAt(c, p, Combine<IntOp, RealOp>(ElemValue(a, p), ElemValue(b, p)));
     return true;
   });
@@ -144,7 +129,7 @@ bool ScaledVector(TVar* left, TVar* right, TVar* result, TAbortCountdown& abortC
   const TArrVar& v = Array(ScalarFirst ? right : left);
   TArrVar& c = Array(result);
   c.SetLength(v.Count(), &abortCheck);
-  return EveryPosition(v.Count(), abortCheck, [&](std::int32_t p) {
+  return abortCheck.Every(v.Count(), [&](std::int32_t p) {
     const TValue elem = ElemValue(v, p);
     SetRealAt(c, p, ScalarFirst ? Combine<IntMul, RealMul>(scalar, elem) : Combine<IntMul, RealMul>(elem, scalar));
     return true;
