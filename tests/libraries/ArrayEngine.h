@@ -3,15 +3,11 @@
 // routines and operators: console lines whose vector and matrix results are
 // read back from ans at full precision, and their error lines.
 
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "engine/ArrVar.h"
-#include "engine/Func.h"
-#include "engine/RunFlags.h"
-#include "engine/RunState.h"
 #include "engine/ScalarArith.h"
 #include "libraries/ArrayArgs.h"
 #include "tests/libraries/SystemEngine.h"
@@ -55,22 +51,6 @@ protected:
       errors += written.Text;
     }
     return errors;
-  }
-
-  // Evaluates line with Ctrl+F9 pressed as soon as the built-in routine
-  // lets messages through (and meanwhile holds, when given); gives the
-  // lines written.
-  std::string EvalAbortingIn(const char* routine, const std::string& line,
-                             const std::function<bool()>& meanwhile = nullptr) {
-    TFunc* func = Engine->Funcs().Find(routine);
-    EXPECT_NE(func, nullptr) << routine;
-    if (!func) return {};
-    SetMessagePump([&] {
-      if (func->Busy() && !AbortFlag && (!meanwhile || meanwhile())) Engine->Abort();
-    });
-    const std::string written = Eval(line);
-    SetMessagePump(nullptr);
-    return written;
   }
 
   struct TRefusalCase {
