@@ -39,6 +39,12 @@ std::vector<long double> RealsOf(const TArrVar& v, TAbortCountdown* abortCheck) 
   return reals;
 }
 
+std::unique_ptr<TVar> NewRealsLike(const TArrVar& v, std::span<const long double> reals) {
+  std::unique_ptr<TVar> made = MakeVar(std::string(), v.Kind(), false, NoneValue, v.Lib());
+  SetReals(static_cast<TArrVar&>(*made), reals);
+  return made;
+}
+
 void SetReals(TArrVar& v, std::span<const long double> reals, TAbortCountdown* abortCheck) {
   TAbortCountdown ownCheck(CopyAbortCheckSteps);
   TAbortCountdown& check = abortCheck ? *abortCheck : ownCheck;

@@ -61,15 +61,14 @@ bool AllFinite(const long double* values, std::size_t count) {
   return std::all_of(values, values + count, [](long double x) { return std::isfinite(x); });
 }
 
+void CheckResults(const long double* values, std::int32_t count, bool inputsFinite) {
+  for (std::int32_t p = 0; p < count; ++p) CheckReal(values[p], inputsFinite);
+}
+
 void WriteVector(TArrVar& v, const long double* values, std::int32_t count, bool inputsFinite,
                  TAbortCountdown* abortCheck) {
-  TAbortCountdown ownCheck(AbortCheckSteps);
-  TAbortCountdown& check = abortCheck ? *abortCheck : ownCheck;
-  SetVecSize(v, count, true, &check);
-  check.Every(count, [&](std::int32_t p) {
-    SetRealAt(v, p, CheckReal(values[p], inputsFinite));
-    return true;
-  });
+  CheckResults(values, count, inputsFinite);
+  SetReals(v, std::span(values, static_cast<std::size_t>(count)), abortCheck);
 }
 
 void WriteMatrix(TArrVar& m, const TNMatrix& work, bool inputsFinite) {

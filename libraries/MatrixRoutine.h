@@ -43,10 +43,12 @@ void CopyMatrixIn(const TArrVar& m, TNMatrix& work);
 void CopyVectorIn(const TArrVar& v, long double* values);
 bool AllFinite(const long double* values, std::size_t count);
 
-// v takes count values, m work's shape and elements. Each value is checked as
-// a real result: a NaN throws EInvalidOp, and an infinity throws EOverflow
-// when the inputs were all finite. The values count on abortCheck when
-// given, else on a countdown of the write's own.
+// Each of count values checked as a real result: a NaN throws EInvalidOp,
+// and an infinity throws EOverflow when the inputs were all finite.
+void CheckResults(const long double* values, std::int32_t count, bool inputsFinite);
+// v takes count values, m work's shape and elements, all checked first as
+// by CheckResults. The values count on abortCheck when given, else on a
+// countdown of the write's own.
 void WriteVector(TArrVar& v, const long double* values, std::int32_t count, bool inputsFinite,
                  TAbortCountdown* abortCheck = nullptr);
 void WriteMatrix(TArrVar& m, const TNMatrix& work, bool inputsFinite);
