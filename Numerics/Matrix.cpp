@@ -32,6 +32,10 @@ TMatrix::TMatrix(std::int32_t Rows, std::int32_t Cols) {
 
 bool TMatrix::SetSize(std::int32_t Rows, std::int32_t Cols) { return Block.SetSize(Rows, Cols); }
 
+bool TMatrix::SetSize(std::int32_t Rows, std::int32_t Cols, TAbortCountdown& abortCheck) {
+  return Block.SetSize(Rows, Cols, &abortCheck);
+}
+
 bool TMatrix::Resize(std::int32_t Rows, std::int32_t Cols) { return Block.Resize(Rows, Cols); }
 
 std::int32_t TMatrix::GetRows() const { return Block.Rows(); }

@@ -49,6 +49,9 @@ public:
   explicit TMatrix(std::int32_t Rows = 0, std::int32_t Cols = 0);
 
   [[nodiscard]] bool SetSize(std::int32_t Rows, std::int32_t Cols) override;
+  // The same, with the zeros written in pieces counted on abortCheck (see
+  // TRealBlock::SetSize).
+  [[nodiscard]] bool SetSize(std::int32_t Rows, std::int32_t Cols, TAbortCountdown& abortCheck);
   [[nodiscard]] bool Resize(std::int32_t Rows, std::int32_t Cols) override;
   std::int32_t GetRows() const override;
   std::int32_t GetCols() const override;

@@ -18,8 +18,8 @@ TNMatrix::TNMatrix(std::int32_t Rows, std::int32_t Cols) {
   if (!Block.SetSize(Rows, Cols)) AssertionFailure(MatrixErrorText(MatrixNoMemory).c_str(), __FILE__, __LINE__);
 }
 
-bool TNMatrix::SetSize(std::int32_t Rows, std::int32_t Cols) {
-  if (Block.SetSize(Rows, Cols)) return true;
+bool TNMatrix::SetSize(std::int32_t Rows, std::int32_t Cols, TAbortCountdown* abortCheck) {
+  if (Block.SetSize(Rows, Cols, abortCheck)) return true;
   SetNXError(MatrixNoMemory);
   return false;
 }

@@ -19,8 +19,9 @@ public:
   std::int32_t GetCols() const { return Block.Cols(); }
   // Nothing when the shape is unchanged; otherwise every element becomes 0.
   // False, with NXErrorCode 1 and the matrix unchanged, when the storage
-  // cannot be had. Negative counts throw ERangeError.
-  [[nodiscard]] bool SetSize(std::int32_t Rows, std::int32_t Cols);
+  // cannot be had. Negative counts throw ERangeError. abortCheck as for
+  // TRealBlock::SetSize.
+  [[nodiscard]] bool SetSize(std::int32_t Rows, std::int32_t Cols, TAbortCountdown* abortCheck = nullptr);
   // I in 1 .. GetRows(), J in 1 .. GetCols(); other indices throw ERangeError.
   long double GetItem(std::int32_t I, std::int32_t J) const;
   void SetItem(std::int32_t I, std::int32_t J, long double X);

@@ -4,10 +4,15 @@
 #include <new>
 #include <stdexcept>
 
+#include "engine/RunState.h"
 #include "runtime/Exceptions.h"
 #include "runtime/StorageLimit.h"
 
 namespace {
+
+// Zeros written between two counts on an abort countdown: a quarter of a
+// megabyte of new pages.
+constexpr std::size_t ZerosPerPiece = 1 << 14;
 
 bool IndexWithin(std::int32_t index, std::int32_t count) {
   return static_cast<std::uint32_t>(index) < static_cast<std::uint32_t>(count);
@@ -15,28 +20,37 @@ bool IndexWithin(std::int32_t index, std::int32_t count) {
 
 }  // namespace
 
-bool TRealBlock::SetSize(std::int32_t rows, std::int32_t cols) {
+bool TRealBlock::SetSize(std::int32_t rows, std::int32_t cols, TAbortCountdown* abortCheck) {
   if (rows == RowCount && cols == ColCount) return true;
-  return Reshape(rows, cols, false);
+  return Reshape(rows, cols, false, abortCheck);
 }
 
 bool TRealBlock::Resize(std::int32_t rows, std::int32_t cols) {
   if (rows == RowCount && cols == ColCount) return true;
-  return Reshape(rows, cols, true);
+  return Reshape(rows, cols, true, nullptr);
 }
 
 // The new storage is complete before it replaces the old, so a failed
-// allocation leaves counts and elements untouched.
-bool TRealBlock::Reshape(std::int32_t rows, std::int32_t cols, bool keepOverlap) {
+// allocation or an abort leaves counts and elements untouched. The new
+// pages of a large block take seconds to touch: they are zeroed piece by
+// piece when an abort may stop them.
+bool TRealBlock::Reshape(std::int32_t rows, std::int32_t cols, bool keepOverlap, TAbortCountdown* abortCheck) {
   if (rows < 0 || cols < 0) throw ERangeError();
   if (!StorageCanExist(std::uint64_t(rows) * std::uint64_t(cols), sizeof(long double))) return false;
+  const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
   std::vector<long double> fresh;
   try {
-    fresh.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), 0.0L);
+    fresh.reserve(count);
   } catch (const std::bad_alloc&) {
     return false;
   } catch (const std::length_error&) {
     return false;
+  }
+  const std::size_t piece = abortCheck ? ZerosPerPiece : count;
+  while (fresh.size() < count) {
+    const std::size_t zeros = std::min(piece, count - fresh.size());
+    fresh.resize(fresh.size() + zeros, 0.0L);
+    if (abortCheck) abortCheck->Step(static_cast<long>(zeros));
   }
   if (keepOverlap) {
     const std::int32_t keptRows = std::min(rows, RowCount);

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+class TAbortCountdown;
+
 class TRealBlock {
 public:
   std::int32_t Rows() const { return RowCount; }
@@ -19,8 +21,10 @@ public:
   // Nothing when the shape is unchanged (the elements keep their values);
   // otherwise the new shape with every element 0. Negative counts throw
   // ERangeError. False when the storage cannot be had; the block is then
-  // left as it was.
-  [[nodiscard]] bool SetSize(std::int32_t rows, std::int32_t cols);
+  // left as it was. With abortCheck, the zeros are written in pieces
+  // counted on it, so that an abort stops a large block (EAborted) and
+  // leaves this one as it was.
+  [[nodiscard]] bool SetSize(std::int32_t rows, std::int32_t cols, TAbortCountdown* abortCheck = nullptr);
   // Like SetSize, but the elements inside both shapes keep their values.
   [[nodiscard]] bool Resize(std::int32_t rows, std::int32_t cols);
 
@@ -42,7 +46,7 @@ private:
   std::size_t CheckedOffset(std::int32_t row, std::int32_t col) const;
   // Storage of the new shape filled with zeros, with the overlap copied when
   // keepOverlap is set.
-  bool Reshape(std::int32_t rows, std::int32_t cols, bool keepOverlap);
+  bool Reshape(std::int32_t rows, std::int32_t cols, bool keepOverlap, TAbortCountdown* abortCheck);
 
   std::int32_t RowCount = 0;
   std::int32_t ColCount = 0;

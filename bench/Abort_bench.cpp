@@ -124,6 +124,19 @@ void BM_AbortFFT(benchmark::State& state) { AbortAfterStart(state, "FFT(x)", Lon
 void BM_AbortSortVec(benchmark::State& state) { AbortAfterStart(state, "SortVec(x)", LongVector(10000000)); }
 void BM_AbortJoin(benchmark::State& state) { AbortAfterStart(state, "Join(x, x)", LongVector(10000000)); }
 void BM_AbortMakeVec(benchmark::State& state) { AbortAfterStart(state, "MakeVec(30000000, 1)"); }
+void BM_AbortSetLength(benchmark::State& state) {
+  AbortAfterStart(state, "SetLength(v, 30000000)", [](TXBuilder& engine) {
+    TVariant value;
+    engine.Evaluate("v := {}", false, false, -1, value);
+  });
+}
+void BM_AbortVectorSum(benchmark::State& state) { AbortAfterStart(state, "x + x", LongVector(30000000)); }
+// Lag sums over 30000 points: 4.5*10^8 products.
+void BM_AbortAutoCorrelation(benchmark::State& state) {
+  AbortAfterStart(state, "AutoCorrelation(x)", LongVector(30000));
+}
+void BM_AbortMatrixProduct(benchmark::State& state) { AbortAfterStart(state, "m * m", SquareMatrix(1500, false)); }
+void BM_AbortTranspose(benchmark::State& state) { AbortAfterStart(state, "Transpose(m)", SquareMatrix(2000, false)); }
 
 // A data file of a million lines of three values, read by routine through
 // the "file" source (built beside the programs in bin/) from a new handle
@@ -162,6 +175,14 @@ void AbortPlotting(benchmark::State& state, const std::string& line, const TSetU
 
 void BM_AbortPlot(benchmark::State& state) { AbortPlotting(state, "Plot(Sin, {0, 6, 10000000})"); }
 void BM_AbortPlotData(benchmark::State& state) { AbortPlotting(state, "PlotData(x, x)", LongVector(10000000)); }
+// A grid of 6000 by 6000 heights (576 MB of zeros) before the sampling, and
+// a mesh of 3000 by 3000 heights copied.
+void BM_AbortPlot3D(benchmark::State& state) {
+  AbortPlotting(state, "Plot3D(Hypot, {0, 1, 6000}, {0, 1, 6000}, FALSE, msHeights)");
+}
+void BM_AbortPlotMesh(benchmark::State& state) {
+  AbortPlotting(state, "PlotMesh(m, {}, {}, FALSE, msHeights)", SquareMatrix(3000, false));
+}
 
 BENCHMARK(BM_AbortInverse)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortDet)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -179,9 +200,16 @@ BENCHMARK(BM_AbortFFT)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortSortVec)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortJoin)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortMakeVec)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbortSetLength)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbortVectorSum)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbortAutoCorrelation)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbortMatrixProduct)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbortTranspose)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortReadVecCSV)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortReadMatCSV)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortPlot)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortPlotData)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbortPlot3D)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbortPlotMesh)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

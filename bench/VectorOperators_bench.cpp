@@ -1,6 +1,6 @@
-// The matrix product operator, SortVec and Join as scripts use them: the
-// operands are script variables and the results are written into script
-// variables.
+// The matrix product and vector sum operators, SortVec and Join as scripts
+// use them: the operands are script variables and the results are written
+// into script variables.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,15 @@ void BM_MatrixProduct(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(product->Apply(m, m));
 }
 
+void BM_VectorSum(benchmark::State& state) {
+  TScriptArrays arrays;
+  arrays.SetVector(RandomReals(static_cast<std::size_t>(state.range(0))));
+  TKind* vector = arrays.Engine().Kinds().FindKind("Vector");
+  TOperator* sum = arrays.Engine().Ops().Find(tkPlus, false, vector, vector);
+  TVar* v = &arrays.Var("V");
+  for (auto _ : state) benchmark::DoNotOptimize(sum->Apply(v, v));
+}
+
 void BM_SortVec(benchmark::State& state) {
   TScriptArrays arrays;
   arrays.SetVector(RandomReals(static_cast<std::size_t>(state.range(0))));
@@ -43,5 +52,6 @@ void BM_Join(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_MatrixProduct)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VectorSum)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortVec)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Join)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -79,7 +79,7 @@ bool TArrVar::Assign(const TVar& source, bool setInitial) {
   return taken;
 }
 
-void TArrVar::SetLength(std::int32_t n) {
+void TArrVar::SetLength(std::int32_t n, TAbortCountdown* abortCheck) {
   QASSERT(n >= 0, "F0143B81");
   if (n == count_) return;
   // Storage that cannot exist is refused while the array is still whole.
@@ -90,7 +90,8 @@ void TArrVar::SetLength(std::int32_t n) {
   // Released first, so that a failure below leaves a valid empty array.
   HoldBlock(nullptr, 0);
   if (n > 0)
-    HoldBlock(compact_ ? TVarBlock::CreateSlots(kind_->Elem(), n, isConst_) : MakeVarBlock(kind_->Elem(), n, isConst_, Lib()),
+    HoldBlock(compact_ ? TVarBlock::CreateSlots(kind_->Elem(), n, isConst_, abortCheck)
+                       : MakeVarBlock(kind_->Elem(), n, isConst_, Lib()),
               n);
 }
 
@@ -221,9 +222,9 @@ std::int32_t ArrLength(const TArrVar* a) { return a ? a->Count() : 0; }
 
 std::int32_t MatColCount(const TArrVar& m) { return m.Count() > 0 ? RowAt(m, 0).Count() : 0; }
 
-void SetVecSize(TArrVar& a, std::int32_t n, bool discard) {
+void SetVecSize(TArrVar& a, std::int32_t n, bool discard, TAbortCountdown* abortCheck) {
   Redimension(
-      a, discard, [&] { a.SetLength(std::max(n, 0)); }, [&](const TArrVar& old) { CopyReals(old, a); });
+      a, discard, [&] { a.SetLength(std::max(n, 0), abortCheck); }, [&](const TArrVar& old) { CopyReals(old, a); });
 }
 
 void SetMatSize(TArrVar& m, std::int32_t rows, std::int32_t cols, bool discard) {

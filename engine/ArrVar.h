@@ -20,6 +20,7 @@
 
 #include "engine/Var.h"
 
+class TAbortCountdown;
 class TArrKind;
 class TSlotVar;
 
@@ -43,8 +44,10 @@ public:
   bool Assign(const TVar& source, bool setInitial) override;
 
   // Nothing when n = Count; otherwise n fresh elements replace the old ones
-  // (their values are not kept).
-  void SetLength(std::int32_t n);
+  // (their values are not kept). A compact array's elements are made with
+  // abort checks counted on abortCheck, when given; an abort (EAborted)
+  // leaves the array empty.
+  void SetLength(std::int32_t n, TAbortCountdown* abortCheck = nullptr);
   std::int32_t Count() const { return count_; }
   bool IsDynamic() const;
   bool IsValidIndex(std::int64_t i) const;
@@ -131,8 +134,9 @@ void SetMatElem(TArrVar& m, std::int64_t i, std::int64_t j, long double x);
 std::int32_t ArrLength(const TArrVar* a);  // 0 for nil
 std::int32_t MatColCount(const TArrVar& m);  // the length of row 1; 0 without rows
 // Re-dimensions; unless discard, values at positions inside both the old and
-// the new size stay. A size below 1 empties the array.
-void SetVecSize(TArrVar& a, std::int32_t n, bool discard);
+// the new size stay. A size below 1 empties the array. abortCheck as for
+// SetLength.
+void SetVecSize(TArrVar& a, std::int32_t n, bool discard, TAbortCountdown* abortCheck = nullptr);
 void SetMatSize(TArrVar& m, std::int32_t rows, std::int32_t cols, bool discard);
 // Requires 1 <= first <= last <= the column (row) count. DeleteMatCols stops
 // at the first row that refuses.

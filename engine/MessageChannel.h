@@ -61,7 +61,9 @@ void ExpandMessageLevels(int level);
 void ReportError(const std::string& msg, TSourcePos pos, const TLib* lib);
 
 // Runs compute; a platform fault becomes the error line of its message alone
-// (no position, no library) and false. Failed assertions pass through.
+// (no position, no library) and false. Failed assertions pass through. A
+// computation stopped by an abort is false without a line: the abort has
+// said so.
 template <class TCompute>
 bool ReportingFaults(TCompute&& compute) {
   try {
@@ -69,6 +71,8 @@ bool ReportingFaults(TCompute&& compute) {
     return true;
   } catch (const EAssertionFailed&) {
     throw;
+  } catch (const EAborted&) {
+    return false;
   } catch (const EQuantrelError& fault) {
     ReportError(fault.what(), NoPosition, nullptr);
     return false;

@@ -4,6 +4,7 @@
 // keeps the windows alive by processing their pending messages now and
 // then, which is how an abort request reaches it.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -95,7 +96,27 @@ public:
     CheckAbort();
   }
 
+  // Whether step(i) holds for every i below count, stopping at the first
+  // that fails. The steps are counted a piece at a time, which keeps the
+  // count out of the loop over a piece.
+  template <class TIndex, class TStep>
+  bool Every(TIndex count, TStep step) {
+    for (TIndex first = 0; first < count; first = Next(first, count)) {
+      const TIndex last = Next(first, count);
+      for (TIndex i = first; i < last; ++i)
+        if (!step(i)) return false;
+      Step(static_cast<long>(last - first));
+    }
+    return true;
+  }
+
 private:
+  // The end of the piece that starts at first.
+  template <class TIndex>
+  TIndex Next(TIndex first, TIndex count) const {
+    return count - first > steps_ ? static_cast<TIndex>(first + steps_) : count;
+  }
+
   long steps_;
   long left_;
 };

@@ -5,8 +5,17 @@
 #include <utility>
 
 #include "engine/Kind.h"
+#include "engine/RunState.h"
 #include "engine/Var.h"
 #include "runtime/StorageLimit.h"
+
+namespace {
+
+// Slots made between two counts on an abort countdown: a quarter of a
+// megabyte of new pages.
+constexpr std::int32_t SlotsPerPiece = 1 << 14;
+
+}  // namespace
 
 struct TVarBlock::TViews {
   std::unordered_map<std::int32_t, std::unique_ptr<TSlotVar>> ByPosition;
@@ -25,12 +34,24 @@ TVarBlock* TVarBlock::AllocateSlots(TKind* kind, std::int32_t count, bool isCons
   return block;
 }
 
-TVarBlock* TVarBlock::CreateSlots(TKind* kind, std::int32_t count, bool isConst) {
+// The new pages of a long block take seconds to touch: the slots are made
+// piece by piece when an abort may stop them.
+TVarBlock* TVarBlock::CreateSlots(TKind* kind, std::int32_t count, bool isConst, TAbortCountdown* abortCheck) {
   TVarBlock* block = AllocateSlots(kind, count, isConst);
   TValue zero;
   ClearValue(kind->Code(), zero);
-  std::uninitialized_fill_n(block->Slots(), count, zero);
-  block->count_ = count;
+  const std::int32_t piece = abortCheck ? SlotsPerPiece : count;
+  try {
+    while (block->count_ < count) {
+      const std::int32_t made = std::min(piece, count - block->count_);
+      std::uninitialized_fill_n(block->Slots() + block->count_, made, zero);
+      block->count_ += made;
+      if (abortCheck) abortCheck->Step(made);
+    }
+  } catch (...) {
+    block->Destroy();
+    throw;
+  }
   return block;
 }
 

@@ -31,6 +31,7 @@
 
 #include "engine/Value.h"
 
+class TAbortCountdown;
 class TKind;
 class TSlotVar;
 class TVar;
@@ -46,8 +47,11 @@ public:
   static TVarBlock* Create(std::int32_t count, Make&& make);
   // A block of count slots of the scalar kind, each its zero value
   // (ENotEnoughMemory when the storage cannot exist). The caller holds the
-  // one reference.
-  static TVarBlock* CreateSlots(TKind* kind, std::int32_t count, bool isConst);
+  // one reference. With abortCheck, the slots are made in pieces counted on
+  // it, so that an abort stops a long block (EAborted); the slots made so
+  // far are then freed.
+  static TVarBlock* CreateSlots(TKind* kind, std::int32_t count, bool isConst,
+                                TAbortCountdown* abortCheck = nullptr);
 
   // The variable at position: a slot's view, made at the first call.
   TVar* At(std::int32_t position) const {

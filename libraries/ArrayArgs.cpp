@@ -39,10 +39,16 @@ std::vector<long double> RealsOf(const TArrVar& v, TAbortCountdown* abortCheck) 
   return reals;
 }
 
+std::unique_ptr<TVar> NewRealsLike(const TArrVar& v, std::span<const long double> reals) {
+  std::unique_ptr<TVar> made = MakeVar(std::string(), v.Kind(), false, NoneValue, v.Lib());
+  SetReals(static_cast<TArrVar&>(*made), reals);
+  return made;
+}
+
 void SetReals(TArrVar& v, std::span<const long double> reals, TAbortCountdown* abortCheck) {
   TAbortCountdown ownCheck(CopyAbortCheckSteps);
   TAbortCountdown& check = abortCheck ? *abortCheck : ownCheck;
-  v.SetLength(static_cast<std::int32_t>(reals.size()));
+  v.SetLength(static_cast<std::int32_t>(reals.size()), &check);
   for (std::int32_t p = 0; p < v.Count(); ++p) {
     SetRealAt(v, p, reals[p]);
     check.Step();

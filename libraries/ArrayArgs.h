@@ -6,6 +6,7 @@
 // lengths, which every code that reads columns by that count must refuse.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -42,6 +43,11 @@ std::vector<long double> RealsOf(const TArrVar& v, TAbortCountdown* abortCheck =
 // v takes the reals' count (keeping its elements when it already had it)
 // and values.
 void SetReals(TArrVar& v, std::span<const long double> reals, TAbortCountdown* abortCheck = nullptr);
+// A new array of v's kind holding the reals, made with abort checks. A
+// built-in that writes its caller's variables (var parameters) makes their
+// new values first and then assigns them, so that an abort meanwhile
+// leaves them as they were.
+std::unique_ptr<TVar> NewRealsLike(const TArrVar& v, std::span<const long double> reals);
 
 // Every row is as long as the first.
 bool IsRectangular(const TArrVar& m);

@@ -1,6 +1,8 @@
 #include "libraries/CSVRoutines.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 
 namespace {
 
+// Cells stored between two abort checks: well under a millisecond.
+constexpr long AbortCheckSteps = 1 << 16;
 constexpr char Tab = '\t';
 constexpr char LineFeed = '\n';
 constexpr char CarriageReturn = '\r';
@@ -81,11 +85,16 @@ public:
     }
   }
 
+  // Made whole in a new matrix first, row by row with abort checks, which
+  // is then assigned to m: an abort meanwhile leaves m as it was.
   void Store(TArrVar& m) const {
-    SetMatSize(m, rows_, cols_, true);
+    const std::unique_ptr<TVar> made = MakeVar(std::string(), m.Kind(), false, NoneValue, m.Lib());
+    auto& stored = static_cast<TArrVar&>(*made);
+    stored.SetLength(rows_);
+    TAbortCountdown abortCheck(AbortCheckSteps);
     for (std::int32_t i = 0; i < rows_; ++i)
-      for (std::int32_t j = 0; j < cols_; ++j)
-        SetMatElem(m, i + 1, j + 1, cells_[static_cast<std::size_t>(i) * cols_ + j]);
+      SetReals(MatRow(stored, i), std::span(cells_).subspan(static_cast<std::size_t>(i) * cols_, cols_), &abortCheck);
+    m.Assign(stored, false);
   }
 
   std::int32_t Rows() const { return rows_; }
@@ -182,7 +191,7 @@ bool TReadVecIO::Read(IInOut& source, TArrVar& target, TSourcePos pos) {
     token.clear();
     CheckAbort();
   } while (byte != '}');
-  SetReals(target, values);
+  target.Assign(*NewRealsLike(target, values), false);
   return true;
 }
 
@@ -204,7 +213,7 @@ bool TReadVCSVIO::Read(IInOut& source, TArrVar& target, TSourcePos pos) {
     ShowProgress([&values] { return " " + std::to_string(values.size()) + " vector elements imported"; });
   } while (source.ReadByte(byte));
   if (!token.empty() && !AppendValue(token, values, pos)) return false;
-  SetReals(target, values);
+  target.Assign(*NewRealsLike(target, values), false);
   ShowProgress([&values] { return " Vector [" + std::to_string(values.size()) + "] successfully imported"; });
   return true;
 }

@@ -9,6 +9,7 @@
 
 #include "Numerics/Matrix.h"
 #include "engine/Kind.h"
+#include "engine/RunState.h"
 #include "engine/ScalarArith.h"
 #include "libraries/ArrayArgs.h"
 #include "libraries/BuiltInArgs.h"
@@ -20,6 +21,9 @@ namespace {
 using TReals = std::vector<long double>;
 
 // The adaptive method.
+// Stored values written out between two abort checks: well under a
+// millisecond.
+constexpr long AbortCheckSteps = 1 << 16;
 constexpr long double Tolerance = 1e-6L;
 constexpr long double Safety = 0.9L;
 constexpr long double GrowthExponent = -0.2L;
@@ -93,13 +97,20 @@ public:
     return true;
   }
 
-  // Row 1 the x values, row i + 1 component i, one column per stored point.
+  // Row 1 the x values, row i + 1 component i, one column per stored point;
+  // millions of points take seconds to write, with abort checks between.
   void WriteResult(TArrVar& result) const {
     const std::size_t rows = n_ + 1;
-    SetMatSize(result, static_cast<std::int32_t>(rows), storedCount_, true);
-    for (std::size_t r = 0; r < rows; ++r)
-      for (std::int32_t c = 0; c < storedCount_; ++c)
-        SetRealAt(MatRow(result, static_cast<std::int32_t>(r)), c, stored_[static_cast<std::size_t>(c) * rows + r]);
+    TAbortCountdown abortCheck(AbortCheckSteps);
+    result.SetLength(static_cast<std::int32_t>(rows));
+    for (std::size_t r = 0; r < rows; ++r) {
+      TArrVar& row = MatRow(result, static_cast<std::int32_t>(r));
+      row.SetLength(storedCount_, &abortCheck);
+      abortCheck.Every(storedCount_, [&](std::int32_t c) {
+        SetRealAt(row, c, stored_[static_cast<std::size_t>(c) * rows + r]);
+        return true;
+      });
+    }
   }
 
 private:

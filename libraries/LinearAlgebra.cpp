@@ -289,8 +289,16 @@ bool TEigenVF::Run(TSourcePos pos) {
   TNVector imaginary(n);
   // The shape is square, so only the storage of the eigenvectors can fail it.
   if (!EigenValues(a, real, imaginary)) throw std::bad_alloc();
-  WriteVector(ArrRefArg(*this, 1), real.Data(), n, inputsFinite);
-  WriteVector(ArrRefArg(*this, 2), imaginary.Data(), n, inputsFinite);
+  // The caller's vectors take both values whole or keep theirs.
+  CheckResults(real.Data(), n, inputsFinite);
+  CheckResults(imaginary.Data(), n, inputsFinite);
+  TArrVar& realOut = ArrRefArg(*this, 1);
+  TArrVar& imaginaryOut = ArrRefArg(*this, 2);
+  const std::unique_ptr<TVar> newReal = NewRealsLike(realOut, std::span(real.Data(), static_cast<std::size_t>(n)));
+  const std::unique_ptr<TVar> newImaginary =
+      NewRealsLike(imaginaryOut, std::span(imaginary.Data(), static_cast<std::size_t>(n)));
+  realOut.Assign(*newReal, false);
+  imaginaryOut.Assign(*newImaginary, false);
   SetResult(*this, TValue::Boolean(true));
   return true;
 }

@@ -6,8 +6,17 @@
 
 #include "Numerics/NXMatrix.h"
 #include "engine/ArrVar.h"
+#include "engine/RunState.h"
 #include "engine/ScalarArith.h"
 #include "libraries/ArrayArgs.h"
+
+namespace {
+
+// Elements copied or zeroed between two abort checks: well under a
+// millisecond.
+constexpr long AbortCheckSteps = 1 << 16;
+
+}  // namespace
 
 bool TMatrixRoutine::Execute(TSourcePos pos) {
   try {
@@ -31,12 +40,17 @@ bool CheckSquareMatrix(const TArrVar& m, const char* notSquare, TSourcePos pos) 
 }
 
 void SizeWorkMatrix(TNMatrix& work, std::int32_t rows, std::int32_t cols) {
-  if (!work.SetSize(rows, cols)) throw std::bad_alloc();
+  TAbortCountdown abortCheck(AbortCheckSteps);
+  if (!work.SetSize(rows, cols, &abortCheck)) throw std::bad_alloc();
 }
 
 void CopyMatrixIn(const TArrVar& m, TNMatrix& work) {
+  TAbortCountdown abortCheck(AbortCheckSteps);
   long double* row = work.Data();
-  for (std::int32_t r = 0; r < m.Count(); ++r, row += work.GetCols()) CopyVectorIn(MatRow(m, r), row);
+  for (std::int32_t r = 0; r < m.Count(); ++r, row += work.GetCols()) {
+    CopyVectorIn(MatRow(m, r), row);
+    abortCheck.Step(work.GetCols());
+  }
 }
 
 void CopyVectorIn(const TArrVar& v, long double* values) {
@@ -47,14 +61,21 @@ bool AllFinite(const long double* values, std::size_t count) {
   return std::all_of(values, values + count, [](long double x) { return std::isfinite(x); });
 }
 
-void WriteVector(TArrVar& v, const long double* values, std::int32_t count, bool inputsFinite) {
-  SetVecSize(v, count, true);
-  for (std::int32_t p = 0; p < count; ++p) SetRealAt(v, p, CheckReal(values[p], inputsFinite));
+void CheckResults(const long double* values, std::int32_t count, bool inputsFinite) {
+  for (std::int32_t p = 0; p < count; ++p) CheckReal(values[p], inputsFinite);
+}
+
+void WriteVector(TArrVar& v, const long double* values, std::int32_t count, bool inputsFinite,
+                 TAbortCountdown* abortCheck) {
+  CheckResults(values, count, inputsFinite);
+  SetReals(v, std::span(values, static_cast<std::size_t>(count)), abortCheck);
 }
 
 void WriteMatrix(TArrVar& m, const TNMatrix& work, bool inputsFinite) {
   const std::int32_t cols = work.GetCols();
   m.SetLength(work.GetRows());
+  TAbortCountdown abortCheck(AbortCheckSteps);
   const long double* row = work.Data();
-  for (std::int32_t r = 0; r < work.GetRows(); ++r, row += cols) WriteVector(MatRow(m, r), row, cols, inputsFinite);
+  for (std::int32_t r = 0; r < work.GetRows(); ++r, row += cols)
+    WriteVector(MatRow(m, r), row, cols, inputsFinite, &abortCheck);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/Func.h"
 
+class TAbortCountdown;
 class TArrVar;
 class TNMatrix;
 
@@ -28,6 +29,9 @@ protected:
 // notSquare when a row is shorter or longer.
 bool CheckSquareMatrix(const TArrVar& m, const char* notSquare, TSourcePos pos);
 
+// The copies in and out and the zeros of a work matrix check for an abort
+// as they go (EAborted): they are O(n^2) of their own.
+
 // Rows x Cols zeros in work; when the storage cannot be had it throws
 // std::bad_alloc, which TMatrixRoutine reports.
 void SizeWorkMatrix(TNMatrix& work, std::int32_t rows, std::int32_t cols);
@@ -39,8 +43,12 @@ void CopyMatrixIn(const TArrVar& m, TNMatrix& work);
 void CopyVectorIn(const TArrVar& v, long double* values);
 bool AllFinite(const long double* values, std::size_t count);
 
-// v takes count values, m work's shape and elements. Each value is checked as
-// a real result: a NaN throws EInvalidOp, and an infinity throws EOverflow
-// when the inputs were all finite.
-void WriteVector(TArrVar& v, const long double* values, std::int32_t count, bool inputsFinite);
+// Each of count values checked as a real result: a NaN throws EInvalidOp,
+// and an infinity throws EOverflow when the inputs were all finite.
+void CheckResults(const long double* values, std::int32_t count, bool inputsFinite);
+// v takes count values, m work's shape and elements, all checked first as
+// by CheckResults. The values count on abortCheck when given, else on a
+// countdown of the write's own.
+void WriteVector(TArrVar& v, const long double* values, std::int32_t count, bool inputsFinite,
+                 TAbortCountdown* abortCheck = nullptr);
 void WriteMatrix(TArrVar& m, const TNMatrix& work, bool inputsFinite);

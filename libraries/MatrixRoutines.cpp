@@ -14,6 +14,10 @@
 
 namespace {
 
+// Elements made, read or copied between two abort checks: well under a
+// millisecond.
+constexpr long AbortCheckSteps = 1 << 16;
+
 bool RefusedUnequalRows(const TArrVar& m, TSourcePos pos) { return Refused(!IsRectangular(m), UnequalRowsMessage, pos); }
 
 bool RunTrace(TFunc& routine, TSourcePos pos) {
@@ -34,9 +38,12 @@ bool RunExtreme(TFunc& routine, TSourcePos pos) {
       RefusedUnequalRows(m, pos))
     return false;
   long double extreme = RealAt(m, 0, 0);
-  for (std::int32_t i = 0; i < m.Count(); ++i)
+  TAbortCountdown abortCheck(AbortCheckSteps);
+  for (std::int32_t i = 0; i < m.Count(); ++i) {
     for (std::int32_t j = 0; j < MatColCount(m); ++j)
       if (const long double x = RealAt(m, i, j); Better()(x, extreme)) extreme = x;
+    abortCheck.Step(MatColCount(m));
+  }
   SetResult(routine, TValue::Real(extreme));
   return true;
 }
@@ -50,11 +57,12 @@ bool RunSizedMatrix(TFunc& routine, TSourcePos pos) {
   RequireVarStorage(BaseKind(kcReal), std::uint64_t(rows) * std::uint64_t(cols));
   TArrVar& result = ArrResult(routine);
   result.SetLength(rows);
+  TAbortCountdown abortCheck(AbortCheckSteps);
   for (std::int32_t i = 0; i < rows; ++i) {
-    CheckAbort();
     TArrVar& row = MatRow(result, i);
-    row.SetLength(cols);
+    row.SetLength(cols, &abortCheck);
     for (std::int32_t j = 0; j < cols; ++j) SetRealAt(row, j, Identity && i == j ? 1 : 0);
+    abortCheck.Step(cols);
   }
   return true;
 }
@@ -62,7 +70,8 @@ bool RunSizedMatrix(TFunc& routine, TSourcePos pos) {
 bool RunTranspose(TFunc& routine, TSourcePos pos) {
   const TArrVar& m = ArrArg(routine, 0);
   if (RefusedUnequalRows(m, pos)) return false;
-  TransposeInto(m, ArrResult(routine));
+  TAbortCountdown abortCheck(AbortCheckSteps);
+  TransposeInto(m, ArrResult(routine), abortCheck);
   return true;
 }
 
@@ -96,11 +105,13 @@ bool RunPartMat(TFunc& routine, TSourcePos pos) {
     return false;
   const std::int64_t cols = colMax - colMin + 1;
   if (cols < 1) return true;
+  TAbortCountdown abortCheck(AbortCheckSteps);
   for (std::int32_t i = 0; i < rows; ++i) {
     TArrVar& row = MatRow(result, i);
-    row.SetLength(static_cast<std::int32_t>(cols));
+    row.SetLength(static_cast<std::int32_t>(cols), &abortCheck);
     for (std::int32_t j = 0; j < cols; ++j)
       SetRealAt(row, j, RealAt(m, static_cast<std::int32_t>(rowMin - 1 + i), static_cast<std::int32_t>(colMin - 1 + j)));
+    abortCheck.Step(static_cast<long>(cols));
   }
   return true;
 }
@@ -116,8 +127,12 @@ bool RunColumn(TFunc& routine, TSourcePos pos) {
   TArrVar& result = ArrResult(routine);
   result.Clear();
   if (IndexRefused(col, MatColCount(m), pos) || RefusedUnequalRows(m, pos)) return false;
-  result.SetLength(m.Count());
-  for (std::int32_t i = 0; i < m.Count(); ++i) SetRealAt(result, i, RealAt(m, i, static_cast<std::int32_t>(col - 1)));
+  TAbortCountdown abortCheck(AbortCheckSteps);
+  result.SetLength(m.Count(), &abortCheck);
+  for (std::int32_t i = 0; i < m.Count(); ++i) {
+    SetRealAt(result, i, RealAt(m, i, static_cast<std::int32_t>(col - 1)));
+    abortCheck.Step();
+  }
   return true;
 }
 
@@ -156,15 +171,18 @@ bool RunDelRow(TFunc& routine, TSourcePos pos) {
 
 }  // namespace
 
-void TransposeInto(const TArrVar& m, TArrVar& result) {
+// The values are read as they are: a view onto a row of m would make
+// that row m's own, a copy of the whole row when m shares it (an
+// argument does).
+void TransposeInto(const TArrVar& m, TArrVar& result, TAbortCountdown& abortCheck) {
   const std::int32_t rows = m.Count();
   const std::int32_t cols = MatColCount(m);
   result.SetLength(cols);
-  TSlotVar view, sourceView;
   for (std::int32_t i = 0; i < cols; ++i) {
     TArrVar& row = MatRow(result, i);
-    row.SetLength(rows);
-    for (std::int32_t j = 0; j < rows; ++j) row.ElemAt(j, view).Assign(MatRow(m, j).ElemAt(i, sourceView), false);
+    row.SetLength(rows, &abortCheck);
+    for (std::int32_t j = 0; j < rows; ++j) row.SetSlot(j, MatRow(m, j).SlotAt(i));
+    abortCheck.Step(rows);
   }
 }
 

@@ -28,8 +28,9 @@ using TColumnVF = TRuleRoutine<ColumnRule>;
 using TDelColVF = TRuleRoutine<DelColRule>;
 using TDelRowVF = TRuleRoutine<DelRowRule>;
 
+class TAbortCountdown;
 class TArrVar;
 
-// result := the transpose of m, each element's whole value copied; m must
-// be rectangular. Shared with the transpose operator.
-void TransposeInto(const TArrVar& m, TArrVar& result);
+// result := the transpose of m, each element's whole value copied, counted
+// on abortCheck; m must be rectangular. Shared with the transpose operator.
+void TransposeInto(const TArrVar& m, TArrVar& result, TAbortCountdown& abortCheck);

@@ -88,12 +88,31 @@ CountedPtr<IVector> NewVector(std::int64_t n) {
   return VectorOf(n, [](std::int64_t) { return 0.0L; });
 }
 
-CountedPtr<IMatrix> NewMatrix(std::int64_t rows, std::int64_t cols) {
+// rows x cols zeros, made with abort checks; storage as for VectorOf.
+CountedPtr<TMatrix> NewMatrix(std::int64_t rows, std::int64_t cols, TAbortCountdown& abortCheck) {
   constexpr std::int64_t MaxCount = std::numeric_limits<std::int32_t>::max();
   if (rows > MaxCount || cols > MaxCount) throw ENotEnoughMemory();
   RequireStorage(std::uint64_t(rows) * std::uint64_t(cols), sizeof(long double));
   auto matrix = MakeCounted<TMatrix>();
-  if (!matrix->SetSize(std::int32_t(rows), std::int32_t(cols))) throw ENotEnoughMemory();
+  if (!matrix->SetSize(std::int32_t(rows), std::int32_t(cols), abortCheck)) throw ENotEnoughMemory();
+  return matrix;
+}
+
+CountedPtr<IMatrix> NewMatrix(std::int64_t rows, std::int64_t cols) {
+  TAbortCountdown abortCheck(AbortCheckSteps);
+  return NewMatrix(rows, cols, abortCheck);
+}
+
+// rows x cols values, value(i, j) at (i, j), written row by row with abort
+// checks; storage as for VectorOf.
+template <class TValueAt>
+CountedPtr<IMatrix> MatrixOf(std::int32_t rows, std::int32_t cols, TValueAt value) {
+  TAbortCountdown abortCheck(AbortCheckSteps);
+  CountedPtr<TMatrix> matrix = NewMatrix(rows, cols, abortCheck);
+  for (std::int32_t i = 0; i < rows; ++i) {
+    for (std::int32_t j = 0; j < cols; ++j) matrix->SetItem(i, j, value(i, j));
+    abortCheck.Step(cols);
+  }
   return matrix;
 }
 
@@ -459,9 +478,7 @@ bool TPlotMeshNF::Execute(TSourcePos pos) {
   if (!CheckMeshStyle(style, pos)) return false;
   TPlot plot = NewPlot(MeshWindow(style), pkMesh, PassedName(*this, 0, "3D Data"), BoolArg(*this, 3));
   plot.Style = std::uint8_t(style);
-  plot.Heights = NewMatrix(rows, cols);
-  for (std::int32_t q = 0; q < rows; ++q)
-    for (std::int32_t r = 0; r < cols; ++r) plot.Heights->SetItem(q, r, RealAt(m, q, r));
+  plot.Heights = MatrixOf(rows, cols, [&](std::int32_t i, std::int32_t j) { return RealAt(m, i, j); });
   plot.X = GridValues(x, cols);
   plot.Y = GridValues(y, rows);
   return HandOver(plot, pos);
@@ -511,18 +528,15 @@ bool TPlotShapeNF::Execute(TSourcePos pos) {
   const TArrVar& faces = ArrRefArg(*this, 1);
   if (!CheckShape(vertices, faces, pos)) return false;
   TPlot plot = NewPlot(pwGraph3D, pkShape, "Shape", BoolArg(*this, 2));
-  const std::int32_t n = vertices.Count();
-  plot.X = NewVector(n);
-  plot.Y = NewVector(n);
-  plot.Z = NewVector(n);
-  for (std::int32_t q = 0; q < n; ++q) {
-    plot.X->SetItem(q, RealAt(vertices, q, 0));
-    plot.Y->SetItem(q, RealAt(vertices, q, 1));
-    plot.Z->SetItem(q, RealAt(vertices, q, 2));
-  }
+  const auto coordinate = [&](std::int32_t c) {
+    return VectorOf(vertices.Count(), [&](std::int64_t q) { return RealAt(vertices, std::int32_t(q), c); });
+  };
+  plot.X = coordinate(0);
+  plot.Y = coordinate(1);
+  plot.Z = coordinate(2);
   const std::int32_t corners = MatColCount(faces);
-  plot.Faces = NewMatrix(faces.Count(), 4);
-  for (std::int32_t q = 0; q < faces.Count(); ++q)
-    for (std::int32_t c = 0; c < 4; ++c) plot.Faces->SetItem(q, c, c < corners ? FaceIndex(RealAt(faces, q, c)) : -1);
+  plot.Faces = MatrixOf(faces.Count(), 4, [&](std::int32_t q, std::int32_t c) {
+    return c < corners ? FaceIndex(RealAt(faces, q, c)) : -1;
+  });
   return HandOver(plot, pos);
 }

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/RunState.h"
 #include "engine/ScalarArith.h"
 #include "libraries/ArrayArgs.h"
 #include "libraries/BuiltInArgs.h"
@@ -16,6 +17,9 @@ namespace {
 
 using TReals = std::vector<long double>;
 using TRealSpan = std::span<const long double>;
+
+// Products summed between two abort checks: well under a millisecond.
+constexpr long AbortCheckSteps = 1 << 16;
 
 TReals Deviations(TRealSpan v) {
   const long double mean = MeanOf(v);
@@ -35,7 +39,11 @@ long double LagSum(TRealSpan x, TRealSpan y, std::size_t lag) {
 TReals Covariances(TRealSpan dx, TRealSpan dy) {
   const auto count = static_cast<long double>(dx.size());
   TReals covariances(dx.size());
-  for (std::size_t lag = 0; lag < dx.size(); ++lag) covariances[lag] = RealDiv(LagSum(dx, dy, lag), count);
+  TAbortCountdown abortCheck(AbortCheckSteps);
+  for (std::size_t lag = 0; lag < dx.size(); ++lag) {
+    covariances[lag] = RealDiv(LagSum(dx, dy, lag), count);
+    abortCheck.Step(static_cast<long>(dx.size() - lag));
+  }
   return covariances;
 }
 
@@ -60,11 +68,13 @@ bool RunConvolution(TFunc& routine, TSourcePos pos) {
   const TReals& longer = firstIsLonger ? first : second;
   const TReals& shorter = firstIsLonger ? second : first;
   TReals convolution(first.size() + second.size() - 1);
+  TAbortCountdown abortCheck(AbortCheckSteps);
   for (std::size_t k = 0; k < convolution.size(); ++k) {
     long double sum = 0;
     for (std::size_t j = 0; j < longer.size() && j <= k; ++j)
       if (k - j < shorter.size()) sum = RealAdd(sum, RealMul(longer[j], shorter[k - j]));
     convolution[k] = sum;
+    abortCheck.Step(static_cast<long>(std::min(k + 1, longer.size())));
   }
   SetReals(ArrResult(routine), convolution);
   return true;

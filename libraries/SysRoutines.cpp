@@ -16,6 +16,9 @@
 
 namespace {
 
+// Elements made between two abort checks: well under a millisecond.
+constexpr long AbortCheckSteps = 1 << 16;
+
 // Inc and Dec: the caller's variable takes step applied to it and n.
 template <class Step>
 bool UpdateVariable(const TFunc& func, Step step) {
@@ -80,7 +83,7 @@ bool RefusedStatic(const TArrVar& array, TSourcePos pos) {
   return true;
 }
 
-bool SetRowLengths(TArrVar& array, std::int64_t m, TSourcePos pos) {
+bool SetRowLengths(TArrVar& array, std::int64_t m, TSourcePos pos, TAbortCountdown& abortCheck) {
   if (static_cast<TArrKind*>(array.Kind())->Elem()->Code() != kcArray) {
     ReportError("Two dimensional array is expected", pos, nullptr);
     return false;
@@ -89,7 +92,7 @@ bool SetRowLengths(TArrVar& array, std::int64_t m, TSourcePos pos) {
   for (std::int32_t p = 0; p < array.Count(); ++p) {
     auto& row = static_cast<TArrVar&>(*array.ElemAt(p));
     if (RefusedStatic(row, pos)) return false;
-    row.SetLength(columns);
+    row.SetLength(columns, &abortCheck);
   }
   return true;
 }
@@ -101,8 +104,9 @@ bool SetArrayLength(TArrVar& array, std::int64_t n, std::int64_t m, TSourcePos p
   TKind* row = static_cast<TArrKind*>(array.Kind())->Elem();
   if (m >= 0 && row->Code() == kcArray)
     RequireVarStorage(static_cast<TArrKind*>(row)->Elem(), std::uint64_t(rows) * std::uint64_t(ArrayLength(m)));
-  array.SetLength(rows);
-  return m < 0 || SetRowLengths(array, m, pos);
+  TAbortCountdown abortCheck(AbortCheckSteps);
+  array.SetLength(rows, &abortCheck);
+  return m < 0 || SetRowLengths(array, m, pos, abortCheck);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/Kind.h"
 #include "engine/MessageChannel.h"
 #include "engine/OpTab.h"
+#include "engine/RunState.h"
 #include "engine/ScalarArith.h"
 #include "engine/Token.h"
 #include "libraries/ArrayArgs.h"
@@ -17,14 +18,21 @@
 
 namespace {
 
-// Computes into result from the operands (right is nil for a unary
-// operator); a refusal is reported by the body, which gives false.
-using TArrayOpBody = bool (*)(TVar* left, TVar* right, TVar* result);
+// Elements made, read or computed between two abort checks: well under a
+// millisecond.
+constexpr long AbortCheckSteps = 1 << 16;
 
-// Runs body; an arithmetic fault of an element is reported like a refusal.
+// Computes into result from the operands (right is nil for a unary
+// operator), counting its work on abortCheck; a refusal is reported by the
+// body, which gives false.
+using TArrayOpBody = bool (*)(TVar* left, TVar* right, TVar* result, TAbortCountdown& abortCheck);
+
+// Runs body; an arithmetic fault of an element is reported like a refusal,
+// and an abort stops it (false, the abort having said so).
 bool ApplyBody(TArrayOpBody body, TVar* left, TVar* right, TVar* result) {
+  TAbortCountdown abortCheck(AbortCheckSteps);
   bool computed = false;
-  return ReportingFaults([&] { computed = body(left, right, result); }) && computed;
+  return ReportingFaults([&] { computed = body(left, right, result, abortCheck); }) && computed;
 }
 
 class TArrayBinOp : public TBinOp {
@@ -71,65 +79,67 @@ long double Combine(const TValue& left, const TValue& right) {
   return RealOp(RealOperand(left), RealOperand(right));
 }
 
-bool SameVectors(const TArrVar& a, const TArrVar& b) {
-  if (a.Count() != b.Count()) return false;
-  for (std::int32_t p = 0; p < a.Count(); ++p)
-    if (RealAt(a, p) != RealAt(b, p)) return false;
-  return true;
+bool SameVectors(const TArrVar& a, const TArrVar& b, TAbortCountdown& abortCheck) {
+  return a.Count() == b.Count() &&
+         abortCheck.Every(a.Count(), [&](std::int32_t p) { return RealAt(a, p) == RealAt(b, p); });
 }
 
-bool SameMatrices(const TArrVar& a, const TArrVar& b) {
+bool SameMatrices(const TArrVar& a, const TArrVar& b, TAbortCountdown& abortCheck) {
   if (a.Count() != b.Count()) return false;
   for (std::int32_t i = 0; i < a.Count(); ++i)
-    if (!SameVectors(MatRow(a, i), MatRow(b, i))) return false;
+    if (!SameVectors(MatRow(a, i), MatRow(b, i), abortCheck)) return false;
   return true;
 }
 
-template <bool (*Same)(const TArrVar&, const TArrVar&), bool Equal>
-bool Equality(TVar* left, TVar* right, TVar* result) {
-  SetScalar(result, TValue::Boolean(Same(Array(left), Array(right)) == Equal));
+template <bool (*Same)(const TArrVar&, const TArrVar&, TAbortCountdown&), bool Equal>
+bool Equality(TVar* left, TVar* right, TVar* result, TAbortCountdown& abortCheck) {
+  SetScalar(result, TValue::Boolean(Same(Array(left), Array(right), abortCheck) == Equal));
   return true;
 }
 
-bool DotProduct(TVar* left, TVar* right, TVar* result) {
+bool DotProduct(TVar* left, TVar* right, TVar* result, TAbortCountdown& abortCheck) {
   const TArrVar& a = Array(left);
   const TArrVar& b = Array(right);
   if (a.Count() != b.Count()) return Refuse("Incompatible vector sizes");
   long double sum = 0;
-  for (std::int32_t p = 0; p < a.Count(); ++p)
+  abortCheck.Every(a.Count(), [&](std::int32_t p) {
     sum = RealAdd(sum, Combine<IntMul, RealMul>(ElemValue(a, p), ElemValue(b, p)));
+    return true;
+  });
   SetScalar(result, TValue::Real(sum));
   return true;
 }
 
 template <TIntOp IntOp, TRealOp RealOp>
-bool VectorElementwise(TVar* left, TVar* right, TVar* result) {
+bool VectorElementwise(TVar* left, TVar* right, TVar* result, TAbortCountdown& abortCheck) {
   const TArrVar& a = Array(left);
   const TArrVar& b = Array(right);
   if (a.Count() != b.Count()) return Refuse("Incompatible vector sizes");
   TArrVar& c = Array(result);
-  c.SetLength(a.Count());
-  for (std::int32_t p = 0; p < a.Count(); ++p) SetRealAt(c, p, Combine<IntOp, RealOp>(ElemValue(a, p), ElemValue(b, p)));
-  return true;
+  c.SetLength(a.Count(), &abortCheck);
+  return abortCheck.Every(a.Count(), [&](std::int32_t p) {
+    SetRealAt(c, p, Combine<IntOp, RealOp>(ElemValue(a, p), ElemValue(b, p)));
+    return true;
+  });
 }
 
 template <bool ScalarFirst>
-bool ScaledVector(TVar* left, TVar* right, TVar* result) {
+bool ScaledVector(TVar* left, TVar* right, TVar* result, TAbortCountdown& abortCheck) {
   const TValue scalar = ScalarValue(ScalarFirst ? left : right);
   const TArrVar& v = Array(ScalarFirst ? right : left);
   TArrVar& c = Array(result);
-  c.SetLength(v.Count());
-  for (std::int32_t p = 0; p < v.Count(); ++p) {
+  c.SetLength(v.Count(), &abortCheck);
+  return abortCheck.Every(v.Count(), [&](std::int32_t p) {
     const TValue elem = ElemValue(v, p);
     SetRealAt(c, p, ScalarFirst ? Combine<IntMul, RealMul>(scalar, elem) : Combine<IntMul, RealMul>(elem, scalar));
-  }
-  return true;
+    return true;
+  });
 }
 
 // Row by row: a pair of rows of different lengths stops the operation
 // there, the rows before it computed.
 template <TRealOp RealOp>
-bool MatrixElementwise(TVar* left, TVar* right, TVar* result) {
+bool MatrixElementwise(TVar* left, TVar* right, TVar* result, TAbortCountdown& abortCheck) {
   const TArrVar& a = Array(left);
   const TArrVar& b = Array(right);
   if (a.Count() != b.Count()) return Refuse("Matrices must have the same dimensions");
@@ -140,22 +150,27 @@ bool MatrixElementwise(TVar* left, TVar* right, TVar* result) {
     const TArrVar& rowB = MatRow(b, i);
     if (rowA.Count() != rowB.Count()) return Refuse("Matrices must have the same dimensions");
     TArrVar& rowC = MatRow(c, i);
-    rowC.SetLength(rowA.Count());
+    rowC.SetLength(rowA.Count(), &abortCheck);
     for (std::int32_t j = 0; j < rowA.Count(); ++j) SetRealAt(rowC, j, RealOp(RealAt(rowA, j), RealAt(rowB, j)));
+    abortCheck.Step(rowA.Count());
   }
   return true;
 }
 
 // The elements of a rectangular matrix in one block, row after row, or
-// column after column when byColumns.
-std::vector<long double> Elements(const TArrVar& m, bool byColumns) {
+// column after column when byColumns. Appended in order rather than zeroed
+// first: the new pages are touched once, between abort checks.
+std::vector<long double> Elements(const TArrVar& m, bool byColumns, TAbortCountdown& abortCheck) {
   const std::int32_t rows = m.Count();
   const std::int32_t cols = MatColCount(m);
-  std::vector<long double> elements(static_cast<std::size_t>(rows) * cols);
-  for (std::int32_t i = 0; i < rows; ++i)
-    for (std::int32_t j = 0; j < cols; ++j)
-      elements[byColumns ? static_cast<std::size_t>(j) * rows + i : static_cast<std::size_t>(i) * cols + j] =
-          RealAt(m, i, j);
+  const std::int32_t lines = byColumns ? cols : rows;
+  const std::int32_t length = byColumns ? rows : cols;
+  std::vector<long double> elements;
+  elements.reserve(static_cast<std::size_t>(rows) * cols);
+  for (std::int32_t line = 0; line < lines; ++line) {
+    for (std::int32_t k = 0; k < length; ++k) elements.push_back(byColumns ? RealAt(m, k, line) : RealAt(m, line, k));
+    abortCheck.Step(length);
+  }
   return elements;
 }
 
@@ -179,7 +194,7 @@ long double SumOfProducts(const long double* x, const long double* y, std::size_
 
 // Both factors are copied in once, the left by rows and the right by
 // columns, so each product term reads consecutive reals.
-bool MatrixProduct(TVar* left, TVar* right, TVar* result) {
+bool MatrixProduct(TVar* left, TVar* right, TVar* result, TAbortCountdown& abortCheck) {
   const TArrVar& a = Array(left);
   const TArrVar& b = Array(right);
   TArrVar& c = Array(result);
@@ -188,40 +203,48 @@ bool MatrixProduct(TVar* left, TVar* right, TVar* result) {
   if (MatColCount(a) != b.Count() || !IsRectangular(a) || !IsRectangular(b))
     return Refuse("Matrices have incompatible dimensions");
   const std::size_t inner = b.Count();
-  const std::vector<long double> rowsOfA = Elements(a, false);
-  const std::vector<long double> columnsOfB = Elements(b, true);
+  const std::vector<long double> rowsOfA = Elements(a, false, abortCheck);
+  const std::vector<long double> columnsOfB = Elements(b, true, abortCheck);
   for (std::int32_t i = 0; i < a.Count(); ++i) {
     TArrVar& row = MatRow(c, i);
-    row.SetLength(MatColCount(b));
-    for (std::int32_t j = 0; j < row.Count(); ++j)
+    row.SetLength(MatColCount(b), &abortCheck);
+    for (std::int32_t j = 0; j < row.Count(); ++j) {
       SetRealAt(row, j, SumOfProducts(&rowsOfA[i * inner], &columnsOfB[j * inner], inner));
+      abortCheck.Step(static_cast<long>(inner));
+    }
   }
   return true;
 }
 
-bool MatrixTimesVector(TVar* left, TVar* right, TVar* result) {
+bool MatrixTimesVector(TVar* left, TVar* right, TVar* result, TAbortCountdown& abortCheck) {
   const TArrVar& m = Array(left);
-  const std::vector<long double> v = RealsOf(Array(right));
+  const std::vector<long double> v = RealsOf(Array(right), &abortCheck);
   TArrVar& c = Array(result);
-  c.SetLength(m.Count());
+  c.SetLength(m.Count(), &abortCheck);
   if (m.Count() < 1 || v.empty()) return Refuse("Empty factors");
   if (MatColCount(m) != static_cast<std::int32_t>(v.size()) || !IsRectangular(m))
     return Refuse("Factors have incompatible dimensions");
-  const std::vector<long double> rows = Elements(m, false);
-  for (std::int32_t i = 0; i < m.Count(); ++i) SetRealAt(c, i, SumOfProducts(&rows[i * v.size()], v.data(), v.size()));
+  const std::vector<long double> rows = Elements(m, false, abortCheck);
+  for (std::int32_t i = 0; i < m.Count(); ++i) {
+    SetRealAt(c, i, SumOfProducts(&rows[i * v.size()], v.data(), v.size()));
+    abortCheck.Step(static_cast<long>(v.size()));
+  }
   return true;
 }
 
-bool VectorTimesMatrix(TVar* left, TVar* right, TVar* result) {
-  const std::vector<long double> v = RealsOf(Array(left));
+bool VectorTimesMatrix(TVar* left, TVar* right, TVar* result, TAbortCountdown& abortCheck) {
+  const std::vector<long double> v = RealsOf(Array(left), &abortCheck);
   const TArrVar& m = Array(right);
   if (v.empty() || m.Count() < 1) return Refuse("Empty factors");
   TArrVar& c = Array(result);
-  c.SetLength(MatColCount(m));
+  c.SetLength(MatColCount(m), &abortCheck);
   if (static_cast<std::int32_t>(v.size()) != m.Count() || !IsRectangular(m))
     return Refuse("Factors have incompatible dimensions");
-  const std::vector<long double> columns = Elements(m, true);
-  for (std::int32_t j = 0; j < c.Count(); ++j) SetRealAt(c, j, SumOfProducts(v.data(), &columns[j * v.size()], v.size()));
+  const std::vector<long double> columns = Elements(m, true, abortCheck);
+  for (std::int32_t j = 0; j < c.Count(); ++j) {
+    SetRealAt(c, j, SumOfProducts(v.data(), &columns[j * v.size()], v.size()));
+    abortCheck.Step(static_cast<long>(v.size()));
+  }
   return true;
 }
 
@@ -232,7 +255,7 @@ long double ScalarAsReal(const TValue& value) {
 }
 
 template <bool ScalarFirst>
-bool ScaledMatrix(TVar* left, TVar* right, TVar* result) {
+bool ScaledMatrix(TVar* left, TVar* right, TVar* result, TAbortCountdown& abortCheck) {
   const long double scalar = ScalarAsReal(ScalarValue(ScalarFirst ? left : right));
   const TArrVar& m = Array(ScalarFirst ? right : left);
   TArrVar& c = Array(result);
@@ -240,16 +263,17 @@ bool ScaledMatrix(TVar* left, TVar* right, TVar* result) {
   for (std::int32_t i = 0; i < m.Count(); ++i) {
     const TArrVar& row = MatRow(m, i);
     TArrVar& scaled = MatRow(c, i);
-    scaled.SetLength(row.Count());
+    scaled.SetLength(row.Count(), &abortCheck);
     for (std::int32_t j = 0; j < row.Count(); ++j) SetRealAt(scaled, j, RealMul(scalar, RealAt(row, j)));
+    abortCheck.Step(row.Count());
   }
   return true;
 }
 
-bool Transposed(TVar* operand, TVar*, TVar* result) {
+bool Transposed(TVar* operand, TVar*, TVar* result, TAbortCountdown& abortCheck) {
   const TArrVar& m = Array(operand);
   if (!IsRectangular(m)) return Refuse(UnequalRowsMessage);
-  TransposeInto(m, Array(result));
+  TransposeInto(m, Array(result), abortCheck);
   return true;
 }
 

@@ -19,15 +19,25 @@ constexpr long AbortCheckSteps = 1 << 16;
 
 long double Count(std::span<const long double> v) { return static_cast<long double>(v.size()); }
 
+// visit(x) for each element x in order, with abort checks between pieces.
+template <class TVisit>
+void VisitCounted(std::span<const long double> v, TVisit visit) {
+  TAbortCountdown abortCheck(AbortCheckSteps);
+  abortCheck.Every(static_cast<std::int64_t>(v.size()), [&](std::int64_t i) {
+    visit(v[i]);
+    return true;
+  });
+}
+
 long double SumOf(std::span<const long double> v) {
   long double sum = 0;
-  for (long double x : v) sum = RealAdd(sum, x);
+  VisitCounted(v, [&](long double x) { sum = RealAdd(sum, x); });
   return sum;
 }
 
 long double SumOfSquares(std::span<const long double> v) {
   long double sum = 0;
-  for (long double x : v) sum = RealAdd(sum, RealMul(x, x));
+  VisitCounted(v, [&](long double x) { sum = RealAdd(sum, RealMul(x, x)); });
   return sum;
 }
 
@@ -45,15 +55,13 @@ long double RMS(std::span<const long double> v) {
 
 long double MaxVec(std::span<const long double> v) {
   long double largest = v.front();
-  for (long double x : v.subspan(1))
-    if (x > largest) largest = x;
+  VisitCounted(v.subspan(1), [&](long double x) { largest = std::max(largest, x); });
   return largest;
 }
 
 long double MinVec(std::span<const long double> v) {
   long double smallest = v.front();
-  for (long double x : v.subspan(1))
-    if (x < smallest) smallest = x;
+  VisitCounted(v.subspan(1), [&](long double x) { smallest = std::min(smallest, x); });
   return smallest;
 }
 
@@ -105,9 +113,9 @@ bool RunMakeVec(TFunc& routine, TSourcePos pos) {
   }
   // Sized first, so that storage that cannot exist is refused before any is made.
   TArrVar& result = ArrResult(routine);
-  SetVecSize(result, size, true);
-  const long double value = RealArg(routine, 1);
   TAbortCountdown abortCheck(AbortCheckSteps);
+  SetVecSize(result, size, true, &abortCheck);
+  const long double value = RealArg(routine, 1);
   for (std::int32_t p = 0; p < size; ++p) {
     SetRealAt(result, p, value);
     abortCheck.Step();
@@ -197,10 +205,10 @@ long double MeanOf(std::span<const long double> v) { return v.empty() ? 0 : Real
 
 long double SquaredDeviations(std::span<const long double> v, long double mean) {
   long double sum = 0;
-  for (long double x : v) {
+  VisitCounted(v, [&](long double x) {
     const long double deviation = RealSub(x, mean);
     sum = RealAdd(sum, RealMul(deviation, deviation));
-  }
+  });
   return sum;
 }
 

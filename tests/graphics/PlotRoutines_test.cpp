@@ -482,6 +482,9 @@ TEST_F(PlotRoutines, AnAbortStopsTheSamplingAndLeavesTheGraph) {
 // take seconds to make).
 TEST_F(PlotRoutines, AnAbortStopsTheMakingOfLongPlotsAndLeavesTheGraph) {
   Eval("x := MakeVec(3000000, 1)");
+  Eval("m := MatZero(2000, 2000)");
+  Eval("vs := {{0, 0, 0}}");
+  Eval("fs := MatZero(500000, 3)");
   Eval("PlotData({1, 2}, {3, 4})");
   const struct {
     const char* Routine;
@@ -492,6 +495,8 @@ TEST_F(PlotRoutines, AnAbortStopsTheMakingOfLongPlotsAndLeavesTheGraph) {
       {"PlotData", "PlotData(x, x)"},
       {"PlotData", "PlotData({}, x)"},
       {"PlotData3D", "PlotData3D(x, x, x)"},
+      {"PlotMesh", "PlotMesh(m, {}, {})"},
+      {"PlotShape", "PlotShape(vs, fs)"},
   };
   for (const auto& c : cases) {
     TFunc* plot = Engine.Funcs().Find(c.Routine);
@@ -508,6 +513,20 @@ TEST_F(PlotRoutines, AnAbortStopsTheMakingOfLongPlotsAndLeavesTheGraph) {
     EXPECT_EQ(Graph3D.Count(), 0) << c.Line;
   }
   EXPECT_EQ(Shown2D + Shown3D, 1);
+}
+
+// Ctrl+F9 while Plot3D makes a large grid: the call ends as an aborted run
+// before it looks for its window.
+TEST_F(PlotRoutines, AnAbortStopsTheMakingOfALargeGrid) {
+  SetPlotTarget(pwGraph3D, nullptr);
+  TFunc* plot = Engine.Funcs().Find("Plot3D");
+  SetMessagePump([&] {
+    if (plot->Busy() && !AbortFlag) Engine.Abort();
+  });
+  Eval("Plot3D(Plane, {0, 1, 2000}, {0, 1, 2000})");
+  SetMessagePump(nullptr);
+  EXPECT_EQ(Lines(lkWarning), "Execution terminated");
+  EXPECT_EQ(Errors(), "");
 }
 
 // The window's Clear button, pressed while the routine samples.

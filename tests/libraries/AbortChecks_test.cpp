@@ -44,6 +44,14 @@ TEST_F(AbortChecks, LongBuiltInsStopWhenAnAbortIsPending) {
          std::vector<long double> v(200000, 1.0L);
          SortVector(v);
        }},
+      {"MeanOf", [] {
+         const std::vector<long double> v(200000, 1.0L);
+         MeanOf(v);
+       }},
+      {"SquaredDeviations", [] {
+         const std::vector<long double> v(200000, 1.0L);
+         SquaredDeviations(v, 0.5L);
+       }},
       {"FFT", [] {
          std::vector<long double> data(1 << 16, 1.0L);
          TFFTNF::Transform(data, 1 << 15, 1);

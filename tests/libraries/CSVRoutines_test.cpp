@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ArrVar.h"
+#include "libraries/ArrayArgs.h"
 #include "libraries/WorkStatus.h"
 #include "tests/libraries/DataFileEngine.h"
 
@@ -201,3 +202,24 @@ TEST_F(CSVRoutines, MatricesReadBackExactly) {
 }
 
 }  // namespace
+
+// The target of a long read takes its values whole: while they are stored
+// (with window messages let through, one of which may be an abort), the
+// target never holds some of them and zeros for the rest.
+TEST_F(CSVRoutines, TheTargetTakesTheValuesWhole) {
+  SetWorkStatusHandler(nullptr);
+  const int count = 1000000;
+  std::string bytes;
+  for (int i = 0; i < count; ++i) bytes += "1\n";
+  const TFunc* read = Engine->Funcs().Find("ReadVecCSV");
+  ASSERT_NE(read, nullptr);
+  const auto& v = static_cast<const TArrVar&>(*Engine->FindVariable("v"));
+  bool partlyWritten = false;
+  SetMessagePump([&] {
+    partlyWritten = partlyWritten || (read->Busy() && v.Count() == count && RealAt(v, count - 1) == 0);
+  });
+  EXPECT_EQ(ReadFrom(bytes, "ReadVecCSV(h, v)"), "True");
+  SetMessagePump(nullptr);
+  EXPECT_FALSE(partlyWritten);
+  EXPECT_EQ(Eval("Length(v)"), std::to_string(count));
+}

@@ -144,3 +144,16 @@ TEST_F(DSolve, ManyFixedStepsStoreAsTheyGoAndStopWhenAborted) {
   EXPECT_EQ(ErrorsOf("DSolve(decay, {1, 1, 1, 1}, 0, 1, 1e-9)"), "Not enough memory");
   EXPECT_EQ(decay.Calls, 3);
 }
+
+// Ctrl+F9 while the points of a long solution are written out: the call
+// ends as an aborted run and the target keeps its value.
+TEST_F(DSolve, AnAbortStopsTheWritingOfALongSolution) {
+  Eval("s := {{7}}");
+  const TFunc* dsolve = Engine->Funcs().Find("DSolve");
+  ASSERT_NE(dsolve, nullptr);
+  const auto& result = static_cast<const TArrVar&>(*dsolve->ResultVariable());
+  EXPECT_EQ(EvalAbortingIn("DSolve", "s := DSolve(f, {1}, 0, 1, 5e-6)", [&] { return result.Count() > 0; }),
+            "Execution terminated");
+  EXPECT_EQ(Eval("Length(s)"), "1");
+  EXPECT_EQ(Eval("s[1, 1]"), "7");
+}

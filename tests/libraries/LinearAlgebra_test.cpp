@@ -292,3 +292,16 @@ TEST_F(LinearAlgebra, StorageThatCannotBeHadFailsTheCall) {
 }
 
 }  // namespace
+
+// Ctrl+F9 while Inverse writes out its result: the call ends as an aborted
+// run and the target keeps its value.
+TEST_F(LinearAlgebra, AnAbortStopsTheWritingOfALargeInverse) {
+  Eval("A := MatIdentity(700)");
+  Eval("B := {{7}}");
+  const TFunc* inverse = Engine->Funcs().Find("Inverse");
+  ASSERT_NE(inverse, nullptr);
+  const auto& result = static_cast<const TArrVar&>(*inverse->ResultVariable());
+  EXPECT_EQ(EvalAbortingIn("Inverse", "B := Inverse(A)", [&] { return result.Count() > 0; }), "Execution terminated");
+  EXPECT_EQ(Eval("Length(B)"), "1");
+  EXPECT_EQ(Eval("B[1, 1]"), "7");
+}

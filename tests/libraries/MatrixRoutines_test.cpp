@@ -123,3 +123,27 @@ TEST_F(MatrixRoutines, RowsOfUnequalLengthAreRefused) {
   Eval("DelRow(R, 1)");
   ExpectMatrices({{"R", {{3}}}});
 }
+
+// Ctrl+F9 while a routine walks a large matrix: the call ends as an aborted
+// run and the target keeps its value.
+TEST_F(MatrixRoutines, AnAbortStopsTheWalkOverLargeMatrices) {
+  Eval("A := MatZero(2000, 2000)");
+  Eval("C := MatZero(200000, 1)");
+  Eval("h := 7.5");
+  Eval("t := {{7}}");
+  const struct {
+    const char* Routine;
+    const char* Line;
+  } cases[] = {
+      {"MaxMat", "h := MaxMat(A)"},
+      {"MinMat", "h := MinMat(A)"},
+      {"Transpose", "t := Transpose(A)"},
+      {"PartMat", "t := PartMat(A, 1, 2000, 1, 2000)"},
+      {"Column", "t[1] := Column(C, 1)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EvalAbortingIn(c.Routine, c.Line), "Execution terminated") << c.Line;
+    EXPECT_EQ(Eval("h"), "7.5") << c.Line;
+    EXPECT_EQ(Eval("t"), "{{7}}") << c.Line;
+  }
+}

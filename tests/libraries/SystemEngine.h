@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "engine/Func.h"
+#include "engine/RunFlags.h"
+#include "engine/RunState.h"
 #include "engine/Variant.h"
 #include "engine/XBuilder.h"
 #include "libraries/Prompt.h"
@@ -43,6 +47,22 @@ protected:
     Engine->Evaluate(line, false, true, -1, value);
     Engine->SetOption(0, false);
     return LinesText();
+  }
+
+  // Evaluates line with Ctrl+F9 pressed as soon as the built-in routine
+  // lets messages through (and meanwhile holds, when given); gives the
+  // lines written.
+  std::string EvalAbortingIn(const char* routine, const std::string& line,
+                             const std::function<bool()>& meanwhile = nullptr) {
+    TFunc* func = Engine->Funcs().Find(routine);
+    EXPECT_NE(func, nullptr) << routine;
+    if (!func) return {};
+    SetMessagePump([&] {
+      if (func->Busy() && !AbortFlag && (!meanwhile || meanwhile())) Engine->Abort();
+    });
+    const std::string written = Eval(line);
+    SetMessagePump(nullptr);
+    return written;
   }
 
   struct TCase {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Kind.h"
+#include "engine/RunFlags.h"
 #include "engine/Token.h"
 #include "tests/libraries/ArrayEngine.h"
 
@@ -189,5 +190,37 @@ TEST_F(VectorOperators, BelongToNoLibraryAndFollowTheScalarOperators) {
   for (int i = 0; i < index; ++i) {
     TOperator* op = Engine->Ops().Get(i);
     EXPECT_FALSE(SameKind(op->LeftKind(), Kind("Vector")) || SameKind(op->LeftKind(), Kind("Matrix"))) << i;
+  }
+}
+
+// With an abort pending, an operator over long vectors or large matrices
+// stops at its first check: it fails without a line of its own (the run's
+// end reports the abort).
+TEST_F(VectorOperators, AnAbortPendingStopsTheOperators) {
+  Eval("x := MakeVec(100000, 1)");
+  Eval("y := MakeVec(300, 1)");
+  Eval("a := MatIdentity(300)");
+  Eval("s := 2.5");
+  const struct {
+    std::uint8_t Token;
+    const char* Left;
+    const char* Right;  // nil for a unary operator
+  } cases[] = {
+      {tkEqual, "x", "x"}, {tkEqual, "a", "a"}, {tkStar, "x", "x"}, {tkPlus, "x", "x"},
+      {tkStar, "s", "x"},  {tkStar, "x", "s"},  {tkPlus, "a", "a"}, {tkStar, "a", "a"},
+      {tkStar, "a", "y"},  {tkStar, "y", "a"},  {tkStar, "s", "a"}, {tkBackquote, "a", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::string(c.Left) + " " + std::to_string(c.Token) + " " + (c.Right ? c.Right : "");
+    TVar* left = Engine->FindVariable(c.Left);
+    TVar* right = c.Right ? Engine->FindVariable(c.Right) : nullptr;
+    TOperator* op = Engine->Ops().Find(c.Token, false, left->Kind(), right ? right->Kind() : nullptr);
+    ASSERT_NE(op, nullptr) << name;
+    Sink->Lines.clear();
+    AbortFlag = true;
+    const bool applied = op->Apply(left, right);
+    AbortFlag = false;
+    EXPECT_FALSE(applied) << name;
+    EXPECT_EQ(LinesText(), "") << name;
   }
 }

@@ -200,14 +200,54 @@ TEST_F(VectorRoutines, AnAbortStopsTheCopyingOfLongVectors) {
       {"Normalize", "v := Normalize(x)"},
   };
   for (const auto& c : cases) {
-    TFunc* routine = Engine->Funcs().Find(c.Routine);
-    ASSERT_NE(routine, nullptr) << c.Routine;
-    SetMessagePump([&] {
-      if (routine->Busy() && !AbortFlag) Engine->Abort();
-    });
-    EXPECT_EQ(Eval(c.Line), "Execution terminated") << c.Line;
-    SetMessagePump(nullptr);
+    EXPECT_EQ(EvalAbortingIn(c.Routine, c.Line), "Execution terminated") << c.Line;
     EXPECT_EQ(Eval("v"), vectorBefore) << c.Line;
     EXPECT_EQ(Eval("r"), realBefore) << c.Line;
+  }
+}
+
+// Ctrl+F9 while the elements of a long vector are still being made, before
+// any value is written: the call ends as an aborted run, the vector made so
+// far is freed, and the target of MakeVec keeps its value while that of
+// SetLength is left empty (as storage that cannot exist leaves it).
+TEST_F(VectorRoutines, AnAbortStopsTheMakingOfLongVectors) {
+  const struct {
+    const char* Routine;
+    const char* Line;
+    const char* LengthAfter;
+  } cases[] = {
+      {"MakeVec", "v := MakeVec(10000000, 2)", "1"},
+      {"SetLength", "SetLength(v, 10000000)", "0"},
+  };
+  for (const auto& c : cases) {
+    Eval("v := {7}");
+    TFunc* routine = Engine->Funcs().Find(c.Routine);
+    ASSERT_NE(routine, nullptr) << c.Routine;
+    const TArrVar& made = std::string(c.Routine) == "MakeVec" ? ArrResult(*routine)
+                                                              : static_cast<const TArrVar&>(*Engine->FindVariable("v"));
+    EXPECT_EQ(EvalAbortingIn(c.Routine, c.Line, [&] { return made.Count() == 0; }), "Execution terminated") << c.Line;
+    EXPECT_EQ(Eval("Length(v)"), c.LengthAfter) << c.Line;
+  }
+}
+
+// Ctrl+F9 while a routine works through the lags of a series, each a pass
+// over it: the call ends as an aborted run and the target keeps its value.
+TEST_F(VectorRoutines, AnAbortStopsTheLagSumsOfLongSeries) {
+  Eval("z := MakeVec(10000, 1)");
+  Eval("z[1] := 2");
+  Eval("v := {7}");
+  const struct {
+    const char* Routine;
+    const char* Line;
+  } cases[] = {
+      {"Convolution", "v := Convolution(z, z)"},
+      {"AutoCovariance", "v := AutoCovariance(z)"},
+      {"AutoCorrelation", "v := AutoCorrelation(z)"},
+      {"Covariance", "v := Covariance(z, z)"},
+      {"Correlation", "v := Correlation(z, z)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EvalAbortingIn(c.Routine, c.Line), "Execution terminated") << c.Line;
+    EXPECT_EQ(Eval("v"), "{7}") << c.Line;
   }
 }
