@@ -81,6 +81,17 @@ protected:
     return text;
   }
   std::string Errors() const { return Lines(lkError); }
+  // Evaluates line with Ctrl+F9 pressed as soon as the built-in routine
+  // lets messages through.
+  void EvalAbortingIn(const char* routine, const std::string& line) {
+    TFunc* func = Engine.Funcs().Find(routine);
+    ASSERT_NE(func, nullptr) << routine;
+    SetMessagePump([&] {
+      if (func->Busy() && !AbortFlag) Engine.Abort();
+    });
+    Eval(line);
+    SetMessagePump(nullptr);
+  }
   std::int64_t Calls() {
     Eval("Calls");
     return static_cast<TBaseVar*>(Engine.FindVariable("Calls"))->GetValue().AsInt();
@@ -462,12 +473,7 @@ TEST_F(PlotRoutines, APlatformFaultLeavesPlot3DWithTheGraphAsItWas) {
 TEST_F(PlotRoutines, AnAbortStopsTheSamplingAndLeavesTheGraph) {
   Eval("PlotData({1, 2}, {3, 4})");
   // Ctrl+F9 while Sin is being sampled.
-  TFunc* sine = Engine.Funcs().Find("Sin");
-  SetMessagePump([&] {
-    if (sine->Busy() && !AbortFlag) Engine.Abort();
-  });
-  Eval("Plot(Sin, {0, 6.2831853, 1000000})");
-  SetMessagePump(nullptr);
+  EvalAbortingIn("Sin", "Plot(Sin, {0, 6.2831853, 1000000})");
   EXPECT_EQ(Lines(lkWarning), "Execution terminated");
   EXPECT_EQ(Errors(), "") << "an aborted run reports nothing more";
   ASSERT_EQ(Graph.Count(), 1);
@@ -499,13 +505,7 @@ TEST_F(PlotRoutines, AnAbortStopsTheMakingOfLongPlotsAndLeavesTheGraph) {
       {"PlotShape", "PlotShape(vs, fs)"},
   };
   for (const auto& c : cases) {
-    TFunc* plot = Engine.Funcs().Find(c.Routine);
-    ASSERT_NE(plot, nullptr) << c.Routine;
-    SetMessagePump([&] {
-      if (plot->Busy() && !AbortFlag) Engine.Abort();
-    });
-    Eval(c.Line);
-    SetMessagePump(nullptr);
+    EvalAbortingIn(c.Routine, c.Line);
     EXPECT_EQ(Lines(lkWarning), "Execution terminated") << c.Line;
     EXPECT_EQ(Calls(), 0) << c.Line << ": nothing is sampled";
     ASSERT_EQ(Graph.Count(), 1) << c.Line;
@@ -519,12 +519,7 @@ TEST_F(PlotRoutines, AnAbortStopsTheMakingOfLongPlotsAndLeavesTheGraph) {
 // before it looks for its window.
 TEST_F(PlotRoutines, AnAbortStopsTheMakingOfALargeGrid) {
   SetPlotTarget(pwGraph3D, nullptr);
-  TFunc* plot = Engine.Funcs().Find("Plot3D");
-  SetMessagePump([&] {
-    if (plot->Busy() && !AbortFlag) Engine.Abort();
-  });
-  Eval("Plot3D(Plane, {0, 1, 2000}, {0, 1, 2000})");
-  SetMessagePump(nullptr);
+  EvalAbortingIn("Plot3D", "Plot3D(Plane, {0, 1, 2000}, {0, 1, 2000})");
   EXPECT_EQ(Lines(lkWarning), "Execution terminated");
   EXPECT_EQ(Errors(), "");
 }
