@@ -43,7 +43,9 @@
 #                 (before a repaint drew a long line from a summary, 7 to 10 s).
 #   end-in-long-plot  the same plot, SIGTERM a second later: the program
 #                 ends within 5 s with status 0.
-# PLOT_POINTS changes the number of points of the long plot (6e7).
+# PLOT_POINTS changes the number of points of the long plot (6e7);
+# BOUND_SCALE multiplies the long-plot cases' bounds (1), for a program
+# built to run slower (the sanitized build).
 #   scripts/program-on-a-display.sh PROGRAM CASE
 set -euo pipefail
 program=$1
@@ -194,6 +196,7 @@ ended_within() {
 }
 # A plot whose points take seconds to make and to draw.
 long_plot="Plot(Sin, {0, 6, ${PLOT_POINTS:-60000000}})"
+bound_scale=${BOUND_SCALE:-1}
 history_has() { grep -q "^Cmd_0=$1\$" "$work/config/quantrel/"*.ini 2>/dev/null; }
 # A library with s(), which makes the file "stopped", and the routines given.
 stop_library() {
@@ -218,7 +221,7 @@ abort_then_line_runs() {
   [ -e "$work/stopped" ] || fail "no line ran after Ctrl+F9"
   local ms=$((($(date +%s%N) - pressed) / 1000000))
   echo "a line ran $ms ms after Ctrl+F9"
-  [ "$ms" -le 5000 ] || fail "the first line ran $ms ms after Ctrl+F9"
+  [ "$ms" -le $((5000 * bound_scale)) ] || fail "the first line ran $ms ms after Ctrl+F9"
 }
 
 case $case_name in
@@ -398,7 +401,7 @@ case $case_name in
     sleep 0.5
     signal_own TERM "${pids[0]}" || fail "the program ended before it was sent SIGTERM"
     sent=$(date +%s%N)
-    ended_within "${pids[0]}" 50 || fail "still running 5 s after SIGTERM"
+    ended_within "${pids[0]}" $((50 * bound_scale)) || fail "still running $((5 * bound_scale)) s after SIGTERM"
     echo "ended $((($(date +%s%N) - sent) / 1000000)) ms after SIGTERM"
     [ "$status" -eq 0 ] || fail "status $status after SIGTERM"
     ;;
