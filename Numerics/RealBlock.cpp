@@ -10,10 +10,6 @@
 
 namespace {
 
-// Zeros written between two counts on an abort countdown: a quarter of a
-// megabyte of new pages.
-constexpr std::size_t ZerosPerPiece = 1 << 14;
-
 bool IndexWithin(std::int32_t index, std::int32_t count) {
   return static_cast<std::uint32_t>(index) < static_cast<std::uint32_t>(count);
 }
@@ -46,12 +42,7 @@ bool TRealBlock::Reshape(std::int32_t rows, std::int32_t cols, bool keepOverlap,
   } catch (const std::length_error&) {
     return false;
   }
-  const std::size_t piece = abortCheck ? ZerosPerPiece : count;
-  while (fresh.size() < count) {
-    const std::size_t zeros = std::min(piece, count - fresh.size());
-    fresh.resize(fresh.size() + zeros, 0.0L);
-    if (abortCheck) abortCheck->Step(static_cast<long>(zeros));
-  }
+  MakeInPieces(count, abortCheck, [&fresh](std::size_t first, std::size_t n) { fresh.resize(first + n, 0.0L); });
   if (keepOverlap) {
     const std::int32_t keptRows = std::min(rows, RowCount);
     const std::int32_t keptCols = std::min(cols, ColCount);

@@ -84,11 +84,15 @@ inline void CheckAbort() {
   if (AbortFlag) throw EAborted();
 }
 
+// Elements made, read or computed between two abort checks in the usual
+// element loop of a built-in: well under a millisecond.
+constexpr long ElementsPerAbortCheck = 1 << 16;
+
 // For loops whose single steps are too small to check each: CheckAbort
 // once Steps units of work were counted by Step.
 class TAbortCountdown {
 public:
-  explicit TAbortCountdown(long steps) : steps_(steps), left_(steps) {}
+  explicit TAbortCountdown(long steps = ElementsPerAbortCheck) : steps_(steps), left_(steps) {}
 
   void Step(long work = 1) {
     if ((left_ -= work) > 0) return;
@@ -120,3 +124,18 @@ private:
   long steps_;
   long left_;
 };
+
+// Makes the elements [0, count) of new storage by make(first, n), counting
+// each piece on abortCheck when there is one (else in one piece): the new
+// pages of a long block take seconds to touch. A piece is a quarter of a
+// megabyte of 16-byte elements.
+template <class TIndex, class TMake>
+void MakeInPieces(TIndex count, TAbortCountdown* abortCheck, TMake make) {
+  const TIndex piece = abortCheck ? TIndex{1 << 14} : count;
+  for (TIndex first = 0; first < count;) {
+    const TIndex n = std::min(piece, static_cast<TIndex>(count - first));
+    make(first, n);
+    first += n;
+    if (abortCheck) abortCheck->Step(static_cast<long>(n));
+  }
+}

@@ -9,14 +9,6 @@
 #include "engine/Var.h"
 #include "runtime/StorageLimit.h"
 
-namespace {
-
-// Slots made between two counts on an abort countdown: a quarter of a
-// megabyte of new pages.
-constexpr std::int32_t SlotsPerPiece = 1 << 14;
-
-}  // namespace
-
 struct TVarBlock::TViews {
   std::unordered_map<std::int32_t, std::unique_ptr<TSlotVar>> ByPosition;
 };
@@ -40,14 +32,11 @@ TVarBlock* TVarBlock::CreateSlots(TKind* kind, std::int32_t count, bool isConst,
   TVarBlock* block = AllocateSlots(kind, count, isConst);
   TValue zero;
   ClearValue(kind->Code(), zero);
-  const std::int32_t piece = abortCheck ? SlotsPerPiece : count;
   try {
-    while (block->count_ < count) {
-      const std::int32_t made = std::min(piece, count - block->count_);
-      std::uninitialized_fill_n(block->Slots() + block->count_, made, zero);
-      block->count_ += made;
-      if (abortCheck) abortCheck->Step(made);
-    }
+    MakeInPieces(count, abortCheck, [block, &zero](std::int32_t first, std::int32_t n) {
+      std::uninitialized_fill_n(block->Slots() + first, n, zero);
+      block->count_ += n;
+    });
   } catch (...) {
     block->Destroy();
     throw;

@@ -21,14 +21,11 @@ long double RealAt(const TArrVar& m, std::int32_t row, std::int32_t col) { retur
 
 namespace {
 
-// Elements copied between two abort checks: well under a millisecond.
-constexpr long CopyAbortCheckSteps = 1 << 16;
-
 }  // namespace
 
 // Appended one by one rather than zeroed first: the pages are touched once.
 std::vector<long double> RealsOf(const TArrVar& v, TAbortCountdown* abortCheck) {
-  TAbortCountdown ownCheck(CopyAbortCheckSteps);
+  TAbortCountdown ownCheck;
   TAbortCountdown& check = abortCheck ? *abortCheck : ownCheck;
   std::vector<long double> reals;
   reals.reserve(static_cast<std::size_t>(v.Count()));
@@ -46,7 +43,7 @@ std::unique_ptr<TVar> NewRealsLike(const TArrVar& v, std::span<const long double
 }
 
 void SetReals(TArrVar& v, std::span<const long double> reals, TAbortCountdown* abortCheck) {
-  TAbortCountdown ownCheck(CopyAbortCheckSteps);
+  TAbortCountdown ownCheck;
   TAbortCountdown& check = abortCheck ? *abortCheck : ownCheck;
   v.SetLength(static_cast<std::int32_t>(reals.size()), &check);
   for (std::int32_t p = 0; p < v.Count(); ++p) {

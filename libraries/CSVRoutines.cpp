@@ -15,8 +15,6 @@
 
 namespace {
 
-// Cells stored between two abort checks: well under a millisecond.
-constexpr long AbortCheckSteps = 1 << 16;
 constexpr char Tab = '\t';
 constexpr char LineFeed = '\n';
 constexpr char CarriageReturn = '\r';
@@ -91,7 +89,7 @@ public:
     const std::unique_ptr<TVar> made = MakeVar(std::string(), m.Kind(), false, NoneValue, m.Lib());
     auto& stored = static_cast<TArrVar&>(*made);
     stored.SetLength(rows_);
-    TAbortCountdown abortCheck(AbortCheckSteps);
+    TAbortCountdown abortCheck;
     for (std::int32_t i = 0; i < rows_; ++i)
       SetReals(MatRow(stored, i), std::span(cells_).subspan(static_cast<std::size_t>(i) * cols_, cols_), &abortCheck);
     m.Assign(stored, false);

@@ -21,9 +21,6 @@ namespace {
 using TReals = std::vector<long double>;
 
 // The adaptive method.
-// Stored values written out between two abort checks: well under a
-// millisecond.
-constexpr long AbortCheckSteps = 1 << 16;
 constexpr long double Tolerance = 1e-6L;
 constexpr long double Safety = 0.9L;
 constexpr long double GrowthExponent = -0.2L;
@@ -101,7 +98,7 @@ public:
   // millions of points take seconds to write, with abort checks between.
   void WriteResult(TArrVar& result) const {
     const std::size_t rows = n_ + 1;
-    TAbortCountdown abortCheck(AbortCheckSteps);
+    TAbortCountdown abortCheck;
     result.SetLength(static_cast<std::int32_t>(rows));
     for (std::size_t r = 0; r < rows; ++r) {
       TArrVar& row = MatRow(result, static_cast<std::int32_t>(r));

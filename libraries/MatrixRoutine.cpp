@@ -12,10 +12,6 @@
 
 namespace {
 
-// Elements copied or zeroed between two abort checks: well under a
-// millisecond.
-constexpr long AbortCheckSteps = 1 << 16;
-
 }  // namespace
 
 bool TMatrixRoutine::Execute(TSourcePos pos) {
@@ -40,12 +36,12 @@ bool CheckSquareMatrix(const TArrVar& m, const char* notSquare, TSourcePos pos) 
 }
 
 void SizeWorkMatrix(TNMatrix& work, std::int32_t rows, std::int32_t cols) {
-  TAbortCountdown abortCheck(AbortCheckSteps);
+  TAbortCountdown abortCheck;
   if (!work.SetSize(rows, cols, &abortCheck)) throw std::bad_alloc();
 }
 
 void CopyMatrixIn(const TArrVar& m, TNMatrix& work) {
-  TAbortCountdown abortCheck(AbortCheckSteps);
+  TAbortCountdown abortCheck;
   long double* row = work.Data();
   for (std::int32_t r = 0; r < m.Count(); ++r, row += work.GetCols()) {
     CopyVectorIn(MatRow(m, r), row);
@@ -74,7 +70,7 @@ void WriteVector(TArrVar& v, const long double* values, std::int32_t count, bool
 void WriteMatrix(TArrVar& m, const TNMatrix& work, bool inputsFinite) {
   const std::int32_t cols = work.GetCols();
   m.SetLength(work.GetRows());
-  TAbortCountdown abortCheck(AbortCheckSteps);
+  TAbortCountdown abortCheck;
   const long double* row = work.Data();
   for (std::int32_t r = 0; r < work.GetRows(); ++r, row += cols)
     WriteVector(MatRow(m, r), row, cols, inputsFinite, &abortCheck);

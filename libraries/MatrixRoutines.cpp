@@ -14,10 +14,6 @@
 
 namespace {
 
-// Elements made, read or copied between two abort checks: well under a
-// millisecond.
-constexpr long AbortCheckSteps = 1 << 16;
-
 bool RefusedUnequalRows(const TArrVar& m, TSourcePos pos) { return Refused(!IsRectangular(m), UnequalRowsMessage, pos); }
 
 bool RunTrace(TFunc& routine, TSourcePos pos) {
@@ -38,7 +34,7 @@ bool RunExtreme(TFunc& routine, TSourcePos pos) {
       RefusedUnequalRows(m, pos))
     return false;
   long double extreme = RealAt(m, 0, 0);
-  TAbortCountdown abortCheck(AbortCheckSteps);
+  TAbortCountdown abortCheck;
   for (std::int32_t i = 0; i < m.Count(); ++i) {
     for (std::int32_t j = 0; j < MatColCount(m); ++j)
       if (const long double x = RealAt(m, i, j); Better()(x, extreme)) extreme = x;
@@ -57,7 +53,7 @@ bool RunSizedMatrix(TFunc& routine, TSourcePos pos) {
   RequireVarStorage(BaseKind(kcReal), std::uint64_t(rows) * std::uint64_t(cols));
   TArrVar& result = ArrResult(routine);
   result.SetLength(rows);
-  TAbortCountdown abortCheck(AbortCheckSteps);
+  TAbortCountdown abortCheck;
   for (std::int32_t i = 0; i < rows; ++i) {
     TArrVar& row = MatRow(result, i);
     row.SetLength(cols, &abortCheck);
@@ -70,7 +66,7 @@ bool RunSizedMatrix(TFunc& routine, TSourcePos pos) {
 bool RunTranspose(TFunc& routine, TSourcePos pos) {
   const TArrVar& m = ArrArg(routine, 0);
   if (RefusedUnequalRows(m, pos)) return false;
-  TAbortCountdown abortCheck(AbortCheckSteps);
+  TAbortCountdown abortCheck;
   TransposeInto(m, ArrResult(routine), abortCheck);
   return true;
 }
@@ -105,7 +101,7 @@ bool RunPartMat(TFunc& routine, TSourcePos pos) {
     return false;
   const std::int64_t cols = colMax - colMin + 1;
   if (cols < 1) return true;
-  TAbortCountdown abortCheck(AbortCheckSteps);
+  TAbortCountdown abortCheck;
   for (std::int32_t i = 0; i < rows; ++i) {
     TArrVar& row = MatRow(result, i);
     row.SetLength(static_cast<std::int32_t>(cols), &abortCheck);
@@ -127,7 +123,7 @@ bool RunColumn(TFunc& routine, TSourcePos pos) {
   TArrVar& result = ArrResult(routine);
   result.Clear();
   if (IndexRefused(col, MatColCount(m), pos) || RefusedUnequalRows(m, pos)) return false;
-  TAbortCountdown abortCheck(AbortCheckSteps);
+  TAbortCountdown abortCheck;
   result.SetLength(m.Count(), &abortCheck);
   for (std::int32_t i = 0; i < m.Count(); ++i) {
     SetRealAt(result, i, RealAt(m, i, static_cast<std::int32_t>(col - 1)));

@@ -18,9 +18,6 @@ namespace {
 using TReals = std::vector<long double>;
 using TRealSpan = std::span<const long double>;
 
-// Products summed between two abort checks: well under a millisecond.
-constexpr long AbortCheckSteps = 1 << 16;
-
 TReals Deviations(TRealSpan v) {
   const long double mean = MeanOf(v);
   TReals deviations(v.size());
@@ -39,7 +36,7 @@ long double LagSum(TRealSpan x, TRealSpan y, std::size_t lag) {
 TReals Covariances(TRealSpan dx, TRealSpan dy) {
   const auto count = static_cast<long double>(dx.size());
   TReals covariances(dx.size());
-  TAbortCountdown abortCheck(AbortCheckSteps);
+  TAbortCountdown abortCheck;
   for (std::size_t lag = 0; lag < dx.size(); ++lag) {
     covariances[lag] = RealDiv(LagSum(dx, dy, lag), count);
     abortCheck.Step(static_cast<long>(dx.size() - lag));
@@ -68,7 +65,7 @@ bool RunConvolution(TFunc& routine, TSourcePos pos) {
   const TReals& longer = firstIsLonger ? first : second;
   const TReals& shorter = firstIsLonger ? second : first;
   TReals convolution(first.size() + second.size() - 1);
-  TAbortCountdown abortCheck(AbortCheckSteps);
+  TAbortCountdown abortCheck;
   for (std::size_t k = 0; k < convolution.size(); ++k) {
     long double sum = 0;
     for (std::size_t j = 0; j < longer.size() && j <= k; ++j)

@@ -16,9 +16,6 @@
 
 namespace {
 
-// Elements made between two abort checks: well under a millisecond.
-constexpr long AbortCheckSteps = 1 << 16;
-
 // Inc and Dec: the caller's variable takes step applied to it and n.
 template <class Step>
 bool UpdateVariable(const TFunc& func, Step step) {
@@ -104,7 +101,7 @@ bool SetArrayLength(TArrVar& array, std::int64_t n, std::int64_t m, TSourcePos p
   TKind* row = static_cast<TArrKind*>(array.Kind())->Elem();
   if (m >= 0 && row->Code() == kcArray)
     RequireVarStorage(static_cast<TArrKind*>(row)->Elem(), std::uint64_t(rows) * std::uint64_t(ArrayLength(m)));
-  TAbortCountdown abortCheck(AbortCheckSteps);
+  TAbortCountdown abortCheck;
   array.SetLength(rows, &abortCheck);
   return m < 0 || SetRowLengths(array, m, pos, abortCheck);
 }

@@ -18,10 +18,6 @@
 
 namespace {
 
-// Elements made, read or computed between two abort checks: well under a
-// millisecond.
-constexpr long AbortCheckSteps = 1 << 16;
-
 // Computes into result from the operands (right is nil for a unary
 // operator), counting its work on abortCheck; a refusal is reported by the
 // body, which gives false.
@@ -30,7 +26,7 @@ using TArrayOpBody = bool (*)(TVar* left, TVar* right, TVar* result, TAbortCount
 // Runs body; an arithmetic fault of an element is reported like a refusal,
 // and an abort stops it (false, the abort having said so).
 bool ApplyBody(TArrayOpBody body, TVar* left, TVar* right, TVar* result) {
-  TAbortCountdown abortCheck(AbortCheckSteps);
+  TAbortCountdown abortCheck;
   bool computed = false;
   return ReportingFaults([&] { computed = body(left, right, result, abortCheck); }) && computed;
 }

@@ -14,15 +14,12 @@
 
 namespace {
 
-// Elements passed (or read) between two abort checks: well under a millisecond.
-constexpr long AbortCheckSteps = 1 << 16;
-
 long double Count(std::span<const long double> v) { return static_cast<long double>(v.size()); }
 
 // visit(x) for each element x in order, with abort checks between pieces.
 template <class TVisit>
 void VisitCounted(std::span<const long double> v, TVisit visit) {
-  TAbortCountdown abortCheck(AbortCheckSteps);
+  TAbortCountdown abortCheck;
   abortCheck.Every(static_cast<std::int64_t>(v.size()), [&](std::int64_t i) {
     visit(v[i]);
     return true;
@@ -113,7 +110,7 @@ bool RunMakeVec(TFunc& routine, TSourcePos pos) {
   }
   // Sized first, so that storage that cannot exist is refused before any is made.
   TArrVar& result = ArrResult(routine);
-  TAbortCountdown abortCheck(AbortCheckSteps);
+  TAbortCountdown abortCheck;
   SetVecSize(result, size, true, &abortCheck);
   const long double value = RealArg(routine, 1);
   for (std::int32_t p = 0; p < size; ++p) {
@@ -155,7 +152,7 @@ bool RunNormalize(TFunc& routine, TSourcePos pos) {
 }
 
 bool RunSortVec(TFunc& routine, TSourcePos pos) {
-  TAbortCountdown copyCheck(AbortCheckSteps);
+  TAbortCountdown copyCheck;
   std::vector<long double> v = RealsOf(ArrArg(routine, 0), &copyCheck);
   if (v.empty()) {
     ReportError("Vector parameter must not be empty", pos, nullptr);
@@ -213,7 +210,7 @@ long double SquaredDeviations(std::span<const long double> v, long double mean) 
 }
 
 void SortVector(std::span<long double> v) {
-  TAbortCountdown abortCheck(AbortCheckSteps);
+  TAbortCountdown abortCheck;
   QuickSortVector(v, 0, static_cast<std::int64_t>(v.size()) - 1, abortCheck);
 }
 
