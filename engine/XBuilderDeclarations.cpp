@@ -19,11 +19,6 @@
 #include "runtime/AsciiCase.h"
 #include "runtime/Exceptions.h"
 
-namespace {
-
-
-}  // namespace
-
 bool TXBuilder::CompileDeclarations(bool global) {
   for (;;) {
     if (Token.TokClass == tcEOF || Match(tcIdentifier, tkBegin) || Match(tcIdentifier, tkEnd)) return true;

@@ -19,10 +19,6 @@ std::int32_t Int32Arg(const TFunc& func, int i) {
 
 long double RealAt(const TArrVar& m, std::int32_t row, std::int32_t col) { return RealAt(MatRow(m, row), col); }
 
-namespace {
-
-}  // namespace
-
 // Appended one by one rather than zeroed first: the pages are touched once.
 std::vector<long double> RealsOf(const TArrVar& v, TAbortCountdown* abortCheck) {
   TAbortCountdown ownCheck;

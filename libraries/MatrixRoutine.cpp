@@ -10,10 +10,6 @@
 #include "engine/ScalarArith.h"
 #include "libraries/ArrayArgs.h"
 
-namespace {
-
-}  // namespace
-
 bool TMatrixRoutine::Execute(TSourcePos pos) {
   try {
     return Run(pos);
