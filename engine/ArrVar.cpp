@@ -194,7 +194,7 @@ template <class Resize, class CopyBack>
 void Redimension(TArrVar& a, bool discard, Resize&& resize, CopyBack&& copyBack) {
   std::unique_ptr<TVar> copy;
   if (!discard) {
-    copy = MakeVar(std::string(), a.Kind(), false, NoneValue, a.Lib());
+    copy = MakeVarLike(a);
     copy->Assign(a, false);
   }
   resize();

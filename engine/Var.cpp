@@ -351,6 +351,8 @@ std::unique_ptr<TVar> MakeVar(std::string name, TKind* kind, bool isConst, const
   return var;
 }
 
+std::unique_ptr<TVar> MakeVarLike(const TVar& v) { return MakeVar(std::string(), v.Kind(), false, NoneValue, v.Lib()); }
+
 namespace {
 
 std::uint64_t SaturatedSum(std::uint64_t a, std::uint64_t b) {

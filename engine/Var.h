@@ -306,6 +306,9 @@ void SetVarInclude(TSetVar& set, int ordinal, bool include);
 // without routine. A base or string variable takes init as its initial value
 // unless init is kcNone. A nil kind fails "BE47B240", codes 0 and 1 "CF25A742".
 std::unique_ptr<TVar> MakeVar(std::string name, TKind* kind, bool isConst, const TValue& init, TLib* lib);
+// A new unnamed variable of v's kind and library, not constant, with no
+// initial value: the place for v's new value made apart before v takes it.
+std::unique_ptr<TVar> MakeVarLike(const TVar& v);
 // count elements of kind in one block, made as MakeVar makes them without
 // name or initial value.
 TVarBlock* MakeVarBlock(TKind* kind, std::int32_t count, bool isConst, TLib* lib);

@@ -33,7 +33,7 @@ std::vector<long double> RealsOf(const TArrVar& v, TAbortCountdown* abortCheck) 
 }
 
 std::unique_ptr<TVar> NewRealsLike(const TArrVar& v, std::span<const long double> reals) {
-  std::unique_ptr<TVar> made = MakeVar(std::string(), v.Kind(), false, NoneValue, v.Lib());
+  std::unique_ptr<TVar> made = MakeVarLike(v);
   SetReals(static_cast<TArrVar&>(*made), reals);
   return made;
 }

@@ -86,7 +86,7 @@ public:
   // Made whole in a new matrix first, row by row with abort checks, which
   // is then assigned to m: an abort meanwhile leaves m as it was.
   void Store(TArrVar& m) const {
-    const std::unique_ptr<TVar> made = MakeVar(std::string(), m.Kind(), false, NoneValue, m.Lib());
+    const std::unique_ptr<TVar> made = MakeVarLike(m);
     auto& stored = static_cast<TArrVar&>(*made);
     stored.SetLength(rows_);
     TAbortCountdown abortCheck;

@@ -24,7 +24,7 @@ bool RunOnSource(TFunc& routine, const TSourceScope& source, TVar* v) {
 
 // The import goes to a copy, which the variable takes only on success.
 bool ImportIntoExisting(TFunc& routine, const TSourceScope& source, TVar& v) {
-  const std::unique_ptr<TVar> copy = MakeVar(std::string(), v.Kind(), false, NoneValue, v.Lib());
+  const std::unique_ptr<TVar> copy = MakeVarLike(v);
   copy->Assign(v, false);
   return RunOnSource(routine, source, copy.get()) && v.Assign(*copy, false);
 }

@@ -159,7 +159,7 @@ bool ReadLongArray(TIOFiler& filer, TArrVar& array, std::int32_t count, TSourceP
   std::int64_t read = 0;
   for (std::int64_t size = TrustedCount; read < count; read += size, size *= 2) {
     size = std::min(size, count - read);
-    chunks.push_back(MakeVar(std::string(), array.Kind(), false, NoneValue, array.Lib()));
+    chunks.push_back(MakeVarLike(array));
     auto& chunk = static_cast<TArrVar&>(*chunks.back());
     chunk.SetLength(static_cast<std::int32_t>(size));
     if (!ReadElements(filer, chunk, pos)) return false;
