@@ -31,10 +31,14 @@ std::int64_t CoarseNowNs() {
 namespace {
 
 bool* RunningFlag = nullptr;
+std::function<void()> AnnounceRunEnd;
 
 }  // namespace
 
-void SetRunningFlag(bool* running) { RunningFlag = running; }
+void SetRunningFlag(bool* running, std::function<void()> announceEnd) {
+  RunningFlag = running;
+  AnnounceRunEnd = std::move(announceEnd);
+}
 
 void RunAsEvent(const std::function<void()>& body) {
   if (!RunningFlag || *RunningFlag) {
@@ -43,7 +47,11 @@ void RunAsEvent(const std::function<void()>& body) {
   }
   struct TRunning {
     explicit TRunning(bool& flag) : Flag(flag) { Flag = true; }
-    ~TRunning() { Flag = false; }
+    ~TRunning() {
+      ClearRunFlags();
+      Flag = false;
+      if (AnnounceRunEnd) AnnounceRunEnd();
+    }
     bool& Flag;
   } running(*RunningFlag);
   ResetRunState();
@@ -60,13 +68,17 @@ bool EndedByError = false;
 }  // namespace
 
 void ResetRunState() {
+  ClearRunFlags();
+  ClearLastError();
+}
+
+void ClearRunFlags() {
   BreakFlag = false;
   ContinueFlag = false;
   ExitFlag = false;
   AbortFlag = false;
   EndedByError = false;
   NoUIFlag = false;
-  ClearLastError();
 }
 
 void RaiseAbortFlag() {

@@ -15,8 +15,14 @@
 // NoUIFlag) and the last error, before every compilation and run.
 void ResetRunState();
 
-// Ends the whole run (the Abort command, Fatal): AbortFlag, which only
-// ResetRunState clears.
+// Clears the run flags but keeps the last error, for its caller to read:
+// at the end of every run. An abort belongs to the run it stopped; what
+// runs once that run has ended (a window's command, the next run) must not
+// see it.
+void ClearRunFlags();
+
+// Ends the whole run (the Abort command, Fatal): AbortFlag, which lasts
+// until the run ends.
 void RaiseAbortFlag();
 
 // While one lives, a routine runs on behalf of a built-in routine that runs
@@ -55,8 +61,10 @@ void ResetEngineState();
 
 // An event a host fires while no run is in progress is a run of its own:
 // the run flags reset and the engine's running flag set for its length,
-// on every path. Fired during a run it is part of that run.
-void SetRunningFlag(bool* running);
+// on every path, and its end announced as the engine announces the end of
+// its own runs. Fired during a run it is part of that run. The engine sets
+// its flag and its announcement; nil without an engine.
+void SetRunningFlag(bool* running, std::function<void()> announceEnd);
 void RunAsEvent(const std::function<void()>& body);
 
 // Processes the window layer's pending messages; none is set while headless.

@@ -87,7 +87,7 @@ TXBuilder::TXBuilder(const TCatalogues& catalogues) {
   Stds = &typeRoutines_;
   ImpExp = &importExport_;
   ScriptEngine = this;
-  SetRunningFlag(&running_);
+  SetRunningFlag(&running_, [this] { AnnounceRunEnd(); });
   kindScopes_.Push(&kinds_);
   varScopes_.Push(&vars_);
   funcScopes_.Push(&funcs_);
@@ -105,7 +105,7 @@ TXBuilder::TXBuilder(const TCatalogues& catalogues) {
 TXBuilder::~TXBuilder() {
   if (ScriptEngine == this) {
     ScriptEngine = nullptr;
-    SetRunningFlag(nullptr);
+    SetRunningFlag(nullptr, nullptr);
   }
   if (Stds == &typeRoutines_) Stds = nullptr;
   if (ImpExp == &importExport_) ImpExp = nullptr;
@@ -196,6 +196,13 @@ void TXBuilder::Evaluate(const std::string& text, bool multiLine, bool show, std
     value = VariantOf(NoneValue);
   }
   NotifyDataClients(dcVariables);
+}
+
+// The abort of a run ends with it.
+TXBuilder::TRunningScope::~TRunningScope() {
+  ClearRunFlags();
+  builder_.running_ = false;
+  if (end_ == TRunEnd::Announced) builder_.AnnounceRunEnd();
 }
 
 TXBuilder::TNewVariables::~TNewVariables() {

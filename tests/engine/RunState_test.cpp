@@ -71,4 +71,23 @@ TEST(RunEndsAtFirstError, AnErrorStopsTheRunsUntilTheOutermostOneEnds) {
   ResetRunState();
 }
 
+// A host's event is a run of its own: the engine is running meanwhile, an
+// abort ends with it, and its end is announced as the engine's runs are.
+TEST_F(EngineFixture, AnEventIsARunWhoseAbortEndsWithIt) {
+  int ends = 0;
+  Engine->SetOnRunEnd([&ends] { ++ends; });
+  bool running = false;
+  RunAsEvent([&] {
+    running = Engine->IsRunning();
+    Engine->Abort();
+    RunAsEvent([] {});
+    EXPECT_TRUE(AbortFlag) << "an event fired during the run is part of it";
+  });
+  Engine->SetOnRunEnd(nullptr);
+  EXPECT_TRUE(running);
+  EXPECT_FALSE(Engine->IsRunning());
+  EXPECT_FALSE(AbortFlag);
+  EXPECT_EQ(ends, 1);
+}
+
 }  // namespace

@@ -229,6 +229,7 @@ TEST_F(XBuilderTest, AbortFromAPumpedMessageStopsALongEvaluation) {
     return true;
   });
   EXPECT_EQ(Eval("1 + Spin()"), (std::vector<TLine>{{"Execution terminated", lkWarning, 0}}));
+  EXPECT_FALSE(AbortFlag) << "the abort ends with the run it stopped";
   EXPECT_EQ(pumps, 3);
   EXPECT_FALSE(Engine->IsRunning());
   EXPECT_EQ(Result("2 + 2"), "4");

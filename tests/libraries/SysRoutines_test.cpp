@@ -165,10 +165,11 @@ TEST_F(SysRoutines, MessageLinesAreWrittenAndDoNotFail) {
 }
 
 TEST_F(SysRoutines, FatalStopsTheRun) {
-  Eval("Fatal('x')");
-  EXPECT_TRUE(AbortFlag);
-  Eval("1");
-  EXPECT_FALSE(AbortFlag) << "the next run starts afresh";
+  Sink->Lines.clear();
+  Engine->CompileText("begin Fatal('x'); Info('after') end.");
+  ASSERT_EQ(Sink->Lines.size(), 1u) << "nothing runs after Fatal";
+  EXPECT_EQ(Sink->Lines[0].Kind, lkFatal);
+  EXPECT_FALSE(AbortFlag) << "the stop ends with the run";
 }
 
 TEST_F(SysRoutines, ExtremesColoursAndInfinities) {
