@@ -29,14 +29,18 @@ bool ImportIntoExisting(TFunc& routine, const TSourceScope& source, TVar& v) {
   return RunOnSource(routine, source, copy.get()) && v.Assign(*copy, false);
 }
 
+// The import goes to a variable of its own, which the workspace takes only
+// on success: nothing is made that would have to be deleted again, which
+// the engine refuses while the import runs.
 bool ImportIntoNew(const std::string& name, TFunc& routine, const TSourceScope& source, TVar*& v) {
   QASSERT(ScriptEngine != nullptr, "7C0E51A3");
-  v = ScriptEngine->AddVariable(name, routine.ArgKind(1));
-  if (!v) return false;
-  if (RunOnSource(routine, source, v)) return true;
-  ScriptEngine->DeleteVariable(name);
-  v = nullptr;
-  return false;
+  std::unique_ptr<TVar> made =
+      MakeVar(name, routine.ArgKind(1), false, NoneValue, ScriptEngine->FindLibrary(WorkspaceLibName));
+  if (!RunOnSource(routine, source, made.get())) return false;
+  TVar* inserted = made.get();
+  if (!ScriptEngine->InsertVariable(made)) return false;
+  v = inserted;
+  return true;
 }
 
 }  // namespace

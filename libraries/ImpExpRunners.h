@@ -14,6 +14,6 @@ bool RunExportRoutine(const std::string& Spec, TVar* V, TFunc* Routine);
 
 // Imports into V; when V is nil, into a new Workspace variable Name of the
 // kind of the routine's second parameter, which V then refers to. A failed
-// import leaves an existing V as it was, and deletes a variable it created
-// (V becomes nil).
+// or stopped import leaves an existing V as it was, and makes no new one (V
+// stays nil).
 bool RunImportRoutine(const std::string& Name, const std::string& Spec, TVar*& V, TFunc* Routine);

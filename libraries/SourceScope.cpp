@@ -8,14 +8,17 @@ TIOSystem& ProgramIOSystem() {
 }
 
 TSourceScope::TSourceScope(const std::string& OpenString, std::uint8_t Mode, TSourcePos Pos)
-    : instance_(ProgramIOSystem().Open(OpenString, Mode, Pos)) {
+    : instance_(ProgramIOSystem().Open(OpenString, Mode, Pos)), writing_(Mode == ioWrite) {
   if (instance_) handle_ = instance_->Handle();
 }
 
-TSourceScope::~TSourceScope() { Close(); }
+TSourceScope::~TSourceScope() {
+  if (writing_ && instance_ && IOSystem && IOSystem->IsOpen(handle_)) instance_->InOut()->MarkFailed();
+  Close();
+}
 
 bool TSourceScope::Close() {
-  const bool open = instance_ && IOSystem;
+  const bool open = instance_ && IOSystem && IOSystem->IsOpen(handle_);
   instance_ = nullptr;
   return open && IOSystem->Close(handle_, NoPosition);
 }

@@ -14,6 +14,9 @@ TIOSystem& ProgramIOSystem();
 
 // Opens OpenString in Mode (a TIOMode), reporting failures at Pos, and
 // closes the source again on every path: at Close, or at the scope's end.
+// A write whose scope ends before Close was called failed or was stopped:
+// a file it would replace stays as it was (which the source's close
+// reports).
 class TSourceScope {
 public:
   TSourceScope(const std::string& OpenString, std::uint8_t Mode, TSourcePos Pos);
@@ -27,10 +30,12 @@ public:
   explicit operator bool() const { return instance_ != nullptr; }
   IInOut& Source() const { return *instance_->InOut(); }
   // Closes the source now, which completes it (the failure reported, at no
-  // position); true when it completed. Nothing is open afterwards.
+  // position); true when it completed. Nothing is open afterwards. A source
+  // an abort has closed meanwhile is not closed again.
   bool Close();
 
 private:
   TIOInst* instance_;
   std::int32_t handle_ = 0;
+  bool writing_;
 };

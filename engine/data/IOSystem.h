@@ -98,6 +98,8 @@ public:
   // Handle is not open. True when the source was open and completed.
   bool Close(std::int32_t Handle, TSourcePos Pos);
   TIOInst* GetInstance(std::int32_t Handle, TSourcePos Pos) const;
+  // Whether Handle is open, asked without a report.
+  bool IsOpen(std::int32_t Handle) const { return FindOpen(Handle) != open_.end(); }
   // A run was aborted: every open source, in order of opening, is marked
   // aborted and closed, then freed; its handle is invalid at once. A file
   // being written stays as it was (a new one is not made), a pipe or device
