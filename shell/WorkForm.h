@@ -21,6 +21,7 @@
 // the matrix editor tabs.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,7 @@ private:
   void SaveVariable();
   void ImportVariable();
   void ExportVariable();
+  bool RunTransfer(const std::function<bool()>& transfer);
   void LoadWorkspace();
   void SaveWorkspace();
   void LoadLibrary();

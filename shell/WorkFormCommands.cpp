@@ -9,6 +9,7 @@
 
 #include "engine/Kind.h"
 #include "engine/Lib.h"
+#include "engine/RunState.h"
 #include "engine/Var.h"
 #include "libraries/VarFiles.h"
 #include "libraries/ImpExpRunners.h"
@@ -265,8 +266,20 @@ private:
 
 }  // namespace
 
+// An import or an export is a run of its own: Ctrl+F9 stops it, and no
+// line or program starts while it goes on, also not from the messages the
+// hourglass lets through before it.
+bool TWorkForm::RunTransfer(const std::function<bool()>& transfer) {
+  bool done = false;
+  RunAsEvent([&] {
+    const TBusyTools busy(*VarTools);
+    ReportingFaults([&] { done = transfer(); });
+  });
+  return done;
+}
+
 // The routines write their own lines; the tree is rebuilt after every
-// import, failed or not, since a failed one may delete what it made.
+// import, failed or not.
 void TWorkForm::ImportVariable() {
   if (!ImExDlg) return;
   TVar* selected = SelectedVariable(false);
@@ -280,8 +293,7 @@ void TWorkForm::ImportVariable() {
   // Taken again: the dialogs' message loops may have rebuilt the tree.
   TVar* target = selected ? SelectedVariable(false) : nullptr;
   if ((selected && !target) || Engine->IsRunning()) return;
-  const TBusyTools busy(*VarTools);
-  ReportingFaults([&] { RunImportRoutine(name, ImExDlg->OpenString(), target, ImExDlg->SelectedFilter()); });
+  RunTransfer([&] { return RunImportRoutine(name, ImExDlg->OpenString(), target, ImExDlg->SelectedFilter()); });
   Engine->NotifyDataClients(dcVariables);
 }
 
@@ -290,11 +302,9 @@ void TWorkForm::ExportVariable() {
   ImExDlg->Setup(SelectedVariable(false), false);
   if (ImExDlg->ShowModal() != mrOk) return;
   TVar* var = SelectedVariable(false);
-  if (!var) return;
-  const TBusyTools busy(*VarTools);
-  bool done = false;
-  ReportingFaults([&] { done = RunExportRoutine(ImExDlg->OpenString(), var, ImExDlg->SelectedFilter()); });
-  if (done) Engine->NotifyDataClients(dcVariables);
+  if (!var || Engine->IsRunning()) return;
+  if (RunTransfer([&] { return RunExportRoutine(ImExDlg->OpenString(), var, ImExDlg->SelectedFilter()); }))
+    Engine->NotifyDataClients(dcVariables);
 }
 
 // ---------------------------------------------------------------- libraries
