@@ -58,18 +58,24 @@ TEST_F(GraphPlotsTest, AScriptPlottingInALoopShowsEveryPlotAndClearAndCtrlF9Inte
   };
   bool runningWhenCleared = false;
   int countAfterClear = -1;
+  int plotsAtAbort = -1;
   // The script's own count of its plots, read while it runs.
   const auto plotted = [this] {
     return static_cast<TBaseVar*>(form->Engine->FindVariable("Plots"))->GetValue().AsInt();
   };
   std::unique_ptr<TRunWhen> plottingOn;
+  // Ctrl+F9 once a plot has reached the graph after Clear. The script's
+  // count tells nothing of that: the pump that runs Clear, and the one that
+  // presses Ctrl+F9, may come between a plot and the statement that counts
+  // it; and the plot that the abort stops hands nothing to the graph.
   const TRunWhen plotting([&] { return form->Engine->IsRunning() && plotted() > 0; }, [&] {
     runningWhenCleared = form->Engine->IsRunning() && graph.Visible();
     graph.actClear->Execute();
     countAfterClear = graph.Graph->Count();
-    const auto clearedAt = plotted();
-    plottingOn = std::make_unique<TRunWhen>([&, clearedAt] { return plotted() > clearedAt; },
-                                            [this] { PressInMain(VK_F9, Ctrl); });
+    plottingOn = std::make_unique<TRunWhen>([&graph] { return graph.Graph->Count() > 0; }, [&] {
+      plotsAtAbort = plotted();
+      PressInMain(VK_F9, Ctrl);
+    });
   });
   EnterInMain("Forever()");
   graph.PaintBox->OnPaint = paint;
@@ -79,9 +85,9 @@ TEST_F(GraphPlotsTest, AScriptPlottingInALoopShowsEveryPlotAndClearAndCtrlF9Inte
   EXPECT_EQ(LastLine(), (TShownLine{"Execution terminated", lkWarning}));
   EnterInMain("Plots");
   const int plots = std::stoi(LastLine().Text);
-  EXPECT_GT(plots, 1);
+  EXPECT_EQ(plots, plotsAtAbort) << "nothing ran after Ctrl+F9";
   EXPECT_GE(paints, plots) << "each plot painted while the script ran";
-  EXPECT_EQ(graph.Graph->Count(), 1) << "the plots after Clear";
+  EXPECT_EQ(graph.Graph->Count(), 1) << "the plot after Clear, and none after Ctrl+F9";
   EXPECT_EQ(PixelsUnlikePaintTo(graph), 0);
 }
 
