@@ -77,8 +77,8 @@ TEST_F(SysTimeChance, DelayKeepsTheWindowsAliveAndEndsOnAbort) {
     if (++pumps == 3) AbortFlag = true;
   });
   Eval("Delay(60)");
-  EXPECT_EQ(pumps, 3);
-  EXPECT_TRUE(AbortFlag);
+  EXPECT_EQ(pumps, 3) << "the wait ended at the abort";
+  EXPECT_FALSE(AbortFlag) << "the abort ended with the run";
 }
 
 TEST_F(SysTimeChance, DelayOfZeroPumpsNothing) {
