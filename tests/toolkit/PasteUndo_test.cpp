@@ -106,13 +106,27 @@ const TUndoCase UndoCases[] = {
      {"XYZ", "a", ""}},
 };
 
+// A line edit's typing after a paste is a step of its own, as after Qt's
+// own paste there (a text edit's joins the paste, as in Qt's own).
+const TUndoCase LineEditUndoCases[] = {
+    {"APasteThenTyping",
+     [](TField& field) {
+       field.Type("a");
+       field.Paste();
+       field.Type("b");
+     },
+     {"aXYZb", "aXYZ", "a", ""}},
+};
+
 class PasteUndoTest : public NativeControlTest {
 protected:
   PasteUndoTest() { Clipboard().SetAsText("XYZ"); }
 
-  // Runs every case on a fresh field of each kind.
-  void ExpectUndoSteps(const std::string& kind, const std::function<std::unique_ptr<TField>()>& makeField) {
-    for (const TUndoCase& undoCase : UndoCases) {
+  // Runs each case on a fresh field of the kind.
+  template <size_t Count>
+  void ExpectUndoSteps(const TUndoCase (&cases)[Count], const std::string& kind,
+                       const std::function<std::unique_ptr<TField>()>& makeField) {
+    for (const TUndoCase& undoCase : cases) {
       const std::unique_ptr<TField> field = makeField();
       undoCase.Edit(*field);
       std::vector<std::string> texts{field->Text()};
@@ -130,10 +144,15 @@ protected:
 };
 
 TEST_F(PasteUndoTest, APasteIsAnUndoStepOfItsOwn) {
-  ExpectUndoSteps("the program's edit", ProgramFields<TEdit>());
-  ExpectUndoSteps("the program's memo", ProgramFields<TMemo>());
-  ExpectUndoSteps("the program's rich edit", ProgramFields<TRichEdit>());
-  ExpectUndoSteps("a platform's line edit", [] { return std::make_unique<TPlatformField>(); });
+  ExpectUndoSteps(UndoCases, "the program's edit", ProgramFields<TEdit>());
+  ExpectUndoSteps(UndoCases, "the program's memo", ProgramFields<TMemo>());
+  ExpectUndoSteps(UndoCases, "the program's rich edit", ProgramFields<TRichEdit>());
+  ExpectUndoSteps(UndoCases, "a platform's line edit", [] { return std::make_unique<TPlatformField>(); });
+}
+
+TEST_F(PasteUndoTest, TypingAfterAPasteIsAStepOfItsOwnInALineEdit) {
+  ExpectUndoSteps(LineEditUndoCases, "the program's edit", ProgramFields<TEdit>());
+  ExpectUndoSteps(LineEditUndoCases, "a platform's line edit", [] { return std::make_unique<TPlatformField>(); });
 }
 
 }  // namespace
