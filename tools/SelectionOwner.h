@@ -32,6 +32,9 @@ class TSelectionOwner {
 
   // Takes both selections anew: a new content for every other client.
   void Own(TSelectionContent content);
+  // Answers the requests that come from now on, or leaves them unanswered,
+  // keeping the content: as an owner that was stopped and goes on again.
+  void SetAnswers(bool answers) { content_.Answers = answers; }
   // Leaves both selections without owner.
   void Disown();
   // Leaves both to an owner that quits at once: the server clears a

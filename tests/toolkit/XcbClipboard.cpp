@@ -2,9 +2,9 @@
 // platform by CTest), held by another client from a connection and a
 // thread of its own. The program asks what the clipboard offers at every
 // idle moment, menu and paste, in its own fields and in those the platform
-// draws in its dialogs: its owner is asked that once per content, and an
-// owner that does not answer is asked nothing more until the content
-// changes.
+// draws in its dialogs: its owner is asked that once per content. An owner
+// that does not answer is spared those questions for a while (on a clock
+// of the test's own), but each paste asks it again.
 
 #include <poll.h>
 #include <unistd.h>
@@ -42,6 +42,7 @@
 #include "toolkit/controls/RichEdit.h"
 #include "toolkit/qt/QtPlatform.h"
 #include "toolkit/qt/SyntheticInput.h"
+#include "toolkit/win/Clock.h"
 #include "toolkit/win/Messages.h"
 #include "tools/SelectionOwner.h"
 
@@ -64,6 +65,10 @@ public:
   void Own(TSelectionContent content) {
     const std::lock_guard lock(mutex_);
     owner_.Own(std::move(content));
+  }
+  void SetAnswers(bool answers) {
+    const std::lock_guard lock(mutex_);
+    owner_.SetAnswers(answers);
   }
   int Requests() {
     const std::lock_guard lock(mutex_);
@@ -139,36 +144,22 @@ const TOwnerCase OwnerCases[] = {
     // What it offers once, its text at each paste.
     {"AnswersWithText", TextContent("offered"), true, "offered", 3},
     {"OffersNothing", {}, false, "", 1},
-    {"NeverAnswers", Unanswered(TextContent("held back")), false, "", 1},
+    // What it offers, once, and again at each paste: the owner may answer by then.
+    {"NeverAnswers", Unanswered(TextContent("held back")), false, "", 3},
 };
 
-class XcbClipboardTest : public testing::TestWithParam<TOwnerCase> {
+// A shown form, the clipboard held by another client, and a clock of the
+// test's own, which the time a silent owner is spared runs on.
+class XcbClipboardFixture {
 protected:
-  XcbClipboardTest() {
+  XcbClipboardFixture() {
+    SetClock(&clock_);
     form_.SetBounds(100, 100, 400, 200);
     form_.Show();
     ProcessEverything();
   }
+  ~XcbClipboardFixture() { SetClock(nullptr); }
 
-  // The questions of the actions' idle updates, and the menus and pastes
-  // of both kinds of edit Qt realises.
-  void AskRound() {
-    const UINT csv = RegisterClipboardFormat("CSV");
-    EXPECT_EQ(Clipboard().HasFormat(CF_TEXT), GetParam().OffersText);
-    const std::pair<const char*, TWinControl*> edits[] = {{"a line edit", Make<TEdit>()},
-                                                           {"a rich edit", Make<TRichEdit>()}};
-    for (const auto& [kind, edit] : edits) {
-      EXPECT_EQ(MenuOffersPaste(*edit), GetParam().OffersText) << "the menu of " << kind;
-      EXPECT_EQ(PastedInto(*edit), GetParam().Text) << "the paste of " << kind;
-    }
-    EXPECT_EQ(Clipboard().HasFormat(CF_UNICODETEXT), GetParam().OffersText);
-    EXPECT_FALSE(Clipboard().HasFormat(csv));
-    EXPECT_TRUE(Clipboard().Data(csv).empty());
-  }
-
-  TOtherClient other_;
-
-private:
   template <class Edit>
   Edit* Make() {
     auto* edit = new Edit(&form_);
@@ -191,7 +182,31 @@ private:
     return edit.Text();
   }
 
+  TFakeClock clock_;
+  TOtherClient other_;
+
+private:
   TForm form_{nullptr};
+};
+
+class XcbClipboardTest : public XcbClipboardFixture, public testing::TestWithParam<TOwnerCase> {
+protected:
+
+  // The questions of the actions' idle updates, and the menus and pastes
+  // of both kinds of edit Qt realises.
+  void AskRound() {
+    const UINT csv = RegisterClipboardFormat("CSV");
+    EXPECT_EQ(Clipboard().HasFormat(CF_TEXT), GetParam().OffersText);
+    const std::pair<const char*, TWinControl*> edits[] = {{"a line edit", Make<TEdit>()},
+                                                           {"a rich edit", Make<TRichEdit>()}};
+    for (const auto& [kind, edit] : edits) {
+      EXPECT_EQ(MenuOffersPaste(*edit), GetParam().OffersText) << "the menu of " << kind;
+      EXPECT_EQ(PastedInto(*edit), GetParam().Text) << "the paste of " << kind;
+    }
+    EXPECT_EQ(Clipboard().HasFormat(CF_UNICODETEXT), GetParam().OffersText);
+    EXPECT_FALSE(Clipboard().HasFormat(csv));
+    EXPECT_TRUE(Clipboard().Data(csv).empty());
+  }
 };
 
 TEST_P(XcbClipboardTest, TheOwnerIsAskedOncePerContent) {
@@ -202,6 +217,40 @@ TEST_P(XcbClipboardTest, TheOwnerIsAskedOncePerContent) {
   ASSERT_TRUE(ContentChanges([&] { other_.Own(GetParam().Content); })) << "the clipboard never told of its change";
   AskRound();
   EXPECT_EQ(other_.Requests(), 2 * perContent) << "requests of both contents";
+}
+
+// An owner that was stopped and goes on again, its content the same: the
+// program hears of no change.
+class XcbStalledOwnerTest : public XcbClipboardFixture, public testing::Test {
+protected:
+  XcbStalledOwnerTest() {
+    EXPECT_TRUE(ContentChanges([&] { other_.Own(Unanswered(TextContent("back"))); }))
+        << "the clipboard never told of its owner";
+  }
+};
+
+TEST_F(XcbStalledOwnerTest, APasteAsksAgainAndSucceedsOnceTheOwnerAnswers) {
+  auto* line = Make<TEdit>();
+  auto* rich = Make<TRichEdit>();
+  EXPECT_EQ(PastedInto(*line), "") << "the paste while the owner is silent";
+  other_.SetAnswers(true);
+  const int asked = other_.Requests();
+  EXPECT_EQ(MenuOffersPaste(*line), false) << "a menu right after spares the owner";
+  EXPECT_EQ(other_.Requests(), asked) << "the menu asked the owner";
+  EXPECT_EQ(PastedInto(*line), "back") << "the paste of a line edit";
+  EXPECT_EQ(PastedInto(*rich), "back") << "the paste of a rich edit";
+  EXPECT_EQ(MenuOffersPaste(*line), true) << "the menu once the owner answered a paste";
+}
+
+TEST_F(XcbStalledOwnerTest, WhatIsOfferedIsAskedAgainAfterAWhile) {
+  EXPECT_FALSE(Clipboard().HasFormat(CF_TEXT)) << "asked while the owner is silent";
+  other_.SetAnswers(true);
+  ProcessEverything();
+  const int asked = other_.Requests();
+  EXPECT_FALSE(Clipboard().HasFormat(CF_TEXT)) << "asked a moment later";
+  EXPECT_EQ(other_.Requests(), asked) << "the owner was asked a moment later";
+  clock_.Advance(2000);
+  EXPECT_TRUE(Clipboard().HasFormat(CF_TEXT)) << "asked two seconds later";
 }
 
 // Fields of the platform's dialogs: a line edit (a file dialog's name,
@@ -246,6 +295,8 @@ TEST_P(XcbPlatformFieldsTest, TheOwnerIsAskedOncePerContent) {
   EXPECT_EQ(combo_->currentText().toStdString(), GetParam().Text) << "the paste of a combo box";
   QTest::mouseClick(line_, Qt::MiddleButton);
   EXPECT_EQ(line_->text().toStdString(), GetParam().Text) << "the selection's paste of a line edit";
+  // The next paste comes in a pass of the event loop of its own, as the user's do.
+  ProcessEverything();
   // A completer's list open under the field takes its keys.
   auto* completer = new QCompleter(QStringList{"a", "ab"}, line_);
   line_->setCompleter(completer);

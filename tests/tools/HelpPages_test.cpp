@@ -174,6 +174,19 @@ TEST(HelpReference, EveryEntryNamesARegisteredNameOnce) {
   EXPECT_TRUE(strays.empty()) << "entries naming nothing registered, or twice:\n" << Joined(strays);
 }
 
+// The input dialog has no buttons: its routines' entries name the keys that answer it.
+TEST(HelpReference, TheInputRoutinesNameTheKeysThatAnswerTheDialog) {
+  int inputRoutines = 0;
+  for (const TReferenceEntry& entry : ParseReferenceFile(FileText(References + "System.ref")).Entries) {
+    if (!entry.Name.starts_with("Input")) continue;
+    ++inputRoutines;
+    EXPECT_NE(entry.Body.find("Enter"), std::string::npos) << entry.Name;
+    EXPECT_NE(entry.Body.find("Esc"), std::string::npos) << entry.Name;
+    EXPECT_EQ(entry.Body.find("OK"), std::string::npos) << entry.Name << " names a button the dialog lacks";
+  }
+  EXPECT_EQ(inputRoutines, 3) << "InputString, InputInteger and InputReal";
+}
+
 TEST_F(HelpExamples, EveryEntryHasAnExampleThatRunsWithoutAnError) {
   std::vector<std::string> faults;
   for (const std::string& library : DocumentedLibraries())

@@ -28,8 +28,24 @@ QLineEdit* LineEditOf(QObject& widget) {
   return nullptr;
 }
 
+// A line edit's insertion joins the undo step of the typing around it;
+// moving the caret ends a step. Moved away and back, it ends one without a
+// trace. An empty field has nowhere to move it.
+void EndUndoStep(QLineEdit& edit) {
+  if (edit.text().isEmpty() || edit.hasSelectedText()) return;
+  const int caret = edit.cursorPosition();
+  edit.setCursorPosition(caret == 0 ? 1 : 0);
+  edit.setCursorPosition(caret);
+}
+
+// A paste is an undo step of its own, as in Qt's own paste.
 void PasteFrom(QLineEdit& edit, QClipboard::Mode mode) {
-  if (!edit.isReadOnly()) edit.insert(ClipboardText(mode));
+  if (edit.isReadOnly()) return;
+  const QString text = ClipboardText(mode);
+  if (text.isEmpty() && !edit.hasSelectedText()) return;
+  EndUndoStep(edit);
+  edit.insert(text);
+  EndUndoStep(edit);
 }
 
 // An item under Qt's own words for it, with its key when it has one.

@@ -16,6 +16,9 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMimeData>
+#include <QTimer>
+
+#include "toolkit/win/Clock.h"
 
 namespace {
 
@@ -164,8 +167,12 @@ private:
 };
 
 // What the clipboard and the selection hold, per content: the targets
-// another client's content offers, asked once, and whether its owner let a
-// question go unanswered.
+// another client's content offers, asked once, and when its owner last let
+// a question go unanswered. A silent owner is asked nothing more while the
+// program handles the input it was silent to. After that, a read the user
+// asked for (a paste) asks it again, since it may answer by now; questions
+// nobody asked for (a menu's Paste, the actions' idle updates) spare it for
+// a short while: each would hold the program for the bound again.
 class TClipboardReader {
 public:
   TClipboardReader() {
@@ -187,20 +194,32 @@ public:
     return std::find(targets.begin(), targets.end(), foreign_->Atom(target)) != targets.end();
   }
 
+  // Content is read for the user: an owner silent to earlier input is asked again.
   std::optional<QByteArray> Fetch(QClipboard::Mode mode, const QByteArray& target) {
+    if (const auto known = offers_.find(mode); known != offers_.end() && SilentBefore(known->second))
+      offers_.erase(known);
     if (!Offers(mode, target)) return std::nullopt;
     return Ask(mode, foreign_->Atom(target), offers_[mode]);
   }
 
 private:
+  // The pass of the event loop, and the tick count, of an unanswered question.
+  struct TSilence {
+    unsigned Pass;
+    DWORD Tick;
+  };
   struct TOffer {
-    bool Silent = false;
+    std::optional<TSilence> Silence = std::nullopt;
     std::vector<xcb_atom_t> Targets = {};
   };
 
+  // How long a silent owner is spared the questions nobody asked for.
+  static constexpr DWORD SilenceHeld = 2000;
+
   const TOffer& Offer(QClipboard::Mode mode) {
-    if (const auto known = offers_.find(mode); known != offers_.end()) return known->second;
-    TOffer& offer = offers_[mode];
+    if (const auto known = offers_.find(mode); known != offers_.end() && !Outlived(known->second))
+      return known->second;
+    TOffer& offer = offers_[mode] = {};
     if (const std::optional<QByteArray> targets = Ask(mode, foreign_->Atom("TARGETS"), offer); targets) {
       const auto* atoms = reinterpret_cast<const xcb_atom_t*>(targets->constData());
       offer.Targets.assign(atoms, atoms + targets->size() / sizeof(xcb_atom_t));
@@ -208,17 +227,37 @@ private:
     return offer;
   }
 
-  // An owner that left a question unanswered offers nothing more.
+  bool SilentBefore(const TOffer& offer) const { return offer.Silence && offer.Silence->Pass != pass_; }
+  // A silence of an earlier pass that has been held long enough.
+  bool Outlived(const TOffer& offer) const {
+    return SilentBefore(offer) && GetTickCount() - offer.Silence->Tick >= SilenceHeld;
+  }
+
+  // A silent owner offers nothing more.
   std::optional<QByteArray> Ask(QClipboard::Mode mode, xcb_atom_t target, TOffer& offer) {
-    if (offer.Silent) return std::nullopt;
+    if (offer.Silence) return std::nullopt;
     const xcb_atom_t selection = foreign_->Atom(mode == QClipboard::Selection ? "PRIMARY" : "CLIPBOARD");
     TAnswer answer = foreign_->Convert(selection, target);
-    if (answer.Silent) offer = {.Silent = true};
+    if (answer.Silent) RecordSilence(offer);
     return answer.Data;
+  }
+
+  // The pass ends when the event loop next runs what was posted.
+  void RecordSilence(TOffer& offer) {
+    offer = {.Silence = TSilence{pass_, GetTickCount()}};
+    if (passEnding_) return;
+    passEnding_ = true;
+    QTimer::singleShot(0, QGuiApplication::clipboard(), [this] {
+      ++pass_;
+      passEnding_ = false;
+    });
   }
 
   std::unique_ptr<TForeignSelections> foreign_;
   std::map<QClipboard::Mode, TOffer> offers_;
+  // The passes of the event loop that recorded a silence, counted as they end.
+  unsigned pass_ = 0;
+  bool passEnding_ = false;
 };
 
 TClipboardReader& Reader() {

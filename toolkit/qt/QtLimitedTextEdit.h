@@ -31,7 +31,12 @@ protected:
   bool canInsertFromMimeData(const QMimeData* source) const override { return MimeDataHasText(*source); }
   void insertFromMimeData(const QMimeData* source) override {
     const QString text = MimeDataText(*source);
-    if (!text.isEmpty()) this->insertPlainText(text.left(std::max(0, RoomLeft())));
+    if (text.isEmpty()) return;
+    // One edit block: an undo step of its own, not a part of the typing before it.
+    QTextCursor cursor = this->textCursor();
+    cursor.beginEditBlock();
+    this->insertPlainText(text.left(std::max(0, RoomLeft())));
+    cursor.endEditBlock();
   }
 
 private:
