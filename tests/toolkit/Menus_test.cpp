@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "toolkit/win/Keys.h"
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/SysMetrics.h"
+#include "toolkit/win/WindowBackend.h"
 
 namespace {
 
@@ -460,6 +462,52 @@ TEST_F(MainMenuTest, ACharacterOfNoMnemonicAsksTheOwnerWhichItemToTake) {
           }});
   SynthesizeKeyStroke(control->Handle(), 'F', "f", {false, false, true});
   EXPECT_FALSE(IsWindow(MenuWindowsMade.back())) << "MNC_CLOSE ended the menu";
+  EXPECT_TRUE(clicked.empty());
+}
+
+// The desktop activating another window while a menu is open (a click on
+// the task bar) ends the menu unchosen, the pop-up menu and the bar's menu
+// alike: the next click goes to the window now active instead of closing a
+// menu left open behind it, and the keys to its focused control.
+TEST_F(MainMenuTest, AnotherWindowActivatedEndsTheMenuAndTakesTheClickAndKeysAfter) {
+  form->SetMenu(menu);
+  TForm other(nullptr);
+  other.SetBounds(460, 40, 300, 200);
+  auto* field = new TCustomControl(&other);
+  field->SetParent(&other);
+  field->SetBounds(10, 10, 200, 100);
+  field->TabStop = true;
+  int presses = 0;
+  std::string typed;
+  field->WindowProc = [&](TMessage& message) {
+    if (message.Msg == WM_LBUTTONDOWN) ++presses;
+    if (message.Msg == WM_CHAR) typed += static_cast<char>(message.WParam);
+    field->WndProc(message);
+  };
+  other.SetActiveControl(field);
+  other.Show();
+  const std::function<void()> openers[] = {[&] { RightClickControl(); },
+                                           [&] { SynthesizeKeyStroke(control->Handle(), 'F', "f", {false, false, true}); }};
+  for (const auto& open : openers) {
+    SetActiveWindow(form->Handle());
+    control->SetFocus();
+    ProcessEverything();
+    presses = 0;
+    typed.clear();
+    // The click and the keys come with the activation, before the loop looks again.
+    Script({[&] {
+      DesktopActivated(other.Handle());
+      SynthesizeClick(field->Handle(), {20, 20});
+      SynthesizeTyping(other.Handle(), "7");
+    }});
+    open();
+    Application().OnIdle = nullptr;
+    ASSERT_FALSE(MenuWindowsMade.empty());
+    EXPECT_FALSE(IsWindow(MenuWindowsMade.back())) << "the menu is still open";
+    EXPECT_EQ(GetActiveWindow(), other.Handle());
+    EXPECT_EQ(presses, 1) << "the click after the activation was taken by the menu";
+    EXPECT_EQ(typed, "7");
+  }
   EXPECT_TRUE(clicked.empty());
 }
 

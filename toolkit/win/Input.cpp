@@ -8,6 +8,7 @@
 #include "toolkit/win/Hook.h"
 #include "toolkit/win/Keys.h"
 #include "toolkit/win/MdiClient.h"
+#include "toolkit/win/Menu.h"
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/WindowRecord.h"
 
@@ -175,6 +176,10 @@ HWND ActivateRoot(HWND window, bool fromDesktop) {
   CBTACTIVATESTRUCT hookData{false, Active};
   if (root && CallCbtHooks(HCBT_ACTIVATE, reinterpret_cast<WPARAM>(root), reinterpret_cast<LPARAM>(&hookData)) != 0)
     return nullptr;
+  // A menu ends as the activation moves, as the platform's do: the clicks
+  // and keys that follow go to the window now active, not to a menu left
+  // open behind it that would take the first click to close.
+  EndMenu();
   const HWND old = Active;
   if (Focus && (Focus == old || IsChild(old, Focus))) SetFocus(nullptr);
   Active = root;

@@ -1,7 +1,8 @@
 // The menu loop and the "#32768" windows it opens. One loop runs at a
 // time; while it runs it takes the desktop's keyboard and mouse input (the
 // input layer asks it first), dispatches other messages, and sends the
-// owner WM_ENTERIDLE whenever the queue runs dry.
+// owner WM_ENTERIDLE whenever the queue runs dry. The activation moving to
+// another window ends it (the input layer asks it to).
 
 #include <algorithm>
 #include <limits>
@@ -532,14 +533,16 @@ bool GetMenuItemRect(HWND window, HMENU menu, UINT position, TRect& rect) {
   return true;
 }
 
+// A menu that has ended takes no more input: what the desktop delivers
+// before its loop returns goes to the windows, as it will after.
 bool MenuLoopTakesMouse(UINT message, TPoint screenPoint) {
-  if (!Running) return false;
+  if (!Running || Running->Ended) return false;
   Mouse(*Running, message, screenPoint);
   return true;
 }
 
 bool MenuLoopTakesKey(WORD key, bool down, const std::u32string& characters) {
-  if (!Running) return false;
+  if (!Running || Running->Ended) return false;
   if (!down) return true;
   TMenuLoop& loop = *Running;
   if (key == VK_SHIFT || key == VK_CONTROL) return true;
