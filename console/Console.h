@@ -19,6 +19,7 @@
 
 class TConsole;
 class TImageList;
+class TLineLayout;
 class TSyntax;
 class TTimer;
 
@@ -135,7 +136,7 @@ private:
   void TreeDrawNode(const TDTPaintInfo& paintInfo);
   void DrawSeparator(TCanvas& canvas, const TLineAttr& look, std::string_view text, const TRect& cell, bool selected);
   void DrawLine(TCanvas& canvas, const TLineAttr& look, TConsLineRec& line, const TRect& content, bool selected);
-  int DrawTokens(TCanvas& canvas, const TConsLineRec& line, int x, int y);
+  void LayOutText(TLineLayout& layout, const TLineAttr& look, const TConsLineRec& line, bool tokens) const;
   bool ShownSelected(PDataNode node) const;
   // The width painting gives the line, for lines not painted yet.
   int MeasuredWidth(TCanvas& canvas, TConsLineRec& line);

@@ -3,6 +3,7 @@
 // look's colour), with a black shadow where the look asks for one.
 
 #include "console/Console.h"
+#include "console/LineLayout.h"
 #include "console/Syntax.h"
 #include "runtime/Utf8Cells.h"
 #include "toolkit/gdi/Canvas.h"
@@ -110,32 +111,36 @@ void TConsole::DrawLine(TCanvas& canvas, const TLineAttr& look, TConsLineRec& li
     x += Images->Width();
   }
   const int y = content.Top + (content.Height() - canvas.TextHeight("Xp")) / 2;
-  const auto shadowed = [&](std::string_view text, const TSymAttr& attr) {
+  const auto shadowed = [&](int at, std::string_view text, const TSymAttr& attr) {
     canvas.Font().SetStyle(attr.Styles);
     if (look.Shadow) {
       canvas.Font().SetColor(clBlack);
-      canvas.TextOut(x + 1, y + 1, text);
+      canvas.TextOut(at + 1, y + 1, text);
     }
     canvas.Font().SetColor(selected ? clHighlightText : attr.Color);
-    canvas.TextOut(x, y, text);
-    x += canvas.TextWidth(text);
+    canvas.TextOut(at, y, text);
   };
-  if (!look.PrefixStr.empty()) shadowed(look.PrefixStr, look.Prefix);
-  if (look.Syntax && Syntax && !selected) x = DrawTokens(canvas, line, x, y);
-  else shadowed(line.Text(), look.Text);
-  line.Width = x - content.Left;
-}
-
-// Answers where the text ends.
-int TConsole::DrawTokens(TCanvas& canvas, const TConsLineRec& line, int x, int y) {
-  ForEachTokenRun(line, [&](std::string_view run, std::uint8_t kind) {
-    const TSymAttr& attr = Syntax->Attrs().GetAttr(kind);
+  if (!look.PrefixStr.empty()) {
+    shadowed(x, look.PrefixStr, look.Prefix);
+    x += canvas.TextWidth(look.PrefixStr);
+  }
+  const bool tokens = look.Syntax && Syntax && !selected;
+  const auto inTokenColours = [&](int at, std::string_view run, const TSymAttr& attr) {
     canvas.Font().SetColor(attr.Color);
     canvas.Font().SetStyle(attr.Styles);
-    canvas.TextOut(x, y, run);
-    x += canvas.TextWidth(run);
-  });
-  return x;
+    canvas.TextOut(at, y, run);
+  };
+  TLineLayout layout(canvas, x, canvas.ClipRect(), tokens ? TLineLayout::TDraw(inTokenColours) : shadowed);
+  LayOutText(layout, look, line, tokens);
+  line.Width = layout.Finish() - content.Left;
+}
+
+// Token colours come with the tokens, else the whole text takes the look's text attribute.
+void TConsole::LayOutText(TLineLayout& layout, const TLineAttr& look, const TConsLineRec& line, bool tokens) const {
+  if (tokens)
+    ForEachTokenRun(line, [&](std::string_view run, std::uint8_t kind) { layout.Add(run, Syntax->Attrs().GetAttr(kind)); });
+  else
+    layout.Add(line.Text(), look.Text);
 }
 
 int TConsole::MeasuredWidth(TCanvas& canvas, TConsLineRec& line) {
@@ -148,14 +153,11 @@ int TConsole::LineWidth(TCanvas& canvas, const TLineAttr& look, const TConsLineR
   if (IsSeparator(line)) return 0;
   canvas.Font().Assign(Tree->Font());
   int width = Images ? Images->Width() : 0;
-  const auto advance = [&](std::string_view text, TFontStyles styles) {
-    canvas.Font().SetStyle(styles);
-    width += canvas.TextWidth(text);
-  };
-  if (!look.PrefixStr.empty()) advance(look.PrefixStr, look.Prefix.Styles);
-  if (look.Syntax && Syntax)
-    ForEachTokenRun(line, [&](std::string_view run, std::uint8_t kind) { advance(run, Syntax->Attrs().GetAttr(kind).Styles); });
-  else
-    advance(line.Text(), look.Text.Styles);
-  return width;
+  if (!look.PrefixStr.empty()) {
+    canvas.Font().SetStyle(look.Prefix.Styles);
+    width += canvas.TextWidth(look.PrefixStr);
+  }
+  TLineLayout layout(canvas, width);
+  LayOutText(layout, look, line, look.Syntax && Syntax);
+  return layout.Finish();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/RunFlags.h"
 #include "engine/RunState.h"
 #include "engine/VarText.h"
 #include "libraries/ArrayArgs.h"
@@ -63,6 +64,14 @@ std::string Cells(const TTexts& texts, const std::vector<std::size_t>& widths) {
 
 void WriteHeading(const std::string& text) { WriteMessage(ListLabel + text, ListKind, ListLevel); }
 void WriteBody(const std::string& text) { WriteMessage(text, lkOutput, ListLevel + 1); }
+
+// A row of the listing; an abort that came while it was written (the
+// console may let the windows through as it adds a line) ends the listing
+// after it, as the next abort check would some hundred rows later.
+void WriteRow(const std::string& text) {
+  WriteBody(text);
+  if (AbortFlag) throw EAborted();
+}
 void WriteSplit() { WriteMessage("-", lkSplit, ListLevel + 1); }
 
 std::int32_t LongestRow(const TArrVar& m) {
@@ -105,7 +114,7 @@ bool RunShowMat(TFunc& routine, TSourcePos) {
   if (format.Labels) WriteColumnHeader(widths, labelWidth);
   for (std::int32_t i = 0; i < rows; ++i) {
     abortCheck.Step(cols);
-    WriteBody((format.Labels ? RowLabel(i + 1, labelWidth) : std::string()) + Cells(texts[i], widths));
+    WriteRow((format.Labels ? RowLabel(i + 1, labelWidth) : std::string()) + Cells(texts[i], widths));
   }
   WriteSplit();
   return true;
@@ -127,8 +136,8 @@ bool RunShowVec(TFunc& routine, TSourcePos) {
   WriteSplit();
   for (std::size_t i = 0; i < texts.size(); ++i) {
     abortCheck.Step();
-    WriteBody((format.Labels ? RowLabel(static_cast<std::int64_t>(i) + 1, labelWidth) : std::string()) +
-              PadLeft(texts[i], width));
+    WriteRow((format.Labels ? RowLabel(static_cast<std::int64_t>(i) + 1, labelWidth) : std::string()) +
+             PadLeft(texts[i], width));
   }
   WriteSplit();
   return true;

@@ -155,9 +155,9 @@ struct TListingView : TConsoleView {
     engine->SetConsole(nullptr);
   }
   // The line as the main window runs it: the newest lines shown at its end.
-  void Run(const std::string& line) {
+  void Run(const std::string& line, bool multiLine = true) {
     TVariant value;
-    engine->Evaluate(line, true, true, -1, value);
+    engine->Evaluate(line, multiLine, true, -1, value);
     console->RefreshView();
     PaintAll();
   }
@@ -177,6 +177,23 @@ void BM_ListVector(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_ListVector)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A vector's result on one line, as with the option "Use Show" off: the
+// line made, added and painted with the newest lines at the end, then the
+// console painted again (as when the mouse moves over the line).
+void BM_ShowResultLine(benchmark::State& state) {
+  TListingView view;
+  const std::string line = "x := MakeVec(" + std::to_string(state.range(0)) + ", 1.5)";
+  for (auto _ : state) {
+    view.Run(line, false);
+    view.PaintAll();
+    state.PauseTiming();
+    view.console->Clear();
+    state.ResumeTiming();
+  }
+  state.counters["elements"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_ShowResultLine)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The same listing with its lines dropped: the engine's share of the above.
 void BM_ListVectorUnshown(benchmark::State& state) {

@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/LineLayout.h"
 #include "console/Syntax.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/gdi/Bitmap.h"
 #include "toolkit/gdi/ImageList.h"
+#include "toolkit/gdi/Metafile.h"
+#include "toolkit/gdi/MetafileCanvas.h"
 #include "treeview/DataTreeOptions.h"
 
 namespace {
@@ -147,6 +155,67 @@ TEST_F(ConsolePaint, TheWidthReportedIsThePaintedWidth) {
   int reported = 0;
   console->Tree->OnGetNodeWidth(console->Tree, canvas, Last(), ColumnNone, reported);
   EXPECT_EQ(reported, width);
+}
+
+// A vector's result on one line: "{1.5, 1.5, ...}".
+std::string VectorText(int elements) {
+  std::string text = "{1.5";
+  for (int i = 1; i < elements; ++i) text += ", 1.5";
+  return text + "}";
+}
+
+// The characters of the text records in an enhanced metafile.
+std::size_t TextCharacters(const std::vector<std::uint8_t>& emf) {
+  constexpr std::uint32_t ExtTextOutW = 84;
+  constexpr std::size_t CharacterCountAt = 44;  // in the record: after the bounds, scales and reference point
+  const auto word = [&emf](std::size_t at) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, emf.data() + at, sizeof value);
+    return value;
+  };
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at + 8 <= emf.size() && word(at + 4) >= 8; at += word(at + 4))
+    if (word(at) == ExtTextOutW) characters += word(at + CharacterCountAt);
+  return characters;
+}
+
+// A line of a million elements paints what shows of it in the console's
+// width, not its five million characters, in token colours and in one
+// colour alike; its width is its characters' (a monospaced font), which
+// the painting and the tree's question give alike.
+TEST_F(ConsolePaint, AMillionElementLineDrawsWhatShows) {
+  constexpr int Elements = 1000000;
+  const std::string text = VectorText(Elements);
+  for (const std::uint8_t kind : {lkResult, lkOutput}) {
+    SCOPED_TRACE(kind == lkResult ? "token colours" : "one colour");
+    console->Clear();
+    console->AddLine(text, kind, 0);
+    const TLineAttr& look = console->LineAttrs.AttrOfKind(kind);
+    TCanvas& treeCanvas = console->Tree->Canvas();
+    treeCanvas.Font().Assign(console->Tree->Font());
+    const int advance = treeCanvas.TextWidth("1");
+    const int expected = icons.Width() + advance * static_cast<int>(look.PrefixStr.size() + text.size());
+    int reported = 0;
+    console->Tree->OnGetNodeWidth(console->Tree, treeCanvas, Last(), ColumnNone, reported);
+    EXPECT_EQ(reported, expected) << "the width before painting";
+
+    TMetafile metafile;
+    metafile.SetWidth(480);
+    metafile.SetHeight(20);
+    {
+      TMetafileCanvas canvas(metafile);
+      TDTPaintInfo info;
+      info.Canvas = &canvas;
+      info.Node = Last();
+      info.CellRect = {0, 0, 480, 20};
+      info.ContentRect = info.CellRect;
+      console->Tree->OnDrawNode(console->Tree, info);
+    }
+    const std::size_t shown = 480 / advance;
+    EXPECT_GT(TextCharacters(metafile.Bytes()), shown) << "the row is filled";
+    EXPECT_LT(TextCharacters(metafile.Bytes()), shown + 2 * TLineLayout::PieceBytes) << "and no more";
+    EXPECT_EQ(console->LineRecord(Last())->Width, expected) << "the width painted";
+  }
 }
 
 }  // namespace

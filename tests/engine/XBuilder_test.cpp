@@ -263,6 +263,39 @@ TEST_F(XBuilderTest, AnAbortEndsAListingWhereItIs) {
   EXPECT_EQ(Result("1 + 1"), "2");
 }
 
+// A sink that asks for an abort as the given line arrives, as the console
+// does when Ctrl+F9 reaches the windows while it adds that line.
+class TAbortingSink : public TRecordingSink {
+public:
+  TAbortingSink(ITarnscript& engine, std::size_t line) : engine_(engine), line_(line) {}
+  void Write(const std::string& text, std::uint8_t kind, int level) override {
+    TRecordingSink::Write(text, kind, level);
+    if (Lines.size() == line_) engine_.Abort();
+  }
+
+private:
+  ITarnscript& engine_;
+  std::size_t line_;
+};
+
+// An abort that comes with a line of a listing ends the listing there: no
+// line of it follows, only the warning of the abort.
+TEST_F(XBuilderTest, AListingEndsAtTheLineAnAbortCameWith) {
+  AddRoutine("Ints", "function : array of integer", [](TTestFunc& self, TSourcePos) {
+    static_cast<TArrVar*>(self.ResultVariable())->SetLength(200000);
+    return true;
+  });
+  for (const char* line : {"MakeVec(200000)", "MatZero(200000, 2)", "Ints()"}) {
+    const auto sink = MakeCounted<TAbortingSink>(*Engine, 100);
+    SetMessageSink(sink);
+    Engine->Evaluate(line, true, true, -1, Value);
+    ASSERT_EQ(sink->Lines.size(), 101u) << line;
+    EXPECT_EQ(sink->Lines.back(), (TLine{"Execution terminated", lkWarning, 0})) << line;
+  }
+  SetMessageSink(Sink);
+  EXPECT_EQ(Result("1 + 1"), "2");
+}
+
 TEST_F(XBuilderTest, AbortOutsideARunDoesNothing) {
   Engine->Abort();
   EXPECT_FALSE(AbortFlag);

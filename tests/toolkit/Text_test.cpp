@@ -47,17 +47,26 @@ TEST_F(Text, MetricsAreConsistentAndWidthsAdd) {
   EXPECT_GE(metric.tmHeight, 18);
 }
 
-// Numbers are measured a character at a time; a letter after one makes the
-// whole text go through shaping, which must agree.
-TEST_F(Text, NumbersMeasureAsTheyShape) {
-  const std::vector<std::string> numbers = {"0.333333333333333333", "-1.23456789012345678E+308", "1,5 2e-7", "9"};
+// Printable ASCII is measured a character at a time; a character beyond
+// it makes the whole text go through shaping, which must agree.
+TEST_F(Text, AsciiMeasuresAsItShapes) {
+  const std::vector<std::string> texts = {"0.333333333333333333", "-1.23456789012345678E+308", "1,5 2e-7", "9",
+                                          "{1.5, (a; b)} := 'x'"};
   for (const char* name : {"Arial", "Times New Roman", "Courier New", "DejaVu Sans"})
     for (const int height : {-11, -13, -19, 24}) {
       Canvas().Font().SetName(name);
       Canvas().Font().SetHeight(height);
-      for (const std::string& number : numbers)
-        EXPECT_EQ(Width(number) + Width("x"), Width(number + "x")) << number << " in " << name << " " << height;
+      for (const std::string& text : texts)
+        EXPECT_EQ(Width(text) + Width("\u00e9"), Width(text + "\u00e9")) << text << " in " << name << " " << height;
     }
+}
+
+// A line of ten million characters is as wide as they are, far past the
+// widths Qt's own layout can hold (2^25 pixels).
+TEST_F(Text, AVeryLongLineMeasuresAsItsCharacters) {
+  constexpr int Characters = 10000000;
+  Canvas().Font().SetName("Courier New");
+  EXPECT_EQ(Width(std::string(Characters, 'x')), Characters * Width("x"));
 }
 
 // As on the platform, no ligature joins letters: a text is as wide as its

@@ -63,6 +63,11 @@ TDeviceContext::TDeviceContext() : memory_(true), state_(DefaultState()), geomet
 
 TDeviceContext::~TDeviceContext() = default;
 
+void TDeviceContext::SetRecorder(TMetafileRecorder* recorder) {
+  recorder_ = recorder;
+  ChangeGeometry();
+}
+
 TDCState& TDeviceContext::ChangeGeometry() {
   geometrySerial_ = NextSerial();
   return state_;
@@ -88,7 +93,8 @@ const TRegion& TDeviceContext::SurfaceClip() const {
   if (cachedGeometrySerial_ != geometrySerial_ || cachedSurfaceSize_ != size) {
     TRegion clip = state_.HasClip ? TRegion::Combine(Visible(), state_.Clip, RGN_AND) : Visible();
     clip.Offset(origin_.X, origin_.Y);
-    clip.Intersect(BoundsOf(*surface_));
+    // A recording context draws on its picture: its surface is a stand-in.
+    if (!recorder_) clip.Intersect(BoundsOf(*surface_));
     surfaceClip_ = std::move(clip);
     cachedGeometrySerial_ = geometrySerial_;
     cachedSurfaceSize_ = size;

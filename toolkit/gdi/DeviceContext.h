@@ -116,13 +116,14 @@ public:
   TRect ToDevice(const TRect& logical) const;
   TPoint ToLogical(TPoint device) const;
   // Where drawing may go, in surface coordinates: the visible part, the
-  // clip region and the surface's own bounds together.
+  // clip region and (unless recording) the surface's own bounds together.
   const TRegion& SurfaceClip() const;
 
   // A recording context (a metafile canvas's): its drawing calls become
-  // records of the recorder (not owned) instead of pixels.
+  // records of the recorder (not owned) instead of pixels, and it may draw
+  // wherever its visible region (the picture) allows.
   TMetafileRecorder* Recorder() const { return recorder_; }
-  void SetRecorder(TMetafileRecorder* recorder) { recorder_ = recorder; }
+  void SetRecorder(TMetafileRecorder* recorder);
 
   // Used by the memory DC's SelectObject.
   void SelectBitmap(CountedPtr<TGdiBitmap> bitmap);

@@ -33,11 +33,12 @@
 class TFaceMeasures {
 public:
   // Painting measures the same texts paint after paint: the recent widths are kept.
-  int Width(const QFontMetrics& metrics, const QString& text) {
-    if (const int width = NumberWidth(metrics, text); width >= 0) return width;
-    if (const auto found = widths_.find(text); found != widths_.end()) return found->second;
+  int Width(const QFontMetrics& metrics, std::string_view text) {
+    if (const int width = PrintableAsciiWidth(metrics, text); width >= 0) return width;
+    const QString unicode = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (const auto found = widths_.find(unicode); found != widths_.end()) return found->second;
     if (widths_.size() >= KeptWidths) widths_.clear();
-    return widths_.emplace(text, metrics.horizontalAdvance(text)).first->second;
+    return widths_.emplace(unicode, metrics.horizontalAdvance(unicode)).first->second;
   }
   const QRawFont& Raw(const QFont& font) {
     if (!raw_) raw_ = QRawFont::fromFont(font);
@@ -45,29 +46,33 @@ public:
   }
 
 private:
-  // A number's characters shape one glyph each (no ligature joins them, and
-  // kerning is off): its width is the sum of theirs, kept per character.
-  // Grids measure thousands of different numbers. -1 for any other text.
-  int NumberWidth(const QFontMetrics& metrics, const QString& text) {
+  // Printable ASCII is Latin or common script, which the font draws without
+  // shaping, one glyph a character (no ligature, and kerning is off): a
+  // text's width is the sum of its characters', kept per character. Grids
+  // measure thousands of different numbers, and a console line may hold
+  // millions of characters, which Qt would lay out whole (its fixed-point
+  // widths overflow past 2^25 pixels). -1 for any other text.
+  int PrintableAsciiWidth(const QFontMetrics& metrics, std::string_view text) {
     int width = 0;
-    for (const QChar c : text) {
-      const std::size_t index = c.unicode() < 0x80 ? NumberCharacters.find(char(c.unicode())) : std::string_view::npos;
-      if (index == std::string_view::npos) return -1;
-      int& advance = numberAdvances_[index];
-      if (advance < 0) advance = metrics.horizontalAdvance(QString(c));
+    for (const char c : text) {
+      if (c < FirstPrintable || c > LastPrintable) return -1;
+      int& advance = advances_[std::size_t(c - FirstPrintable)];
+      if (advance < 0) advance = metrics.horizontalAdvance(QChar(c));
       width += advance;
     }
     return width;
   }
 
-  static constexpr std::string_view NumberCharacters = "0123456789+-.,eE ";
+  static constexpr char FirstPrintable = ' ';
+  static constexpr char LastPrintable = '~';
+  static constexpr std::size_t PrintableCount = LastPrintable - FirstPrintable + 1;
   static constexpr std::size_t KeptWidths = 1024;
-  std::array<int, NumberCharacters.size()> numberAdvances_ = UnknownAdvances();  // -1: not measured yet
+  std::array<int, PrintableCount> advances_ = UnknownAdvances();  // -1: not measured yet
   std::optional<QRawFont> raw_;
   std::unordered_map<QString, int> widths_;
 
-  static constexpr std::array<int, NumberCharacters.size()> UnknownAdvances() {
-    std::array<int, NumberCharacters.size()> advances{};
+  static constexpr std::array<int, PrintableCount> UnknownAdvances() {
+    std::array<int, PrintableCount> advances{};
     advances.fill(-1);
     return advances;
   }
@@ -78,7 +83,7 @@ private:
 // start over every time.
 struct TFontFace {
   explicit TFontFace(const TLogFont& logFont);
-  int Width(const QString& text) const { return measures_->Width(Metrics, text); }
+  int Width(std::string_view text) const { return measures_->Width(Metrics, text); }
   int Height() const { return Ascent + Descent; }
   // The glyphs of Font without shaping, for runs placed by advances; made on first use.
   const QRawFont& Raw() const { return measures_->Raw(Font); }
@@ -175,7 +180,7 @@ TTextRun MakeRun(HDC dc, std::string_view text, const int* advances) {
   TTextRun run;
   run.Text = QString::fromUtf8(text.data(), qsizetype(text.size()));
   if (!advances) {
-    run.Width = FaceOf(dc).Width(run.Text);
+    run.Width = FaceOf(dc).Width(text);
     return run;
   }
   const std::vector<std::size_t> starts = CodePointStarts(text);
@@ -309,7 +314,7 @@ bool ExtTextOut(HDC dc, int x, int y, unsigned options, const TRect* rect, std::
 bool GetTextExtentPoint32(HDC dc, std::string_view text, TSize* size) {
   if (!dc || !size) return false;
   const TFontFace& face = FaceOf(dc);
-  *size = {face.Width(QString::fromUtf8(text.data(), qsizetype(text.size()))), face.Height()};
+  *size = {face.Width(text), face.Height()};
   return true;
 }
 
