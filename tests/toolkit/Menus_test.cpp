@@ -471,15 +471,16 @@ TEST_F(MainMenuTest, ACharacterOfNoMnemonicAsksTheOwnerWhichItemToTake) {
 // menu left open behind it, and the keys to its focused control.
 TEST_F(MainMenuTest, AnotherWindowActivatedEndsTheMenuAndTakesTheClickAndKeysAfter) {
   form->SetMenu(menu);
+  // Declared before the form, whose destruction still reaches the field's handler.
+  int presses = 0;
+  std::string typed;
   TForm other(nullptr);
   other.SetBounds(460, 40, 300, 200);
   auto* field = new TCustomControl(&other);
   field->SetParent(&other);
   field->SetBounds(10, 10, 200, 100);
   field->TabStop = true;
-  int presses = 0;
-  std::string typed;
-  field->WindowProc = [&](TMessage& message) {
+  field->WindowProc = [&presses, &typed, field](TMessage& message) {
     if (message.Msg == WM_LBUTTONDOWN) ++presses;
     if (message.Msg == WM_CHAR) typed += static_cast<char>(message.WParam);
     field->WndProc(message);
