@@ -6,25 +6,15 @@
 // that does not answer is spared those questions for a while (on a clock
 // of the test's own), but each paste asks it again.
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <functional>
-#include <mutex>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <utility>
-#include <thread>
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QContextMenuEvent>
@@ -35,6 +25,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "tests/toolkit/OtherClient.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Clipboard.h"
 #include "toolkit/controls/Edit.h"
@@ -44,74 +35,8 @@
 #include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/Clock.h"
 #include "toolkit/win/Messages.h"
-#include "tools/SelectionOwner.h"
 
 namespace {
-
-// The clipboard's owner in another client, serving requests until it goes.
-class TOtherClient {
-public:
-  TOtherClient() : link_(xcb_connect(nullptr, nullptr)), owner_(link_) {
-    if (pipe(stop_) != 0) throw std::runtime_error("no pipe");
-    serving_ = std::thread([this] { Serve(); });
-  }
-  ~TOtherClient() {
-    close(stop_[1]);
-    serving_.join();
-    close(stop_[0]);
-    xcb_disconnect(link_);
-  }
-
-  void Own(TSelectionContent content) {
-    const std::lock_guard lock(mutex_);
-    owner_.Own(std::move(content));
-  }
-  void SetAnswers(bool answers) {
-    const std::lock_guard lock(mutex_);
-    owner_.SetAnswers(answers);
-  }
-  int Requests() {
-    const std::lock_guard lock(mutex_);
-    return owner_.Requests();
-  }
-
-private:
-  // Until the stop pipe closes.
-  void Serve() {
-    pollfd ready[2] = {{xcb_get_file_descriptor(link_), POLLIN, 0}, {stop_[0], POLLIN, 0}};
-    while (true) {
-      while (xcb_generic_event_t* event = xcb_poll_for_event(link_)) {
-        const std::lock_guard lock(mutex_);
-        owner_.Handle(*event);
-        std::free(event);
-      }
-      poll(ready, 2, -1);
-      if (ready[1].revents) return;
-    }
-  }
-
-  xcb_connection_t* link_;
-  std::mutex mutex_;
-  TSelectionOwner owner_;
-  int stop_[2] = {-1, -1};
-  std::thread serving_;
-};
-
-// Qt learns of a new owner from the server: the program's events run until
-// the clipboard and the selection say their content changed.
-bool ContentChanges(const std::function<void()>& change) {
-  bool clipboard = false;
-  bool selection = false;
-  const QMetaObject::Connection watch =
-      QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, [&](QClipboard::Mode mode) {
-        (mode == QClipboard::Selection ? selection : clipboard) = true;
-      });
-  change();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!(clipboard && selection) && std::chrono::steady_clock::now() < deadline) ProcessEverything();
-  QObject::disconnect(watch);
-  return clipboard && selection;
-}
 
 // Whether the edit menu open now has Paste enabled; it closes.
 std::optional<bool> OpenMenuOffersPaste() {
@@ -134,11 +59,6 @@ struct TOwnerCase {
 };
 
 void PrintTo(const TOwnerCase& owner, std::ostream* out) { *out << owner.Name; }
-
-TSelectionContent Unanswered(TSelectionContent content) {
-  content.Answers = false;
-  return content;
-}
 
 const TOwnerCase OwnerCases[] = {
     // What it offers once, its text at each paste.
