@@ -4,7 +4,8 @@
 // idle moment, menu and paste, in its own fields and in those the platform
 // draws in its dialogs: its owner is asked that once per content. An owner
 // that does not answer is spared those questions for a while (on a clock
-// of the test's own), but each paste asks it again.
+// of the test's own), but each paste, and each command the user gives,
+// asks it again.
 
 #include <optional>
 #include <ostream>
@@ -27,6 +28,7 @@
 
 #include "tests/toolkit/OtherClient.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
+#include "toolkit/controls/ActionList.h"
 #include "toolkit/controls/Clipboard.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Form.h"
@@ -171,6 +173,25 @@ TEST_F(XcbStalledOwnerTest, WhatIsOfferedIsAskedAgainAfterAWhile) {
   EXPECT_EQ(other_.Requests(), asked) << "the owner was asked a moment later";
   clock_.Advance(2000);
   EXPECT_TRUE(Clipboard().HasFormat(CF_TEXT)) << "asked two seconds later";
+}
+
+// The Paste of a key, a menu or a button: an action enabled while the
+// clipboard offers text. The update that decides whether it runs asks for
+// the user; the idle updates spare a silent owner.
+TEST_F(XcbStalledOwnerTest, ACommandTheUserGivesAsksAgain) {
+  TAction paste(nullptr);
+  paste.OnUpdate = [&paste](TObject*) { paste.SetEnabled(Clipboard().HasFormat(CF_TEXT)); };
+  std::string pasted;
+  paste.OnExecute = [&pasted](TObject*) { pasted = Clipboard().AsText(); };
+  EXPECT_FALSE(paste.Execute()) << "the command while the owner is silent";
+  other_.SetAnswers(true);
+  ProcessEverything();
+  paste.Update();
+  EXPECT_FALSE(paste.Enabled()) << "an idle update right after spares the owner";
+  EXPECT_TRUE(paste.Execute()) << "the command once the owner answers";
+  EXPECT_EQ(pasted, "back");
+  paste.Update();
+  EXPECT_TRUE(paste.Enabled()) << "an idle update once the owner answered the command";
 }
 
 // Fields of the platform's dialogs: a line edit (a file dialog's name,

@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QTimer>
 
+#include "toolkit/controls/UserCommand.h"
 #include "toolkit/win/Clock.h"
 
 namespace {
@@ -170,7 +171,8 @@ private:
 // another client's content offers, asked once, and when its owner last let
 // a question go unanswered. A silent owner is asked nothing more while the
 // program handles the input it was silent to. After that, a read the user
-// asked for (a paste) asks it again, since it may answer by now; questions
+// asked for (a paste), and what a command the user gave asks (whether its
+// Paste may run), ask it again, since it may answer by now; questions
 // nobody asked for (a menu's Paste, the actions' idle updates) spare it for
 // a short while: each would hold the program for the bound again.
 class TClipboardReader {
@@ -189,15 +191,17 @@ public:
     return !(mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard());
   }
 
+  // Asked for the user's command, what is offered is asked again of an
+  // owner silent to earlier input.
   bool Offers(QClipboard::Mode mode, const QByteArray& target) {
+    if (UserCommandRuns()) ForgetEarlierSilence(mode);
     const std::vector<xcb_atom_t>& targets = Offer(mode).Targets;
     return std::find(targets.begin(), targets.end(), foreign_->Atom(target)) != targets.end();
   }
 
   // Content is read for the user: an owner silent to earlier input is asked again.
   std::optional<QByteArray> Fetch(QClipboard::Mode mode, const QByteArray& target) {
-    if (const auto known = offers_.find(mode); known != offers_.end() && SilentBefore(known->second))
-      offers_.erase(known);
+    ForgetEarlierSilence(mode);
     if (!Offers(mode, target)) return std::nullopt;
     return Ask(mode, foreign_->Atom(target), offers_[mode]);
   }
@@ -228,6 +232,10 @@ private:
   }
 
   bool SilentBefore(const TOffer& offer) const { return offer.Silence && offer.Silence->Pass != pass_; }
+  void ForgetEarlierSilence(QClipboard::Mode mode) {
+    if (const auto known = offers_.find(mode); known != offers_.end() && SilentBefore(known->second))
+      offers_.erase(known);
+  }
   // A silence of an earlier pass that has been held long enough.
   bool Outlived(const TOffer& offer) const {
     return SilentBefore(offer) && GetTickCount() - offer.Silence->Tick >= SilenceHeld;
