@@ -5,8 +5,9 @@
 // draws in its dialogs: its owner is asked that once per content. An owner
 // that does not answer is spared those questions for a while (on a clock
 // of the test's own), but each paste, and each command the user gives,
-// asks it again.
+// asks it again. An answer that comes after the bound is no answer.
 
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -192,6 +193,30 @@ TEST_F(XcbStalledOwnerTest, ACommandTheUserGivesAsksAgain) {
   EXPECT_EQ(pasted, "back");
   paste.Update();
   EXPECT_TRUE(paste.Enabled()) << "an idle update once the owner answered the command";
+}
+
+// An owner slow to send its content, in parts (the way of a large one):
+// each part comes in good time after the one before, the last ones after
+// the bound. A paste that gave up takes nothing of it, then or later.
+class XcbSlowOwnerTest : public XcbClipboardFixture, public testing::Test {
+protected:
+  XcbSlowOwnerTest() {
+    TSelectionContent slow = TextContent("sent in five parts");
+    slow.PartSize = 4;
+    slow.PartPause = std::chrono::milliseconds(150);
+    EXPECT_TRUE(ContentChanges([&] { other_.Own(slow); })) << "the clipboard never told of its owner";
+  }
+};
+
+TEST_F(XcbSlowOwnerTest, AnAnswerAfterTheBoundInsertsNothing) {
+  const std::pair<const char*, TWinControl*> edits[] = {{"a line edit", Make<TEdit>()},
+                                                         {"a rich edit", Make<TRichEdit>()}};
+  for (const auto& [kind, edit] : edits) {
+    EXPECT_EQ(PastedInto(*edit), "") << "the paste of " << kind;
+    ProcessEverything();
+    EXPECT_EQ(edit->Text(), "") << "after the paste of " << kind;
+  }
+  EXPECT_EQ(Clipboard().AsText(), "") << "the clipboard's text";
 }
 
 // Fields of the platform's dialogs: a line edit (a file dialog's name,
