@@ -83,11 +83,12 @@ void TTxCustomEditor::ClipboardCut() {
   DeleteSelected();
 }
 
-// A line block pastes as a stream.
+// A line block pastes as a stream. The text is fetched without asking
+// first whether there is some: the user's paste asks the owner of another
+// program's clipboard even when it let an earlier question go unanswered.
 void TTxCustomEditor::ClipboardPaste() {
   if (readOnly_) return;
   if (CaretBelowText()) MessageBeep(0);
-  if (!Clipboard().HasFormat(CF_TEXT)) return;
   const std::string clipped = Clipboard().AsText();
   if (clipped.empty()) return;
   const std::string text = ExpandTabs(WithCrLf(clipped));

@@ -470,9 +470,9 @@ bool TMatEdit::WholeRowsSelected() {
   return s.Left == 1 && s.Right == Grid->ColCount() - 1;
 }
 
-bool TMatEdit::CanCut() {
-  return Variable() && !engine_.IsRunning() && (WholeColumnsSelected() || WholeRowsSelected());
-}
+bool TMatEdit::Changeable() { return Variable() && !engine_.IsRunning(); }
+
+bool TMatEdit::CanCut() { return Changeable() && (WholeColumnsSelected() || WholeRowsSelected()); }
 
 // Nothing is deleted unless its copy reached the clipboard.
 void TMatEdit::Cut() {
@@ -490,7 +490,7 @@ void TMatEdit::Cut() {
 }
 
 // Asked at each idle pass: the formats answer, the text would cost a fetch.
-bool TMatEdit::CanPaste() { return Variable() && !engine_.IsRunning() && Clipboard().HasFormat(CF_TEXT); }
+bool TMatEdit::CanPaste() { return Changeable() && Clipboard().HasFormat(CF_TEXT); }
 
 int TMatEdit::LastRow() { return std::max(ArrLength(Variable()), 1); }
 int TMatEdit::LastCol() { return IsVector ? 1 : Grid->ColCount() - 1; }
@@ -498,9 +498,12 @@ int TMatEdit::LastCol() { return IsVector ? 1 : Grid->ColCount() - 1; }
 // Each text line fills one grid row (transposed: one column) from the
 // selection's top-left corner, up to the variable's end for one selected
 // cell, else inside the selection. The first token that is not a number
-// ends the paste; numbers past the last column are dropped.
+// ends the paste; numbers past the last column are dropped. The text is
+// fetched without asking first whether there is some: the user's paste
+// asks the owner of another program's clipboard even when it let an
+// earlier question go unanswered.
 void TMatEdit::Paste(bool transposed) {
-  if (!CanPaste()) return;
+  if (!Changeable()) return;
   std::string text;
   try {
     text = Clipboard().AsText();

@@ -95,6 +95,8 @@ protected:
   void Dispatch(TMessage& message) override;
 
 private:
+  // A variable is shown and no script runs.
+  bool Changeable();
   // Of the variable shown, which must exist.
   bool HasElement(TArrVar& var, int col, int row);
   long double ElementAt(TArrVar& var, int col, int row);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -50,6 +51,7 @@ void TSelectionOwner::SetOwner(xcb_window_t owner) {
 
 void TSelectionOwner::Own(TSelectionContent content) {
   content_ = std::move(content);
+  transfers_.clear();
   SetOwner(window_);
 }
 
@@ -73,10 +75,42 @@ bool TSelectionOwner::Store(const xcb_selection_request_event_t& request, xcb_at
     return true;
   }
   if (std::find(targets.begin() + 1, targets.end(), request.target) == targets.end()) return false;
+  if (content_.PartSize > 0) {
+    StartTransfer(request, property);
+    return true;
+  }
   // One property holds it all (BIG-REQUESTS lets 10 MB through); a larger
   // one would close the connection.
   if (content_.Data.size() + 64 > std::size_t(xcb_get_maximum_request_length(link_)) * 4) return false;
   put(request.target, 8, content_.Data.size(), content_.Data.data());
+  return true;
+}
+
+void TSelectionOwner::StartTransfer(const xcb_selection_request_event_t& request, xcb_atom_t property) {
+  const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(link_, request.requestor, XCB_CW_EVENT_MASK, &events);
+  const auto size = static_cast<uint32_t>(content_.Data.size());
+  xcb_change_property(link_, XCB_PROP_MODE_REPLACE, request.requestor, property, Atom("INCR"), 32, 1, &size);
+  // A new request of the same requestor takes the place of one unfinished.
+  std::erase_if(transfers_, [&](const TTransfer& transfer) {
+    return transfer.Requestor == request.requestor && transfer.Property == property;
+  });
+  transfers_.push_back({request.requestor, property, request.target, 0});
+}
+
+bool TSelectionOwner::SendNextPart(const xcb_property_notify_event_t& change) {
+  if (change.state != XCB_PROPERTY_DELETE) return false;
+  const auto transfer = std::find_if(transfers_.begin(), transfers_.end(), [&](const TTransfer& transfer) {
+    return transfer.Requestor == change.window && transfer.Property == change.atom;
+  });
+  if (transfer == transfers_.end()) return false;
+  std::this_thread::sleep_for(content_.PartPause);
+  const std::size_t size = std::min(content_.PartSize, content_.Data.size() - transfer->Sent);
+  xcb_change_property(link_, XCB_PROP_MODE_REPLACE, transfer->Requestor, transfer->Property, transfer->Type, 8,
+                      uint32_t(size), content_.Data.data() + transfer->Sent);
+  xcb_flush(link_);
+  transfer->Sent += size;
+  if (size == 0) transfers_.erase(transfer);
   return true;
 }
 
@@ -101,6 +135,7 @@ bool TSelectionOwner::Handle(const xcb_generic_event_t& event) {
       if (content_.Answers) Answer(reinterpret_cast<const xcb_selection_request_event_t&>(event));
       return true;
     case XCB_SELECTION_CLEAR: return true;
+    case XCB_PROPERTY_NOTIFY: return SendNextPart(reinterpret_cast<const xcb_property_notify_event_t&>(event));
     default: return false;
   }
 }

@@ -1,11 +1,12 @@
 #pragma once
 // Another client's hold on the clipboard and the primary selection, as
 // the tests and the random driver give them to the program: it owns both
-// with a window of its own and answers each request with its content, or
-// leaves every request unanswered as an owner does that was stopped or
-// hangs. The caller reads the connection's events and hands each to
-// Handle.
+// with a window of its own and answers each request with its content (in
+// one piece, or slowly in parts), or leaves every request unanswered as an
+// owner does that was stopped or hangs. The caller reads the connection's
+// events and hands each to Handle.
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ struct TSelectionContent {
   std::string Data;
   // False: requests are taken and never answered.
   bool Answers = true;
+  // Above zero: the data goes in parts of at most this many bytes
+  // ("INCR"), each when the requestor took the one before and a pause
+  // after it, as from an owner slow to send.
+  std::size_t PartSize = 0;
+  std::chrono::milliseconds PartPause{0};
 };
 
 // Text under the targets programs ask text by.
@@ -47,11 +53,20 @@ class TSelectionOwner {
   int Requests() const { return requests_; }
 
  private:
+  // Data on its way in parts: where it goes, and how much of it went.
+  struct TTransfer {
+    xcb_window_t Requestor;
+    xcb_atom_t Property;
+    xcb_atom_t Type;
+    std::size_t Sent;
+  };
+
   xcb_connection_t* link_;
   xcb_window_t window_;
   TSelectionContent content_;
   int requests_ = 0;
   std::map<std::string, xcb_atom_t> atoms_;
+  std::vector<TTransfer> transfers_;
 
   xcb_atom_t Atom(const std::string& name);
   xcb_window_t CreateWindow();
@@ -60,4 +75,10 @@ class TSelectionOwner {
   // Puts the data for the target on the property; false for a target the
   // content does not offer.
   bool Store(const xcb_selection_request_event_t& request, xcb_atom_t property);
+  // Starts sending the data in parts: the first goes once the requestor
+  // deleted the property, which now tells the size.
+  void StartTransfer(const xcb_selection_request_event_t& request, xcb_atom_t property);
+  // The next part of a transfer whose property the requestor deleted (an
+  // empty one ends it); false when the event is no such deletion.
+  bool SendNextPart(const xcb_property_notify_event_t& change);
 };

@@ -46,8 +46,14 @@ public:
 
 }  // namespace
 
+// A test program of the desktop's clipboard names the platform of a real
+// display (xcb) instead, and runs on a display of its own.
+#ifndef QUANTREL_TESTS_PLATFORM
+#define QUANTREL_TESTS_PLATFORM "offscreen"
+#endif
+
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("QT_QPA_PLATFORM", QUANTREL_TESTS_PLATFORM, 1);
   setenv("QT_FONT_DPI", "96", 1);
   setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
   unsetenv("QT_SCALE_FACTOR");

@@ -4,27 +4,19 @@
 // idle moment, menu and paste, in its own fields and in those the platform
 // draws in its dialogs: its owner is asked that once per content. An owner
 // that does not answer is spared those questions for a while (on a clock
-// of the test's own), but each paste asks it again.
-
-#include <poll.h>
-#include <unistd.h>
+// of the test's own), but each paste, and each command the user gives,
+// asks it again. An answer that comes after the bound is no answer.
 
 #include <chrono>
-#include <functional>
-#include <mutex>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <utility>
-#include <thread>
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QContextMenuEvent>
@@ -35,7 +27,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "tests/toolkit/OtherClient.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
+#include "toolkit/controls/ActionList.h"
 #include "toolkit/controls/Clipboard.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Form.h"
@@ -44,74 +38,8 @@
 #include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/Clock.h"
 #include "toolkit/win/Messages.h"
-#include "tools/SelectionOwner.h"
 
 namespace {
-
-// The clipboard's owner in another client, serving requests until it goes.
-class TOtherClient {
-public:
-  TOtherClient() : link_(xcb_connect(nullptr, nullptr)), owner_(link_) {
-    if (pipe(stop_) != 0) throw std::runtime_error("no pipe");
-    serving_ = std::thread([this] { Serve(); });
-  }
-  ~TOtherClient() {
-    close(stop_[1]);
-    serving_.join();
-    close(stop_[0]);
-    xcb_disconnect(link_);
-  }
-
-  void Own(TSelectionContent content) {
-    const std::lock_guard lock(mutex_);
-    owner_.Own(std::move(content));
-  }
-  void SetAnswers(bool answers) {
-    const std::lock_guard lock(mutex_);
-    owner_.SetAnswers(answers);
-  }
-  int Requests() {
-    const std::lock_guard lock(mutex_);
-    return owner_.Requests();
-  }
-
-private:
-  // Until the stop pipe closes.
-  void Serve() {
-    pollfd ready[2] = {{xcb_get_file_descriptor(link_), POLLIN, 0}, {stop_[0], POLLIN, 0}};
-    while (true) {
-      while (xcb_generic_event_t* event = xcb_poll_for_event(link_)) {
-        const std::lock_guard lock(mutex_);
-        owner_.Handle(*event);
-        std::free(event);
-      }
-      poll(ready, 2, -1);
-      if (ready[1].revents) return;
-    }
-  }
-
-  xcb_connection_t* link_;
-  std::mutex mutex_;
-  TSelectionOwner owner_;
-  int stop_[2] = {-1, -1};
-  std::thread serving_;
-};
-
-// Qt learns of a new owner from the server: the program's events run until
-// the clipboard and the selection say their content changed.
-bool ContentChanges(const std::function<void()>& change) {
-  bool clipboard = false;
-  bool selection = false;
-  const QMetaObject::Connection watch =
-      QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, [&](QClipboard::Mode mode) {
-        (mode == QClipboard::Selection ? selection : clipboard) = true;
-      });
-  change();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!(clipboard && selection) && std::chrono::steady_clock::now() < deadline) ProcessEverything();
-  QObject::disconnect(watch);
-  return clipboard && selection;
-}
 
 // Whether the edit menu open now has Paste enabled; it closes.
 std::optional<bool> OpenMenuOffersPaste() {
@@ -134,11 +62,6 @@ struct TOwnerCase {
 };
 
 void PrintTo(const TOwnerCase& owner, std::ostream* out) { *out << owner.Name; }
-
-TSelectionContent Unanswered(TSelectionContent content) {
-  content.Answers = false;
-  return content;
-}
 
 const TOwnerCase OwnerCases[] = {
     // What it offers once, its text at each paste.
@@ -251,6 +174,49 @@ TEST_F(XcbStalledOwnerTest, WhatIsOfferedIsAskedAgainAfterAWhile) {
   EXPECT_EQ(other_.Requests(), asked) << "the owner was asked a moment later";
   clock_.Advance(2000);
   EXPECT_TRUE(Clipboard().HasFormat(CF_TEXT)) << "asked two seconds later";
+}
+
+// The Paste of a key, a menu or a button: an action enabled while the
+// clipboard offers text. The update that decides whether it runs asks for
+// the user; the idle updates spare a silent owner.
+TEST_F(XcbStalledOwnerTest, ACommandTheUserGivesAsksAgain) {
+  TAction paste(nullptr);
+  paste.OnUpdate = [&paste](TObject*) { paste.SetEnabled(Clipboard().HasFormat(CF_TEXT)); };
+  std::string pasted;
+  paste.OnExecute = [&pasted](TObject*) { pasted = Clipboard().AsText(); };
+  EXPECT_FALSE(paste.Execute()) << "the command while the owner is silent";
+  other_.SetAnswers(true);
+  ProcessEverything();
+  paste.Update();
+  EXPECT_FALSE(paste.Enabled()) << "an idle update right after spares the owner";
+  EXPECT_TRUE(paste.Execute()) << "the command once the owner answers";
+  EXPECT_EQ(pasted, "back");
+  paste.Update();
+  EXPECT_TRUE(paste.Enabled()) << "an idle update once the owner answered the command";
+}
+
+// An owner slow to send its content, in parts (the way of a large one):
+// each part comes in good time after the one before, the last ones after
+// the bound. A paste that gave up takes nothing of it, then or later.
+class XcbSlowOwnerTest : public XcbClipboardFixture, public testing::Test {
+protected:
+  XcbSlowOwnerTest() {
+    TSelectionContent slow = TextContent("sent in five parts");
+    slow.PartSize = 4;
+    slow.PartPause = std::chrono::milliseconds(150);
+    EXPECT_TRUE(ContentChanges([&] { other_.Own(slow); })) << "the clipboard never told of its owner";
+  }
+};
+
+TEST_F(XcbSlowOwnerTest, AnAnswerAfterTheBoundInsertsNothing) {
+  const std::pair<const char*, TWinControl*> edits[] = {{"a line edit", Make<TEdit>()},
+                                                         {"a rich edit", Make<TRichEdit>()}};
+  for (const auto& [kind, edit] : edits) {
+    EXPECT_EQ(PastedInto(*edit), "") << "the paste of " << kind;
+    ProcessEverything();
+    EXPECT_EQ(edit->Text(), "") << "after the paste of " << kind;
+  }
+  EXPECT_EQ(Clipboard().AsText(), "") << "the clipboard's text";
 }
 
 // Fields of the platform's dialogs: a line edit (a file dialog's name,

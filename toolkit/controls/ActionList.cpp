@@ -5,6 +5,7 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Screen.h"
+#include "toolkit/controls/UserCommand.h"
 #include "toolkit/win/Window.h"
 
 TActionLink::~TActionLink() { SetAction(nullptr); }
@@ -108,8 +109,13 @@ bool TAction::Update() {
   return true;
 }
 
+// Only the update runs as the user's command: the command itself may run
+// a loop (a dialog, a script) whose idle updates nobody asked for.
 bool TAction::Execute() {
-  Update();
+  {
+    const TUserCommand command;
+    Update();
+  }
   if (!enabled_ || !visible_) return false;
   bool handled = false;
   if (actionList_ && actionList_->OnExecute) actionList_->OnExecute(this, handled);

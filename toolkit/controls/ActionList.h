@@ -72,7 +72,8 @@ public:
   void SetActionList(TActionList* list);
 
   // OnUpdate (or the list's), then OnExecute (or the list's) when the
-  // action is then enabled and visible; true when it executed.
+  // action is then enabled and visible; true when it executed. The update
+  // runs as a command the user gave (UserCommand.h).
   virtual bool Execute();
   // Runs OnUpdate (or the list's OnUpdate); true when a handler ran.
   virtual bool Update();

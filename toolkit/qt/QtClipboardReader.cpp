@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QTimer>
 
+#include "toolkit/controls/UserCommand.h"
 #include "toolkit/win/Clock.h"
 
 namespace {
@@ -75,24 +76,33 @@ public:
     return atoms_[name] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
   }
 
-  // The content of the selection as the target, asked of its owner.
+  // The content of the selection as the target, asked of its owner. An
+  // answer counts only when the owner put it on the property within the
+  // bound, by the display server's clock: read here, it may be later than
+  // it looks. Held up a moment as its wait ends (a busy machine), the
+  // program would take what an owner that was stopped put there when it
+  // went on, just after the bound.
   TAnswer Convert(xcb_atom_t selection, xcb_atom_t target) {
     DropPendingEvents();
     const TClock::time_point deadline = TClock::now() + AnswerBound;
-    const std::optional<xcb_timestamp_t> time = ServerTime(deadline);
-    if (!time) return {.Silent = true};
+    const std::optional<xcb_timestamp_t> asked = ServerTime(deadline);
+    if (!asked) return {.Silent = true};
     // What a late owner left there is no answer to this question.
     xcb_delete_property(link_, window_, property_);
-    xcb_convert_selection(link_, window_, selection, target, property_, *time);
+    xcb_convert_selection(link_, window_, selection, target, property_, *asked);
     xcb_flush(link_);
+    // The owner puts its answer on the property, then tells of it.
+    std::optional<xcb_timestamp_t> put;
     const auto notify = Owned(NextEvent(deadline, [&](const xcb_generic_event_t& event) {
+      if (const std::optional<xcb_timestamp_t> time = AnswerPut(event)) put = time;
       const auto& answer = reinterpret_cast<const xcb_selection_notify_event_t&>(event);
       return (event.response_type & 0x7F) == XCB_SELECTION_NOTIFY && answer.requestor == window_ &&
-             answer.selection == selection && answer.target == target && answer.time == *time;
+             answer.selection == selection && answer.target == target && answer.time == *asked;
     }));
     if (!notify) return {.Silent = true};
     if (reinterpret_cast<const xcb_selection_notify_event_t&>(*notify).property == XCB_ATOM_NONE) return {};
-    return ReadAnswer();
+    if (put && !WithinBound(*asked, *put)) return {.Silent = true};
+    return ReadAnswer(*asked, deadline);
   }
 
 private:
@@ -129,6 +139,20 @@ private:
     return reinterpret_cast<const xcb_property_notify_event_t&>(*changed).time;
   }
 
+  // When a new value was put on the property answers come on (the
+  // server's time); none for every other event.
+  std::optional<xcb_timestamp_t> AnswerPut(const xcb_generic_event_t& event) const {
+    const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+    if ((event.response_type & 0x7F) != XCB_PROPERTY_NOTIFY || change.window != window_ || change.atom != property_ ||
+        change.state != XCB_PROPERTY_NEW_VALUE)
+      return std::nullopt;
+    return change.time;
+  }
+
+  static bool WithinBound(xcb_timestamp_t asked, xcb_timestamp_t put) {
+    return put - asked <= static_cast<xcb_timestamp_t>(AnswerBound.count());
+  }
+
   // Reads and deletes the property; its type and bytes.
   std::pair<xcb_atom_t, QByteArray> TakeProperty() {
     const auto reply = Owned(xcb_get_property_reply(
@@ -140,19 +164,17 @@ private:
   }
 
   // The answer on the property: whole, or in parts the owner puts there
-  // one after another once we took the one before ("INCR"); each part
-  // within the bound.
-  TAnswer ReadAnswer() {
+  // one after another once we took the one before ("INCR"); all of them
+  // within the bound of the question, as a whole answer is.
+  TAnswer ReadAnswer(xcb_timestamp_t asked, TClock::time_point deadline) {
     auto [type, bytes] = TakeProperty();
     if (type != Atom("INCR")) return {.Data = bytes};
     QByteArray whole;
     while (true) {
-      const auto part = Owned(NextEvent(TClock::now() + AnswerBound, [&](const xcb_generic_event_t& event) {
-        const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-        return (event.response_type & 0x7F) == XCB_PROPERTY_NOTIFY && change.atom == property_ &&
-               change.state == XCB_PROPERTY_NEW_VALUE;
-      }));
-      if (!part) return {.Silent = true};
+      std::optional<xcb_timestamp_t> put;
+      const auto part = Owned(
+          NextEvent(deadline, [&](const xcb_generic_event_t& event) { return (put = AnswerPut(event)).has_value(); }));
+      if (!part || !WithinBound(asked, *put)) return {.Silent = true};
       const QByteArray next = TakeProperty().second;
       if (next.isEmpty()) return {.Data = whole};
       whole += next;
@@ -170,7 +192,8 @@ private:
 // another client's content offers, asked once, and when its owner last let
 // a question go unanswered. A silent owner is asked nothing more while the
 // program handles the input it was silent to. After that, a read the user
-// asked for (a paste) asks it again, since it may answer by now; questions
+// asked for (a paste), and what a command the user gave asks (whether its
+// Paste may run), ask it again, since it may answer by now; questions
 // nobody asked for (a menu's Paste, the actions' idle updates) spare it for
 // a short while: each would hold the program for the bound again.
 class TClipboardReader {
@@ -189,15 +212,17 @@ public:
     return !(mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard());
   }
 
+  // Asked for the user's command, what is offered is asked again of an
+  // owner silent to earlier input.
   bool Offers(QClipboard::Mode mode, const QByteArray& target) {
+    if (UserCommandRuns()) ForgetEarlierSilence(mode);
     const std::vector<xcb_atom_t>& targets = Offer(mode).Targets;
     return std::find(targets.begin(), targets.end(), foreign_->Atom(target)) != targets.end();
   }
 
   // Content is read for the user: an owner silent to earlier input is asked again.
   std::optional<QByteArray> Fetch(QClipboard::Mode mode, const QByteArray& target) {
-    if (const auto known = offers_.find(mode); known != offers_.end() && SilentBefore(known->second))
-      offers_.erase(known);
+    ForgetEarlierSilence(mode);
     if (!Offers(mode, target)) return std::nullopt;
     return Ask(mode, foreign_->Atom(target), offers_[mode]);
   }
@@ -228,6 +253,10 @@ private:
   }
 
   bool SilentBefore(const TOffer& offer) const { return offer.Silence && offer.Silence->Pass != pass_; }
+  void ForgetEarlierSilence(QClipboard::Mode mode) {
+    if (const auto known = offers_.find(mode); known != offers_.end() && SilentBefore(known->second))
+      offers_.erase(known);
+  }
   // A silence of an earlier pass that has been held long enough.
   bool Outlived(const TOffer& offer) const {
     return SilentBefore(offer) && GetTickCount() - offer.Silence->Tick >= SilenceHeld;

@@ -1,0 +1,73 @@
+#include "tests/toolkit/OtherClient.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "tests/toolkit/ToolkitTestSupport.h"
+
+TOtherClient::TOtherClient() : link_(xcb_connect(nullptr, nullptr)), owner_(link_) {
+  if (pipe(stop_) != 0) throw std::runtime_error("no pipe");
+  serving_ = std::thread([this] { Serve(); });
+}
+
+TOtherClient::~TOtherClient() {
+  close(stop_[1]);
+  serving_.join();
+  close(stop_[0]);
+  xcb_disconnect(link_);
+}
+
+void TOtherClient::Own(TSelectionContent content) {
+  const std::lock_guard lock(mutex_);
+  owner_.Own(std::move(content));
+}
+
+void TOtherClient::SetAnswers(bool answers) {
+  const std::lock_guard lock(mutex_);
+  owner_.SetAnswers(answers);
+}
+
+int TOtherClient::Requests() {
+  const std::lock_guard lock(mutex_);
+  return owner_.Requests();
+}
+
+void TOtherClient::Serve() {
+  pollfd ready[2] = {{xcb_get_file_descriptor(link_), POLLIN, 0}, {stop_[0], POLLIN, 0}};
+  while (true) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(link_)) {
+      const std::lock_guard lock(mutex_);
+      owner_.Handle(*event);
+      std::free(event);
+    }
+    poll(ready, 2, -1);
+    if (ready[1].revents) return;
+  }
+}
+
+TSelectionContent Unanswered(TSelectionContent content) {
+  content.Answers = false;
+  return content;
+}
+
+bool ContentChanges(const std::function<void()>& change) {
+  bool clipboard = false;
+  bool selection = false;
+  const QMetaObject::Connection watch =
+      QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, [&](QClipboard::Mode mode) {
+        (mode == QClipboard::Selection ? selection : clipboard) = true;
+      });
+  change();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!(clipboard && selection) && std::chrono::steady_clock::now() < deadline) ProcessEverything();
+  QObject::disconnect(watch);
+  return clipboard && selection;
+}
