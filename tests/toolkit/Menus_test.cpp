@@ -2,8 +2,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -341,6 +346,12 @@ protected:
     };
   }
 
+  // What opens the control's pop-up menu, and the bar's File menu.
+  std::vector<std::pair<const char*, std::function<void()>>> MenuOpeners() {
+    return {{"the pop-up menu", [this] { RightClickControl(); }},
+            {"the bar's menu", [this] { SynthesizeKeyStroke(control->Handle(), 'F', "f", {false, false, true}); }}};
+  }
+
   TMainMenu* menu;
   TMenuItem* file;
   TMenuItem* open;
@@ -487,9 +498,7 @@ TEST_F(MainMenuTest, AnotherWindowActivatedEndsTheMenuAndTakesTheClickAndKeysAft
   };
   other.SetActiveControl(field);
   other.Show();
-  const std::function<void()> openers[] = {[&] { RightClickControl(); },
-                                           [&] { SynthesizeKeyStroke(control->Handle(), 'F', "f", {false, false, true}); }};
-  for (const auto& open : openers) {
+  for (const auto& [name, open] : MenuOpeners()) {
     SetActiveWindow(form->Handle());
     control->SetFocus();
     ProcessEverything();
@@ -504,10 +513,43 @@ TEST_F(MainMenuTest, AnotherWindowActivatedEndsTheMenuAndTakesTheClickAndKeysAft
     open();
     Application().OnIdle = nullptr;
     ASSERT_FALSE(MenuWindowsMade.empty());
-    EXPECT_FALSE(IsWindow(MenuWindowsMade.back())) << "the menu is still open";
+    EXPECT_FALSE(IsWindow(MenuWindowsMade.back())) << name << " is still open";
     EXPECT_EQ(GetActiveWindow(), other.Handle());
-    EXPECT_EQ(presses, 1) << "the click after the activation was taken by the menu";
+    EXPECT_EQ(presses, 1) << "the click after the activation was taken by " << name;
     EXPECT_EQ(typed, "7");
+  }
+  EXPECT_TRUE(clicked.empty());
+}
+
+// The desktop giving the activation to a window that is none of the
+// program's (another program's, the desktop's own, none; here a window of
+// Qt's own) ends the menu unchosen as well. Activated again, the window's
+// focused control takes the keys typed, not a menu left open meanwhile.
+TEST_F(MainMenuTest, TheProgramLosingTheActivationEndsTheMenuAndTheKeysAfterReachTheFocusedControl) {
+  form->SetMenu(menu);
+  // Held by the handler, which the form's destruction still reaches.
+  auto typed = std::make_shared<std::string>();
+  control->WindowProc = [this, typed](TMessage& message) {
+    if (message.Msg == WM_CHAR) *typed += static_cast<char>(message.WParam);
+    control->WndProc(message);
+  };
+  QWidget elsewhere;
+  elsewhere.setGeometry(460, 40, 300, 200);
+  for (const auto& [name, open] : MenuOpeners()) {
+    typed->clear();
+    Script({[&] {
+      elsewhere.show();
+      elsewhere.activateWindow();
+    }});
+    open();
+    Application().OnIdle = nullptr;
+    ASSERT_FALSE(MenuWindowsMade.empty());
+    EXPECT_FALSE(IsWindow(MenuWindowsMade.back())) << name << " is still open";
+    elsewhere.hide();
+    InputQtWindow(form->Handle())->requestActivate();
+    ProcessEverything();
+    SynthesizeTyping(form->Handle(), "7");
+    EXPECT_EQ(*typed, "7") << "after " << name;
   }
   EXPECT_TRUE(clicked.empty());
 }

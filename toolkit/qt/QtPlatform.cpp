@@ -120,6 +120,7 @@ void StartQtPlatform(int& argc, char** argv) {
   std::jthread fontConfiguration([] { FcInit(); });
   new QApplication(argc, argv);
   BoundLineEditPastes();
+  ReportActivationLeavingTheWindows();
   static TQtBackend backend;
   SetWindowBackend(&backend);
   SetMessageBoxes(&QtMessageBoxes());

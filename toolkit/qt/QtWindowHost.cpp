@@ -62,6 +62,14 @@ HWND WindowOfWidget(const QWidget* widget) {
   return nullptr;
 }
 
+// Whether the Qt window shows one of the core's top-level windows.
+bool ShowsWindowOfTheCore(const QWindow* window) {
+  if (!window) return false;
+  for (const auto& [handle, shown] : Widgets())
+    if (shown->windowHandle() == window) return true;
+  return false;
+}
+
 // Raises and activates its window now and, if the desktop has not mapped
 // it yet, once more when it has; then it goes. A window brought to the
 // front later ends it first: it must not take the front back.
@@ -109,6 +117,17 @@ private:
 }  // namespace
 
 void BringToFront(QWidget& window) { new TRaiseWhenMapped(window); }
+
+// Qt's focus window follows the desktop's activation, and Qt tells each
+// change once (each top-level widget deactivated hears of it apart). When
+// none of the core's windows has it (another program's has, the desktop's
+// own, a window of Qt's own such as a desktop dialog, or none), the core
+// is told; a window of the core's taking it is told by its activation.
+void ReportActivationLeavingTheWindows() {
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focus) {
+    if (!ShowsWindowOfTheCore(focus)) Guarded([] { DesktopDeactivated(); });
+  });
+}
 
 namespace {
 

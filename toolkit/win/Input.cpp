@@ -270,6 +270,11 @@ void DesktopActivated(HWND window) {
     ActivateRoot(root, true);
 }
 
+// The core keeps its active window and focus for when one of its windows
+// is activated again; an open menu ends, as when another of its windows
+// is activated: the keys typed after the return go to the focused control.
+void DesktopDeactivated() { EndMenu(); }
+
 bool SetForegroundWindow(HWND window) {
   const HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
   if (!root || !IsWindowVisible(root)) return false;

@@ -2,7 +2,8 @@
 // time; while it runs it takes the desktop's keyboard and mouse input (the
 // input layer asks it first), dispatches other messages, and sends the
 // owner WM_ENTERIDLE whenever the queue runs dry. The activation moving to
-// another window ends it (the input layer asks it to).
+// another window, or away from the program, ends it (the input layer asks
+// it to).
 
 #include <algorithm>
 #include <limits>

@@ -104,6 +104,10 @@ IWindowBackend* WindowBackend();
 // What the backend reports about windows (input goes through Input.h).
 // The user activated a top-level window on the desktop.
 void DesktopActivated(HWND window);
+// The desktop gave the activation to a window that is none of the core's:
+// another program's, the desktop's own, one the backend shows itself (a
+// desktop dialog), or none at all.
+void DesktopDeactivated();
 // The desktop moved or resized a top-level window (bounds in screen coordinates).
 void DesktopMovedWindow(HWND window, const TRect& bounds);
 // The desktop minimized or restored a top-level window.
