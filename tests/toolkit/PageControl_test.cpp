@@ -121,6 +121,60 @@ TEST_F(PageControlTest, ThePageShownInsteadOfOneWithTheFocusTakesIt) {
   EXPECT_EQ(GetFocus(), pages->Handle());
 }
 
+// A press on the tabs hands the keys to the page it shows: to its first
+// tab stop, unless a control of the page has them already; a page with no
+// control to take them leaves them where they were.
+TEST_F(PageControlTest, APressOnTheTabsHandsTheKeysToThePageShown) {
+  std::vector<TEdit*> edits;
+  for (int page = 0; page < 2; ++page)
+    for (int row = 0; row < 2; ++row) {
+      auto* edit = new TEdit(pages->Pages(page));
+      edit->SetParent(pages->Pages(page));
+      edit->SetBounds(10, 10 + 30 * row, 100, 24);
+      edits.push_back(edit);
+    }
+  auto* outside = Make<TEdit>(10, 240, 100, 24);
+  outside->SetFocus();
+  Click(pages->Handle(), TabCentre(1));
+  ASSERT_EQ(pages->ActivePageIndex(), 1);
+  EXPECT_EQ(GetFocus(), edits[2]->Handle()) << "the first control of the page chosen";
+  Type(GetFocus(), "typed");
+  EXPECT_EQ(edits[2]->Text(), "typed");
+
+  edits[3]->SetFocus();
+  Click(pages->Handle(), TabCentre(1));
+  EXPECT_EQ(GetFocus(), edits[3]->Handle()) << "the tab of the page that has the keys";
+  outside->SetFocus();
+  const TRect lastTab = [&] {
+    TRect rect;
+    SendMessage(pages->Handle(), TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&rect));
+    return rect;
+  }();
+  Click(pages->Handle(), {lastTab.Right + 20, (lastTab.Top + lastTab.Bottom) / 2});
+  EXPECT_EQ(pages->ActivePageIndex(), 1);
+  EXPECT_EQ(GetFocus(), edits[2]->Handle()) << "the bar beside the tabs";
+
+  outside->SetFocus();
+  Click(pages->Handle(), TabCentre(2));
+  ASSERT_EQ(pages->ActivePageIndex(), 2);
+  EXPECT_EQ(GetFocus(), outside->Handle()) << "a page with no control";
+}
+
+// The keys never stay on a page going out of sight: the page shown in its
+// place takes them, or the page control when that page has no control.
+TEST_F(PageControlTest, APageHiddenWithTheKeysHandsThemToThePageShown) {
+  auto* first = new TEdit(pages->Pages(0));
+  first->SetParent(pages->Pages(0));
+  auto* second = new TEdit(pages->Pages(1));
+  second->SetParent(pages->Pages(1));
+  first->SetFocus();
+  pages->SetActivePageIndex(1);
+  EXPECT_EQ(GetFocus(), second->Handle()) << "a change by code";
+  Click(pages->Handle(), TabCentre(2));
+  ASSERT_EQ(pages->ActivePageIndex(), 2);
+  EXPECT_EQ(GetFocus(), pages->Handle()) << "chosen by the user, a page with no control";
+}
+
 // A page freed while its form is inactive takes the control the form
 // would focus again with it: the form's activation finds no freed control.
 TEST_F(PageControlTest, APageFreedWhileItsFormIsInactiveLeavesNoControlToFocus) {

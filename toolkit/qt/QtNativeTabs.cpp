@@ -2,6 +2,8 @@
 // the pages below are the toolkit's own windows. A change of tab by the
 // user asks the parent first (TCN_SELCHANGING, which may veto it) and then
 // reports it (TCN_SELCHANGE); a change by TCM_SETCURSEL reports nothing.
+// A press takes the focus, as the platform's tab control does, unless the
+// style TCS_FOCUSNEVER leaves it to the owner.
 
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -9,6 +11,7 @@
 #include "toolkit/qt/QtNativeKinds.h"
 #include "toolkit/win/ControlMessages.h"
 #include "toolkit/win/Paint.h"
+#include "toolkit/win/Window.h"
 
 namespace {
 
@@ -89,6 +92,7 @@ protected:
     }
   }
   LRESULT DialogCode() const override { return DLGC_WANTARROWS; }
+  bool FocusOnClick() const override { return !(GetWindowLongPtr(Window(), GWL_STYLE) & TCS_FOCUSNEVER); }
   TRect WidgetArea(const TRect& client) const override { return {client.Left, client.Top, client.Right, client.Top + BarHeight()}; }
 
 private:
