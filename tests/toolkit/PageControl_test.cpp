@@ -305,4 +305,22 @@ TEST_F(PageControlPixelsTest, ARemovedTabLeavesNothingBehindOnTheDesktop) {
   EXPECT_EQ(DarkPixels(Grabbed(form->Handle()), first), 0) << "the last tab's caption";
 }
 
+// The tab bar with the keys frames its current tab, as long as it has them.
+TEST_F(PageControlPixelsTest, TheTabBarShowsThatItHasTheKeys) {
+  const TRect current = InForm(TabRect(0));
+  const TPicture before = Grabbed(form->Handle());
+  pages->SetFocus();
+  ProcessEverything();
+  ASSERT_EQ(GetFocus(), pages->Handle());
+  const TPicture focused = Grabbed(form->Handle());
+  int changed = 0;
+  for (int y = current.Top; y < current.Bottom; ++y)
+    for (int x = current.Left; x < current.Right; ++x)
+      if (focused.At(x, y) != before.At(x, y)) ++changed;
+  EXPECT_GT(changed, 20) << "the current tab's frame";
+  SetFocus(nullptr);
+  ProcessEverything();
+  EXPECT_EQ(Grabbed(form->Handle()).Pixels, before.Pixels) << "the frame goes with the keys";
+}
+
 }  // namespace
