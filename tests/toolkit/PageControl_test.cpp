@@ -21,10 +21,20 @@ protected:
     sheet->SetPageControl(pages);
     return sheet;
   }
-  TPoint TabCentre(int tab) {
+  TRect TabRect(int tab) {
     TRect rect;
     SendMessage(pages->Handle(), TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&rect));
+    return rect;
+  }
+  TPoint TabCentre(int tab) {
+    const TRect rect = TabRect(tab);
     return {(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2};
+  }
+  TEdit* EditOn(int page, int top = 10) {
+    auto* edit = new TEdit(pages->Pages(page));
+    edit->SetParent(pages->Pages(page));
+    edit->SetBounds(10, top, 100, 24);
+    return edit;
   }
 
   TPageControl* pages;
@@ -104,12 +114,7 @@ TEST_F(PageControlTest, PagesComeAndGoAtRunTime) {
 // leaves it where it is.
 TEST_F(PageControlTest, ThePageShownInsteadOfOneWithTheFocusTakesIt) {
   std::vector<TEdit*> edits;
-  for (int page = 0; page < pages->PageCount(); ++page) {
-    auto* edit = new TEdit(pages->Pages(page));
-    edit->SetParent(pages->Pages(page));
-    edit->SetBounds(10, 10, 100, 24);
-    edits.push_back(edit);
-  }
+  for (int page = 0; page < pages->PageCount(); ++page) edits.push_back(EditOn(page));
   pages->SetActivePageIndex(2);
   edits[2]->SetFocus();
   delete pages->Pages(0);
@@ -125,14 +130,7 @@ TEST_F(PageControlTest, ThePageShownInsteadOfOneWithTheFocusTakesIt) {
 // tab stop, unless a control of the page has them already; a page with no
 // control to take them leaves them where they were.
 TEST_F(PageControlTest, APressOnTheTabsHandsTheKeysToThePageShown) {
-  std::vector<TEdit*> edits;
-  for (int page = 0; page < 2; ++page)
-    for (int row = 0; row < 2; ++row) {
-      auto* edit = new TEdit(pages->Pages(page));
-      edit->SetParent(pages->Pages(page));
-      edit->SetBounds(10, 10 + 30 * row, 100, 24);
-      edits.push_back(edit);
-    }
+  const std::vector<TEdit*> edits{EditOn(0), EditOn(0, 40), EditOn(1), EditOn(1, 40)};
   auto* outside = Make<TEdit>(10, 240, 100, 24);
   outside->SetFocus();
   Click(pages->Handle(), TabCentre(1));
@@ -145,11 +143,7 @@ TEST_F(PageControlTest, APressOnTheTabsHandsTheKeysToThePageShown) {
   Click(pages->Handle(), TabCentre(1));
   EXPECT_EQ(GetFocus(), edits[3]->Handle()) << "the tab of the page that has the keys";
   outside->SetFocus();
-  const TRect lastTab = [&] {
-    TRect rect;
-    SendMessage(pages->Handle(), TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&rect));
-    return rect;
-  }();
+  const TRect lastTab = TabRect(2);
   Click(pages->Handle(), {lastTab.Right + 20, (lastTab.Top + lastTab.Bottom) / 2});
   EXPECT_EQ(pages->ActivePageIndex(), 1);
   EXPECT_EQ(GetFocus(), edits[2]->Handle()) << "the bar beside the tabs";
@@ -163,10 +157,8 @@ TEST_F(PageControlTest, APressOnTheTabsHandsTheKeysToThePageShown) {
 // The keys never stay on a page going out of sight: the page shown in its
 // place takes them, or the page control when that page has no control.
 TEST_F(PageControlTest, APageHiddenWithTheKeysHandsThemToThePageShown) {
-  auto* first = new TEdit(pages->Pages(0));
-  first->SetParent(pages->Pages(0));
-  auto* second = new TEdit(pages->Pages(1));
-  second->SetParent(pages->Pages(1));
+  TEdit* first = EditOn(0);
+  TEdit* second = EditOn(1);
   first->SetFocus();
   pages->SetActivePageIndex(1);
   EXPECT_EQ(GetFocus(), second->Handle()) << "a change by code";
@@ -178,9 +170,7 @@ TEST_F(PageControlTest, APageHiddenWithTheKeysHandsThemToThePageShown) {
 // A page freed while its form is inactive takes the control the form
 // would focus again with it: the form's activation finds no freed control.
 TEST_F(PageControlTest, APageFreedWhileItsFormIsInactiveLeavesNoControlToFocus) {
-  auto* edit = new TEdit(pages->Pages(0));
-  edit->SetParent(pages->Pages(0));
-  edit->SetBounds(10, 10, 100, 24);
+  TEdit* edit = EditOn(0);
   edit->SetFocus();
   ASSERT_EQ(form->ActiveControl(), edit);
   TForm other(nullptr);
