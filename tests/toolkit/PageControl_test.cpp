@@ -21,10 +21,20 @@ protected:
     sheet->SetPageControl(pages);
     return sheet;
   }
-  TPoint TabCentre(int tab) {
+  TRect TabRect(int tab) {
     TRect rect;
     SendMessage(pages->Handle(), TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&rect));
+    return rect;
+  }
+  TPoint TabCentre(int tab) {
+    const TRect rect = TabRect(tab);
     return {(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2};
+  }
+  TEdit* EditOn(int page, int top = 10) {
+    auto* edit = new TEdit(pages->Pages(page));
+    edit->SetParent(pages->Pages(page));
+    edit->SetBounds(10, top, 100, 24);
+    return edit;
   }
 
   TPageControl* pages;
@@ -104,12 +114,7 @@ TEST_F(PageControlTest, PagesComeAndGoAtRunTime) {
 // leaves it where it is.
 TEST_F(PageControlTest, ThePageShownInsteadOfOneWithTheFocusTakesIt) {
   std::vector<TEdit*> edits;
-  for (int page = 0; page < pages->PageCount(); ++page) {
-    auto* edit = new TEdit(pages->Pages(page));
-    edit->SetParent(pages->Pages(page));
-    edit->SetBounds(10, 10, 100, 24);
-    edits.push_back(edit);
-  }
+  for (int page = 0; page < pages->PageCount(); ++page) edits.push_back(EditOn(page));
   pages->SetActivePageIndex(2);
   edits[2]->SetFocus();
   delete pages->Pages(0);
@@ -121,12 +126,51 @@ TEST_F(PageControlTest, ThePageShownInsteadOfOneWithTheFocusTakesIt) {
   EXPECT_EQ(GetFocus(), pages->Handle());
 }
 
+// A press on the tabs hands the keys to the page it shows: to its first
+// tab stop, unless a control of the page has them already; a page with no
+// control to take them leaves them where they were.
+TEST_F(PageControlTest, APressOnTheTabsHandsTheKeysToThePageShown) {
+  const std::vector<TEdit*> edits{EditOn(0), EditOn(0, 40), EditOn(1), EditOn(1, 40)};
+  auto* outside = Make<TEdit>(10, 240, 100, 24);
+  outside->SetFocus();
+  Click(pages->Handle(), TabCentre(1));
+  ASSERT_EQ(pages->ActivePageIndex(), 1);
+  EXPECT_EQ(GetFocus(), edits[2]->Handle()) << "the first control of the page chosen";
+  Type(GetFocus(), "typed");
+  EXPECT_EQ(edits[2]->Text(), "typed");
+
+  edits[3]->SetFocus();
+  Click(pages->Handle(), TabCentre(1));
+  EXPECT_EQ(GetFocus(), edits[3]->Handle()) << "the tab of the page that has the keys";
+  outside->SetFocus();
+  const TRect lastTab = TabRect(2);
+  Click(pages->Handle(), {lastTab.Right + 20, (lastTab.Top + lastTab.Bottom) / 2});
+  EXPECT_EQ(pages->ActivePageIndex(), 1);
+  EXPECT_EQ(GetFocus(), edits[2]->Handle()) << "the bar beside the tabs";
+
+  outside->SetFocus();
+  Click(pages->Handle(), TabCentre(2));
+  ASSERT_EQ(pages->ActivePageIndex(), 2);
+  EXPECT_EQ(GetFocus(), outside->Handle()) << "a page with no control";
+}
+
+// The keys never stay on a page going out of sight: the page shown in its
+// place takes them, or the page control when that page has no control.
+TEST_F(PageControlTest, APageHiddenWithTheKeysHandsThemToThePageShown) {
+  TEdit* first = EditOn(0);
+  TEdit* second = EditOn(1);
+  first->SetFocus();
+  pages->SetActivePageIndex(1);
+  EXPECT_EQ(GetFocus(), second->Handle()) << "a change by code";
+  Click(pages->Handle(), TabCentre(2));
+  ASSERT_EQ(pages->ActivePageIndex(), 2);
+  EXPECT_EQ(GetFocus(), pages->Handle()) << "chosen by the user, a page with no control";
+}
+
 // A page freed while its form is inactive takes the control the form
 // would focus again with it: the form's activation finds no freed control.
 TEST_F(PageControlTest, APageFreedWhileItsFormIsInactiveLeavesNoControlToFocus) {
-  auto* edit = new TEdit(pages->Pages(0));
-  edit->SetParent(pages->Pages(0));
-  edit->SetBounds(10, 10, 100, 24);
+  TEdit* edit = EditOn(0);
   edit->SetFocus();
   ASSERT_EQ(form->ActiveControl(), edit);
   TForm other(nullptr);
@@ -249,6 +293,24 @@ TEST_F(PageControlPixelsTest, ARemovedTabLeavesNothingBehindOnTheDesktop) {
   delete pages->Pages(0);
   ProcessEverything();
   EXPECT_EQ(DarkPixels(Grabbed(form->Handle()), first), 0) << "the last tab's caption";
+}
+
+// The tab bar with the keys frames its current tab, as long as it has them.
+TEST_F(PageControlPixelsTest, TheTabBarShowsThatItHasTheKeys) {
+  const TRect current = InForm(TabRect(0));
+  const TPicture before = Grabbed(form->Handle());
+  pages->SetFocus();
+  ProcessEverything();
+  ASSERT_EQ(GetFocus(), pages->Handle());
+  const TPicture focused = Grabbed(form->Handle());
+  int changed = 0;
+  for (int y = current.Top; y < current.Bottom; ++y)
+    for (int x = current.Left; x < current.Right; ++x)
+      if (focused.At(x, y) != before.At(x, y)) ++changed;
+  EXPECT_GT(changed, 20) << "the current tab's frame";
+  SetFocus(nullptr);
+  ProcessEverything();
+  EXPECT_EQ(Grabbed(form->Handle()).Pixels, before.Pixels) << "the frame goes with the keys";
 }
 
 }  // namespace

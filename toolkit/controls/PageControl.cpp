@@ -75,7 +75,8 @@ TPageControl::~TPageControl() {
 
 void TPageControl::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
-  params.Style |= WS_CLIPCHILDREN;
+  // The tabs are only the way to a page: the keys go there (MouseDown).
+  params.Style |= WS_CLIPCHILDREN | TCS_FOCUSNEVER;
   params.WindowClass.lpfnWndProc = &NativeWindowProc;
   params.WindowClass.NativeWidget = "QTabBar";
 }
@@ -113,14 +114,27 @@ bool TPageControl::HoldsFocus(TTabSheet& page) {
   return focus && page.HandleAllocated() && (focus == page.Handle() || IsChild(page.Handle(), focus));
 }
 
+TWinControl* TPageControl::ActivePageControl() const {
+  return activePage_ ? activePage_->FindNextControl(nullptr, true, true) : nullptr;
+}
+
 // The keys go on where the user looks: to the first control of the page
-// shown now, or to the page control when no page is left.
+// shown now, or to the page control when the page has none or no page is left.
 void TPageControl::FocusActivePage() {
-  TWinControl* next = activePage_ ? activePage_->FindNextControl(nullptr, true, true) : nullptr;
-  if (next)
+  if (TWinControl* next = ActivePageControl())
     next->SetFocus();
   else
     SetFocus();
+}
+
+void TPageControl::HandKeysToActivePage() {
+  if (activePage_ && HoldsFocus(*activePage_)) return;
+  if (TWinControl* next = ActivePageControl()) next->SetFocus();
+}
+
+void TPageControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft) HandKeysToActivePage();
+  TWinControl::MouseDown(button, shift, x, y);
 }
 
 void TPageControl::MovePage(TTabSheet* page, int index) {
@@ -147,7 +161,14 @@ void TPageControl::UpdateTabs() {
 }
 
 void TPageControl::ShowActivePage() {
-  for (TTabSheet* page : pages_) page->SetVisible(page == activePage_);
+  bool focusHidden = false;
+  for (TTabSheet* page : pages_) {
+    if (page == activePage_ || !page->Visible()) continue;
+    focusHidden = focusHidden || HoldsFocus(*page);
+    page->SetVisible(false);
+  }
+  if (activePage_) activePage_->SetVisible(true);
+  if (focusHidden) FocusActivePage();
 }
 
 void TPageControl::SetActivePage(TTabSheet* page) {

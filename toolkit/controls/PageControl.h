@@ -3,6 +3,8 @@
 // toolkit's windows (TTabSheet). Only the active page shows. A tab chosen
 // by the user asks OnChanging (which may refuse) and then raises OnChange;
 // ActivePage set by code raises nothing. Pages come and go at run time.
+// The keys follow the page shown: a press on the tabs hands them to the
+// active page, and a page hidden with them hands them to the page shown.
 
 #include <functional>
 #include <vector>
@@ -62,6 +64,7 @@ protected:
   void CreateWnd() override;
   void AlignControls(TRect& rect) override;
   void Dispatch(TMessage& message) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   virtual bool CanChange();
   virtual void Change();
 
@@ -72,10 +75,16 @@ private:
   void MovePage(TTabSheet* page, int index);
   // Makes the tab bar's tabs those of the visible pages again, keeping the active one chosen.
   void UpdateTabs();
+  // Shows the active page alone; the focus a page hidden now held goes to it.
   void ShowActivePage();
   static bool HoldsFocus(TTabSheet& page);
-  // Gives the focus that a removed page held to the page shown now.
+  // The first tab stop on the active page; null when it has none (or there is no page).
+  TWinControl* ActivePageControl() const;
+  // Gives the focus that a removed or hidden page held to the page shown now.
   void FocusActivePage();
+  // After a press on the tabs: unless the focus is on the active page
+  // already, its first tab stop takes it; a page without one leaves it.
+  void HandKeysToActivePage();
   void CNNotify(TMessage& message);
 
   std::vector<TTabSheet*> pages_;

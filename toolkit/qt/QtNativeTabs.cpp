@@ -2,17 +2,46 @@
 // the pages below are the toolkit's own windows. A change of tab by the
 // user asks the parent first (TCN_SELCHANGING, which may veto it) and then
 // reports it (TCN_SELCHANGE); a change by TCM_SETCURSEL reports nothing.
+// A press takes the focus, as the platform's tab control does, unless the
+// style TCS_FOCUSNEVER leaves it to the owner.
 
 #include <QSignalBlocker>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTabBar>
 
 #include "toolkit/qt/QtNativeKinds.h"
 #include "toolkit/win/ControlMessages.h"
 #include "toolkit/win/Paint.h"
+#include "toolkit/win/Window.h"
 
 namespace {
 
 TRect RectOf(const QRect& rect) { return {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}; }
+
+// Qt's style frames the focused tab only after the Tab key moved Qt's
+// focus, and the toolkit keeps the focus itself: the current tab shows the
+// frame whenever the window has the keys, so that the user sees where
+// they go.
+class TFocusShowingTabBar final : public QTabBar {
+public:
+  TFocusShowingTabBar(HWND window, QWidget* parent) : QTabBar(parent), window_(window) {}
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    QTabBar::paintEvent(event);
+    if (GetFocus() != window_ || currentIndex() < 0) return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.state |= QStyle::State_KeyboardFocusChange;
+    frame.rect = tabRect(currentIndex()).adjusted(3, 3, -3, -3);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+  }
+
+private:
+  HWND window_;
+};
 
 class TNativeTabControl final : public TNativeWidget {
 public:
@@ -20,7 +49,7 @@ public:
 
 protected:
   QWidget* MakeWidget(QWidget* parent) override {
-    auto* tabs = new QTabBar(parent);
+    auto* tabs = new TFocusShowingTabBar(Window(), parent);
     tabs->setDrawBase(true);
     tabs->setExpanding(false);
     tabs->setUsesScrollButtons(true);
@@ -85,10 +114,14 @@ protected:
         return true;
       }
       case TCM_GETIMAGELIST: result = 0; return true;
+      // The frame of the current tab comes and goes with the keys.
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS: tabs().update(); return false;
       default: return false;
     }
   }
   LRESULT DialogCode() const override { return DLGC_WANTARROWS; }
+  bool FocusOnClick() const override { return !(GetWindowLongPtr(Window(), GWL_STYLE) & TCS_FOCUSNEVER); }
   TRect WidgetArea(const TRect& client) const override { return {client.Left, client.Top, client.Right, client.Top + BarHeight()}; }
 
 private:

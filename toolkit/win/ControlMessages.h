@@ -679,6 +679,8 @@ constexpr DWORD TCS_RIGHT = 0x0002;
 constexpr DWORD TCS_FLATBUTTONS = 0x0008;
 constexpr DWORD TCS_VERTICAL = 0x0080;
 constexpr DWORD TCS_BUTTONS = 0x0100;
+// A press on the tabs leaves the focus where it is.
+constexpr DWORD TCS_FOCUSNEVER = 0x8000;
 
 constexpr UINT TCN_FIRST = 0u - 550;
 constexpr UINT TCN_SELCHANGE = TCN_FIRST - 1;
