@@ -144,6 +144,22 @@ bool IsWidgetMessage(UINT message) {
          message >= WM_USER || message == WM_SETREDRAW || message == WM_MOUSELEAVE || IsInput(message);
 }
 
+// Qt puts a scroll area's bars, and the corner between them, inside its
+// widget; the platform's controls have them on their frame, outside the
+// client area, where a press scrolls and leaves the keys where they were.
+// Target: the widget's inner widget at Point (the widget's coordinates).
+bool OnScrollBars(const QWidget& widget, const QWidget& target, QPoint point) {
+  if (qobject_cast<const QScrollBar*>(&target)) return true;
+  const auto* area = qobject_cast<const QAbstractScrollArea*>(&widget);
+  if (!area || &target != &widget) return false;
+  const QScrollBar& vertical = *area->verticalScrollBar();
+  const QScrollBar& horizontal = *area->horizontalScrollBar();
+  if (!vertical.isVisible() || !horizontal.isVisible()) return false;
+  const QPoint columnStart = vertical.mapTo(&widget, QPoint(0, 0));
+  const QPoint rowStart = horizontal.mapTo(&widget, QPoint(0, 0));
+  return QRect(columnStart.x(), rowStart.y(), vertical.width(), horizontal.height()).contains(point);
+}
+
 }  // namespace
 
 bool DeliveringNativeInput() { return Delivering != nullptr; }
@@ -336,15 +352,16 @@ void TNativeWidget::DeliverMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   const auto [type, button] = MouseEventOf(message);
   const Qt::MouseButtons buttons = ButtonsOf(wParam);
   const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-  if (press && button == Qt::LeftButton && FocusOnClick() && GetFocus() != window_) {
+  QWidget* target = pressTarget_ && (buttons || type == QEvent::MouseButtonRelease) ? pressTarget_ : nullptr;
+  if (!target) target = widget_->childAt(point);
+  if (!target) target = widget_;
+  if (press && button == Qt::LeftButton && FocusOnClick() && !OnScrollBars(*widget_, *target, point) &&
+      GetFocus() != window_) {
     // The control's OnEnter may free its window, and this widget with it.
     const HWND window = window_;
     SetFocus(window);
     if (!IsWindow(window)) return;
   }
-  QWidget* target = pressTarget_ && (buttons || type == QEvent::MouseButtonRelease) ? pressTarget_ : nullptr;
-  if (!target) target = widget_->childAt(point);
-  if (!target) target = widget_;
   if (press) pressTarget_ = target;
   if (!buttons) pressTarget_ = nullptr;
   const QPointF local = target->mapFrom(widget_, point);
