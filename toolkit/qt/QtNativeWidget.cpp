@@ -51,18 +51,6 @@ void Deliver(QObject* target, QEvent& event) {
   DeliveringTo = outerTarget;
 }
 
-// Qt hands a mouse or wheel event its widget ignored on to the widget's
-// parents, each time as a new event of the same type and moment: that is
-// still the delivery, not new input to report (reported, it would come
-// back here as a new press, and again, without end).
-bool PassedOnFromDelivery(const QObject& watched, const QEvent& event) {
-  if (!Delivering || event.type() != Delivering->type() || !event.isInputEvent()) return false;
-  if (static_cast<const QInputEvent&>(event).timestamp() != static_cast<const QInputEvent*>(Delivering)->timestamp())
-    return false;
-  if (!watched.isWidgetType() || !DeliveringTo->isWidgetType()) return false;
-  return static_cast<const QWidget&>(watched).isAncestorOf(static_cast<const QWidget*>(DeliveringTo));
-}
-
 class TInputFilter final : public QObject {
 public:
   explicit TInputFilter(TNativeWidget& owner) : owner_(owner) {}
@@ -164,6 +152,20 @@ bool OnScrollBars(const QWidget& widget, const QWidget& target, QPoint point) {
 
 bool DeliveringNativeInput() { return Delivering != nullptr; }
 
+// Qt hands an event its widget ignored on to the widget's parents: a key
+// event as it is, a mouse or wheel event as a new event of the same type
+// and moment. That is still the delivery, not new input to report
+// (reported, it would come back here as a new press, and again, without
+// end). A key or a click the user makes meanwhile, while the widget's
+// handling runs a script, is new input.
+bool PassedOnFromNativeDelivery(const QObject& watched, const QEvent& event) {
+  if (!Delivering || !watched.isWidgetType() || !DeliveringTo->isWidgetType()) return false;
+  if (!static_cast<const QWidget&>(watched).isAncestorOf(static_cast<const QWidget*>(DeliveringTo))) return false;
+  if (&event == Delivering) return true;
+  if (!event.isSinglePointEvent() || event.type() != Delivering->type()) return false;
+  return static_cast<const QInputEvent&>(event).timestamp() == static_cast<const QInputEvent*>(Delivering)->timestamp();
+}
+
 TNativeWidget::TNativeWidget(HWND window, QWidget* host) : window_(window), host_(host), filter_(new TInputFilter(*this)) {}
 
 TNativeWidget::~TNativeWidget() { delete filter_; }
@@ -200,7 +202,7 @@ void TNativeWidget::WatchInput(QObject* object) {
 }
 
 bool TNativeWidget::FilterEvent(QObject* watched, QEvent* event) {
-  if (event == Delivering || !watched->isWidgetType() || PassedOnFromDelivery(*watched, *event)) return false;
+  if (event == Delivering || !watched->isWidgetType() || PassedOnFromNativeDelivery(*watched, *event)) return false;
   // Pop-ups the widget opens (a combo box's list) take their input themselves.
   if (static_cast<QWidget*>(watched)->window() != widget_->window()) return false;
   switch (event->type()) {
