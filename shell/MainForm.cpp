@@ -78,8 +78,9 @@ std::string RegisterProgramFiles() {
 }
 
 // The command line keeps the keys after a press on the console
-// (ScrMouseDown), so the console's tree never has the focus: it shows its
-// selection as a focused tree does, or the user would copy lines unseen.
+// (ScrMouseDown), and Tab passes the console by, so the console's tree
+// never has the focus: it shows its selection as a focused tree does, or
+// the user would copy lines unseen.
 void ShowSelectionWithoutFocus(TBaseDataTree& tree) {
   TCustomDataTreeOptions& options = tree.TreeOptions();
   options.SetPaintOptions(options.PaintOptions() - TDTPaintOptions{toHideSelection} + TDTPaintOptions{toPopupMode});
@@ -208,7 +209,10 @@ void TMainForm::CreateLines() {
   ResultLine = new TXEdit(ScrPanel, false);
   ResultLine->Syntax = Syntax.get();
   ResultLine->NoEdit = true;
+  // It swallows every key and shows no caret: a press on it hands the keys
+  // to the command line, and Tab passes it by.
   ResultLine->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { ScrMouseDown(); };
+  ResultLine->TabStop = false;
   MenuButton = new TXButton(EditPanel);
   MenuButton->SetParent(EditPanel);
   MenuButton->SetDropMenu(MainMenu);
@@ -230,6 +234,7 @@ void TMainForm::CreateConsole() {
   Console->ShowPrefixInCopy = Params.CopyPrefix;
   if (Storage->FirstRun) Console->LineAttrs.Outputs.Syntax = false;
   Console->Tree->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { ScrMouseDown(); };
+  Console->Tree->TabStop = false;
   ShowSelectionWithoutFocus(*Console->Tree);
   Console->Syntax = Syntax.get();
   ResultLine->ClipboardHelper = &Console->Copier;

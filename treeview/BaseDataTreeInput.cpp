@@ -337,6 +337,8 @@ void TBaseDataTree::MouseButtonDown(int x, int y, TShiftState keys) {
     ChangeTreeStates({}, {tsEditPending});
   }
   if (states_.Contains(tsEditing) && !FinishEditing()) return;
+  // Only a press on the rows focuses the tree: one on its frame or scroll
+  // bars, as on any control's, leaves the keys where they were.
   if (HandleAllocated() && !Focused() && CanFocus()) SetFocus();
   THitInfo hit;
   HitTestAt(x, y, true, hit);
@@ -646,12 +648,6 @@ bool TBaseDataTree::InputMessage(TMessage& message) {
     case WM_RBUTTONDBLCLK:
       DoubleClickMessage(message, tsRightDblClick, selection.Contains(toRightClickSelect), shift);
       return true;
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCMBUTTONDOWN:
-      // A press on the frame or a scroll bar focuses the tree too.
-      if (HandleAllocated() && !Focused() && CanFocus()) SetFocus();
-      return false;
     case WM_MBUTTONDOWN:
       MiddleButtonDown(message, x, y, shift);
       return true;

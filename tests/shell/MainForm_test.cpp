@@ -282,6 +282,54 @@ TEST_F(MainFormTest, APressOnTheConsoleOrTheResultLineGivesTheKeysBackToTheComma
   EXPECT_EQ(GetFocus(), form->CommandLine->Handle()) << "a press on the result line";
 }
 
+// The console's scroll bars, and the corner between them, are not its
+// lines: a press there scrolls, and the command line keeps the keys, so
+// the next line typed runs.
+TEST_F(MainFormTest, APressOnTheConsolesScrollBarsLeavesTheKeysWithTheCommandLine) {
+  Start();
+  Enter("v := MakeVec(80, 1.25)");
+  Enter("'A line longer than the console is wide shows the horizontal scroll bar below the lines, beside the other'");
+  const HWND tree = form->Console->Tree->Handle();
+  ASSERT_TRUE((GetWindowLongPtr(tree, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) == (WS_VSCROLL | WS_HSCROLL));
+  const int width = form->Console->Tree->ClientWidth();
+  const int height = form->Console->Tree->ClientHeight();
+  const struct {
+    const char* Name;
+    TPoint Client;
+  } presses[] = {
+      {"the vertical bar's arrow", {width + 8, 4}},
+      {"the vertical bar's track", {width + 8, height / 2}},
+      {"the horizontal bar's track", {width - 40, height + 8}},
+      {"the corner between the bars", {width + 8, height + 8}},
+  };
+  for (const auto& press : presses) {
+    SynthesizeClick(tree, ClientPointInWindow(tree, press.Client));
+    ProcessEverything();
+    EXPECT_EQ(GetFocus(), form->CommandLine->Handle()) << press.Name;
+    Enter("2+3");
+    EXPECT_EQ(LastLine(), (TShownLine{"5", lkResult})) << "typed after a press on " << press.Name;
+  }
+}
+
+// Nothing would show that the console's tree or the result line has the
+// keys: Tab, and Shift+Tab, pass them by in either view.
+TEST_F(MainFormTest, TabLeavesTheKeysWithTheCommandLine) {
+  Start();
+  Enter("1+1");
+  for (const bool compact : {false, true}) {
+    form->SetCompact(compact);
+    ProcessEverything();
+    Press(VK_TAB);
+    EXPECT_EQ(GetFocus(), form->CommandLine->Handle()) << "Tab, compact " << compact;
+    Press(VK_TAB, {true, false, false});
+    EXPECT_EQ(GetFocus(), form->CommandLine->Handle()) << "Shift+Tab, compact " << compact;
+  }
+  form->SetCompact(false);
+  ProcessEverything();
+  Enter("2+3");
+  EXPECT_EQ(LastLine(), (TShownLine{"5", lkResult}));
+}
+
 // Lines picked on the console with a click and a shift-click show as
 // selected, in the highlight colour, though the command line keeps the
 // keys; they stay so while the user types, and Ctrl+C copies them.

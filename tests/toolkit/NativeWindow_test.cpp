@@ -138,6 +138,48 @@ TEST_F(NativeWindowTest, FontAndFocusReachTheWidget) {
 
 namespace {
 
+// Qt's scroll bars stand inside the widget, where the platform's stand on
+// the frame: a press on them, or on the corner between them, scrolls and
+// leaves the keys with the control that had them; a press on the text or
+// an item takes them.
+TEST_F(NativeWindowTest, APressOnAWidgetsScrollBarsLeavesTheKeysWhereTheyWere) {
+  auto* edit = Make<TEdit>(10, 10, 150, 24);
+  auto* memo = Make<TMemo>(10, 50, 150, 80);
+  memo->SetWordWrap(false);
+  memo->SetScrollBars(ssBoth);
+  for (int line = 0; line < 40; ++line)
+    memo->Lines().Add("a line far wider than the memo, number " + std::to_string(line));
+  auto* list = Make<TListBox>(200, 50, 150, 80);
+  auto* tree = Make<TTreeView>(200, 150, 150, 80);
+  for (int item = 0; item < 30; ++item) {
+    list->Items().Add("item " + std::to_string(item));
+    tree->Items().Add(nullptr, "node " + std::to_string(item));
+  }
+  ProcessEverything();
+  const auto rightEdge = [](TWinControl& control) {
+    return TPoint{control.ClientWidth() - 5, control.ClientHeight() * 3 / 4};
+  };
+  const struct {
+    const char* Name;
+    TWinControl& Control;
+    TPoint Client;
+  } presses[] = {
+      {"the memo's vertical bar", *memo, rightEdge(*memo)},
+      {"the memo's horizontal bar", *memo, {memo->ClientWidth() / 2, memo->ClientHeight() - 5}},
+      {"the corner between the memo's bars", *memo, {memo->ClientWidth() - 5, memo->ClientHeight() - 5}},
+      {"the list's bar", *list, rightEdge(*list)},
+      {"the tree's bar", *tree, rightEdge(*tree)},
+  };
+  for (const auto& press : presses) {
+    edit->SetFocus();
+    Click(press.Control.Handle(), ClientPointInWindow(press.Control.Handle(), press.Client));
+    EXPECT_EQ(GetFocus(), edit->Handle()) << press.Name;
+  }
+  EXPECT_GT(list->TopIndex(), 0) << "the press on the list's track scrolled it";
+  Click(memo->Handle(), ClientPointInWindow(memo->Handle(), {20, 10}));
+  EXPECT_EQ(GetFocus(), memo->Handle()) << "a press on the text";
+}
+
 TEST_F(NativeWindowTest, PrintingTheFormCapturesItsNativeControls) {
   auto* edit = Make<TEdit>(20, 30, 150, 24);
   edit->SetText("MMMM");

@@ -74,6 +74,24 @@ TEST_F(QTestInput, TypingIntoAnEditGivesTheTextWithOneChangePerCharacter) {
   EXPECT_EQ(edit->Text(), "") << "Ctrl+A selected everything";
 }
 
+// A press that gives no control the keys (on a panel, on a scroll bar)
+// leaves Qt's own focus with the top-level window, where the keys then come
+// in. A key that comes while the edit still handles the one before (its
+// change runs a script, which handles messages) reaches the edit as well.
+TEST_F(QTestInput, AKeyTypedWhileTheEditHandlesTheOneBeforeReachesIt) {
+  auto* edit = Make<TEdit>(10, 10, 150, 24);
+  auto* panel = Make<TPanel>(10, 50, 150, 60);
+  edit->SetFocus();
+  ProcessEverything();
+  ClickAt(*panel, {20, 20});
+  ASSERT_EQ(GetFocus(), edit->Handle());
+  edit->OnChange = [this, edit](TObject*) {
+    if (edit->Text() == "1") QTest::keyClick(Window(), '2');
+  };
+  TypeKeys("1");
+  EXPECT_EQ(edit->Text(), "12");
+}
+
 TEST_F(QTestInput, AKeyPressThatZeroesLettersKeepsThemOutWhileEditingKeysStillWork) {
   auto* edit = Make<TEdit>(10, 10, 150, 24);
   edit->OnKeyPress = [](TObject*, char32_t& key) {

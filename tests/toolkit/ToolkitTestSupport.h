@@ -117,6 +117,16 @@ inline LRESULT HitAt(HWND window, int x, int y) {
   return SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(bounds.Left + x, bounds.Top + y));
 }
 
+// A point of the client area, or beyond it on the frame or a scroll bar, in
+// window coordinates (the origin at the frame's top-left corner), as
+// synthesized input takes it.
+inline TPoint ClientPointInWindow(HWND window, TPoint client) {
+  TRect bounds;
+  GetWindowRect(window, bounds);
+  ClientToScreen(window, client);
+  return {client.X - bounds.Left, client.Y - bounds.Top};
+}
+
 // Steps run one per idle pass of the menu loop about to start; a loop still
 // running after the last step fails the test and is ended.
 inline void ScriptMenuLoop(std::vector<std::function<void()>> steps) {

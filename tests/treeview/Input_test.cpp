@@ -628,6 +628,44 @@ TEST_F(InputTest, RealInputReachesTheHandlers) {
   EXPECT_EQ(tree.OffsetY(), -3 * 18);
 }
 
+// The frame and the scroll bar are not the rows: a press there, with any
+// button, scrolls or does nothing, and the keys stay with the control that
+// had them, as with any control's bar; a press on a row takes them.
+TEST_F(InputTest, OnlyAPressOnTheRowsTakesTheKeys) {
+  tree.SetBorderStyle(bsSingle);
+  TTestTree other;
+  PlaceTree(form, other, 40, 1);
+  other.SetTop(100);
+  form.SetBounds(0, 0, 240, 180);
+  form.Show();
+  ProcessEverything();
+  const int middle = tree.ClientHeight() / 2;
+  const struct {
+    const char* Name;
+    TPoint Client;
+    TInputButton Button;
+  } presses[] = {
+      {"the bar's track", {tree.ClientWidth() + 8, middle}, TInputButton::Left},
+      {"the bar's arrow", {tree.ClientWidth() + 8, 4}, TInputButton::Left},
+      {"the bar, right button", {tree.ClientWidth() + 8, middle}, TInputButton::Right},
+      {"the bar, middle button", {tree.ClientWidth() + 8, middle}, TInputButton::Middle},
+      {"the frame", {-1, middle}, TInputButton::Left},
+  };
+  for (const auto& press : presses) {
+    other.SetFocus();
+    const TPoint at = ClientPointInWindow(tree.Handle(), press.Client);
+    SynthesizeMouse(tree.Handle(), at, TSyntheticMouse::Press, press.Button);
+    SynthesizeMouse(tree.Handle(), at, TSyntheticMouse::Release, press.Button);
+    ProcessEverything();
+    EXPECT_EQ(GetFocus(), other.Handle()) << press.Name;
+  }
+  EXPECT_LT(tree.OffsetY(), 0) << "the track's press scrolled";
+  SynthesizeClick(tree.Handle(), ClientPointInWindow(tree.Handle(), {60, 9}));
+  ProcessEverything();
+  EXPECT_EQ(GetFocus(), tree.Handle()) << "a press on a row";
+  other.SetParent(nullptr);
+}
+
 // An event of the tree frees it: the tree's handling of the message that
 // raised it stops there.
 struct TTreeFreeingCase {

@@ -51,18 +51,6 @@ void Deliver(QObject* target, QEvent& event) {
   DeliveringTo = outerTarget;
 }
 
-// Qt hands a mouse or wheel event its widget ignored on to the widget's
-// parents, each time as a new event of the same type and moment: that is
-// still the delivery, not new input to report (reported, it would come
-// back here as a new press, and again, without end).
-bool PassedOnFromDelivery(const QObject& watched, const QEvent& event) {
-  if (!Delivering || event.type() != Delivering->type() || !event.isInputEvent()) return false;
-  if (static_cast<const QInputEvent&>(event).timestamp() != static_cast<const QInputEvent*>(Delivering)->timestamp())
-    return false;
-  if (!watched.isWidgetType() || !DeliveringTo->isWidgetType()) return false;
-  return static_cast<const QWidget&>(watched).isAncestorOf(static_cast<const QWidget*>(DeliveringTo));
-}
-
 class TInputFilter final : public QObject {
 public:
   explicit TInputFilter(TNativeWidget& owner) : owner_(owner) {}
@@ -144,9 +132,39 @@ bool IsWidgetMessage(UINT message) {
          message >= WM_USER || message == WM_SETREDRAW || message == WM_MOUSELEAVE || IsInput(message);
 }
 
+// Qt puts a scroll area's bars, and the corner between them, inside its
+// widget; the platform's controls have them on their frame, outside the
+// client area, where a press scrolls and leaves the keys where they were.
+// Target: the widget's inner widget at Point (the widget's coordinates).
+bool OnScrollBars(const QWidget& widget, const QWidget& target, QPoint point) {
+  if (qobject_cast<const QScrollBar*>(&target)) return true;
+  const auto* area = qobject_cast<const QAbstractScrollArea*>(&widget);
+  if (!area || &target != &widget) return false;
+  const QScrollBar& vertical = *area->verticalScrollBar();
+  const QScrollBar& horizontal = *area->horizontalScrollBar();
+  if (!vertical.isVisible() || !horizontal.isVisible()) return false;
+  const QPoint columnStart = vertical.mapTo(&widget, QPoint(0, 0));
+  const QPoint rowStart = horizontal.mapTo(&widget, QPoint(0, 0));
+  return QRect(columnStart.x(), rowStart.y(), vertical.width(), horizontal.height()).contains(point);
+}
+
 }  // namespace
 
 bool DeliveringNativeInput() { return Delivering != nullptr; }
+
+// Qt hands an event its widget ignored on to the widget's parents: a key
+// event as it is, a mouse or wheel event as a new event of the same type
+// and moment. That is still the delivery, not new input to report
+// (reported, it would come back here as a new press, and again, without
+// end). A key or a click the user makes meanwhile, while the widget's
+// handling runs a script, is new input.
+bool PassedOnFromNativeDelivery(const QObject& watched, const QEvent& event) {
+  if (!Delivering || !watched.isWidgetType() || !DeliveringTo->isWidgetType()) return false;
+  if (!static_cast<const QWidget&>(watched).isAncestorOf(static_cast<const QWidget*>(DeliveringTo))) return false;
+  if (&event == Delivering) return true;
+  if (!event.isSinglePointEvent() || event.type() != Delivering->type()) return false;
+  return static_cast<const QInputEvent&>(event).timestamp() == static_cast<const QInputEvent*>(Delivering)->timestamp();
+}
 
 TNativeWidget::TNativeWidget(HWND window, QWidget* host) : window_(window), host_(host), filter_(new TInputFilter(*this)) {}
 
@@ -184,7 +202,7 @@ void TNativeWidget::WatchInput(QObject* object) {
 }
 
 bool TNativeWidget::FilterEvent(QObject* watched, QEvent* event) {
-  if (event == Delivering || !watched->isWidgetType() || PassedOnFromDelivery(*watched, *event)) return false;
+  if (event == Delivering || !watched->isWidgetType() || PassedOnFromNativeDelivery(*watched, *event)) return false;
   // Pop-ups the widget opens (a combo box's list) take their input themselves.
   if (static_cast<QWidget*>(watched)->window() != widget_->window()) return false;
   switch (event->type()) {
@@ -336,15 +354,16 @@ void TNativeWidget::DeliverMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   const auto [type, button] = MouseEventOf(message);
   const Qt::MouseButtons buttons = ButtonsOf(wParam);
   const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-  if (press && button == Qt::LeftButton && FocusOnClick() && GetFocus() != window_) {
+  QWidget* target = pressTarget_ && (buttons || type == QEvent::MouseButtonRelease) ? pressTarget_ : nullptr;
+  if (!target) target = widget_->childAt(point);
+  if (!target) target = widget_;
+  if (press && button == Qt::LeftButton && FocusOnClick() && !OnScrollBars(*widget_, *target, point) &&
+      GetFocus() != window_) {
     // The control's OnEnter may free its window, and this widget with it.
     const HWND window = window_;
     SetFocus(window);
     if (!IsWindow(window)) return;
   }
-  QWidget* target = pressTarget_ && (buttons || type == QEvent::MouseButtonRelease) ? pressTarget_ : nullptr;
-  if (!target) target = widget_->childAt(point);
-  if (!target) target = widget_;
   if (press) pressTarget_ = target;
   if (!buttons) pressTarget_ = nullptr;
   const QPointF local = target->mapFrom(widget_, point);

@@ -124,3 +124,7 @@ private:
 std::unique_ptr<TNativeWidget> CreateNativeWidget(const std::string& name, HWND window, QWidget* host);
 // Whether an input event on its way now is one a default procedure is handing to its widget.
 bool DeliveringNativeInput();
+// Whether an input event reaching a parent of a native widget (or an inner
+// widget's parent) is the one a default procedure is handing to the widget,
+// passed on by Qt: no new input.
+bool PassedOnFromNativeDelivery(const QObject& watched, const QEvent& event);

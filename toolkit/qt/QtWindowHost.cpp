@@ -246,7 +246,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override { Mouse(*event); }
   void mouseMoveEvent(QMouseEvent* event) override { Mouse(*event); }
   void wheelEvent(QWheelEvent* event) override {
-    if (!DeliveringNativeInput()) ReportWheelEvent(*this, *event);
+    if (!PassedOnFromNativeDelivery(*this, *event)) ReportWheelEvent(*this, *event);
   }
 
   // The platform asks for a context menu after the right button is released.
@@ -279,11 +279,11 @@ private:
   }
 
   void Mouse(const QMouseEvent& event) {
-    if (!DeliveringNativeInput()) ReportMouseEvent(*this, event);
+    if (!PassedOnFromNativeDelivery(*this, event)) ReportMouseEvent(*this, event);
   }
 
-  static void Key(const QKeyEvent& event) {
-    if (!DeliveringNativeInput()) ReportKeyEvent(event);
+  void Key(const QKeyEvent& event) {
+    if (!PassedOnFromNativeDelivery(*this, event)) ReportKeyEvent(event);
   }
 
   HWND window_;
