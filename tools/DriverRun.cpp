@@ -26,10 +26,13 @@ constexpr int LogLines = 60;
 
 // One desktop, so that no key or wheel turn moves the program's windows
 // out of sight; no key bindings, so that every key reaches the program; a
-// click in a window focuses and raises it, as on a desktop.
+// click in a window focuses and raises it, as on a desktop. A window
+// minimized or restored is where it ends at once: the animation would move
+// it under the points aimed at.
 constexpr std::string_view OpenboxConfiguration = R"(<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <desktops><number>1</number></desktops>
+  <theme><animateIconify>no</animateIconify></theme>
   <keyboard></keyboard>
   <mouse>
     <context name="Client">
