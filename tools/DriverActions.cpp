@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "tools/DriverKeys.h"
 
 namespace {
 
 // Lines of the console language that end at once, some of them opening
-// graph windows and one failing.
-constexpr std::array<std::string_view, 16> ConsoleLines{
+// graph windows, one failing, and two giving the console its scroll bars: a
+// listing taller than it, a line wider.
+constexpr std::array<std::string_view, 18> ConsoleLines{
     "x := 3",
     "Write(6*7)",
     "v := {1, 2, 3}",
@@ -27,6 +29,8 @@ constexpr std::array<std::string_view, 16> ConsoleLines{
     "Write(nothing)",
     "Plot(Sin, {0, 6.3})",
     "Plot3D(Hypot, {-1, 1}, {-1, 1})",
+    "u := MakeVec(80, 1.25)",
+    "Write(MakeVec(40, 123456.5))",
 };
 
 constexpr std::string_view TextCharacters =
@@ -63,6 +67,13 @@ std::vector<TStep> NoWindow() {
   return OneStep(comment);
 }
 
+TStep WindowStep(TStepKind kind, std::string_view caption) {
+  TStep step;
+  step.Kind = kind;
+  step.Window = {std::string(caption), false};
+  return step;
+}
+
 TPoint PointIn(const TTargetWindow& window, uint64_t x, uint64_t y) {
   return {int(x % uint64_t(std::max(window.Width, 1))), int(y % uint64_t(std::max(window.Height, 1)))};
 }
@@ -71,7 +82,8 @@ TPoint PointIn(const TTargetWindow& window, uint64_t x, uint64_t y) {
 
 // Mostly keys and clicks in the windows, as a user gives them; pastes
 // often, since the clipboard's states are many; closes seldom, so that most
-// of a run goes on in a running program.
+// of a run goes on in a running program. The checks that typed keys land
+// take time: the actions that end in one come seldom.
 const TActionSource::TWeightedAction TActionSource::Actions[] = {
     {&TActionSource::FunctionKey, 6},
     {&TActionSource::Chord, 12},
@@ -86,6 +98,11 @@ const TActionSource::TWeightedAction TActionSource::Actions[] = {
     {&TActionSource::Minimize, 3},
     {&TActionSource::Raise, 7},
     {&TActionSource::Close, 2},
+    {&TActionSource::ActivateOther, 3},
+    {&TActionSource::Press, 6},
+    {&TActionSource::ScrollBack, 1},
+    {&TActionSource::MenuMeanwhile, 1},
+    {&TActionSource::SwitchProgram, 1},
 };
 
 TActionSource::TActionSource(uint64_t seed, TActionSet set) : Random(seed), Ending(seed ^ EndingSeed), Set(set) {}
@@ -231,4 +248,60 @@ std::vector<TStep> TActionSource::Raise(const std::vector<TTargetWindow>& window
 
 std::vector<TStep> TActionSource::Close(const std::vector<TTargetWindow>& windows) {
   return WindowManagerStep(TStepKind::Close, windows);
+}
+
+std::vector<TStep> TActionSource::ActivateOther(const std::vector<TTargetWindow>&) {
+  return OneStep(TextStep(TStepKind::ActivateOther, ""));
+}
+
+std::vector<TStep> TActionSource::PlaceClick(std::span<const TPlace> places,
+                                             const std::vector<TTargetWindow>& windows) {
+  const std::array<uint64_t, 3> drawn{Random(), Random(), Random()};
+  std::vector<std::pair<const TPlace*, const TTargetWindow*>> admitted;
+  for (const TPlace& place : places) {
+    const auto window = std::find_if(windows.begin(), windows.end(), [&](const TTargetWindow& window) {
+      return window.Visible && !window.Name.Popup && LiesIn(place, window.Name.Caption, window.Width, window.Height);
+    });
+    if (window != windows.end()) admitted.emplace_back(&place, &*window);
+  }
+  if (admitted.empty()) return NoWindow();
+  const auto [place, window] = admitted[drawn[0] % admitted.size()];
+  TStep step;
+  step.Kind = TStepKind::Click;
+  step.Button = place->Button == 3 && !Set.RightButton ? 1 : place->Button;
+  step.At = PointOf(*place, window->Width, window->Height, drawn[1], drawn[2]);
+  step.Window = window->Name;
+  return OneStep(step);
+}
+
+// Scroll bars and tab headers, which random points seldom hit.
+std::vector<TStep> TActionSource::Press(const std::vector<TTargetWindow>& windows) {
+  return PlaceClick(PressPlaces(), windows);
+}
+
+// The user types at the console, scrolls back to read and types the next
+// line without a click: the first check leaves the keys at the command line.
+std::vector<TStep> TActionSource::ScrollBack(const std::vector<TTargetWindow>& windows) {
+  const std::vector<TStep> press = PlaceClick(ConsolePlaces(), windows);
+  if (!Set.Checks) return press;
+  return {CheckStep(TCheckPlace::CommandLine), press.front(), CheckStep(TCheckPlace::WhereTheKeysAre)};
+}
+
+// A menu of the main window is open as another program takes the
+// activation; the user comes back by the window manager and types on.
+std::vector<TStep> TActionSource::MenuMeanwhile(const std::vector<TTargetWindow>& windows) {
+  std::vector<TStep> steps = PlaceClick(MainMenuPlaces(), windows);
+  steps.push_back(TextStep(TStepKind::ActivateOther, ""));
+  steps.push_back(WindowStep(TStepKind::Raise, MainCaption));
+  if (!Set.Checks) return steps;
+  steps.insert(steps.begin(), CheckStep(TCheckPlace::CommandLine));
+  steps.push_back(CheckStep(TCheckPlace::WhereTheKeysAre));
+  return steps;
+}
+
+// The user switches programs in the editor by their tabs and types on: the
+// check clicks the first program's tab.
+std::vector<TStep> TActionSource::SwitchProgram(const std::vector<TTargetWindow>&) {
+  if (!Set.Checks) return OneStep(TextStep(TStepKind::Comment, "a check left out"));
+  return OneStep(CheckStep(TCheckPlace::Editor));
 }

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
 #include <vector>
 
+#include "tools/DriverPlaces.h"
 #include "tools/DriverStep.h"
 
 // A window of the program that steps may aim at.
@@ -30,6 +32,7 @@ struct TActionSet {
   bool EmptyClipboard = true;  // pastes with no owner of the clipboard, or one that has quit
   bool BigClipboard = true;    // pastes of 10 MB
   bool Sigterm = true;         // ends asked for at random moments
+  bool Checks = true;          // checks that typed keys land
 };
 
 class TActionSource {
@@ -70,7 +73,15 @@ class TActionSource {
   std::vector<TStep> Minimize(const std::vector<TTargetWindow>&);
   std::vector<TStep> Raise(const std::vector<TTargetWindow>&);
   std::vector<TStep> Close(const std::vector<TTargetWindow>&);
+  std::vector<TStep> ActivateOther(const std::vector<TTargetWindow>&);
+  std::vector<TStep> Press(const std::vector<TTargetWindow>&);
+  std::vector<TStep> ScrollBack(const std::vector<TTargetWindow>&);
+  std::vector<TStep> MenuMeanwhile(const std::vector<TTargetWindow>&);
+  std::vector<TStep> SwitchProgram(const std::vector<TTargetWindow>&);
 
   std::vector<TStep> PointerStep(TStepKind kind, int button, const std::vector<TTargetWindow>& windows);
   std::vector<TStep> WindowManagerStep(TStepKind kind, const std::vector<TTargetWindow>& windows);
+  // A click on one of the places that lies in a visible window; draws three
+  // numbers either way.
+  std::vector<TStep> PlaceClick(std::span<const TPlace> places, const std::vector<TTargetWindow>& windows);
 };

@@ -66,6 +66,52 @@ xcb_window_t TDisplay::CreateHiddenWindow(uint32_t events) {
   return window;
 }
 
+// In the screen's top right corner, where the program's windows seldom are
+// (the window manager places a window asked for by the user where asked).
+xcb_window_t TDisplay::CreateClientWindow(const std::string& name) {
+  constexpr uint16_t Side = 64;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(Link)).data;
+  const xcb_window_t window = xcb_generate_id(Link);
+  const uint32_t background = screen->white_pixel;
+  const int16_t x = int16_t(screen->width_in_pixels - 2 * Side);
+  xcb_create_window(Link, XCB_COPY_FROM_PARENT, window, RootWindow, x, 0, Side, Side, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, &background);
+  // WM_NORMAL_HINTS: the position is the user's (USPosition).
+  constexpr uint32_t UserPosition = 1;
+  const uint32_t sizeHints[18] = {UserPosition, uint32_t(x), 0};
+  xcb_change_property(Link, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
+                      sizeHints);
+  for (const xcb_atom_t property : {xcb_atom_t(XCB_ATOM_WM_NAME), Atom("_NET_WM_NAME")})
+    xcb_change_property(Link, XCB_PROP_MODE_REPLACE, window, property, Atom("UTF8_STRING"), 8, name.size(),
+                        name.data());
+  // WM_HINTS: it takes the keyboard's focus (the input hint).
+  constexpr uint32_t InputHint = 1;
+  const uint32_t hints[9] = {InputHint, 1};
+  xcb_change_property(Link, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+  xcb_map_window(Link, window);
+  xcb_flush(Link);
+  return window;
+}
+
+int TDisplay::ScreenWidth() const { return xcb_setup_roots_iterator(xcb_get_setup(Link)).data->width_in_pixels; }
+
+int TDisplay::ScreenHeight() const { return xcb_setup_roots_iterator(xcb_get_setup(Link)).data->height_in_pixels; }
+
+xcb_window_t TDisplay::ActiveWindow() {
+  const std::vector<uint32_t> active = Cardinals(RootWindow, Atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+  return active.empty() ? xcb_window_t(XCB_WINDOW_NONE) : active.front();
+}
+
+std::vector<xcb_window_t> TDisplay::StackingOrder() {
+  return Cardinals(RootWindow, Atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+}
+
+std::array<int, 4> TDisplay::FrameExtents(xcb_window_t window) {
+  const std::vector<uint32_t> extents = Cardinals(window, Atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+  if (extents.size() != 4) return {};
+  return {int(extents[0]), int(extents[1]), int(extents[2]), int(extents[3])};
+}
+
 std::string TDisplay::Caption(xcb_window_t window) {
   const auto reply = Owned(xcb_get_property_reply(
       Link, xcb_get_property(Link, 0, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 256), nullptr));
@@ -124,13 +170,15 @@ std::vector<TProgramWindow> TDisplay::ProgramWindows(pid_t program) {
   return windows;
 }
 
-TEvent TDisplay::NextEvent(TClock::time_point deadline, int descriptor) {
+TEvent TDisplay::NextEvent(TClock::time_point deadline, std::initializer_list<int> descriptors) {
+  std::vector<pollfd> watched{{xcb_get_file_descriptor(Link), POLLIN, 0}};
+  for (const int descriptor : descriptors) watched.push_back({descriptor, POLLIN, 0});
   while (true) {
     if (xcb_generic_event_t* event = xcb_poll_for_event(Link)) return Owned(event);
     if (xcb_connection_has_error(Link)) throw std::runtime_error("the display has gone");
     if (TClock::now() >= deadline) return Owned<xcb_generic_event_t>(nullptr);
-    pollfd watched[2] = {{xcb_get_file_descriptor(Link), POLLIN, 0}, {descriptor, POLLIN, 0}};
-    poll(watched, descriptor < 0 ? 1 : 2, MillisecondsUntil(deadline));
-    if (descriptor >= 0 && watched[1].revents) return Owned<xcb_generic_event_t>(nullptr);
+    poll(watched.data(), watched.size(), MillisecondsUntil(deadline));
+    for (std::size_t i = 1; i < watched.size(); ++i)
+      if (watched[i].revents) return Owned<xcb_generic_event_t>(nullptr);
   }
 }

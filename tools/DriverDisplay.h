@@ -4,9 +4,11 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,14 +62,26 @@ class TDisplay {
   // A window of the driver's own that is never shown, reporting the events
   // of the mask.
   xcb_window_t CreateHiddenWindow(uint32_t events = 0);
+  // A small window of the driver's own that the window manager manages and
+  // may activate, as another program's: the name is its caption.
+  xcb_window_t CreateClientWindow(const std::string& name);
+  int ScreenWidth() const;
+  int ScreenHeight() const;
+  // The window manager's active window (XCB_WINDOW_NONE without one).
+  xcb_window_t ActiveWindow();
+  // The window manager's clients from the bottom of the stack to the top.
+  std::vector<xcb_window_t> StackingOrder();
+  // The window's frame around the window: left, right, top and bottom
+  // widths (none for a window without a frame).
+  std::array<int, 4> FrameExtents(xcb_window_t window);
 
   // The program's top-level windows: the window manager's clients in the
   // order it lists them, then its pop-ups from the bottom up.
   std::vector<TProgramWindow> ProgramWindows(pid_t program);
 
-  // The next event; null once the deadline has passed or the descriptor
-  // (when not -1) is readable.
-  TEvent NextEvent(TClock::time_point deadline, int descriptor = -1);
+  // The next event; null once the deadline has passed or one of the
+  // descriptors is readable.
+  TEvent NextEvent(TClock::time_point deadline, std::initializer_list<int> descriptors = {});
 
  private:
   xcb_connection_t* Link;

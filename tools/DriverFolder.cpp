@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -17,6 +18,9 @@ namespace {
 
 // Where the program keeps its settings and, beside them, the Recovered folder.
 constexpr std::string_view SettingsFolder = "config/quantrel";
+// The program's settings, data and runtime folders, and the folder the
+// checks have it write in.
+constexpr std::array<const char*, 4> UsersFolders{"config", "data", "runtime", "probes"};
 
 TUser ConfinedUser() {
   if (geteuid() != 0)
@@ -47,7 +51,7 @@ TRunFolder::TRunFolder(const std::string& program) : ProgramUser(ConfinedUser())
 }
 
 void TRunFolder::Prepare(const std::string& program) {
-  for (const char* folder : {"config", "data", "runtime"}) fs::create_directory(File(folder));
+  for (const char* folder : UsersFolders) fs::create_directory(File(folder));
   chmod(File("runtime").c_str(), 0700);
   CopyProgram(program);
   CopyAuthority();
@@ -123,7 +127,7 @@ void TRunFolder::HandOver() {
     give(folder);
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) give(entry.path());
   };
-  for (const char* folder : {"config", "data", "runtime"}) giveAll(File(folder));
+  for (const char* folder : UsersFolders) giveAll(File(folder));
   if (fs::exists(File("Xauthority"))) give(File("Xauthority"));
   for (const fs::directory_entry& entry : fs::directory_iterator(File("program")))
     if (entry.is_directory()) giveAll(entry.path());

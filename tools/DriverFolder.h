@@ -1,9 +1,10 @@
 #pragma once
 // The random driver's temporary folder for one run: the program's
-// settings, data and runtime folders, its HOME and working folder, and a
-// copy of the program with the folders and libraries beside it (where it
-// saves by default), so that what the program saves lands here and not in
-// the build tree. It is removed after a run without fault.
+// settings, data and runtime folders, its HOME and working folder, the
+// folder where the checks have it write (probes), and a copy of the
+// program with the folders and libraries beside it (where it saves by
+// default), so that what the program saves lands here and not in the build
+// tree. It is removed after a run without fault.
 //
 // Random keys in a file dialog climb out of any folder, and its Save As,
 // Rename, Delete and New Folder then act wherever they land. The program

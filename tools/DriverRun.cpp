@@ -18,18 +18,28 @@ constexpr auto StartLimit = 60s;
 constexpr auto EndLimit = 60s;
 // The rest of a sanitizer report, symbolized, after its first line.
 constexpr auto ReportLimit = 30s;
+// The window manager changes the activation at once; the bound only keeps
+// a request it does not act on from holding the run.
+constexpr auto ActivationLimit = 2s;
+// A program ends its menus a moment after it has lost the activation; a
+// hint may stay.
+constexpr auto PopupEndLimit = 3s;
+// A check after every so many actions of a seed, and one at its end.
+constexpr int ActionsPerCheck = 40;
 
-constexpr std::string_view MainCaption = " Quantrel";
 // The editor's question about a modified text.
 constexpr std::string_view SaveQuestionCaption = "Saving Confirmation";
 constexpr int LogLines = 60;
 
 // One desktop, so that no key or wheel turn moves the program's windows
 // out of sight; no key bindings, so that every key reaches the program; a
-// click in a window focuses and raises it, as on a desktop.
+// click in a window focuses and raises it, as on a desktop. A window
+// minimized or restored is where it ends at once: the animation would move
+// it under the points aimed at.
 constexpr std::string_view OpenboxConfiguration = R"(<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <desktops><number>1</number></desktops>
+  <theme><animateIconify>no</animateIconify></theme>
   <keyboard></keyboard>
   <mouse>
     <context name="Client">
@@ -86,7 +96,8 @@ TRun::TRun(TDriverOptions options)
                     Folder.File("openbox.log")),
       // Started in the run's folder, where its file dialogs open first.
       Program({Folder.Program()}, Folder.Name(), Folder.File("program.log"), Folder.User()),
-      Log(Folder.File("program.log")) {
+      Log(Folder.File("program.log")),
+      Probes(Folder.File("probes")) {
   if (Options.StepsFile.empty()) {
     Source.emplace(Options.Seed, Options.Set);
     ActionCount = Options.Actions;
@@ -108,8 +119,11 @@ int TRun::Go() {
   try {
     StartProgram();
     Settle();
-    for (Action = 0; Action < ActionCount; ++Action)
+    for (Action = 0; Action < ActionCount; ++Action) {
       for (const TStep& step : NextSteps()) Do(step);
+      if (Source && Options.Set.Checks && ((Action + 1) % ActionsPerCheck == 0 || Action + 1 == ActionCount))
+        Do(CheckStep(TCheckPlace::CommandLine));
+    }
     Finish();
   } catch (const TFault& fault) {
     Report(fault);
@@ -134,8 +148,9 @@ void TRun::StartWindowManager() {
       Folder.Keep();
       throw std::runtime_error("openbox did not start; see " + Folder.File("openbox.log"));
     }
-    Display.NextEvent(deadline, WindowManager.EndDescriptor());
+    Display.NextEvent(deadline, {WindowManager.EndDescriptor()});
   }
+  Other = Display.CreateClientWindow("random-driver: another program");
 }
 
 void TRun::StartProgram() {
@@ -164,7 +179,7 @@ void TRun::AwaitMainWindow() {
       throw TFault("the program ended (" + StatusText(*status) + ") before its main window showed");
     }
     if (TClock::now() >= deadline) throw TFault("no main window within 60 s of the program's start");
-    if (const TEvent event = Display.NextEvent(deadline, Program.EndDescriptor())) Clipboard.Handle(*event);
+    if (const TEvent event = Display.NextEvent(deadline, {Program.EndDescriptor()})) Clipboard.Handle(*event);
   }
 }
 
@@ -175,7 +190,7 @@ void TRun::AwaitShown(const TWindowName& name) {
   while (!Find(name, false)) {
     if (Program.Ended()) return;
     if (TClock::now() >= deadline) throw TFault("no window " + WindowText(name) + " within 60 s");
-    if (const TEvent event = Display.NextEvent(deadline, Program.EndDescriptor())) Clipboard.Handle(*event);
+    if (const TEvent event = Display.NextEvent(deadline, {Program.EndDescriptor()})) Clipboard.Handle(*event);
   }
 }
 
@@ -237,8 +252,10 @@ void TRun::Send(const TStep& step) {
     case TStepKind::Minimize:
     case TStepKind::Raise:
     case TStepKind::Close: WindowManagerMessage(step); break;
+    case TStepKind::ActivateOther: ActivateOther(); break;
     case TStepKind::Wait: AwaitShown(step.Window); break;
     case TStepKind::Sigterm: EndAndStartAgain(); break;
+    case TStepKind::Check: Check(step); break;
   }
   // The input has reached the program before the ping that follows.
   Display.Sync();
@@ -282,15 +299,41 @@ void TRun::WindowManagerMessage(const TStep& step) {
       Display.SendMessage(Display.Root(), ToWindowManager, window->Id, Display.Atom("WM_CHANGE_STATE"),
                           {IconicState});
       break;
-    case TStepKind::Raise:
-      Display.SendMessage(Display.Root(), ToWindowManager, window->Id, Display.Atom("_NET_ACTIVE_WINDOW"),
-                          {UserSource, XCB_CURRENT_TIME, XCB_WINDOW_NONE});
-      break;
-    default:
-      Display.SendMessage(Display.Root(), ToWindowManager, window->Id, Display.Atom("_NET_CLOSE_WINDOW"),
-                          {XCB_CURRENT_TIME, UserSource});
-      break;
+    case TStepKind::Raise: Activate(window->Id); break;
+    default: AskToClose(window->Id); break;
   }
+}
+
+// Woken by the window manager's changes to the root window's properties.
+void TRun::Activate(xcb_window_t window) {
+  const xcb_window_t before = Display.ActiveWindow();
+  if (before == window) return;
+  Display.SendMessage(Display.Root(), ToWindowManager, window, Display.Atom("_NET_ACTIVE_WINDOW"),
+                      {UserSource, XCB_CURRENT_TIME, XCB_WINDOW_NONE});
+  const auto deadline = TClock::now() + ActivationLimit;
+  while (Display.ActiveWindow() == before && TClock::now() < deadline)
+    if (const TEvent event = Display.NextEvent(deadline, {Program.EndDescriptor()})) Clipboard.Handle(*event);
+}
+
+// The program learns that it has lost the activation only a moment later
+// (Qt waits 400 ms for the focus to come back to one of its windows): a
+// user who comes back sooner finds its menus open, as they are drawn. So
+// the other program keeps the activation until the program's pop-ups have
+// gone, woken as they go.
+void TRun::ActivateOther() {
+  Activate(Other);
+  const auto popupShown = [this] {
+    const std::vector<TProgramWindow> windows = Display.ProgramWindows(Program.Id());
+    return std::any_of(windows.begin(), windows.end(), [](const TProgramWindow& w) { return w.Popup && w.Visible; });
+  };
+  const auto deadline = TClock::now() + PopupEndLimit;
+  while (popupShown() && TClock::now() < deadline)
+    if (const TEvent event = Display.NextEvent(deadline, {Program.EndDescriptor()})) Clipboard.Handle(*event);
+}
+
+void TRun::AskToClose(xcb_window_t window) {
+  Display.SendMessage(Display.Root(), ToWindowManager, window, Display.Atom("_NET_CLOSE_WINDOW"),
+                      {XCB_CURRENT_TIME, UserSource});
 }
 
 // The window manager first: it takes the clicks that focus and raise a
@@ -338,7 +381,7 @@ bool TRun::Ping() {
   const uint32_t token = ++Pings;
   Display.SendMessage(target, XCB_EVENT_MASK_NO_EVENT, target, protocols, {ping, token, target});
   const auto deadline = TClock::now() + HangLimit;
-  while (const TEvent event = Display.NextEvent(deadline, Program.EndDescriptor())) {
+  while (const TEvent event = Display.NextEvent(deadline, {Program.EndDescriptor()})) {
     if (Clipboard.Handle(*event)) continue;
     switch (TypeOf(*event)) {
       case XCB_CLIENT_MESSAGE: {
@@ -365,7 +408,7 @@ void TRun::AwaitWindow() {
   const auto deadline = TClock::now() + EndLimit;
   while (!Program.Ended() && PingTarget() == XCB_WINDOW_NONE) {
     if (TClock::now() >= deadline) throw TFault("the program runs without a window for 60 s");
-    if (const TEvent event = Display.NextEvent(deadline, Program.EndDescriptor())) Clipboard.Handle(*event);
+    if (const TEvent event = Display.NextEvent(deadline, {Program.EndDescriptor()})) Clipboard.Handle(*event);
   }
 }
 
@@ -416,7 +459,7 @@ void TRun::Terminate(std::chrono::seconds limit) {
 void TRun::AwaitEnd(std::chrono::seconds limit) {
   const auto deadline = TClock::now() + limit;
   while (!Program.Ended() && TClock::now() < deadline)
-    if (const TEvent event = Display.NextEvent(deadline, Program.EndDescriptor())) Clipboard.Handle(*event);
+    if (const TEvent event = Display.NextEvent(deadline, {Program.EndDescriptor()})) Clipboard.Handle(*event);
   const std::optional<int> status = Program.Ended();
   if (!status)
     throw TFault("the program has not ended " + std::to_string(limit.count()) + " s after it was asked to (SIGTERM)");

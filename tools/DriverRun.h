@@ -16,8 +16,11 @@
 #include "tools/DriverFolder.h"
 #include "tools/DriverInput.h"
 #include "tools/DriverLog.h"
+#include "tools/DriverProbe.h"
 #include "tools/DriverProcess.h"
 #include "tools/DriverStep.h"
+
+struct TCheckTarget;
 
 struct TDriverOptions {
   std::string Program;
@@ -50,6 +53,10 @@ class TRun {
   TProcess WindowManager;
   TProcess Program;
   TLogWatch Log;
+  TProbeFiles Probes;
+  // Another program's window: the driver's own, which the window manager
+  // activates; made once the window manager runs.
+  xcb_window_t Other = XCB_WINDOW_NONE;
   std::optional<TActionSource> Source;
   std::vector<TStep> FileSteps;
   std::vector<std::string> Done;  // the steps sent, as lines
@@ -76,6 +83,36 @@ class TRun {
   void Send(const TStep& step);
   void Point(const TStep& step);
   void WindowManagerMessage(const TStep& step);
+  // Asks the window manager to activate the window, as a user's click on
+  // it in a task bar, and waits until the activation has changed.
+  void Activate(xcb_window_t window);
+  void AskToClose(xcb_window_t window);
+  // Activates the driver's own window, as another program.
+  void ActivateOther();
+
+  // The check that typed keys land (DriverCheck.cpp): what it types must
+  // run, or it throws TFault.
+  void Check(const TStep& step);
+  // Brings the window the check clicks up as a user would, and returns it:
+  // Escape ends menus and dialogs (a dialog that stays is closed by its
+  // frame's button, or answered by its default button), then the window is
+  // shown and activated, the point to click moved onto the screen and the
+  // tool windows over it closed.
+  TProgramWindow BringUp(const TCheckTarget& target);
+  void Click(const TProgramWindow& window, TPoint point);
+  // Types what writes the next probe file where the keys are; whether the
+  // file came.
+  bool TypeProbe(TCheckPlace place);
+  bool AwaitProbe();
+  void MoveOntoScreen(const TProgramWindow& window, TPoint point);
+  // The program's window over the point of the window, if any.
+  std::optional<TProgramWindow> Cover(const std::vector<TProgramWindow>& windows, const TProgramWindow& window,
+                                      TPoint point);
+  // Tries the next way to end a dialog in the way of the window wanted.
+  void End(const TProgramWindow& dialog, int tries, const TProgramWindow& wanted);
+  void PressEscape(const std::string& why);
+  // Notes what the check does among the steps done, as a comment.
+  void Note(const std::string& what);
 
   // Returns once the window manager and the program have handled
   // everything sent so far; starts the program again when it has quit.

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<TStepKind, std::string_view>, 13> KindNames{{
+constexpr std::array<std::pair<TStepKind, std::string_view>, 15> KindNames{{
     {TStepKind::Key, "key"},
     {TStepKind::Type, "type"},
     {TStepKind::Line, "line"},
@@ -23,8 +23,16 @@ constexpr std::array<std::pair<TStepKind, std::string_view>, 13> KindNames{{
     {TStepKind::Minimize, "wm minimize"},
     {TStepKind::Raise, "wm raise"},
     {TStepKind::Close, "wm close"},
+    {TStepKind::ActivateOther, "wm activate-other"},
     {TStepKind::Wait, "wait"},
     {TStepKind::Sigterm, "sigterm"},
+    {TStepKind::Check, "check"},
+}};
+
+constexpr std::array<std::pair<TCheckPlace, std::string_view>, 3> CheckPlaceNames{{
+    {TCheckPlace::CommandLine, ""},
+    {TCheckPlace::WhereTheKeysAre, "without click"},
+    {TCheckPlace::Editor, "editor"},
 }};
 
 constexpr std::array<std::pair<TClipboardContent, std::string_view>, 5> ContentNames{{
@@ -112,6 +120,12 @@ class TStepReader {
     return {"", true};
   }
 
+  // The words left of the line, taken.
+  std::string Remainder() {
+    SkipSpaces();
+    return std::string(std::exchange(Rest, {}));
+  }
+
   void End() {
     SkipSpaces();
     if (!Rest.empty()) Fail("\"" + std::string(Rest) + "\" is left over");
@@ -143,11 +157,22 @@ TClipboardContent ReadContent(TStepReader& reader) {
   return entry->first;
 }
 
+// Nothing, or the words that name the place.
+TCheckPlace ReadCheckPlace(TStepReader& reader) {
+  const std::string place = reader.Remainder();
+  const auto entry =
+      std::find_if(CheckPlaceNames.begin(), CheckPlaceNames.end(), [&](const auto& e) { return e.second == place; });
+  if (entry == CheckPlaceNames.end()) TStepReader::Fail("\"" + place + "\" names no place to check");
+  return entry->first;
+}
+
 // The parts of a step after its kind's name.
 void ReadArguments(TStepReader& reader, TStep& step) {
   switch (step.Kind) {
     case TStepKind::Comment:
+    case TStepKind::ActivateOther:
     case TStepKind::Sigterm: break;
+    case TStepKind::Check: step.Check = ReadCheckPlace(reader); break;
     case TStepKind::Key:
       step.Text = reader.Word();
       ChordKeySymbols(step.Text);
@@ -195,6 +220,13 @@ void ReadArguments(TStepReader& reader, TStep& step) {
 
 }  // namespace
 
+TStep CheckStep(TCheckPlace place) {
+  TStep step;
+  step.Kind = TStepKind::Check;
+  step.Check = place;
+  return step;
+}
+
 std::string WindowText(const TWindowName& window) { return window.Popup ? "popup" : Quote(window.Caption); }
 
 std::string StepLine(const TStep& step) {
@@ -203,7 +235,11 @@ std::string StepLine(const TStep& step) {
   const std::string button = " " + std::to_string(step.Button);
   switch (step.Kind) {
     case TStepKind::Comment:
+    case TStepKind::ActivateOther:
     case TStepKind::Sigterm: break;
+    case TStepKind::Check:
+      return step.Check == TCheckPlace::CommandLine ? line
+                                                    : line + " " + std::string(NameOf(CheckPlaceNames, step.Check));
     case TStepKind::Key: return line + " " + step.Text;
     case TStepKind::Type:
     case TStepKind::Line: return line + " " + Quote(step.Text);

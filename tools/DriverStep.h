@@ -10,10 +10,20 @@
 //   wheel 5 x3 at 10,20 in popup
 //   clipboard none | text "abc" | image | quit | big
 //   wm minimize | raise | close " Tarnscript Editor"
+//   wm activate-other              another X client (the driver's own small
+//                                  window) takes the activation
 //   wait " Tip of the Day"         until the window shows (steps written by
 //                                  hand: a window a timer opens)
 //   sigterm                        the program asked to end, as at a logout;
 //                                  it starts again
+//   check                          typed keys land: the main window brought
+//                                  up as a user would, a click on its command
+//                                  line and a line typed there must run
+//   check without click            the same line typed where the keys are,
+//                                  as the user goes on typing at the console
+//   check editor                   the editor brought up, a click on its
+//                                  first program's tab, and a program typed
+//                                  over that program's text must run (F9)
 //   # a comment
 // Points are pixels from the window's top left corner. A window is named by
 // its caption ("popup" is the topmost pop-up: a menu, a list, a hint), since
@@ -23,7 +33,8 @@
 #include <string_view>
 
 enum class TStepKind {
-  Comment, Key, Type, Line, Click, DoubleClick, Drag, Wheel, Clipboard, Minimize, Raise, Close, Wait, Sigterm
+  Comment, Key, Type, Line, Click, DoubleClick, Drag, Wheel, Clipboard, Minimize, Raise, Close, ActivateOther, Wait,
+  Sigterm, Check
 };
 
 // What the clipboard and the primary selection hold: no owner, text, only a
@@ -41,6 +52,9 @@ struct TWindowName {
   bool Popup = false;
 };
 
+// Where a check types.
+enum class TCheckPlace { CommandLine, WhereTheKeysAre, Editor };
+
 struct TStep {
   TStepKind Kind = TStepKind::Comment;
   // Key: the chord ("ctrl+v"); Type, Line, Clipboard text: the characters;
@@ -52,9 +66,11 @@ struct TStep {
   TPoint To;  // where a drag ends
   TWindowName Window;
   TClipboardContent Clipboard = TClipboardContent::None;
+  TCheckPlace Check = TCheckPlace::CommandLine;
 };
 
 std::string StepLine(const TStep& step);
+TStep CheckStep(TCheckPlace place);
 // The window as a step names it: its caption quoted, or "popup".
 std::string WindowText(const TWindowName& window);
 // The step a line of a steps file gives; throws std::invalid_argument

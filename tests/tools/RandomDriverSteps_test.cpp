@@ -1,6 +1,7 @@
 // The random driver's steps: their text, which failure reports print and
-// replays read back, and the actions a seed makes of them; and the driver's
-// refusal to run where it cannot confine the program.
+// replays read back, the actions a seed makes of them and the places they
+// aim at; and the driver's refusal to run where it cannot confine the
+// program.
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "tools/DriverActions.h"
+#include "tools/DriverPlaces.h"
 #include "tools/DriverStep.h"
 
 namespace {
@@ -65,8 +67,12 @@ TEST(RandomDriverStepsTest, LinesReadBackAsTheyAreWritten) {
            R"(wm minimize " Tarnscript Editor")",
            R"(wm raise " Quantrel")",
            R"(wm close " Workspace")",
+           R"(wm activate-other)",
            R"(wait " Tip of the Day")",
            R"(sigterm)",
+           R"(check)",
+           R"(check without click)",
+           R"(check editor)",
            R"(# no window to aim at)",
        }) {
     EXPECT_EQ(StepLine(ParseStep(line)), line);
@@ -85,6 +91,9 @@ TEST(RandomDriverStepsTest, AMalformedLineNamesWhatIsWrong) {
            R"(wm shrink " Quantrel")",
            R"(press F5)",
            R"(sigterm now)",
+           R"(check without)",
+           R"(check with click)",
+           R"(wm activate-other " Quantrel")",
        }) {
     EXPECT_THROW(ParseStep(line), std::invalid_argument) << line;
   }
@@ -96,18 +105,17 @@ TEST(RandomDriverStepsTest, EveryStepASeedMakesReadsBackTheSame) {
 }
 
 // A seed replayed against windows that come late must not drift: the actions
-// drawn afterwards stay the same.
+// drawn afterwards stay the same. Without a window, a step aimed at one
+// becomes a comment.
 TEST(RandomDriverStepsTest, TheWindowsDoNotChangeWhatASeedDraws) {
   TActionSource seen(11, {}), unseen(11, {});
   for (int i = 0; i < 2000; ++i) {
     const std::vector<TStep> steps = seen.Next(Windows), blind = unseen.Next({});
     ASSERT_EQ(steps.size(), blind.size()) << StepLine(steps[0]);
     for (std::size_t s = 0; s < steps.size(); ++s) {
-      if (AimsAtAWindow(steps[s])) {
-        EXPECT_EQ(blind[s].Kind, TStepKind::Comment) << StepLine(steps[s]);
-      } else {
-        EXPECT_EQ(StepLine(blind[s]), StepLine(steps[s]));
-      }
+      if (StepLine(blind[s]) == StepLine(steps[s])) continue;
+      EXPECT_TRUE(AimsAtAWindow(steps[s])) << StepLine(steps[s]);
+      EXPECT_EQ(blind[s].Kind, TStepKind::Comment) << StepLine(steps[s]);
     }
   }
 }
@@ -131,24 +139,28 @@ TEST(RandomDriverStepsTest, PointsLieInVisibleWindowsAndTheWindowManagerOnlyGets
   }
 }
 
-TEST(RandomDriverStepsTest, ASeedReachesEveryButtonClipboardAndEndUnlessLeftOut) {
+TEST(RandomDriverStepsTest, ASeedReachesEveryButtonClipboardEndAndCheckUnlessLeftOut) {
   std::set<int> buttons;
   std::set<TClipboardContent> contents;
+  std::set<TCheckPlace> checks;
   int ends = 0;
   for (const TStep& step : Steps(5, 3000)) {
     if (PressesAButton(step) || step.Kind == TStepKind::Wheel) buttons.insert(step.Button);
     if (step.Kind == TStepKind::Clipboard) contents.insert(step.Clipboard);
     ends += step.Kind == TStepKind::Sigterm;
+    if (step.Kind == TStepKind::Check) checks.insert(step.Check);
   }
   EXPECT_EQ(buttons, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(contents.size(), 5u);
   EXPECT_GT(ends, 0);
+  EXPECT_EQ(checks.size(), 3u);
 
   const TActionSet leftOut{.MiddleButton = false,
                            .RightButton = false,
                            .EmptyClipboard = false,
                            .BigClipboard = false,
-                           .Sigterm = false};
+                           .Sigterm = false,
+                           .Checks = false};
   for (const TStep& step : Steps(5, 3000, leftOut)) {
     if (PressesAButton(step)) {
       EXPECT_EQ(step.Button, 1) << StepLine(step);
@@ -157,17 +169,84 @@ TEST(RandomDriverStepsTest, ASeedReachesEveryButtonClipboardAndEndUnlessLeftOut)
                  step.Clipboard != TClipboardContent::Image)
         << StepLine(step);
     EXPECT_NE(step.Kind, TStepKind::Sigterm);
+    EXPECT_NE(step.Kind, TStepKind::Check);
   }
 }
 
-// A seed replayed without its ends (--without sigterm) makes the same
-// actions.
-TEST(RandomDriverStepsTest, EndsLeaveASeedsActionsAsTheyAre) {
-  std::vector<std::string> lines, linesWithout;
-  for (const TStep& step : Steps(9, 3000))
-    if (step.Kind != TStepKind::Sigterm) lines.push_back(StepLine(step));
-  for (const TStep& step : Steps(9, 3000, {.Sigterm = false})) linesWithout.push_back(StepLine(step));
-  EXPECT_EQ(lines, linesWithout);
+// The actions that look for lost keys: after a press on the console's
+// scroll bars, and after another program took the activation while a menu
+// of the main window was open, a line typed on without a click must run.
+// Each begins with a check, which leaves the keys at the command line.
+TEST(RandomDriverStepsTest, ASeedTypesOnAfterAConsoleBarAndAMenuMeanwhile) {
+  const std::vector<TStep> steps = Steps(13, 3000);
+  int scrolledBack = 0, menusMeanwhile = 0;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (steps[i].Kind != TStepKind::Check || steps[i].Check != TCheckPlace::WhereTheKeysAre) continue;
+    std::vector<std::string> between;
+    std::size_t first = i;
+    while (first > 0 && steps[first - 1].Kind != TStepKind::Check) between.push_back(StepLine(steps[--first]));
+    ASSERT_GT(first, 0u) << "no check before step " << i;
+    EXPECT_EQ(StepLine(steps[first - 1]), "check") << "step " << i;
+    const TStep& press = steps[first];
+    EXPECT_EQ(press.Kind, TStepKind::Click) << StepLine(press);
+    EXPECT_EQ(press.Window.Caption, MainCaption);
+    if (between.size() == 1) {
+      ++scrolledBack;
+      EXPECT_EQ(press.Button, 1);
+      EXPECT_TRUE(press.At.X == 640 - 15 || press.At.Y == 400 - 39) << StepLine(press);
+    } else {
+      ++menusMeanwhile;
+      EXPECT_EQ(between, (std::vector<std::string>{R"(wm raise " Quantrel")", "wm activate-other", StepLine(press)}));
+    }
+  }
+  EXPECT_GT(scrolledBack, 0);
+  EXPECT_GT(menusMeanwhile, 0);
+}
+
+// The places follow the main window's view: the full view's console and
+// command line along its right and bottom edges, the compact view's command
+// line along its top edge, left of the menu button.
+TEST(RandomDriverPlacesTest, PlacesFollowTheMainWindowsView) {
+  const struct {
+    int Height;
+    TPoint CommandLine;
+    std::size_t ConsoleParts;
+  } views[] = {{400, {320, 388}, 3}, {48, {308, 10}, 1}};
+  for (const auto& view : views) {
+    const TPoint line = CommandLinePoint(640, view.Height);
+    EXPECT_EQ(line.X, view.CommandLine.X) << view.Height;
+    EXPECT_EQ(line.Y, view.CommandLine.Y) << view.Height;
+    std::size_t parts = 0;
+    for (const TPlace& place : ConsolePlaces()) {
+      if (!LiesIn(place, MainCaption, 640, view.Height)) continue;
+      ++parts;
+      for (const uint64_t drawn : {0ull, 7ull, 1234567ull}) {
+        const TPoint point = PointOf(place, 640, view.Height, drawn, drawn);
+        EXPECT_TRUE(point.X >= 0 && point.X < 640 && point.Y >= 0 && point.Y < view.Height);
+        EXPECT_FALSE(point.Y == line.Y && point.X == line.X);
+      }
+    }
+    EXPECT_EQ(parts, view.ConsoleParts) << view.Height;
+  }
+  EXPECT_FALSE(LiesIn(ConsolePlaces()[0], " Workspace", 640, 400));
+}
+
+// A seed replayed without its ends (--without sigterm) or its checks
+// (--without checks) makes the same other actions (comments aside).
+TEST(RandomDriverStepsTest, LeavingOutEndsOrChecksLeavesASeedsOtherActions) {
+  const struct {
+    std::string Without;
+    TActionSet Set;
+    TStepKind LeftOut;
+  } cases[] = {{"sigterm", {.Sigterm = false}, TStepKind::Sigterm}, {"checks", {.Checks = false}, TStepKind::Check}};
+  for (const auto& leaving : cases) {
+    std::vector<std::string> lines, linesWithout;
+    for (const TStep& step : Steps(9, 3000))
+      if (step.Kind != leaving.LeftOut && step.Kind != TStepKind::Comment) lines.push_back(StepLine(step));
+    for (const TStep& step : Steps(9, 3000, leaving.Set))
+      if (step.Kind != TStepKind::Comment) linesWithout.push_back(StepLine(step));
+    EXPECT_EQ(lines, linesWithout) << "--without " << leaving.Without;
+  }
 }
 
 // Not run as root, the driver would start the program as its own user,
