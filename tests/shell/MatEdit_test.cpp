@@ -11,6 +11,8 @@
 #include <QWindow>
 
 #include "engine/Kind.h"
+#include "engine/Value.h"
+#include "engine/Var.h"
 #include "graphics/RGBColor.h"
 #include "tests/shell/WorkFormEditorsFixture.h"
 #include "tests/toolkit/Pixels.h"
@@ -300,25 +302,34 @@ TEST_F(MatEditTest, AProgramReplacingTheElementShownLeavesTheGridReadingNothing)
 // run's end is announced, and a selection made during it is mirrored then.
 TEST_F(MatEditTest, ASelectionMadeDuringARunIsMirroredWhenItEnds) {
   Open();
-  ASSERT_TRUE(form->Engine->CompileText("library Slow; function Wait(t : Real) : Real; begin Delay(t); Result := 1 end; end."));
+  // A run that ends once the test has made its selection: one that ended
+  // after a fixed time could end, on a busy machine, before the test saw it.
+  ASSERT_TRUE(form->Engine->CompileText(
+      "library Slow; var Go : Boolean; function Hold(x : Real) : Real; begin repeat Delay(0.01) until Go; Result := x end; end."));
+  auto* go = dynamic_cast<TBaseVar*>(form->Engine->FindVariable("Go"));
+  ASSERT_NE(go, nullptr);
   Enter("m := {{1, 2}, {3, 4}}");
   TMatEdit& editor = OpenTab("m");
   const struct {
     const char* Line;
     bool Aborted;
   } runs[] = {
-      {"Delay(0.3)", false},
+      {"Hold(1)", false},
       {"Delay(30)", true},
-      {"Wait(0.3) + m[3, 1]", false},
+      {"Hold(1) + m[3, 1]", false},
   };
   for (const auto& run : runs) {
     Click(editor, 1, 1);
     ASSERT_EQ(Value("selection"), "1") << run.Line;
+    go->SetValue(TValue::Boolean(false));
     std::string during;
     const TRunWhen duringTheRun([this] { return form->Engine->IsRunning(); }, [&] {
       Click(editor, 2, 2);
       during = Value("selection");
-      if (run.Aborted) form->Engine->Abort();
+      if (run.Aborted)
+        form->Engine->Abort();
+      else
+        go->SetValue(TValue::Boolean(true));
     });
     Enter(run.Line);
     EXPECT_EQ(during, "1") << run.Line << ": the run owns the variables";
