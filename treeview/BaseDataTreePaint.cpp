@@ -35,6 +35,18 @@ constexpr TColor ButtonKey = 0xFF00FF;
 // The half of a length rounded to the even neighbour.
 int HalfToEven(int value) { return (value / 2) + ((value % 2 != 0 && (value / 2) % 2 != 0) ? 1 : 0); }
 
+// The system's focus rectangle inverts every other pixel of its edges: its
+// pattern takes the context's colours, white text on black; the canvas's
+// own colours come back afterwards.
+void DrawSystemFocusRect(TCanvas& canvas, const TRect& rect) {
+  const HDC dc = canvas.Handle();
+  const TColor text = SetTextColor(dc, clWhite);
+  const TColor background = SetBkColor(dc, clBlack);
+  DrawFocusRect(dc, rect);
+  SetTextColor(dc, text);
+  SetBkColor(dc, background);
+}
+
 }  // namespace
 
 // ---- Pieces --------------------------------------------------------------------------
@@ -414,11 +426,8 @@ void TBaseDataTree::PaintCellSelection(TDTPaintInfo& paintInfo) {
     }
   }
   if (paintInfo.PaintOptions.Contains(ptoFocusRect) && node == focusedNode_ && paintInfo.Column == focusedColumn_ &&
-      ShowsFocus()) {
-    canvas.Font().SetColor(clWhite);
-    canvas.Brush().SetColor(clBlack);
-    canvas.DrawFocusRect(gridExtensions ? paintInfo.CellRect : highlight);
-  }
+      ShowsFocus())
+    DrawSystemFocusRect(canvas, gridExtensions ? paintInfo.CellRect : highlight);
 }
 
 void TBaseDataTree::PaintNodeImage(TDTPaintInfo& paintInfo, TPaintImageSlot slot, bool doOverlay) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/toolkit/Pixels.h"
+#include "tests/toolkit/ToolkitTestSupport.h"
 #include "tests/treeview/TreeTestSupport.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Menus.h"
@@ -239,6 +240,28 @@ TEST_F(PaintTest, ConsoleSelectionShowsOnlyWhileFocused) {
   if (!tree->Focused()) {
     EXPECT_EQ(CountPixels(*PaintAll({ptoSelection}).Handle(), Rect(0, 0, 300, 18), selection), 0);
   }
+}
+
+// Unless hidden, the focus rectangle frames the focused node's content
+// while the tree has the keys: every other pixel of its edges inverted.
+TEST_F(PaintTest, TheFocusedNodeIsFramedWhileTheTreeHasTheKeys) {
+  tree->SetBorderStyle(bsNone);
+  tree->TreeOptions().SetPaintOptions({});
+  tree->OnGetNodeWidth = [](TCustomDataDrawTree*, TCanvas&, PDataNode, TColumnIndex, int& width) { width = 80; };
+  tree->SetRootNodeCount(2);
+  tree->SetFocusedNode(tree->FirstVisibleNode());
+  form.Show();
+  const TColor background = ColorToRGB(tree->Color());
+  const TRect firstRow = Rect(0, 0, 300, static_cast<int>(tree->DefaultNodeHeight()));
+  const auto rowInk = [&] {
+    ProcessEverything();
+    return firstRow.Width() * firstRow.Height() - CountPixels(*RenderWindow(tree->Handle()), firstRow, background);
+  };
+  EXPECT_EQ(rowInk(), 0) << "without the keys";
+  tree->SetFocus();
+  EXPECT_GT(rowInk(), 80) << "with the keys";
+  SetFocus(nullptr);
+  EXPECT_EQ(rowInk(), 0) << "the keys gone";
 }
 
 TEST_F(PaintTest, BlendedSelectionMixesTheColourIntoTheRow) {
