@@ -496,7 +496,9 @@ TPaintTreeOptions TBaseDataTree::EffectivePaintOptions(TPaintTreeOptions options
   const bool focused = Focused();
   if (paint.Contains(toAlwaysHideSelection) || (!focused && paint.Contains(toHideSelection)))
     options.Exclude(ptoSelection);
-  if (paint.Contains(toHideFocusRect)) options.Exclude(ptoFocusRect);
+  // Hidden, the focused node's rectangle leaves the selection bar to show
+  // it; the rectangle that shows the keys without a focused node stays.
+  if (paint.Contains(toHideFocusRect) && focusedNode_) options.Exclude(ptoFocusRect);
   return options;
 }
 
@@ -559,6 +561,7 @@ void TBaseDataTree::PaintRows(TCanvas& targetCanvas, const TRect& window, TPoint
   if (rowTop < maximumBottom) {
     const TRect below = Rect(target.X, rowTop, target.X + window.Width(), maximumBottom);
     PaintBelowRows(targetCanvas, window, target, below, paintOptions);
+    if (MarksKeysOnRowOf(nullptr)) MarkKeysOnFirstRowPlace(targetCanvas, window, target, below, paintOptions);
     PaintRubberBand(targetCanvas, Point(window.Left - target.X, window.Top - target.Y), below);
   }
 }
@@ -628,6 +631,7 @@ void TBaseDataTree::PaintRow(TCanvas& canvas, PDataNode node, const TRect& windo
       if (!usesColumns) break;
       column = next;
     }
+    if (MarksKeysOnRowOf(node)) MarkKeysOnRow(canvas, rowRect, options);
   }
   if (OnAfterItemPaint) OnAfterItemPaint(this, canvas, node, rowRect);
   if (options.Contains(ptoDropIndicator)) PaintDropMark(canvas, node, rowRect);
@@ -778,6 +782,37 @@ void TBaseDataTree::PaintBelowRows(TCanvas& targetCanvas, const TRect& window, T
   }
   targetCanvas.Brush().SetColor(Color());
   if (right < area.Right) targetCanvas.FillRect(Rect(right, area.Top, area.Right, area.Bottom));
+}
+
+bool TBaseDataTree::MarksKeysOnRowOf(PDataNode node) {
+  return !focusedNode_ && HandleAllocated() && Focused() && node == FirstVisibleNode();
+}
+
+void TBaseDataTree::MarkKeysOnRow(TCanvas& canvas, TRect row, TPaintTreeOptions paintOptions) {
+  if (!paintOptions.Contains(ptoFocusRect)) return;
+  if (paintOptions.Contains(ptoGridLines) && options_->PaintOptions().Contains(toShowHorzGridLines)) --row.Bottom;
+  DrawSystemFocusRect(canvas, row);
+}
+
+// The frame's part outside Below belongs to the rest of the target, which
+// this pass does not paint: inverting it there would spoil it.
+void TBaseDataTree::MarkKeysOnFirstRowPlace(TCanvas& targetCanvas, const TRect& window, TPoint target,
+                                            const TRect& below, TPaintTreeOptions paintOptions) {
+  const TPoint origin{target.X - window.Left, target.Y - window.Top};
+  const TRect place = Rect(origin.X, origin.Y, origin.X + std::max(ClientWidth(), RangeX()),
+                           origin.Y + static_cast<int>(defaultNodeHeight_));
+  const int saved = SaveDC(targetCanvas.Handle());
+  IntersectClipRect(targetCanvas.Handle(), below.Left, below.Top, below.Right, below.Bottom);
+  MarkKeysOnRow(targetCanvas, place, paintOptions);
+  RestoreDC(targetCanvas.Handle(), saved);
+}
+
+void TBaseDataTree::RepaintKeysMark() {
+  if (!HandleAllocated() || !Focused()) return;
+  if (const PDataNode first = FirstVisibleNode())
+    RepaintNode(first);
+  else
+    Invalidate();
 }
 
 // ---- Painting properties ------------------------------------------------------------------
