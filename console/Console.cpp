@@ -305,6 +305,13 @@ void TConsole::SetPreviewMode(TNotifyEvent onClick) {
   Tree->OnClick = std::move(onClick);
 }
 
+void TConsole::PassKeysBy() {
+  TabStop = false;
+  Tree->TabStop = false;
+  TCustomDataTreeOptions& options = Tree->TreeOptions();
+  options.SetPaintOptions(options.PaintOptions() - TDTPaintOptions{toHideSelection} + TDTPaintOptions{toPopupMode});
+}
+
 TLineData* TConsole::SelectedLineData() {
   TConsLineRec* line = LineRecord(Tree->FirstSelectedNode());
   return line ? &line->Data : nullptr;

@@ -108,6 +108,11 @@ public:
   void RefreshView();
   // A sample view: top-aligned, no root lines, single selection, the handler on click.
   void SetPreviewMode(TNotifyEvent onClick);
+  // For a console beside the place where the user types, which takes the
+  // keys back after each press on the console: Tab passes the console by,
+  // and the lines picked show selected as in a focused tree, or the user
+  // would copy them unseen.
+  void PassKeysBy();
   // The data of the first selected line; nil when none is selected.
   TLineData* SelectedLineData();
   TConsLineRec* LineRecord(PDataNode node) const;

@@ -301,6 +301,16 @@ void TEditorForm::CreateConsole() {
   Console->CopyLookFrom(*MainForm->Console);
   Console->Syntax = MainForm->Syntax.get();
   Console->SetPopupMenu(ConsolePopup);
+  // The console's tree takes the keys with a press; the release hands them on.
+  Console->PassKeysBy();
+  Console->Tree->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { HandKeysToText(); };
+}
+
+// After looking at a run's output the user goes on with the program, or,
+// with none open, chooses one in the folder tree.
+void TEditorForm::HandKeysToText() {
+  TWinControl* typingPlace = ActiveEdit() ? static_cast<TWinControl*>(ActiveEdit()->Editor()) : FileTree;
+  if (typingPlace->CanFocus()) typingPlace->SetFocus();
 }
 
 void TEditorForm::CreateDialogs() {

@@ -169,6 +169,8 @@ private:
   void CreatePanels();
   void CreateFolderTree();
   void CreateConsole();
+  // After a press on the console: the keys go to the program shown.
+  void HandKeysToText();
   void CreateDialogs();
   void ReadSettings();
   void ReadPaneSizes();

@@ -41,7 +41,6 @@
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/Paint.h"
 #include "toolkit/win/Window.h"
-#include "treeview/DataTreeOptions.h"
 
 TMainForm* MainForm = nullptr;
 std::vector<std::string> ProgramArguments;
@@ -75,15 +74,6 @@ std::string RegisterProgramFiles() {
   } catch (const EQuantrelError& error) {
     return std::string(error.what()) + ": .tarn files do not open Quantrel";
   }
-}
-
-// The command line keeps the keys after a press on the console
-// (ScrMouseDown), and Tab passes the console by, so the console's tree
-// never has the focus: it shows its selection as a focused tree does, or
-// the user would copy lines unseen.
-void ShowSelectionWithoutFocus(TBaseDataTree& tree) {
-  TCustomDataTreeOptions& options = tree.TreeOptions();
-  options.SetPaintOptions(options.PaintOptions() - TDTPaintOptions{toHideSelection} + TDTPaintOptions{toPopupMode});
 }
 
 // Whether the line assigns: a ":=" token of the lexer, not one inside a
@@ -229,13 +219,12 @@ void TMainForm::CreateConsole() {
   Console->SetImages(Images ? &Images->Norm : nullptr);
   Console->LoadLineAttrs(LinesSection);
   Console->SetPopupMenu(PopupMenu);
-  Console->TabStop = false;
   Console->NoBackground = Params.BackImage;
   Console->ShowPrefixInCopy = Params.CopyPrefix;
   if (Storage->FirstRun) Console->LineAttrs.Outputs.Syntax = false;
+  // The command line keeps the keys after a press on the console.
   Console->Tree->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { ScrMouseDown(); };
-  Console->Tree->TabStop = false;
-  ShowSelectionWithoutFocus(*Console->Tree);
+  Console->PassKeysBy();
   Console->Syntax = Syntax.get();
   ResultLine->ClipboardHelper = &Console->Copier;
 }

@@ -913,6 +913,18 @@ private:
   bool DrawsVertGridLine(TColumnIndex column, TPaintTreeOptions paintOptions) const;
   void PaintBelowRows(TCanvas& targetCanvas, const TRect& window, TPoint target, const TRect& area,
                       TPaintTreeOptions paintOptions);
+  // With the keys and no focused node, the first row shows that the tree
+  // has them (the arrow keys start there): in a pass that draws the focus
+  // rectangle, it frames that row, or the row's place while the tree shows
+  // none. Whether the node's row is that row (null: the tree shows none).
+  bool MarksKeysOnRowOf(PDataNode node);
+  // Row: the row's rectangle on the canvas.
+  void MarkKeysOnRow(TCanvas& canvas, TRect row, TPaintTreeOptions paintOptions);
+  // The first row's place, in the part Below of a pass that shows no row.
+  void MarkKeysOnFirstRowPlace(TCanvas& targetCanvas, const TRect& window, TPoint target, const TRect& below,
+                               TPaintTreeOptions paintOptions);
+  // Repaints the row that shows the keys while no node is focused.
+  void RepaintKeysMark();
   // Carries the line image, button position and select level from a row to the next.
   void AdvanceLineImage(PDataNode node, PDataNode next, TLineImage& lineImage, int& indentSize, int& buttonX,
                         int& selectLevel) const;
@@ -972,7 +984,8 @@ private:
   bool HeaderBusy() const;
   // 1 reading left to right, -1 right to left.
   int ReadingDirection() const;
-  // After a focus change: the whole window, or only the focused node of a ghosted empty selection.
+  // After a focus change: the whole window, or only the focused node of a
+  // ghosted empty selection (with no focused node, the first row shows the keys).
   void RepaintForFocus();
   void ScrollBarMessage(TMessage& message, bool vertical);
   // The header's messages and the non-client rows it takes; false for any other.

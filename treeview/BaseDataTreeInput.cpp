@@ -919,8 +919,8 @@ int TBaseDataTree::ReadingDirection() const { return ReadsRightToLeft(ColumnNone
 void TBaseDataTree::RepaintForFocus() {
   if (!HandleAllocated()) return;
   const bool ghosted = options_->PaintOptions().Contains(toGhostedIfUnfocused);
-  if (selectionLive_ > 0 || !ghosted)
+  if (selectionLive_ > 0 || !ghosted || !focusedNode_)
     Invalidate();
-  else if (focusedNode_)
+  else
     RepaintNode(focusedNode_);
 }

@@ -35,6 +35,18 @@ constexpr TColor ButtonKey = 0xFF00FF;
 // The half of a length rounded to the even neighbour.
 int HalfToEven(int value) { return (value / 2) + ((value % 2 != 0 && (value / 2) % 2 != 0) ? 1 : 0); }
 
+// The system's focus rectangle inverts every other pixel of its edges: its
+// pattern takes the context's colours, white text on black; the canvas's
+// own colours come back afterwards.
+void DrawSystemFocusRect(TCanvas& canvas, const TRect& rect) {
+  const HDC dc = canvas.Handle();
+  const TColor text = SetTextColor(dc, clWhite);
+  const TColor background = SetBkColor(dc, clBlack);
+  DrawFocusRect(dc, rect);
+  SetTextColor(dc, text);
+  SetBkColor(dc, background);
+}
+
 }  // namespace
 
 // ---- Pieces --------------------------------------------------------------------------
@@ -414,11 +426,8 @@ void TBaseDataTree::PaintCellSelection(TDTPaintInfo& paintInfo) {
     }
   }
   if (paintInfo.PaintOptions.Contains(ptoFocusRect) && node == focusedNode_ && paintInfo.Column == focusedColumn_ &&
-      ShowsFocus()) {
-    canvas.Font().SetColor(clWhite);
-    canvas.Brush().SetColor(clBlack);
-    canvas.DrawFocusRect(gridExtensions ? paintInfo.CellRect : highlight);
-  }
+      ShowsFocus())
+    DrawSystemFocusRect(canvas, gridExtensions ? paintInfo.CellRect : highlight);
 }
 
 void TBaseDataTree::PaintNodeImage(TDTPaintInfo& paintInfo, TPaintImageSlot slot, bool doOverlay) {
@@ -487,7 +496,9 @@ TPaintTreeOptions TBaseDataTree::EffectivePaintOptions(TPaintTreeOptions options
   const bool focused = Focused();
   if (paint.Contains(toAlwaysHideSelection) || (!focused && paint.Contains(toHideSelection)))
     options.Exclude(ptoSelection);
-  if (paint.Contains(toHideFocusRect)) options.Exclude(ptoFocusRect);
+  // Hidden, the focused node's rectangle leaves the selection bar to show
+  // it; the rectangle that shows the keys without a focused node stays.
+  if (paint.Contains(toHideFocusRect) && focusedNode_) options.Exclude(ptoFocusRect);
   return options;
 }
 
@@ -550,6 +561,7 @@ void TBaseDataTree::PaintRows(TCanvas& targetCanvas, const TRect& window, TPoint
   if (rowTop < maximumBottom) {
     const TRect below = Rect(target.X, rowTop, target.X + window.Width(), maximumBottom);
     PaintBelowRows(targetCanvas, window, target, below, paintOptions);
+    if (MarksKeysOnRowOf(nullptr)) MarkKeysOnFirstRowPlace(targetCanvas, window, target, below, paintOptions);
     PaintRubberBand(targetCanvas, Point(window.Left - target.X, window.Top - target.Y), below);
   }
 }
@@ -619,6 +631,7 @@ void TBaseDataTree::PaintRow(TCanvas& canvas, PDataNode node, const TRect& windo
       if (!usesColumns) break;
       column = next;
     }
+    if (MarksKeysOnRowOf(node)) MarkKeysOnRow(canvas, rowRect, options);
   }
   if (OnAfterItemPaint) OnAfterItemPaint(this, canvas, node, rowRect);
   if (options.Contains(ptoDropIndicator)) PaintDropMark(canvas, node, rowRect);
@@ -769,6 +782,37 @@ void TBaseDataTree::PaintBelowRows(TCanvas& targetCanvas, const TRect& window, T
   }
   targetCanvas.Brush().SetColor(Color());
   if (right < area.Right) targetCanvas.FillRect(Rect(right, area.Top, area.Right, area.Bottom));
+}
+
+bool TBaseDataTree::MarksKeysOnRowOf(PDataNode node) {
+  return !focusedNode_ && HandleAllocated() && Focused() && node == FirstVisibleNode();
+}
+
+void TBaseDataTree::MarkKeysOnRow(TCanvas& canvas, TRect row, TPaintTreeOptions paintOptions) {
+  if (!paintOptions.Contains(ptoFocusRect)) return;
+  if (paintOptions.Contains(ptoGridLines) && options_->PaintOptions().Contains(toShowHorzGridLines)) --row.Bottom;
+  DrawSystemFocusRect(canvas, row);
+}
+
+// The frame's part outside Below belongs to the rest of the target, which
+// this pass does not paint: inverting it there would spoil it.
+void TBaseDataTree::MarkKeysOnFirstRowPlace(TCanvas& targetCanvas, const TRect& window, TPoint target,
+                                            const TRect& below, TPaintTreeOptions paintOptions) {
+  const TPoint origin{target.X - window.Left, target.Y - window.Top};
+  const TRect place = Rect(origin.X, origin.Y, origin.X + std::max(ClientWidth(), RangeX()),
+                           origin.Y + static_cast<int>(defaultNodeHeight_));
+  const int saved = SaveDC(targetCanvas.Handle());
+  IntersectClipRect(targetCanvas.Handle(), below.Left, below.Top, below.Right, below.Bottom);
+  MarkKeysOnRow(targetCanvas, place, paintOptions);
+  RestoreDC(targetCanvas.Handle(), saved);
+}
+
+void TBaseDataTree::RepaintKeysMark() {
+  if (!HandleAllocated() || !Focused()) return;
+  if (const PDataNode first = FirstVisibleNode())
+    RepaintNode(first);
+  else
+    Invalidate();
 }
 
 // ---- Painting properties ------------------------------------------------------------------

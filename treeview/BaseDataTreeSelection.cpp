@@ -199,7 +199,9 @@ void TBaseDataTree::FocusNode(PDataNode node, bool ask) {
       else
         RepaintNode(focusedNode_);
     }
+    const bool keysMarkMoves = !focusedNode_ != !node;
     focusedNode_ = node;
+    if (keysMarkMoves) RepaintKeysMark();
   }
   if (focusedNode_) {
     const int columnCount = header_->Columns().Count();

@@ -8,7 +8,10 @@
 #include "graphics/XGraph.h"
 #include "runtime/HeapUsage.h"
 #include "shell/GraphForm.h"
+#include "tests/toolkit/Pixels.h"
 #include "tests/shell/EditorFormFixture.h"
+#include "toolkit/win/Paint.h"
+#include "treeview/DataDrawTree.h"
 
 namespace {
 
@@ -62,6 +65,47 @@ TEST_F(EditorRunTest, ARunWritesIntoTheWindowsConsoleAndTheCaretGoesToItsOwnErro
     EXPECT_TRUE(EditorFocused()) << c.Text;
   }
   EXPECT_EQ(form->Engine->GetConsole(), form->GetConsoleIntf()) << "the sink back with the main window";
+}
+
+// The console shows a run's output beside the text being written: a
+// press on it, below its lines or on a line, hands the keys back to the
+// program's text, as a press on the main window's console hands them to
+// the command line, and the lines picked show selected meanwhile (for
+// Copy Console). With no program open the folder tree takes them. Tab
+// passes the console by.
+TEST_F(EditorRunTest, APressOnTheConsoleHandsTheKeysBackToTheProgramsText) {
+  StartShown();
+  RunText("program P; begin Write(1); Write(2) end.");
+  ASSERT_EQ(EditorConsole().size(), 2u);
+  TDataDrawTree& tree = *editor->Console->Tree;
+  while (tree.UpdateCount() > 0) ProcessEverything();  // the lines show once the console's timer says so
+  const int rowHeight = static_cast<int>(tree.DefaultNodeHeight());
+  const auto press = [&](int y, TInputButton button) {
+    SynthesizeClick(tree.Handle(), ClientPointInWindow(tree.Handle(), {60, y}), button);
+    ProcessEverything();
+  };
+  for (const TInputButton button : {TInputButton::Left, TInputButton::Middle}) {
+    press(tree.ClientHeight() - 10, button);
+    EXPECT_TRUE(EditorFocused()) << "after a press below the lines";
+  }
+  ActiveEditor().SetCaret(0, 0);
+  TypeInEditor("x");
+  EXPECT_EQ(Rows().front().front(), 'x') << "typed after the press";
+
+  press(rowHeight + rowHeight / 2, TInputButton::Left);
+  EXPECT_TRUE(EditorFocused()) << "after a press on a line";
+  EXPECT_EQ(editor->Console->SelectedCount(), 1);
+  const TRect second = Rect(0, rowHeight, tree.ClientWidth(), 2 * rowHeight);
+  EXPECT_GT(CountPixels(*RenderWindow(tree.Handle()), second, ColorToRGB(clHighlight)), second.Width())
+      << "the line picked shows selected";
+
+  while (editor->PageControl->PageCount() > 0) Key(VK_F4, Ctrl);
+  press(tree.ClientHeight() - 10, TInputButton::Left);
+  EXPECT_EQ(GetFocus(), editor->FileTree->Handle()) << "with no program open";
+  for (int tab = 0; tab < 4; ++tab) {
+    Key(VK_TAB);
+    EXPECT_NE(GetFocus(), tree.Handle()) << "Tab " << tab;
+  }
 }
 
 TEST_F(EditorRunTest, AnErrorInAnotherLibrarysTextLeavesTheCaretAlone) {

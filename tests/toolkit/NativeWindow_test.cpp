@@ -2,7 +2,9 @@
 // in both slots see input before the widget acts, the widget's scroll bars
 // answer GetScrollInfo and follow WM_VSCROLL, fonts and focus reach it.
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "tests/toolkit/NativeControlFixture.h"
 #include "toolkit/controls/Button.h"
@@ -13,6 +15,7 @@
 #include "toolkit/controls/PageControl.h"
 #include "toolkit/controls/RichEdit.h"
 #include "toolkit/controls/TreeView.h"
+#include "toolkit/qt/Screenshot.h"
 #include "toolkit/win/ScrollBar.h"
 
 namespace {
@@ -178,6 +181,39 @@ TEST_F(NativeWindowTest, APressOnAWidgetsScrollBarsLeavesTheKeysWhereTheyWere) {
   EXPECT_GT(list->TopIndex(), 0) << "the press on the list's track scrolled it";
   Click(memo->Handle(), ClientPointInWindow(memo->Handle(), {20, 10}));
   EXPECT_EQ(GetFocus(), memo->Handle()) << "a press on the text";
+}
+
+// An empty list, tree or report with the keys frames the place of its
+// first item, as the platform's lists do, where Qt's views show nothing;
+// the frame goes with the keys.
+TEST_F(NativeWindowTest, AnEmptyViewWithTheKeysFramesItsFirstItemsPlace) {
+  auto* edit = Make<TEdit>(10, 10, 150, 24);
+  auto* list = Make<TListBox>(10, 50, 150, 80);
+  auto* tree = Make<TTreeView>(200, 50, 150, 80);
+  auto* report = Make<TListView>(200, 150, 150, 80);
+  report->Columns().Add()->SetWidth(100);
+  ProcessEverything();
+  const struct {
+    const char* Name;
+    TWinControl& View;
+  } views[] = {{"the list", *list}, {"the tree", *tree}, {"the report", *report}};
+  for (const auto& view : views) {
+    const HWND window = view.View.Handle();
+    const auto shown = [window] {
+      ProcessEverything();
+      return GrabWindow(window).Pixels;
+    };
+    edit->SetFocus();
+    const std::vector<std::uint32_t> plain = shown();
+    view.View.SetFocus();
+    const std::vector<std::uint32_t> framed = shown();
+    ASSERT_EQ(framed.size(), plain.size());
+    size_t changed = 0;
+    for (size_t pixel = 0; pixel < plain.size(); ++pixel) changed += plain[pixel] != framed[pixel];
+    EXPECT_GT(changed, 100u) << view.Name << " with the keys";
+    edit->SetFocus();
+    EXPECT_EQ(shown(), plain) << view.Name << " without them";
+  }
 }
 
 TEST_F(NativeWindowTest, PrintingTheFormCapturesItsNativeControls) {

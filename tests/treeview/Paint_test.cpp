@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/toolkit/Pixels.h"
+#include "tests/toolkit/ToolkitTestSupport.h"
 #include "tests/treeview/TreeTestSupport.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Menus.h"
@@ -239,6 +240,72 @@ TEST_F(PaintTest, ConsoleSelectionShowsOnlyWhileFocused) {
   if (!tree->Focused()) {
     EXPECT_EQ(CountPixels(*PaintAll({ptoSelection}).Handle(), Rect(0, 0, 300, 18), selection), 0);
   }
+}
+
+// With the keys and no focused row (after a click on its page's tab, or
+// below its rows), the tree frames the row the arrow keys start from, the
+// first, or that row's place while it has none; also where the focused
+// row's rectangle is hidden, as in the workspace's list. The frame goes
+// with the keys, and once a row is focused.
+TEST_F(PaintTest, TheKeysShowOnTheFirstRowWhileNoRowIsFocused) {
+  tree->SetBorderStyle(bsNone);
+  tree->TreeOptions().SetPaintOptions({toHideFocusRect, toShowHorzGridLines});
+  tree->TreeOptions().SetSelectionOptions({toFullRowSelect});
+  tree->SetRootNodeCount(3);
+  form.Show();
+  ProcessEverything();
+  const TColor background = ColorToRGB(tree->Color());
+  const int rowHeight = static_cast<int>(tree->DefaultNodeHeight());
+  // The pixels unlike the background along the first row's top and left edges.
+  const auto edgeInk = [&] {
+    const CountedPtr<TGdiBitmap> shown = RenderWindow(tree->Handle());
+    int ink = 0;
+    for (const TRect& edge : {Rect(0, 0, 300, 1), Rect(0, 1, 1, rowHeight - 1)})
+      ink += edge.Width() * edge.Height() - CountPixels(*shown, edge, background);
+    return ink;
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Step;
+    bool Framed;
+  } steps[] = {
+      {"without the keys", [] {}, false},
+      {"with the keys", [&] { tree->SetFocus(); }, true},
+      {"the keys gone", [] { SetFocus(nullptr); }, false},
+      {"the keys back", [&] { tree->SetFocus(); }, true},
+      {"a row focused", [&] { tree->SetFocusedNode(tree->NextVisibleNode(tree->FirstVisibleNode())); }, false},
+      {"no row left", [&] { tree->Clear(); }, true},
+  };
+  for (const auto& step : steps) {
+    step.Step();
+    ProcessEverything();
+    if (step.Framed)
+      EXPECT_GT(edgeInk(), 100) << step.Name;
+    else
+      EXPECT_EQ(edgeInk(), 0) << step.Name;
+  }
+}
+
+// Unless hidden, the focus rectangle frames the focused node's content
+// while the tree has the keys: every other pixel of its edges inverted.
+TEST_F(PaintTest, TheFocusedNodeIsFramedWhileTheTreeHasTheKeys) {
+  tree->SetBorderStyle(bsNone);
+  tree->TreeOptions().SetPaintOptions({});
+  tree->OnGetNodeWidth = [](TCustomDataDrawTree*, TCanvas&, PDataNode, TColumnIndex, int& width) { width = 80; };
+  tree->SetRootNodeCount(2);
+  tree->SetFocusedNode(tree->FirstVisibleNode());
+  form.Show();
+  const TColor background = ColorToRGB(tree->Color());
+  const TRect firstRow = Rect(0, 0, 300, static_cast<int>(tree->DefaultNodeHeight()));
+  const auto rowInk = [&] {
+    ProcessEverything();
+    return firstRow.Width() * firstRow.Height() - CountPixels(*RenderWindow(tree->Handle()), firstRow, background);
+  };
+  EXPECT_EQ(rowInk(), 0) << "without the keys";
+  tree->SetFocus();
+  EXPECT_GT(rowInk(), 80) << "with the keys";
+  SetFocus(nullptr);
+  EXPECT_EQ(rowInk(), 0) << "the keys gone";
 }
 
 TEST_F(PaintTest, BlendedSelectionMixesTheColourIntoTheRow) {

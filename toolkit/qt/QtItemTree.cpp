@@ -26,6 +26,7 @@
 #include "toolkit/qt/QtBitmap.h"
 #include "toolkit/qt/QtFont.h"
 #include "toolkit/qt/QtInput.h"
+#include "toolkit/qt/QtKeysFrame.h"
 #include "toolkit/qt/QtPainter.h"
 #include "toolkit/qt/QtPalette.h"
 #include "toolkit/win/ControlMessages.h"
@@ -54,7 +55,7 @@ std::vector<QPixmap> PixmapsOf(const TImageList* images) {
 
 class TItemTree final : public QTreeWidget {
 public:
-  TItemTree(QWidget* parent, IItemTreeOwner& owner, TItemTreeStyle style);
+  TItemTree(QWidget* parent, HWND window, IItemTreeOwner& owner, TItemTreeStyle style);
 
   QTreeWidgetItem* ItemOf(const QModelIndex& index) const { return itemFromIndex(index); }
   void SetImages(TItemImage list, const TImageList* images);
@@ -89,6 +90,8 @@ private:
   std::vector<QPixmap> stateImages_;
   QSize imageSize_;
   QSize stateSize_;
+  // The native control's window: whether it has the keys.
+  HWND window_;
   QPersistentModelIndex hot_;
   // What the current paint shows under the rows: the owner's whole-area
   // drawing, or the plain background.
@@ -124,8 +127,8 @@ private:
   TItemTree& tree_;
 };
 
-TItemTree::TItemTree(QWidget* parent, IItemTreeOwner& owner, TItemTreeStyle style)
-    : QTreeWidget(parent), Owner(owner), Style(style) {
+TItemTree::TItemTree(QWidget* parent, HWND window, IItemTreeOwner& owner, TItemTreeStyle style)
+    : QTreeWidget(parent), Owner(owner), Style(style), window_(window) {
   viewport()->setAutoFillBackground(false);
   setEditTriggers(EditKeyPressed | SelectedClicked);
   setItemDelegate(new TItemDelegate(*this));
@@ -160,6 +163,10 @@ void TItemTree::paintEvent(QPaintEvent* event) {
     painter.drawImage(0, 0, ImageView(*background_->Handle()));
   }
   if (!(answer & CDRF_SKIPDEFAULT)) QTreeWidget::paintEvent(event);
+  if (topLevelItemCount() > 0 || GetFocus() != window_) return;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  FrameFirstItemPlace(*this, option);
 }
 
 // Each row, branches included, may be painted by the owner into a bitmap of
@@ -273,8 +280,8 @@ TItemTree& TreeOf(QTreeWidget& tree) { return static_cast<TItemTree&>(tree); }
 
 }  // namespace
 
-QTreeWidget* MakeItemTree(QWidget* parent, IItemTreeOwner& owner, TItemTreeStyle style) {
-  return new TItemTree(parent, owner, style);
+QTreeWidget* MakeItemTree(QWidget* parent, HWND window, IItemTreeOwner& owner, TItemTreeStyle style) {
+  return new TItemTree(parent, window, owner, style);
 }
 
 void SetItemTreeStyle(QTreeWidget& tree, TItemTreeStyle style) {

@@ -10,7 +10,8 @@
 // its image. The first column's label is edited in place (F2, or a click
 // on the selected item) when the owner lets it begin, and the new text
 // stays when the owner accepts it. Without full-row selection only the
-// first column shows the selection and takes clicks.
+// first column shows the selection and takes clicks. Empty, with the keys,
+// the tree frames the place of its first item.
 
 #include <string>
 #include <utility>
@@ -46,7 +47,8 @@ struct TItemTreeStyle {
   bool FullRowSelect = true;
 };
 
-QTreeWidget* MakeItemTree(QWidget* parent, IItemTreeOwner& owner, TItemTreeStyle style);
+// Window: the native control's, whose keys an empty view shows.
+QTreeWidget* MakeItemTree(QWidget* parent, HWND window, IItemTreeOwner& owner, TItemTreeStyle style);
 void SetItemTreeStyle(QTreeWidget& tree, TItemTreeStyle style);
 
 // Sends the window's parent NM_CUSTOMDRAW at the stage: the header is

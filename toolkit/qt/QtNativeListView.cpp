@@ -38,7 +38,7 @@ public:
 protected:
   QWidget* MakeWidget(QWidget* parent) override {
     const DWORD style = StyleOf(Window());
-    QTreeWidget* list = MakeItemTree(parent, *this, {.FullRowSelect = false});
+    QTreeWidget* list = MakeItemTree(parent, Window(), *this, {.FullRowSelect = false});
     list->setFrameStyle(QFrame::NoFrame);
     list->setRootIsDecorated(false);
     list->setItemsExpandable(false);

@@ -25,6 +25,7 @@
 #include "toolkit/gdi/Canvas.h"
 #include "toolkit/qt/QtInput.h"
 #include "toolkit/qt/QtBitmap.h"
+#include "toolkit/qt/QtKeysFrame.h"
 #include "toolkit/qt/QtNativeKinds.h"
 #include "toolkit/win/ControlMessages.h"
 #include "toolkit/win/MessageQueue.h"
@@ -102,13 +103,31 @@ private:
   UINT controlType_;
 };
 
+// Empty, with the keys, the list frames the place of its first item.
+class TKeysShowingList final : public QListWidget {
+public:
+  TKeysShowingList(HWND window, QWidget* parent) : QListWidget(parent), window_(window) {}
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    QListWidget::paintEvent(event);
+    if (count() > 0 || GetFocus() != window_) return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    FrameFirstItemPlace(*this, option);
+  }
+
+private:
+  HWND window_;
+};
+
 class TNativeListBox final : public TNativeWidget {
 public:
   TNativeListBox(HWND window, QWidget* host, bool checkable) : TNativeWidget(window, host), checkable_(checkable) {}
 
 protected:
   QWidget* MakeWidget(QWidget* parent) override {
-    auto* list = new QListWidget(parent);
+    auto* list = new TKeysShowingList(Window(), parent);
     delegate_ = new TOwnerDrawDelegate(Window(), ODT_LISTBOX, list);
     const DWORD style = StyleOf(Window());
     list->setFrameStyle(QFrame::NoFrame);

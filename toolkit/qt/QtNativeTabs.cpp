@@ -5,11 +5,11 @@
 // A press takes the focus, as the platform's tab control does, unless the
 // style TCS_FOCUSNEVER leaves it to the owner.
 
+#include <QPainter>
 #include <QSignalBlocker>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
 #include <QTabBar>
 
+#include "toolkit/qt/QtKeysFrame.h"
 #include "toolkit/qt/QtNativeKinds.h"
 #include "toolkit/win/ControlMessages.h"
 #include "toolkit/win/Paint.h"
@@ -19,10 +19,8 @@ namespace {
 
 TRect RectOf(const QRect& rect) { return {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}; }
 
-// Qt's style frames the focused tab only after the Tab key moved Qt's
-// focus, and the toolkit keeps the focus itself: the current tab shows the
-// frame whenever the window has the keys, so that the user sees where
-// they go.
+// The current tab shows the frame whenever the window has the keys, so
+// that the user sees where they go.
 class TFocusShowingTabBar final : public QTabBar {
 public:
   TFocusShowingTabBar(HWND window, QWidget* parent) : QTabBar(parent), window_(window) {}
@@ -31,12 +29,8 @@ protected:
   void paintEvent(QPaintEvent* event) override {
     QTabBar::paintEvent(event);
     if (GetFocus() != window_ || currentIndex() < 0) return;
-    QStylePainter painter(this);
-    QStyleOptionFocusRect frame;
-    frame.initFrom(this);
-    frame.state |= QStyle::State_KeyboardFocusChange;
-    frame.rect = tabRect(currentIndex()).adjusted(3, 3, -3, -3);
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+    QPainter painter(this);
+    DrawKeysFrame(painter, *this, tabRect(currentIndex()).adjusted(3, 3, -3, -3));
   }
 
 private:

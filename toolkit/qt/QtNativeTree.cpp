@@ -39,7 +39,7 @@ public:
 protected:
   QWidget* MakeWidget(QWidget* parent) override {
     const DWORD style = StyleOf(Window());
-    QTreeWidget* tree = MakeItemTree(parent, *this, {.HotTracking = (style & TVS_TRACKSELECT) != 0});
+    QTreeWidget* tree = MakeItemTree(parent, Window(), *this, {.HotTracking = (style & TVS_TRACKSELECT) != 0});
     tree->setHeaderHidden(true);
     tree->setFrameStyle(QFrame::NoFrame);
     tree->setRootIsDecorated(style & TVS_LINESATROOT);
