@@ -59,6 +59,17 @@ void TDisplay::SendMessage(xcb_window_t destination, uint32_t mask, xcb_window_t
 
 void TDisplay::Sync() { std::free(xcb_get_input_focus_reply(Link, xcb_get_input_focus(Link), nullptr)); }
 
+void TDisplay::Ping(xcb_window_t window, uint32_t token) {
+  SendMessage(window, XCB_EVENT_MASK_NO_EVENT, window, Atom("WM_PROTOCOLS"), {Atom("_NET_WM_PING"), token, window});
+}
+
+bool TDisplay::AnswersPing(const xcb_generic_event_t& event, uint32_t token) {
+  if ((event.response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
+  const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
+  return message.type == Atom("WM_PROTOCOLS") && message.data.data32[0] == Atom("_NET_WM_PING") &&
+         message.data.data32[1] == token;
+}
+
 xcb_window_t TDisplay::CreateHiddenWindow(uint32_t events) {
   const xcb_window_t window = xcb_generate_id(Link);
   xcb_create_window(Link, XCB_COPY_FROM_PARENT, window, RootWindow, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,

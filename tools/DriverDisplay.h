@@ -59,6 +59,15 @@ class TDisplay {
                    std::initializer_list<uint32_t> data);
   // Waits until the server has done every request sent so far.
   void Sync();
+  // Pings the window's client (_NET_WM_PING) with the token: the client
+  // answers once it has handled every event the server sent it before. The
+  // answer goes to the root window, as a structure notification (Qt's) or
+  // a substructure one (other toolkits'): a caller that waits for it takes
+  // these events of the root (PingAnswerEvents).
+  static constexpr uint32_t PingAnswerEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  void Ping(xcb_window_t window, uint32_t token);
+  // Whether the event is the answer to the ping of the token.
+  bool AnswersPing(const xcb_generic_event_t& event, uint32_t token);
   // A window of the driver's own that is never shown, reporting the events
   // of the mask.
   xcb_window_t CreateHiddenWindow(uint32_t events = 0);

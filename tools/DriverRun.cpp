@@ -105,11 +105,8 @@ TRun::TRun(TDriverOptions options)
     FileSteps = ReadSteps(Options.StepsFile);
     ActionCount = int(FileSteps.size());
   }
-  // Ping answers, and changes of the window manager's client list. Qt
-  // sends its answers to the root window for structure notifications
-  // (substructure ones, which other toolkits send, are taken too).
-  const uint32_t mask =
-      XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+  // Ping answers, and changes of the window manager's client list.
+  const uint32_t mask = TDisplay::PingAnswerEvents | XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_change_window_attributes(Display.Connection(), Display.Root(), XCB_CW_EVENT_MASK, &mask);
   Display.Sync();
 }
@@ -377,19 +374,13 @@ bool TRun::Ping() {
   // Told when the window goes, which then can answer no more.
   const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   xcb_change_window_attributes(Display.Connection(), target, XCB_CW_EVENT_MASK, &mask);
-  const xcb_atom_t protocols = Display.Atom("WM_PROTOCOLS"), ping = Display.Atom("_NET_WM_PING");
   const uint32_t token = ++Pings;
-  Display.SendMessage(target, XCB_EVENT_MASK_NO_EVENT, target, protocols, {ping, token, target});
+  Display.Ping(target, token);
   const auto deadline = TClock::now() + HangLimit;
   while (const TEvent event = Display.NextEvent(deadline, {Program.EndDescriptor()})) {
     if (Clipboard.Handle(*event)) continue;
+    if (Display.AnswersPing(*event, token)) return true;
     switch (TypeOf(*event)) {
-      case XCB_CLIENT_MESSAGE: {
-        const auto& message = As<xcb_client_message_event_t>(*event);
-        if (message.type == protocols && message.data.data32[0] == ping && message.data.data32[1] == token)
-          return true;
-        break;
-      }
       case XCB_DESTROY_NOTIFY:
         if (As<xcb_destroy_notify_event_t>(*event).window == target) return false;
         break;

@@ -336,6 +336,54 @@ TEST_F(WindowCore, AWindowOutOfSightLeavesTheMouseAndTheKeyboardToTheWindowsBehi
   }
 }
 
+// The desktop restores a window it minimized and activates it: X tells the
+// restore and the activation in either order, or no activation at all when
+// the window never lost it (restored before the desktop's focus had left
+// it). Restored, the window takes the keys back to the control that had
+// them; as an icon it takes none. Restored after the desktop activated
+// another window, of the program or not, it leaves the keys where they are.
+TEST_F(WindowCore, AWindowTheDesktopRestoresTakesBackTheKeysItHadInEitherOrder) {
+  struct TRestore {
+    const char* Told;
+    std::function<void(HWND tool, HWND back)> WhileAnIcon;  // what the desktop tells before the restore
+    bool ActivatedAfter;                                    // the desktop activates it once restored
+    bool TakesTheKeys;
+  };
+  const auto nothing = [](HWND, HWND) {};
+  const TRestore restores[] = {
+      {"restored, then activated", nothing, true, true},
+      {"activated, then restored", [](HWND tool, HWND) { DesktopActivated(tool); }, false, true},
+      {"restored, never deactivated", nothing, false, true},
+      {"restored after another of its windows was activated",
+       [](HWND, HWND back) { DesktopActivated(back); }, false, false},
+      {"restored after another program was activated", [](HWND, HWND) { DesktopDeactivated(); }, false, false},
+  };
+  for (const TRestore& restore : restores) {
+    SCOPED_TRACE(restore.Told);
+    const HWND back = Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(0, 0, 300, 200));
+    const HWND tool = Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(0, 0, 300, 200), back);
+    const HWND text = Create(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 300, 200), tool);
+    // As a form does, the window activated gives the keys to its control.
+    TMessageLog::Current().Handler = [tool, text](HWND window, UINT message, WPARAM wParam, LPARAM, LRESULT&) {
+      if (window != tool || message != WM_ACTIVATE || LOWORD(wParam) == WA_INACTIVE) return false;
+      SetFocus(text);
+      return true;
+    };
+    DesktopActivated(tool);
+    SetFocus(text);
+    DesktopMinimized(tool, true);
+    restore.WhileAnIcon(tool, back);
+    EXPECT_NE(GetActiveWindow(), tool) << "an icon takes no keys";
+    EXPECT_NE(GetFocus(), text);
+    DesktopMinimized(tool, false);
+    if (restore.ActivatedAfter) DesktopActivated(tool);
+    EXPECT_EQ(GetActiveWindow() == tool, restore.TakesTheKeys);
+    EXPECT_EQ(GetFocus() == text, restore.TakesTheKeys);
+    TMessageLog::Current().Handler = nullptr;
+    DestroyWindow(back);
+  }
+}
+
 // The desktop shows its own stacking of the program's windows, which the
 // core's may not know (a window raised by the window manager alone): the
 // mouse goes to the window the desktop delivered it to, and to the core's

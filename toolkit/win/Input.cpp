@@ -17,6 +17,9 @@ namespace {
 HWND Focus = nullptr;
 HWND Capture = nullptr;
 HWND Active = nullptr;
+// The window the desktop says it activated last, nil once it said another
+// program took the activation: the one a restored window may take it back.
+HWND DesktopActive = nullptr;
 HWND MouseWindow = nullptr;  // the window the mouse was over last
 HWND LeaveWatch = nullptr;   // the window that asked for WM_MOUSELEAVE
 // The modal windows running, outermost first.
@@ -263,6 +266,7 @@ HWND GetActiveWindow() { return Active; }
 // before it activates it.
 void DesktopActivated(HWND window) {
   const HWND root = GetAncestor(window, GA_ROOT);
+  DesktopActive = root;
   if (IsIconic(root) || ForwardToWindowWaitedOn(window)) return;
   if (root == Active)
     BringTopLevelToFront(root, false);
@@ -273,7 +277,17 @@ void DesktopActivated(HWND window) {
 // The core keeps its active window and focus for when one of its windows
 // is activated again; an open menu ends, as when another of its windows
 // is activated: the keys typed after the return go to the focused control.
-void DesktopDeactivated() { EndMenu(); }
+void DesktopDeactivated() {
+  DesktopActive = nullptr;
+  EndMenu();
+}
+
+// The desktop may restore a window before it tells of the activation, or
+// not tell of it at all: a window minimized and restored before the
+// desktop said its activation had gone still has it there.
+void WindowRestored(HWND window) {
+  if (window == DesktopActive) DesktopActivated(window);
+}
 
 bool SetForegroundWindow(HWND window) {
   const HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
@@ -302,6 +316,7 @@ void ForgetInputWindow(HWND window) {
   if (Focus == window) Focus = nullptr;
   if (Capture == window) Capture = nullptr;
   if (Active == window) Active = nullptr;
+  if (DesktopActive == window) DesktopActive = nullptr;
   if (MouseWindow == window) MouseWindow = nullptr;
   if (LeaveWatch == window) LeaveWatch = nullptr;
 }

@@ -48,7 +48,10 @@ void DesktopMinimized(HWND window, bool minimized) {
     return;
   }
   record->Minimized = minimized;
-  if (minimized) WindowOutOfSight(window);
+  if (minimized)
+    WindowOutOfSight(window);
+  else
+    WindowRestored(window);
 }
 
 void DesktopCloseRequest(HWND window) {

@@ -148,6 +148,9 @@ void PlacementChanged(TWindowRecord& record, const TRect& oldBounds, const TRect
 // The window went out of sight (hidden, or minimized to the desktop): the
 // focus leaves it and its children, and its owner takes the activation it had.
 void WindowOutOfSight(HWND window);
+// The desktop restored the window it minimized: it takes the keys back
+// when the desktop's activation stayed with it.
+void WindowRestored(HWND window);
 // The window moved to another parent (its bounds kept).
 void ParentChanged(TWindowRecord& record, HWND oldParent, bool wasShared);
 void KillWindowTimers(HWND window);
