@@ -70,12 +70,7 @@ protected:
     return image.Pixel(p.X, p.Y);
   }
   // A client point in the coordinates of the editor's window (border included).
-  TPoint InWindow(TPoint client) const {
-    TRect window;
-    GetWindowRect(editor->Handle(), window);
-    const TPoint origin = editor->ClientOrigin();
-    return {client.X + origin.X - window.Left, client.Y + origin.Y - window.Top};
-  }
+  TPoint InWindow(TPoint client) const { return ClientPointInWindow(editor->Handle(), client); }
   // The middle of the bottom pixel row of a cell, always its background.
   TPoint CellBackground(int col, int row) const {
     const TRect cell = editor->CellRect(col, row);

@@ -58,11 +58,8 @@ protected:
   // Where a cell's centre lies in the Qt window that takes the grid's input.
   QPoint At(TMatEdit& editor, int col, int row) {
     TDrawGrid& grid = *editor.Grid;
-    TPoint point = Centre(grid.CellRect(col, row));
-    ClientToScreen(grid.Handle(), point);
-    TRect window;
-    GetWindowRect(grid.Handle(), window);
-    const TPoint inWindow = InputQtWindowPoint(grid.Handle(), {point.X - window.Left, point.Y - window.Top});
+    const TPoint inWindow =
+        InputQtWindowPoint(grid.Handle(), ClientPointInWindow(grid.Handle(), Centre(grid.CellRect(col, row))));
     return {inWindow.X, inWindow.Y};
   }
   // The workspace window brought in front first: a line entered in the main

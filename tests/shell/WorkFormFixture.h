@@ -131,11 +131,7 @@ protected:
   }
   // Client coordinates of the tree (the header is above them).
   void ClickTree(TPoint client, TSyntheticMouse action = TSyntheticMouse::Press) {
-    TPoint point = client;
-    ClientToScreen(Tree().Handle(), point);
-    TRect window;
-    GetWindowRect(Tree().Handle(), window);
-    const TPoint at{point.X - window.Left, point.Y - window.Top};
+    const TPoint at = ClientPointInWindow(Tree().Handle(), client);
     if (action == TSyntheticMouse::Press)
       SynthesizeClick(Tree().Handle(), at);
     else
