@@ -299,8 +299,8 @@ std::vector<TStep> TActionSource::MenuMeanwhile(const std::vector<TTargetWindow>
   return steps;
 }
 
-// The user switches programs in the editor by their tabs and types on: the
-// check clicks the first program's tab.
+// The user goes back to a program in the editor by its tabs and types on:
+// the check clicks the right end of their bar.
 std::vector<TStep> TActionSource::SwitchProgram(const std::vector<TTargetWindow>&) {
   if (!Set.Checks) return OneStep(TextStep(TStepKind::Comment, "a check left out"));
   return OneStep(CheckStep(TCheckPlace::Editor));

@@ -44,8 +44,8 @@ constexpr int ScreenMargin = 8;
 constexpr uint32_t MoveFromPager = (2u << 12) | (1u << 8) | (1u << 9) | 1u;
 
 constexpr TCheckTarget CommandLine{MainCaption, CommandLinePoint, "a line typed at the command line after a click"};
-constexpr TCheckTarget ProgramTab{EditorCaption, FirstProgramTabPoint,
-                                  "a program typed after a click on the editor's first program's tab"};
+constexpr TCheckTarget ProgramTab{EditorCaption, ProgramTabBarEndPoint,
+                                  "a program typed after a click on the editor's program tabs"};
 
 bool Contains(int left, int top, int width, int height, TPoint point) {
   return point.X >= left && point.Y >= top && point.X < left + width && point.Y < top + height;
@@ -80,8 +80,7 @@ void TRun::Check(const TStep& step) {
   for (int tries = 1, clicks = 1;; ++clicks) {
     const TProgramWindow window = BringUp(target);
     if (step.Check == TCheckPlace::Editor) {
-      // A program to click, and a tab other than the active one when
-      // there was one before.
+      // A program to type into, whatever was open before.
       Note("key ctrl+n");
       Input.Chord("ctrl+n");
       Display.Sync();

@@ -34,6 +34,8 @@ constexpr std::array<TPlace, 5> MainMenus{{
 // The editor's tab bar; its programs' tabs begin right of the Folders pane.
 constexpr TSpan EditorTabBar{65, 65};
 constexpr int ProgramTabsLeft = 172;
+// Inside the window's edge, less than the programs' pane keeps.
+constexpr int ProgramTabBarEndMargin = 10;
 
 constexpr std::array<TPlace, 14> Presses{{
     ConsoleParts[0],
@@ -85,7 +87,8 @@ TPoint CommandLinePoint(int width, int height) {
   return {middle(line.X, width), middle(line.Y, height)};
 }
 
-// Well inside the tab: captions are wider than the margin.
-TPoint FirstProgramTabPoint(int width, int height) {
-  return {std::min(ProgramTabsLeft + 8, width - 1), std::min(EditorTabBar.First, height - 1)};
+// The user may have widened the folders' pane up to the programs' least
+// room: their bar's right end lies on their side all the same.
+TPoint ProgramTabBarEndPoint(int width, int height) {
+  return {std::max(width - ProgramTabBarEndMargin, 0), std::min(EditorTabBar.First, height - 1)};
 }

@@ -52,5 +52,6 @@ bool LiesIn(const TPlace& place, std::string_view caption, int width, int height
 TPoint PointOf(const TPlace& place, int width, int height, uint64_t x, uint64_t y);
 // The middle of the main window's command line, in either view.
 TPoint CommandLinePoint(int width, int height);
-// The editor's first program's tab.
-TPoint FirstProgramTabPoint(int width, int height);
+// The right end of the editor's bar of program tabs: the empty bar, or
+// the arrows that scroll it, or a tab where the tabs fill it.
+TPoint ProgramTabBarEndPoint(int width, int height);
