@@ -103,6 +103,7 @@ const TActionSource::TWeightedAction TActionSource::Actions[] = {
     {&TActionSource::ScrollBack, 1},
     {&TActionSource::MenuMeanwhile, 1},
     {&TActionSource::SwitchProgram, 1},
+    {&TActionSource::MinimizedMeanwhile, 1},
 };
 
 TActionSource::TActionSource(uint64_t seed, TActionSet set) : Random(seed), Ending(seed ^ EndingSeed), Set(set) {}
@@ -282,9 +283,7 @@ std::vector<TStep> TActionSource::Press(const std::vector<TTargetWindow>& window
 // The user types at the console, scrolls back to read and types the next
 // line without a click: the first check leaves the keys at the command line.
 std::vector<TStep> TActionSource::ScrollBack(const std::vector<TTargetWindow>& windows) {
-  const std::vector<TStep> press = PlaceClick(ConsolePlaces(), windows);
-  if (!Set.Checks) return press;
-  return {CheckStep(TCheckPlace::CommandLine), press.front(), CheckStep(TCheckPlace::WhereTheKeysAre)};
+  return TypedOnAfter(PlaceClick(ConsolePlaces(), windows));
 }
 
 // A menu of the main window is open as another program takes the
@@ -293,6 +292,16 @@ std::vector<TStep> TActionSource::MenuMeanwhile(const std::vector<TTargetWindow>
   std::vector<TStep> steps = PlaceClick(MainMenuPlaces(), windows);
   steps.push_back(TextStep(TStepKind::ActivateOther, ""));
   steps.push_back(WindowStep(TStepKind::Raise, MainCaption));
+  return TypedOnAfter(std::move(steps));
+}
+
+// The user minimizes the main window, brings it back by the window manager
+// (a task bar, a pager) and types on without a click.
+std::vector<TStep> TActionSource::MinimizedMeanwhile(const std::vector<TTargetWindow>&) {
+  return TypedOnAfter({WindowStep(TStepKind::Minimize, MainCaption), WindowStep(TStepKind::Raise, MainCaption)});
+}
+
+std::vector<TStep> TActionSource::TypedOnAfter(std::vector<TStep> steps) const {
   if (!Set.Checks) return steps;
   steps.insert(steps.begin(), CheckStep(TCheckPlace::CommandLine));
   steps.push_back(CheckStep(TCheckPlace::WhereTheKeysAre));

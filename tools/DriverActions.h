@@ -78,6 +78,10 @@ class TActionSource {
   std::vector<TStep> ScrollBack(const std::vector<TTargetWindow>&);
   std::vector<TStep> MenuMeanwhile(const std::vector<TTargetWindow>&);
   std::vector<TStep> SwitchProgram(const std::vector<TTargetWindow>&);
+  std::vector<TStep> MinimizedMeanwhile(const std::vector<TTargetWindow>&);
+  // The steps between a check that leaves the keys at the command line and
+  // one that types on without a click (the steps alone without checks).
+  std::vector<TStep> TypedOnAfter(std::vector<TStep> steps) const;
 
   std::vector<TStep> PointerStep(TStepKind kind, int button, const std::vector<TTargetWindow>& windows);
   std::vector<TStep> WindowManagerStep(TStepKind kind, const std::vector<TTargetWindow>& windows);

@@ -6,11 +6,12 @@
 // seed picks, until a fixed number of actions is done. After every 40
 // actions of a seed and at its end it checks that typed keys land: it
 // brings the main window up as a user would, clicks its command line and
-// types a line that writes a file. Three actions look for lost keys: a
-// press on the console's scroll bars, and a menu of the main window left
-// open while another program takes the activation, after each of which the
-// user types on without a click; and a click on a program's tab in the
-// editor, after which a program typed there must run.
+// types a line that writes a file. Four actions look for lost keys: a
+// press on the console's scroll bars, a menu of the main window left open
+// while another program takes the activation, and the main window
+// minimized and brought back by the window manager, after each of which
+// the user types on without a click; and a click on the editor's program
+// tabs, after which a program typed there must run.
 //   random-driver PROGRAM [--seed S] [--actions N] [--without LIST]
 //   random-driver PROGRAM --from-file STEPS [--without LIST]
 // S defaults to 1, N to 200; tools/DriverStep.h gives the steps' lines.

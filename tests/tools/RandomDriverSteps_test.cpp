@@ -174,12 +174,14 @@ TEST(RandomDriverStepsTest, ASeedReachesEveryButtonClipboardEndAndCheckUnlessLef
 }
 
 // The actions that look for lost keys: after a press on the console's
-// scroll bars, and after another program took the activation while a menu
-// of the main window was open, a line typed on without a click must run.
-// Each begins with a check, which leaves the keys at the command line.
-TEST(RandomDriverStepsTest, ASeedTypesOnAfterAConsoleBarAndAMenuMeanwhile) {
+// scroll bars, after another program took the activation while a menu of
+// the main window was open, and after the main window was minimized and
+// brought back by the window manager, a line typed on without a click
+// must run. Each begins with a check, which leaves the keys at the command
+// line.
+TEST(RandomDriverStepsTest, ASeedTypesOnAfterAConsoleBarAMenuOrAMinimizeMeanwhile) {
   const std::vector<TStep> steps = Steps(13, 3000);
-  int scrolledBack = 0, menusMeanwhile = 0;
+  int scrolledBack = 0, menusMeanwhile = 0, minimizedMeanwhile = 0;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     if (steps[i].Kind != TStepKind::Check || steps[i].Check != TCheckPlace::WhereTheKeysAre) continue;
     std::vector<std::string> between;
@@ -188,8 +190,13 @@ TEST(RandomDriverStepsTest, ASeedTypesOnAfterAConsoleBarAndAMenuMeanwhile) {
     ASSERT_GT(first, 0u) << "no check before step " << i;
     EXPECT_EQ(StepLine(steps[first - 1]), "check") << "step " << i;
     const TStep& press = steps[first];
-    EXPECT_EQ(press.Kind, TStepKind::Click) << StepLine(press);
     EXPECT_EQ(press.Window.Caption, MainCaption);
+    if (press.Kind == TStepKind::Minimize) {
+      ++minimizedMeanwhile;
+      EXPECT_EQ(between, (std::vector<std::string>{R"(wm raise " Quantrel")", R"(wm minimize " Quantrel")"}));
+      continue;
+    }
+    EXPECT_EQ(press.Kind, TStepKind::Click) << StepLine(press);
     if (between.size() == 1) {
       ++scrolledBack;
       EXPECT_EQ(press.Button, 1);
@@ -201,6 +208,7 @@ TEST(RandomDriverStepsTest, ASeedTypesOnAfterAConsoleBarAndAMenuMeanwhile) {
   }
   EXPECT_GT(scrolledBack, 0);
   EXPECT_GT(menusMeanwhile, 0);
+  EXPECT_GT(minimizedMeanwhile, 0);
 }
 
 // The places follow the main window's view: the full view's console and
