@@ -123,8 +123,12 @@ void BringToFront(QWidget& window) { new TRaiseWhenMapped(window); }
 // none of the core's windows has it (another program's has, the desktop's
 // own, a window of Qt's own such as a desktop dialog, or none), the core
 // is told; a window of the core's taking it is told by its activation.
+// A pop-up of Qt's own (a native field's context menu, a drop-down list)
+// takes Qt's focus but not the desktop's activation, and the window under
+// it hears of no activation when it closes.
 void ReportActivationLeavingTheWindows() {
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focus) {
+    if (focus && focus->type() == Qt::Popup) return;
     if (!ShowsWindowOfTheCore(focus)) Guarded([] { DesktopDeactivated(); });
   });
 }
