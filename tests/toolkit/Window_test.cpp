@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -382,6 +384,90 @@ TEST_F(WindowCore, AWindowTheDesktopRestoresTakesBackTheKeysItHadInEitherOrder) 
     TMessageLog::Current().Handler = nullptr;
     DestroyWindow(back);
   }
+}
+
+// The desktop's own backend, counting the windows the core asks it to
+// activate.
+class TActivationRequests final : public IWindowBackend {
+public:
+  explicit TActivationRequests(std::vector<HWND>& asked) : real_(*WindowBackend()), asked_(asked) {
+    SetWindowBackend(this);
+  }
+  ~TActivationRequests() override { SetWindowBackend(&real_); }
+
+  std::unique_ptr<IWindowHost> CreateHost(HWND window, HWND parent) override {
+    return std::make_unique<THost>(window, real_.CreateHost(window, parent), asked_);
+  }
+  void Wake() override { real_.Wake(); }
+  void ProcessEvents(bool wait, int timeoutMilliseconds) override { real_.ProcessEvents(wait, timeoutMilliseconds); }
+  void ScheduleWake(int milliseconds) override { real_.ScheduleWake(milliseconds); }
+  TRect ScreenRect() override { return real_.ScreenRect(); }
+  TRect WorkArea() override { return real_.WorkArea(); }
+  void SetCursorShape(HCURSOR cursor) override { real_.SetCursorShape(cursor); }
+
+private:
+  class THost final : public IWindowHost {
+  public:
+    THost(HWND window, std::unique_ptr<IWindowHost> real, std::vector<HWND>& asked)
+        : window_(window), real_(std::move(real)), asked_(asked) {}
+    void SetBounds(const TRect& bounds) override { real_->SetBounds(bounds); }
+    void SetVisible(bool visible, bool activate) override { real_->SetVisible(visible, activate); }
+    void SetTitle(const char* title) override { real_->SetTitle(title); }
+    void Reparent(HWND parent) override { real_->Reparent(parent); }
+    void PlaceBehind(HWND sibling) override { real_->PlaceBehind(sibling); }
+    void Present(const TRect& changed) override { real_->Present(changed); }
+    void PresentNow() override { real_->PresentNow(); }
+    void Activate() override {
+      asked_.push_back(window_);
+      real_->Activate();
+    }
+    void BringToFront() override {
+      asked_.push_back(window_);
+      real_->BringToFront();
+    }
+    void SetMaximized(bool maximized) override { real_->SetMaximized(maximized); }
+    void SetMinimized(bool minimized) override { real_->SetMinimized(minimized); }
+    void FrameOwnerChanged() override { real_->FrameOwnerChanged(); }
+    void SetMouseGrab(bool grab) override { real_->SetMouseGrab(grab); }
+    void SetEnabled(bool enabled) override { real_->SetEnabled(enabled); }
+    void SetStayOnTop(bool stayOnTop) override { real_->SetStayOnTop(stayOnTop); }
+    void SetShape(const TRegion* shape) override { real_->SetShape(shape); }
+    bool NativeMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+      return real_->NativeMessage(message, wParam, lParam, result);
+    }
+    bool NativeScrollInfo(int bar, SCROLLINFO& info) override { return real_->NativeScrollInfo(bar, info); }
+
+  private:
+    HWND window_;
+    std::unique_ptr<IWindowHost> real_;
+    std::vector<HWND>& asked_;
+  };
+
+  IWindowBackend& real_;
+  std::vector<HWND>& asked_;
+};
+
+// The desktop that minimizes the active window activates the next one
+// itself: the core follows (the owner takes the keys) but asks the desktop
+// for nothing, since its request would arrive late and take the activation
+// from a window the user brought back meanwhile. Minimized by the program,
+// the core asks the desktop to activate the owner.
+TEST_F(WindowCore, AWindowTheDesktopMinimizesLeavesTheDesktopToMoveTheActivation) {
+  std::vector<HWND> asked;
+  const TActivationRequests requests(asked);
+  const HWND back = Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(0, 0, 300, 200));
+  const HWND tool = Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(0, 0, 300, 200), back);
+  SetActiveWindow(tool);
+  asked.clear();
+  DesktopMinimized(tool, true);
+  EXPECT_EQ(GetActiveWindow(), back);
+  EXPECT_EQ(asked, std::vector<HWND>{}) << "the desktop moves the activation itself";
+  DesktopMinimized(tool, false);
+  DesktopActivated(tool);
+  asked.clear();
+  ShowWindow(tool, SW_MINIMIZE);
+  EXPECT_EQ(GetActiveWindow(), back);
+  EXPECT_EQ(asked, std::vector<HWND>{back}) << "minimized by the program";
 }
 
 // The desktop shows its own stacking of the program's windows, which the

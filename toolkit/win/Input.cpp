@@ -282,6 +282,11 @@ void DesktopDeactivated() {
   EndMenu();
 }
 
+// A request of the core's own would reach the desktop late, and take the
+// activation from a window the user brought back meanwhile; what the
+// desktop activates in truth, it tells.
+void FollowTheDesktopsActivation(HWND window) { ActivateRoot(window, true); }
+
 // The desktop may restore a window before it tells of the activation, or
 // not tell of it at all: a window minimized and restored before the
 // desktop said its activation had gone still has it there.

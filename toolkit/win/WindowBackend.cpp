@@ -49,7 +49,7 @@ void DesktopMinimized(HWND window, bool minimized) {
   }
   record->Minimized = minimized;
   if (minimized)
-    WindowOutOfSight(window);
+    WindowOutOfSight(window, TActivationMove::ByTheDesktop);
   else
     WindowRestored(window);
 }

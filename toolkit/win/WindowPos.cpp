@@ -102,9 +102,13 @@ HWND NextActiveWindow(HWND leaving) {
 
 }  // namespace
 
-void WindowOutOfSight(HWND window) {
+void WindowOutOfSight(HWND window, TActivationMove move) {
   if (GetFocus() == window || IsChild(window, GetFocus())) SetFocus(nullptr);
-  if (GetActiveWindow() == window) SetActiveWindow(NextActiveWindow(window));
+  if (GetActiveWindow() != window) return;
+  if (move == TActivationMove::ByTheDesktop)
+    FollowTheDesktopsActivation(NextActiveWindow(window));
+  else
+    SetActiveWindow(NextActiveWindow(window));
 }
 
 TRect ScreenBounds(const TWindowRecord& record) {
@@ -184,7 +188,7 @@ bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   // bar set) sizes it without sizing the window, and its owner must hear it.
   position.flags &= ~(SWP_NOSIZE | SWP_NOMOVE);
   position.flags |= (clientSized ? 0 : SWP_NOSIZE) | (clientMoved ? 0 : SWP_NOMOVE);
-  if (visibility < 0) WindowOutOfSight(window);
+  if (visibility < 0) WindowOutOfSight(window, TActivationMove::ByTheCore);
   if (visibility > 0 && !record->IsChild() && !(position.flags & SWP_NOACTIVATE)) SetActiveWindow(window);
   SendMessage(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
   return true;
@@ -249,7 +253,7 @@ bool ShowWindow(HWND window, int command) {
   } else if (activate && !record->IsChild()) {
     SetActiveWindow(window);
   }
-  if (onTheDesktopAsIcon && IsWindow(window)) WindowOutOfSight(window);
+  if (onTheDesktopAsIcon && IsWindow(window)) WindowOutOfSight(window, TActivationMove::ByTheCore);
   return wasVisible;
 }
 

@@ -145,9 +145,15 @@ void CopyPixels(const TGdiBitmap& source, const TRect& from, TGdiBitmap& target,
 // The window moved, changed size, frame, visibility or shape (old: its
 // rectangles and sharing before): who shares a surface is settled again.
 void PlacementChanged(TWindowRecord& record, const TRect& oldBounds, const TRect& oldClient, bool wasShared);
+// Who moves the activation of a window that goes out of sight: the core,
+// which asks the desktop to activate the next window, or the desktop,
+// which minimized it and activates the next window itself.
+enum class TActivationMove { ByTheCore, ByTheDesktop };
 // The window went out of sight (hidden, or minimized to the desktop): the
 // focus leaves it and its children, and its owner takes the activation it had.
-void WindowOutOfSight(HWND window);
+void WindowOutOfSight(HWND window, TActivationMove move);
+// The core's activation moves to the window without a word to the desktop.
+void FollowTheDesktopsActivation(HWND window);
 // The desktop restored the window it minimized: it takes the keys back
 // when the desktop's activation stayed with it.
 void WindowRestored(HWND window);
