@@ -105,10 +105,11 @@ HWND NextActiveWindow(HWND leaving) {
 void WindowOutOfSight(HWND window, TActivationMove move) {
   if (GetFocus() == window || IsChild(window, GetFocus())) SetFocus(nullptr);
   if (GetActiveWindow() != window) return;
+  const HWND next = NextActiveWindow(window);
   if (move == TActivationMove::ByTheDesktop)
-    FollowTheDesktopsActivation(NextActiveWindow(window));
+    FollowTheDesktopsActivation(next);
   else
-    SetActiveWindow(NextActiveWindow(window));
+    SetActiveWindow(next);
 }
 
 TRect ScreenBounds(const TWindowRecord& record) {
