@@ -78,6 +78,8 @@ class TDisplay {
   int ScreenHeight() const;
   // The window manager's active window (XCB_WINDOW_NONE without one).
   xcb_window_t ActiveWindow();
+  // Whether the window manager shows the window minimized.
+  bool Minimized(xcb_window_t window);
   // The window manager's clients from the bottom of the stack to the top.
   std::vector<xcb_window_t> StackingOrder();
   // The window's frame around the window: left, right, top and bottom
@@ -99,5 +101,4 @@ class TDisplay {
 
   std::string Caption(xcb_window_t window);
   void AddWindow(xcb_window_t window, bool managed, std::vector<TProgramWindow>& windows);
-  bool Minimized(xcb_window_t window);
 };

@@ -295,20 +295,35 @@ void TRun::WindowManagerMessage(const TStep& step) {
     case TStepKind::Minimize:
       Display.SendMessage(Display.Root(), ToWindowManager, window->Id, Display.Atom("WM_CHANGE_STATE"),
                           {IconicState});
+      AwaitActivationLeaving(window->Id);
       break;
     case TStepKind::Raise: Activate(window->Id); break;
     default: AskToClose(window->Id); break;
   }
 }
 
-// Woken by the window manager's changes to the root window's properties.
 void TRun::Activate(xcb_window_t window) {
   const xcb_window_t before = Display.ActiveWindow();
   if (before == window) return;
   Display.SendMessage(Display.Root(), ToWindowManager, window, Display.Atom("_NET_ACTIVE_WINDOW"),
                       {UserSource, XCB_CURRENT_TIME, XCB_WINDOW_NONE});
-  const auto deadline = TClock::now() + ActivationLimit;
-  while (Display.ActiveWindow() == before && TClock::now() < deadline)
+  WaitWhile([&] { return Display.ActiveWindow() == before; }, ActivationLimit);
+}
+
+// The window manager still names a window it minimized active until it
+// has seen the window lose the keyboard, a moment after it handled the
+// request: a raise sent meanwhile would find the window active, ask for
+// nothing, and leave it minimized.
+void TRun::AwaitActivationLeaving(xcb_window_t minimized) {
+  SettleWindowManager();
+  WaitWhile([&] { return Display.ActiveWindow() == minimized && Display.Minimized(minimized); }, ActivationLimit);
+}
+
+// Woken by the window manager's changes to the root window's properties
+// and the program's windows' showing and going.
+void TRun::WaitWhile(const std::function<bool()>& holds, TClock::duration limit) {
+  const auto deadline = TClock::now() + limit;
+  while (holds() && TClock::now() < deadline)
     if (const TEvent event = Display.NextEvent(deadline, {Program.EndDescriptor()})) Clipboard.Handle(*event);
 }
 
@@ -323,9 +338,7 @@ void TRun::ActivateOther() {
     const std::vector<TProgramWindow> windows = Display.ProgramWindows(Program.Id());
     return std::any_of(windows.begin(), windows.end(), [](const TProgramWindow& w) { return w.Popup && w.Visible; });
   };
-  const auto deadline = TClock::now() + PopupEndLimit;
-  while (popupShown() && TClock::now() < deadline)
-    if (const TEvent event = Display.NextEvent(deadline, {Program.EndDescriptor()})) Clipboard.Handle(*event);
+  WaitWhile(popupShown, PopupEndLimit);
 }
 
 void TRun::AskToClose(xcb_window_t window) {

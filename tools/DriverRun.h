@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -86,6 +87,12 @@ class TRun {
   // Asks the window manager to activate the window, as a user's click on
   // it in a task bar, and waits until the activation has changed.
   void Activate(xcb_window_t window);
+  // Waits until the window manager has moved the activation from a window
+  // it minimized.
+  void AwaitActivationLeaving(xcb_window_t minimized);
+  // Handles the driver's own events while the condition holds, at most for
+  // the limit.
+  void WaitWhile(const std::function<bool()>& holds, TClock::duration limit);
   void AskToClose(xcb_window_t window);
   // Activates the driver's own window, as another program.
   void ActivateOther();
