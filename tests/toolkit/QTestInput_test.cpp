@@ -3,6 +3,7 @@
 // desktop's do, and reach the controls by Qt's delivery and the toolkit's
 // message protocol.
 #include <QGuiApplication>
+#include <QMenu>
 #include <QTest>
 #include <QWindow>
 
@@ -90,6 +91,40 @@ TEST_F(QTestInput, AKeyTypedWhileTheEditHandlesTheOneBeforeReachesIt) {
   };
   TypeKeys("1");
   EXPECT_EQ(edit->Text(), "12");
+}
+
+// The desktop activates a window of the program while a pop-up of Qt's
+// own (a native field's context menu) is open over a window of Qt's own
+// (a desktop dialog). Qt keeps its own active window where it was until
+// the pop-up closes, and after: the window activated takes the keys all
+// the same, not the window of the program that had them before.
+TEST_F(QTestInput, AWindowActivatedWhileAPopupOfQtsOwnIsOpenTakesTheKeys) {
+  auto* edit = Make<TEdit>(10, 10, 150, 24);
+  TForm other(nullptr);
+  other.SetBorderStyle(bsNone);
+  other.SetBounds(520, 100, 200, 100);
+  auto* otherEdit = new TEdit(&other);
+  otherEdit->SetParent(&other);
+  otherEdit->SetBounds(10, 10, 150, 24);
+  other.Show();
+  edit->SetFocus();
+  otherEdit->SetFocus();
+  QWidget dialog;
+  dialog.setGeometry(100, 450, 300, 200);
+  dialog.show();
+  dialog.activateWindow();
+  ProcessEverything();
+  QMenu popup(&dialog);
+  popup.addAction("Copy");
+  popup.popup(QPoint(120, 470));
+  ProcessEverything();
+  Window()->requestActivate();
+  ProcessEverything();
+  popup.close();
+  ProcessEverything();
+  TypeKeys("7");
+  EXPECT_EQ(edit->Text(), "7");
+  EXPECT_EQ(otherEdit->Text(), "");
 }
 
 TEST_F(QTestInput, AKeyPressThatZeroesLettersKeepsThemOutWhileEditingKeysStillWork) {

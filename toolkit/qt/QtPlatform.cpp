@@ -120,7 +120,7 @@ void StartQtPlatform(int& argc, char** argv) {
   std::jthread fontConfiguration([] { FcInit(); });
   new QApplication(argc, argv);
   BoundLineEditPastes();
-  ReportActivationLeavingTheWindows();
+  ReportTheDesktopsActivation();
   static TQtBackend backend;
   SetWindowBackend(&backend);
   SetMessageBoxes(&QtMessageBoxes());

@@ -62,12 +62,12 @@ HWND WindowOfWidget(const QWidget* widget) {
   return nullptr;
 }
 
-// Whether the Qt window shows one of the core's top-level windows.
-bool ShowsWindowOfTheCore(const QWindow* window) {
-  if (!window) return false;
+// The core's top-level window that the Qt window shows, or nil.
+HWND CoreWindowShownBy(const QWindow* window) {
+  if (!window) return nullptr;
   for (const auto& [handle, shown] : Widgets())
-    if (shown->windowHandle() == window) return true;
-  return false;
+    if (shown->windowHandle() == window) return handle;
+  return nullptr;
 }
 
 // Raises and activates its window now and, if the desktop has not mapped
@@ -118,18 +118,50 @@ private:
 
 void BringToFront(QWidget& window) { new TRaiseWhenMapped(window); }
 
+namespace {
+
+// While one of the desktop's own modal dialogs runs (a message box, a
+// file dialog), activating another window of the program brings the
+// dialog forward instead.
+bool BringModalDialogForward(const QWidget& activated) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || modal == &activated) return false;
+  // The program's window it was opened from (a modal form) comes forward under it.
+  if (const HWND owner = modal->parentWidget() ? WindowOfWidget(modal->parentWidget()->window()) : nullptr)
+    Guarded([owner] { BringTopLevelToFront(owner, true); });
+  BringToFront(*modal);
+  return true;
+}
+
+void ActivatedByTheDesktop(const QWidget& widget, HWND window) {
+  if (!BringModalDialogForward(widget)) Guarded([window] { DesktopActivated(window); });
+}
+
+}  // namespace
+
 // Qt's focus window follows the desktop's activation, and Qt tells each
 // change once (each top-level widget deactivated hears of it apart). When
 // none of the core's windows has it (another program's has, the desktop's
 // own, a window of Qt's own such as a desktop dialog, or none), the core
-// is told; a window of the core's taking it is told by its activation.
+// is told. A window of the core's taking it is told by Qt's activation of
+// its widget, which comes before Qt gives the focus to a widget inside (a
+// native field), whose focus would otherwise ask the desktop to activate
+// the window once more. But while a pop-up of Qt's own is open, Qt leaves
+// its active window where it was, also once the pop-up has closed: a
+// window the desktop activated meanwhile is told here.
 // A pop-up of Qt's own (a native field's context menu, a drop-down list)
 // takes Qt's focus but not the desktop's activation, and the window under
 // it hears of no activation when it closes.
-void ReportActivationLeavingTheWindows() {
+void ReportTheDesktopsActivation() {
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focus) {
     if (focus && focus->type() == Qt::Popup) return;
-    if (!ShowsWindowOfTheCore(focus)) Guarded([] { DesktopDeactivated(); });
+    const HWND window = CoreWindowShownBy(focus);
+    if (!window) {
+      Guarded([] { DesktopDeactivated(); });
+      return;
+    }
+    if (const QWidget* widget = Widgets()[window]; QApplication::activeWindow() != widget)
+      ActivatedByTheDesktop(*widget, window);
   });
 }
 
@@ -199,9 +231,7 @@ protected:
     switch (event->type()) {
       case QEvent::KeyPress:
       case QEvent::KeyRelease: Key(*static_cast<QKeyEvent*>(event)); return true;
-      case QEvent::WindowActivate:
-        if (!BringModalDialogForward()) Guarded([this] { DesktopActivated(window_); });
-        return true;
+      case QEvent::WindowActivate: ActivatedByTheDesktop(*this, window_); return true;
       // Keys released elsewhere would stay down.
       case QEvent::WindowDeactivate: ResetKeyboardState(); return true;
       case QEvent::WindowStateChange:
@@ -268,19 +298,6 @@ protected:
 
 private:
   static TRect BoundsOf(const QRect& rect) { return Bounds(rect.x(), rect.y(), rect.width(), rect.height()); }
-
-  // While one of the desktop's own modal dialogs runs (a message box, a
-  // file dialog), activating another window of the program brings the
-  // dialog forward instead.
-  bool BringModalDialogForward() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == window()) return false;
-    // The program's window it was opened from (a modal form) comes forward under it.
-    if (const HWND owner = modal->parentWidget() ? WindowOfWidget(modal->parentWidget()->window()) : nullptr)
-      Guarded([owner] { BringTopLevelToFront(owner, true); });
-    BringToFront(*modal);
-    return true;
-  }
 
   void Mouse(const QMouseEvent& event) {
     if (!PassedOnFromNativeDelivery(*this, event)) ReportMouseEvent(*this, event);

@@ -14,9 +14,10 @@ std::unique_ptr<IWindowHost> CreateQtWindowHost(HWND window, HWND parent);
 QWidget* WidgetOfWindow(HWND window);
 // The top-level window whose widget holds the widget, or null.
 HWND TopLevelWindowOf(const QWidget& widget);
-// From now on the window core hears when the desktop's activation leaves
-// every window of its own (DesktopDeactivated).
-void ReportActivationLeavingTheWindows();
+// From now on the window core follows the desktop's activation: it hears
+// which of its windows takes it (DesktopActivated) and when it leaves every
+// window of its own (DesktopDeactivated).
+void ReportTheDesktopsActivation();
 // Raises a shown top-level widget in front of the program's windows and
 // activates it, now and once the desktop maps it: raised before, it may be
 // mapped behind the active window all the same.
