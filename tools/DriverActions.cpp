@@ -298,7 +298,6 @@ std::vector<TStep> TActionSource::MenuMeanwhile(const std::vector<TTargetWindow>
 // The user minimizes the main window, brings it back by the window manager
 // (a task bar, a pager) and types on without a click.
 std::vector<TStep> TActionSource::MinimizedMeanwhile(const std::vector<TTargetWindow>&) {
-  if (!Set.MinimizeMeanwhile) return OneStep(TextStep(TStepKind::Comment, "a minimize left out"));
   return TypedOnAfter({WindowStep(TStepKind::Minimize, MainCaption), WindowStep(TStepKind::Raise, MainCaption)});
 }
 

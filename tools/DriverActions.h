@@ -33,7 +33,6 @@ struct TActionSet {
   bool BigClipboard = true;    // pastes of 10 MB
   bool Sigterm = true;         // ends asked for at random moments
   bool Checks = true;          // checks that typed keys land
-  bool MinimizeMeanwhile = true;  // the main window minimized and back before a check without a click
 };
 
 class TActionSource {

@@ -26,9 +26,7 @@
 // actions that meet known faults: middle-button, right-button (no press of
 // button 2 or 3), empty-clipboard (pastes always find an owner with
 // something to paste), big-clipboard (no paste of 10 MB), sigterm (no end
-// before the last action), checks (no check that typed keys land),
-// minimize-meanwhile (no minimize and restore of the main window before a
-// check without a click).
+// before the last action), checks (no check that typed keys land).
 //
 // It runs on DISPLAY (a display of its own) and starts openbox there itself, with a
 // configuration of its own. The program starts as a user starts it, from a
@@ -49,8 +47,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: random-driver PROGRAM [--seed S] [--actions N] [--from-file STEPS]\n"
-               "                     [--without middle-button,right-button,empty-clipboard,big-clipboard,sigterm,checks,\n"
-               "                                minimize-meanwhile]\n";
+               "                     [--without middle-button,right-button,empty-clipboard,big-clipboard,sigterm,checks]\n";
   return 2;
 }
 
@@ -76,8 +73,6 @@ bool ReadWithout(std::string_view list, TActionSet& set) {
       set.Sigterm = false;
     } else if (name == "checks") {
       set.Checks = false;
-    } else if (name == "minimize-meanwhile") {
-      set.MinimizeMeanwhile = false;
     } else {
       return false;
     }
