@@ -2,6 +2,7 @@
 // key and mouse events enter through Qt's window-system interface, as the
 // desktop's do, and reach the controls by Qt's delivery and the toolkit's
 // message protocol.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "toolkit/controls/PageControl.h"
 #include "toolkit/controls/RichEdit.h"
 #include "toolkit/controls/TreeView.h"
+#include "toolkit/qt/QtWindowHost.h"
 
 namespace {
 
@@ -123,7 +125,28 @@ TEST_F(QTestInput, AWindowActivatedWhileAPopupOfQtsOwnIsOpenTakesTheKeys) {
   popup.close();
   ProcessEverything();
   TypeKeys("7");
-  EXPECT_EQ(edit->Text(), "7");
+  EXPECT_EQ(edit->Text(), "7") << "activated from a window of Qt's own";
+  // The desktop's activation goes to the other window and back while a
+  // pop-up is open that Qt opened with this window active: Qt's active
+  // window never moves from it.
+  edit->SetText("");
+  InputQtWindow(other.Handle())->requestActivate();
+  ProcessEverything();
+  Window()->requestActivate();
+  ProcessEverything();
+  ASSERT_EQ(QApplication::activeWindow(), WidgetOfWindow(form->Handle()));
+  QMenu popupHere(&dialog);
+  popupHere.addAction("Copy");
+  popupHere.popup(QPoint(120, 120));
+  ProcessEverything();
+  InputQtWindow(other.Handle())->requestActivate();
+  ProcessEverything();
+  Window()->requestActivate();
+  ProcessEverything();
+  popupHere.close();
+  ProcessEverything();
+  TypeKeys("8");
+  EXPECT_EQ(edit->Text(), "8") << "activated back";
   EXPECT_EQ(otherEdit->Text(), "");
 }
 

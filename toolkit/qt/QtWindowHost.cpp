@@ -143,12 +143,13 @@ void ActivatedByTheDesktop(const QWidget& widget, HWND window) {
 // change once (each top-level widget deactivated hears of it apart). When
 // none of the core's windows has it (another program's has, the desktop's
 // own, a window of Qt's own such as a desktop dialog, or none), the core
-// is told. A window of the core's taking it is told by Qt's activation of
-// its widget, which comes before Qt gives the focus to a widget inside (a
-// native field), whose focus would otherwise ask the desktop to activate
-// the window once more. But while a pop-up of Qt's own is open, Qt leaves
-// its active window where it was, also once the pop-up has closed: a
-// window the desktop activated meanwhile is told here.
+// is told. A window of the core's taking it is told twice. First by Qt's
+// activation of its widget, which comes before Qt gives the focus to a
+// widget inside (a native field), whose focus would otherwise ask the
+// desktop to activate the window once more. Then here, for Qt leaves its
+// active window where it was while a pop-up of its own is open, and after
+// the pop-up closes: a window the desktop activated meanwhile, or
+// activated back, is told all the same (told again, the core finds it so).
 // A pop-up of Qt's own (a native field's context menu, a drop-down list)
 // takes Qt's focus but not the desktop's activation, and the window under
 // it hears of no activation when it closes.
@@ -160,8 +161,7 @@ void ReportTheDesktopsActivation() {
       Guarded([] { DesktopDeactivated(); });
       return;
     }
-    if (const QWidget* widget = Widgets()[window]; QApplication::activeWindow() != widget)
-      ActivatedByTheDesktop(*widget, window);
+    ActivatedByTheDesktop(*Widgets()[window], window);
   });
 }
 
