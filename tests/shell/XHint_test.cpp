@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/RGBColor.h"
+#include "tests/toolkit/BackendOver.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/gdi/Gdi.h"
 #include "toolkit/win/Clock.h"
@@ -17,21 +18,16 @@
 namespace {
 
 // The desktop's own backend with monitors of the test's choosing.
-class TFakeMonitors final : public IWindowBackend {
+class TFakeMonitors final : public TBackendOver {
 public:
-  TFakeMonitors(IWindowBackend& real, std::vector<TMonitor> monitors) : real_(real), monitors_(std::move(monitors)) {}
+  TFakeMonitors(IWindowBackend& real, std::vector<TMonitor> monitors)
+      : TBackendOver(real), monitors_(std::move(monitors)) {}
 
-  std::unique_ptr<IWindowHost> CreateHost(HWND window, HWND parent) override { return real_.CreateHost(window, parent); }
-  void Wake() override { real_.Wake(); }
-  void ProcessEvents(bool wait, int timeoutMilliseconds) override { real_.ProcessEvents(wait, timeoutMilliseconds); }
-  void ScheduleWake(int milliseconds) override { real_.ScheduleWake(milliseconds); }
   TRect ScreenRect() override { return monitors_.front().Bounds; }
   TRect WorkArea() override { return monitors_.front().WorkArea; }
   std::vector<TMonitor> Monitors() override { return monitors_; }
-  void SetCursorShape(HCURSOR cursor) override { real_.SetCursorShape(cursor); }
 
 private:
-  IWindowBackend& real_;
   std::vector<TMonitor> monitors_;
 };
 

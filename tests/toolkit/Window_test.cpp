@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <vector>
 #include <memory>
 #include <thread>
 #include <utility>
 
+#include "tests/toolkit/BackendOver.h"
 #include "tests/toolkit/WindowTestSupport.h"
 #include "toolkit/win/Caret.h"
 #include "toolkit/win/Hook.h"
@@ -388,22 +388,16 @@ TEST_F(WindowCore, AWindowTheDesktopRestoresTakesBackTheKeysItHadInEitherOrder) 
 
 // The desktop's own backend, counting the windows the core asks it to
 // activate.
-class TActivationRequests final : public IWindowBackend {
+class TActivationRequests final : public TBackendOver {
 public:
-  explicit TActivationRequests(std::vector<HWND>& asked) : real_(*WindowBackend()), asked_(asked) {
+  explicit TActivationRequests(std::vector<HWND>& asked) : TBackendOver(*WindowBackend()), asked_(asked) {
     SetWindowBackend(this);
   }
-  ~TActivationRequests() override { SetWindowBackend(&real_); }
+  ~TActivationRequests() override { SetWindowBackend(&Beneath()); }
 
   std::unique_ptr<IWindowHost> CreateHost(HWND window, HWND parent) override {
-    return std::make_unique<THost>(window, real_.CreateHost(window, parent), asked_);
+    return std::make_unique<THost>(window, Beneath().CreateHost(window, parent), asked_);
   }
-  void Wake() override { real_.Wake(); }
-  void ProcessEvents(bool wait, int timeoutMilliseconds) override { real_.ProcessEvents(wait, timeoutMilliseconds); }
-  void ScheduleWake(int milliseconds) override { real_.ScheduleWake(milliseconds); }
-  TRect ScreenRect() override { return real_.ScreenRect(); }
-  TRect WorkArea() override { return real_.WorkArea(); }
-  void SetCursorShape(HCURSOR cursor) override { real_.SetCursorShape(cursor); }
 
 private:
   class THost final : public IWindowHost {
@@ -443,7 +437,6 @@ private:
     std::vector<HWND>& asked_;
   };
 
-  IWindowBackend& real_;
   std::vector<HWND>& asked_;
 };
 
