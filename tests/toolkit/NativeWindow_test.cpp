@@ -355,6 +355,9 @@ TEST_F(NativeWindowTest, AControlOfAFormNeverShownAnswersAsOnceShownAndShowsTheS
     TWinControl* unshown = c.Make(&hidden);
     unshown->SetParent(&hidden);
     unshown->SetBounds(10, 10, 150, 24);
+    // Not a tab stop, it does not take the keys when the form shows: the
+    // two show alike without them.
+    unshown->TabStop = false;
     ProcessEverything();
     EXPECT_EQ(c.Talk(unshown->Handle()), c.Talk(shown->Handle()));
     hidden.Show();

@@ -334,7 +334,9 @@ void TForm::WMGetIcon(TMessage& message) {
   message.Result = reinterpret_cast<LRESULT>(icon);
 }
 
-// An activated form gives the focus to its active control.
+// An activated form gives the focus to its active control; without one,
+// to its first tab stop, since the form itself shows nothing that could
+// tell the user where the keys are.
 void TForm::WMActivate(TMessage& message) {
   if (LOWORD(message.WParam) == WA_INACTIVE) {
     if (OnDeactivate) OnDeactivate(this);
@@ -344,7 +346,7 @@ void TForm::WMActivate(TMessage& message) {
   const TComponentWatch watch(*this);
   if (activeControl_ && activeControl_->CanFocus())
     activeControl_->SetFocus();
-  else
+  else if (IsChild(Handle(), GetFocus()) || !SelectNext(nullptr, true, true))
     DefaultHandler(message);
   if (!watch.Freed() && OnActivate) OnActivate(this);
 }
