@@ -216,8 +216,8 @@ TEST_F(NativeWindowTest, AnEmptyViewWithTheKeysFramesItsFirstItemsPlace) {
   }
 }
 
-// A check box, radio button, push button or combo box with the keys shows
-// the style's focus frame, however the keys came (here by code, as after
+// A check box, radio button, push button (the default one too) or combo
+// box with the keys shows the style's focus frame, however the keys came (here by code, as after
 // a click on a label or a tab); the frame goes with the keys.
 TEST_F(NativeWindowTest, AButtonOrComboBoxWithTheKeysShowsThem) {
   auto* edit = Make<TEdit>(10, 10, 150, 24);
@@ -227,6 +227,9 @@ TEST_F(NativeWindowTest, AButtonOrComboBoxWithTheKeysShowsThem) {
   radio->SetCaption("Black and white");
   auto* button = Make<TButton>(10, 110, 100, 28);
   button->SetCaption("Apply");
+  auto* defaultButton = Make<TButton>(120, 110, 100, 28);
+  defaultButton->SetCaption("OK");
+  defaultButton->SetDefault(true);
   auto* combo = Make<TComboBox>(200, 50, 150, 24);
   combo->SetStyle(csDropDownList);
   combo->Items().Add("Default");
@@ -235,7 +238,8 @@ TEST_F(NativeWindowTest, AButtonOrComboBoxWithTheKeysShowsThem) {
   const struct {
     const char* Name;
     TWinControl& Control;
-  } controls[] = {{"the check box", *check}, {"the radio button", *radio}, {"the push button", *button}, {"the combo box", *combo}};
+  } controls[] = {{"the check box", *check}, {"the radio button", *radio}, {"the push button", *button},
+                     {"the default push button", *defaultButton}, {"the combo box", *combo}};
   for (const auto& control : controls) {
     const HWND window = control.Control.Handle();
     const auto shown = [window] {
