@@ -11,7 +11,8 @@
 // dialog) is Tabbed around several times instead: each pixel shows most
 // often what it shows without the keys, once the window has three stops.
 // A stop is known by the box around what it shows; a caret blinking there
-// shows within a limit.
+// shows within a limit. The first stop is checked as the window has it
+// back when activated again.
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +38,8 @@ using namespace std::chrono_literals;
 // Long enough for a busy machine to repaint, and for a caret to blink on.
 constexpr auto ShowLimit = 5s;
 constexpr auto PollPause = 20ms;
+// Longer than a caret stays on or off.
+constexpr auto StillFor = 700ms;
 // Tabs around a window that keeps the keys; more than twice its stops.
 constexpr int TabsAround = 40;
 constexpr int MostStops = 60;
@@ -174,18 +177,32 @@ private:
     return before;
   }
 
+  // The window's picture once it has stayed the same for longer than a
+  // caret blinks: no caret is left.
+  TPicture AwaitStill() {
+    const auto deadline = TClock::now() + ShowLimit;
+    TPicture still = Grab(display_, window_);
+    auto since = TClock::now();
+    while (TClock::now() - since < StillFor) {
+      if (TClock::now() > deadline) throw std::runtime_error("the window does not keep still without the keys");
+      std::this_thread::sleep_for(PollPause);
+      if (TPicture now = Grab(display_, window_); now != still) {
+        still = std::move(now);
+        since = TClock::now();
+      }
+    }
+    return still;
+  }
+
   int TabAround() {
-    Settle(window_);
-    const TPicture first = Grab(display_, window_);
     Activate(elsewhere_);
-    const std::optional<TPicture> without = Await([&](const TPicture& picture) { return picture != first; });
-    if (!without) throw TFailure("the first stop shows nothing: the window looks the same with the keys elsewhere");
+    const TPicture without = AwaitStill();
     Activate(window_);
-    const TBox home = AwaitStop(*without, TBox{}, 0);
+    const TBox home = AwaitStop(without, TBox{}, 0);
     TBox stop = home;
     for (int tabs = 1; tabs <= MostStops; ++tabs) {
       Tab();
-      const TBox next = AwaitStop(*without, stop, tabs);
+      const TBox next = AwaitStop(without, stop, tabs);
       if (next == home) return tabs;
       if (next == stop) {
         // A grid or a text that takes Tab itself keeps the keys: the walk ends there.
