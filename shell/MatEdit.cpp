@@ -277,6 +277,9 @@ void TMatEdit::DrawCell(int col, int row, const TRect& rect, TGridDrawState stat
   TRect clip = rect;
   if (width >= rect.Width() - TextInset) clip = {rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1};
   canvas.TextRect(clip, x, y, text);
+  // The focused cell is drawn selected with the keys or without them: the
+  // frame tells that the grid has them.
+  if (state & gdFocused) canvas.DrawFocusRect({rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1});
 }
 
 // ---------------------------------------------------------------- editing

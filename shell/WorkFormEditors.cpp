@@ -181,13 +181,15 @@ void TWorkForm::RunEnded() {
 }
 
 // A tab with the keys hands them to the tab shown in its place; the last
-// one leaves them with the empty page control, which shows nothing.
+// one to the tree, on its own row.
 void TWorkForm::CloseEditorTab(TMETab* tab) {
   const PDataNode row = tab->Editor->Node;
+  const HWND focus = GetFocus();
+  const bool hadKeys = focus && (focus == tab->Handle() || IsChild(tab->Handle(), focus));
   tab->SetPopupMenu(nullptr);
   tab->SetPageControl(nullptr);
   delete tab;
-  if (MainPages->Focused()) FocusTreeRow(row);
+  if (hadKeys && MainPages->PageCount() == 0) FocusTreeRow(row);
 }
 
 // The keys go back to the tree, on the closed tab's row, or on the first

@@ -160,6 +160,9 @@ TEST_F(ButtonTest, RadioGroupChecksOneItemAtATime) {
   EXPECT_EQ(SendMessage(group->Buttons(2)->Handle(), BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_CHECKED));
   Click(group->Buttons(2)->Handle(), {5, 5});
   EXPECT_TRUE(group->Buttons(2)->Checked()) << "clicking the checked button keeps it checked";
+  // The group shows nothing of the keys: Tab goes to its buttons.
+  form->SelectNext(nullptr, true, true);
+  EXPECT_EQ(GetFocus(), group->Buttons(0)->Handle());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Clipboard.h"
 #include "toolkit/controls/Edit.h"
+#include "toolkit/controls/PageControl.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/controls/Timer.h"
 #include "toolkit/gdi/Icon.h"
@@ -71,6 +72,32 @@ TEST_F(FormTest, CloseAsksFirstAndHidesUnlessToldOtherwise) {
   EXPECT_EQ(Screen().FormCount(), forms) << "the form lives until its release message is handled";
   ProcessEverything();
   EXPECT_EQ(Screen().FormCount(), forms - 1);
+}
+
+// A form shown without an active control gives the keys to its first tab
+// stop that can show them, never keeping them itself: a page control
+// without tabs is passed. Activated again, it gives them back where they were.
+TEST_F(FormTest, AFormShownGivesTheKeysToItsFirstControlThatCanShowThem) {
+  TForm form(nullptr);
+  form.SetBounds(10, 10, 400, 300);
+  auto* pages = new TPageControl(&form);
+  pages->SetParent(&form);
+  auto* first = new TEdit(&form);
+  first->SetParent(&form);
+  first->SetTop(220);
+  auto* second = new TEdit(&form);
+  second->SetParent(&form);
+  second->SetTop(250);
+  form.Show();
+  ProcessEverything();
+  EXPECT_EQ(GetFocus(), first->Handle()) << "shown";
+  second->SetFocus();
+  TForm other(nullptr);
+  other.Show();
+  ProcessEverything();
+  SetActiveWindow(form.Handle());
+  ProcessEverything();
+  EXPECT_EQ(GetFocus(), second->Handle()) << "activated again";
 }
 
 TEST_F(FormTest, TimerCallsItsEventWhileEnabled) {

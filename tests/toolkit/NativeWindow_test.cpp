@@ -216,6 +216,50 @@ TEST_F(NativeWindowTest, AnEmptyViewWithTheKeysFramesItsFirstItemsPlace) {
   }
 }
 
+// A check box, radio button, push button (the default one too) or combo
+// box with the keys shows the style's focus frame, however the keys came (here by code, as after
+// a click on a label or a tab); the frame goes with the keys.
+TEST_F(NativeWindowTest, AButtonOrComboBoxWithTheKeysShowsThem) {
+  auto* edit = Make<TEdit>(10, 10, 150, 24);
+  auto* check = Make<TCheckBox>(10, 50, 150, 24);
+  check->SetCaption("Stay on top");
+  auto* radio = Make<TRadioButton>(10, 80, 150, 24);
+  radio->SetCaption("Black and white");
+  auto* button = Make<TButton>(10, 110, 100, 28);
+  button->SetCaption("Apply");
+  auto* defaultButton = Make<TButton>(120, 110, 100, 28);
+  defaultButton->SetCaption("OK");
+  defaultButton->SetDefault(true);
+  auto* combo = Make<TComboBox>(200, 50, 150, 24);
+  combo->SetStyle(csDropDownList);
+  combo->Items().Add("Default");
+  combo->SetItemIndex(0);
+  ProcessEverything();
+  const struct {
+    const char* Name;
+    TWinControl& Control;
+  } controls[] = {{"the check box", *check}, {"the radio button", *radio}, {"the push button", *button},
+                     {"the default push button", *defaultButton}, {"the combo box", *combo}};
+  for (const auto& control : controls) {
+    const HWND window = control.Control.Handle();
+    const auto shown = [window] {
+      ProcessEverything();
+      return GrabWindow(window).Pixels;
+    };
+    edit->SetFocus();
+    const std::vector<std::uint32_t> plain = shown();
+    control.Control.SetFocus();
+    ASSERT_EQ(GetFocus(), window) << control.Name;
+    const std::vector<std::uint32_t> framed = shown();
+    ASSERT_EQ(framed.size(), plain.size());
+    size_t changed = 0;
+    for (size_t pixel = 0; pixel < plain.size(); ++pixel) changed += plain[pixel] != framed[pixel];
+    EXPECT_GT(changed, 20u) << control.Name << " with the keys";
+    edit->SetFocus();
+    EXPECT_EQ(shown(), plain) << control.Name << " without them";
+  }
+}
+
 TEST_F(NativeWindowTest, PrintingTheFormCapturesItsNativeControls) {
   auto* edit = Make<TEdit>(20, 30, 150, 24);
   edit->SetText("MMMM");
@@ -355,6 +399,9 @@ TEST_F(NativeWindowTest, AControlOfAFormNeverShownAnswersAsOnceShownAndShowsTheS
     TWinControl* unshown = c.Make(&hidden);
     unshown->SetParent(&hidden);
     unshown->SetBounds(10, 10, 150, 24);
+    // Not a tab stop, it does not take the keys when the form shows: the
+    // two show alike without them.
+    unshown->TabStop = false;
     ProcessEverything();
     EXPECT_EQ(c.Talk(unshown->Handle()), c.Talk(shown->Handle()));
     hidden.Show();

@@ -109,12 +109,14 @@ TEST_F(PageControlTest, PagesComeAndGoAtRunTime) {
   EXPECT_STREQ(text, "Renamed");
 }
 
-// The focus a removed page held goes to the page shown instead, and to
-// the page control once no page is left; a page removed without the focus
-// leaves it where it is.
+// The focus a removed page held goes to the page shown instead, and once
+// no page is left to the window's next control: the page control without
+// tabs shows nothing that could show the keys. A page removed without the
+// focus leaves it where it is.
 TEST_F(PageControlTest, ThePageShownInsteadOfOneWithTheFocusTakesIt) {
   std::vector<TEdit*> edits;
   for (int page = 0; page < pages->PageCount(); ++page) edits.push_back(EditOn(page));
+  auto* beside = Make<TEdit>(10, 220, 100, 24);
   pages->SetActivePageIndex(2);
   edits[2]->SetFocus();
   delete pages->Pages(0);
@@ -123,7 +125,10 @@ TEST_F(PageControlTest, ThePageShownInsteadOfOneWithTheFocusTakesIt) {
   ProcessEverything();
   EXPECT_EQ(GetFocus(), edits[1]->Handle());
   delete pages->Pages(0);
-  EXPECT_EQ(GetFocus(), pages->Handle());
+  EXPECT_EQ(GetFocus(), beside->Handle());
+  EXPECT_FALSE(pages->CanFocus()) << "without tabs";
+  form->SelectNext(beside, true, true);
+  EXPECT_EQ(GetFocus(), beside->Handle()) << "Tab passes the page control without tabs";
 }
 
 // A press on the tabs hands the keys to the page it shows: to its first
@@ -298,6 +303,8 @@ TEST_F(PageControlPixelsTest, ARemovedTabLeavesNothingBehindOnTheDesktop) {
 // The tab bar with the keys frames its current tab, as long as it has them.
 TEST_F(PageControlPixelsTest, TheTabBarShowsThatItHasTheKeys) {
   const TRect current = InForm(TabRect(0));
+  SetFocus(nullptr);
+  ProcessEverything();
   const TPicture before = Grabbed(form->Handle());
   pages->SetFocus();
   ProcessEverything();

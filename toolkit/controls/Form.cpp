@@ -334,7 +334,18 @@ void TForm::WMGetIcon(TMessage& message) {
   message.Result = reinterpret_cast<LRESULT>(icon);
 }
 
-// An activated form gives the focus to its active control.
+// The control a form shown gives the keys to: its first tab stop, or the
+// first stop within that one (the tree on a page control's page, where
+// the user looks, rather than the page's tab).
+static TWinControl* FirstStop(const TWinControl& form) {
+  TWinControl* first = form.FindNextControl(nullptr, true, true);
+  TWinControl* inner = first ? first->FindNextControl(nullptr, true, true) : nullptr;
+  return inner ? inner : first;
+}
+
+// An activated form gives the focus to its active control; without one,
+// to its first stop, since the form itself shows nothing that could tell
+// the user where the keys are.
 void TForm::WMActivate(TMessage& message) {
   if (LOWORD(message.WParam) == WA_INACTIVE) {
     if (OnDeactivate) OnDeactivate(this);
@@ -342,8 +353,10 @@ void TForm::WMActivate(TMessage& message) {
   }
   Screen().SetActiveForm(this);
   const TComponentWatch watch(*this);
-  if (activeControl_ && activeControl_->CanFocus())
-    activeControl_->SetFocus();
+  TWinControl* first = activeControl_ && activeControl_->CanFocus() ? activeControl_ : nullptr;
+  if (!first && !IsChild(Handle(), GetFocus())) first = FirstStop(*this);
+  if (first)
+    first->SetFocus();
   else
     DefaultHandler(message);
   if (!watch.Freed() && OnActivate) OnActivate(this);

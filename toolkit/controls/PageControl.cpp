@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/controls/Form.h"
 #include "toolkit/win/ControlMessages.h"
 #include "toolkit/win/Window.h"
 #include "toolkit/win/WindowBackend.h"
@@ -104,9 +105,12 @@ void TPageControl::RemovePage(TTabSheet* page) {
   pages_.erase(found);
   if (activePage_ == page) activePage_ = pages_.empty() ? nullptr : pages_[std::min(index, pages_.size() - 1)];
   if (IsDestroying()) return;
+  const bool heldFocus = HoldsFocus(*page);
+  // Its controls take the keys no more.
+  page->SetVisible(false);
   UpdateTabs();
   ShowActivePage();
-  if (HoldsFocus(*page)) FocusActivePage();
+  if (heldFocus) FocusActivePage();
 }
 
 bool TPageControl::HoldsFocus(TTabSheet& page) {
@@ -118,13 +122,20 @@ TWinControl* TPageControl::ActivePageControl() const {
   return activePage_ ? activePage_->FindNextControl(nullptr, true, true) : nullptr;
 }
 
+bool TPageControl::CanFocus() const {
+  return TWinControl::CanFocus() && std::any_of(pages_.begin(), pages_.end(), [](const TTabSheet* page) { return page->TabVisible(); });
+}
+
 // The keys go on where the user looks: to the first control of the page
-// shown now, or to the page control when the page has none or no page is left.
+// shown now, to the page control when the page has none, or with no tab
+// left to the next control of the window.
 void TPageControl::FocusActivePage() {
   if (TWinControl* next = ActivePageControl())
     next->SetFocus();
-  else
+  else if (CanFocus())
     SetFocus();
+  else if (TWinControl* form = GetParentForm(this))
+    form->SelectNext(this, true, true);
 }
 
 void TPageControl::HandKeysToActivePage() {

@@ -55,6 +55,8 @@ public:
   int IndexOfTabAt(int x, int y);
   // Where pages go: the client area below the tabs.
   TRect DisplayRect();
+  // Without a tab nothing could show the keys: they go elsewhere.
+  bool CanFocus() const override;
 
   TTabChangingEvent OnChanging;
   TNotifyEvent OnChange;

@@ -4,8 +4,9 @@
 
 #include "toolkit/controls/Button.h"
 
+// The group itself shows nothing that could tell where the keys are: its
+// buttons are the stops.
 TRadioGroup::TRadioGroup(TComponent* owner) : TGroupBox(owner) {
-  TabStop = true;
   items_.OnChange = [this](TObject*) { UpdateButtons(); };
 }
 

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +17,7 @@
 
 #include "toolkit/gdi/GdiBitmap.h"
 #include "toolkit/qt/QtBitmap.h"
+#include "toolkit/qt/QtKeysFrame.h"
 #include "toolkit/qt/QtNativeKinds.h"
 #include "toolkit/win/ControlMessages.h"
 #include "toolkit/win/Window.h"
@@ -36,6 +38,21 @@ protected:
 
 private:
   bool automatic_;
+};
+
+// Qt's style draws the default push button with the keys as without them:
+// a frame inside tells that it has them.
+class TDefaultShowingKeys final : public QPushButton {
+public:
+  using QPushButton::QPushButton;
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPushButton::paintEvent(event);
+    if (!isDefault() || !hasFocus()) return;
+    QPainter painter(this);
+    DrawKeysFrame(painter, *this, rect().adjusted(4, 4, -4, -4));
+  }
 };
 
 bool IsCheckBox(DWORD type) {
@@ -174,7 +191,7 @@ QAbstractButton* MakeButtonWidget(HWND window, QWidget* parent) {
       return radio;
     }
     default: {
-      auto* button = new QPushButton(parent);
+      auto* button = new TDefaultShowingKeys(parent);
       button->setAutoDefault(false);
       button->setDefault(type == BS_DEFPUSHBUTTON);
       return button;

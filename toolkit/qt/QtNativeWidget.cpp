@@ -289,6 +289,10 @@ bool TNativeWidget::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
       // Qt's views make an item current when they get the focus; the platform's lists do not choose by focus.
       const QSignalBlocker blocker(widget_);
       widget_->setFocus(Qt::OtherFocusReason);
+      // Qt's style frames the focused widget only after its own Tab key
+      // moved the focus; the toolkit moves it itself, by key or by click,
+      // and the control that holds the keys always shows them.
+      widget_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
       return false;
     }
     case WM_KILLFOCUS:
