@@ -688,6 +688,8 @@ protected:
   bool CancelEditing();
   // Gives the editor the bounds of the edited cell's text.
   void PlaceEditor();
+  bool EditedRowInSight();
+  void EndEditOutOfSight();
   IDTEditLink* EditLink() const { return editLink_.get(); }
 
   // ---- Event firers: each alone calls its event and answers the default when unassigned ----

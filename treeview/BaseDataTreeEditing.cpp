@@ -1,6 +1,8 @@
 // In-place editing: whether a cell may be edited, starting, placing, ending
 // and cancelling an edit through the owner's edit link.
 
+#include <algorithm>
+
 #include "runtime/Exceptions.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/win/WinEvent.h"
@@ -51,11 +53,12 @@ void TBaseDataTree::BeginEditing() {
   if (!focusedNode_ || focusedNode_->Has(nsDisabled) || ReadOnly() || editLink_) return;
   editLink_ = FireCreateEditor(focusedNode_, editColumn_);
   if (!editLink_) return;
+  // The row shows before the edit begins: an edit whose row leaves the view ends.
+  ScrollNodeIntoView(focusedNode_, options_->SelectionOptions().Contains(toCenterScrollIntoView),
+                     !options_->AutoOptions().Contains(toDisableAutoscrollOnEdit));
   ChangeTreeStates({tsEditing}, {tsToggleFocusedSelection, tsClearPending, tsDrawSelPending, tsDrawSelecting,
                                  tsMouseCheckPending, tsOLEDragging, tsOLEDragPending, tsScrolling,
                                  tsScrollPending});
-  ScrollNodeIntoView(focusedNode_, options_->SelectionOptions().Contains(toCenterScrollIntoView),
-                     !options_->AutoOptions().Contains(toDisableAutoscrollOnEdit));
   // The link may end the edit from inside its own calls; it lives until they return.
   const CountedPtr<IDTEditLink> link = editLink_;
   if (link->PrepareEditor(this, focusedNode_, editColumn_)) {
@@ -112,6 +115,22 @@ void TBaseDataTree::PlaceEditor() {
   }
   if (options_->PaintOptions().Contains(toShowHorzGridLines)) --r.Bottom;
   editLink_->SetEditorBounds(r);
+}
+
+// The edited row shows as much of itself as the view can hold.
+bool TBaseDataTree::EditedRowInSight() {
+  const TRect row = NodeDisplayRect(focusedNode_, ColumnNone, false);
+  const int shown = std::min(row.Bottom, ClientHeight()) - std::max(row.Top, 0);
+  return row.Height() > 0 && shown >= std::min(row.Height(), ClientHeight());
+}
+
+// An edit whose row the view scrolled away from (by the wheel, a scroll
+// bar, keys or the program) ends as a click elsewhere in the tree ends it:
+// keys typed next never change a value the user cannot see. An edit that
+// refuses its value is cancelled, since it cannot stay.
+void TBaseDataTree::EndEditOutOfSight() {
+  if (!states_.Contains(tsEditing) || !focusedNode_ || EditedRowInSight()) return;
+  if (!FinishEditing()) CancelEditing();
 }
 
 void TBaseDataTree::MainColumnSwitched() {

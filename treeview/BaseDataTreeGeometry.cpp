@@ -344,6 +344,7 @@ bool TBaseDataTree::SetScrollOffset(TPoint value, TOffsetUpdateFlags flags, cons
     }
   }
   PlaceEditor();
+  EndEditOutOfSight();
   TrackHotNodeUnderMouse();
   FireScroll(deltaX, deltaY);
   return true;

@@ -87,8 +87,7 @@ void TStringEditLink::ForwardMessage(TMessage& message) {
 }
 
 void TStringEditLink::SetEditorBounds(TRect r) {
-  // The tree may place the editor while scrolling the node into view, before preparing it.
-  if (stopping_ || !tree_) return;
+  if (stopping_) return;
   r.Left = std::max(r.Left, 0);
   if (r.Width() < MinimumEditWidth) {
     if (alignment_ == taRightJustify)

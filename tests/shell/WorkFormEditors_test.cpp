@@ -1,9 +1,14 @@
 // Editing variables in the workspace window: a scalar in its Value cell, a
 // vector or a matrix in its tab, with selection, copy, cut and paste.
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "tests/shell/WorkFormEditorsFixture.h"
 #include "tests/toolkit/MenuWindows.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
+#include "toolkit/win/SysMetrics.h"
 
 namespace {
 
@@ -107,6 +112,36 @@ TEST_F(WorkFormEditorsTest, UpInAnIntegerEditMovesTheTreesFocus) {
   Press(Control(), VK_UP);
   EXPECT_FALSE(Editing());
   EXPECT_EQ(Tree().FocusedNode(), TopRow("y"));
+}
+
+// The wheel or a press on the scroll bar's track takes the edited row out
+// of sight: the edit ends, and the number typed next changes no value.
+TEST_F(WorkFormEditorsTest, AnEditScrolledOutOfSightEndsAndTypingChangesNoValue) {
+  Open();
+  for (int i = 1; i <= 40; ++i) MakeVariable("a" + std::to_string(i), "Integer");
+  const std::pair<const char*, std::function<void()>> scrolls[] = {
+      {"six wheel notches", [&] { SynthesizeWheel(Tree().Handle(), {40, 40}, -6 * WHEEL_DELTA); }},
+      {"two presses on the track", [&] {
+         // Above the bar's down arrow, below its thumb at the top.
+         const TPoint track{Tree().Width() - 2 - GetSystemMetrics(SM_CXVSCROLL) / 2,
+                            Tree().Height() - 2 - 2 * GetSystemMetrics(SM_CYVSCROLL)};
+         SynthesizeClick(Tree().Handle(), track);
+         SynthesizeClick(Tree().Handle(), track);
+       }},
+  };
+  for (const auto& [how, scroll] : scrolls) {
+    Tree().SetVertOffset(0);
+    EnterOn("a1");
+    ASSERT_TRUE(Editing()) << how;
+    scroll();
+    ProcessEverything();
+    EXPECT_FALSE(Editing()) << how;
+    SynthesizeTyping(GetFocus(), "77");
+    SynthesizeKeyStroke(GetFocus(), VK_RETURN, "\r");
+    ProcessEverything();
+    EXPECT_EQ(Value("a1"), "0") << how;
+    if (Editing()) Press(Control(), VK_ESCAPE);
+  }
 }
 
 TEST_F(WorkFormEditorsTest, ADoubleClickStartsAnEditOnlyOnTheValueColumn) {

@@ -7,8 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include <QAbstractEventDispatcher>
 #include <QWidget>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
@@ -548,6 +551,51 @@ TEST_F(MainMenuTest, TheProgramLosingTheActivationEndsTheMenuAndTheKeysAfterReac
     elsewhere.hide();
     InputQtWindow(form->Handle())->requestActivate();
     ProcessEverything();
+    SynthesizeTyping(form->Handle(), "7");
+    EXPECT_EQ(*typed, "7") << "after " << name;
+  }
+  EXPECT_TRUE(clicked.empty());
+}
+
+// The X server tells at once of its input focus leaving the window; Qt
+// tells 0.4 s later, or never when the focus comes back first. A visit to
+// another program shorter than that ends the menu all the same, and the
+// keys typed after the return reach the focused control. The focus taken
+// by a grab (a pop-up of Qt's own) or moving inside the window leaves the
+// menu open.
+TEST_F(MainMenuTest, TheServersFocusLeavingForAMomentEndsTheMenu) {
+  form->SetMenu(menu);
+  auto typed = std::make_shared<std::string>();
+  control->WindowProc = [this, typed](TMessage& message) {
+    if (message.Msg == WM_CHAR) *typed += static_cast<char>(message.WParam);
+    control->WndProc(message);
+  };
+  const auto serverFocus = [this](uint8_t kind, uint8_t mode, uint8_t detail) {
+    xcb_focus_in_event_t event{};
+    event.response_type = kind;
+    event.detail = detail;
+    event.mode = mode;
+    event.event = static_cast<xcb_window_t>(InputQtWindow(form->Handle())->winId());
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &event, &result);
+  };
+  for (const auto& [name, open] : MenuOpeners()) {
+    typed->clear();
+    bool stayed = false;
+    Script({[&] {
+              serverFocus(XCB_FOCUS_OUT, XCB_NOTIFY_MODE_GRAB, XCB_NOTIFY_DETAIL_NONLINEAR);
+              serverFocus(XCB_FOCUS_OUT, XCB_NOTIFY_MODE_NORMAL, XCB_NOTIFY_DETAIL_INFERIOR);
+            },
+            [&] {
+              stayed = IsWindow(MenuWindowsMade.back());
+              serverFocus(XCB_FOCUS_OUT, XCB_NOTIFY_MODE_NORMAL, XCB_NOTIFY_DETAIL_NONLINEAR);
+              serverFocus(XCB_FOCUS_IN, XCB_NOTIFY_MODE_NORMAL, XCB_NOTIFY_DETAIL_NONLINEAR);
+            }});
+    open();
+    Application().OnIdle = nullptr;
+    EXPECT_TRUE(stayed) << name << " ended without the activation moving";
+    EXPECT_FALSE(IsWindow(MenuWindowsMade.back())) << name << " is still open";
+    EXPECT_EQ(GetActiveWindow(), form->Handle());
     SynthesizeTyping(form->Handle(), "7");
     EXPECT_EQ(*typed, "7") << "after " << name;
   }

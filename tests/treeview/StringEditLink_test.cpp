@@ -1,7 +1,9 @@
 // The text tree's own editor over a real Qt edit: keys, focus, sizing,
 // Unicode, and its release after the tree is gone.
 
+#include <functional>
 #include <map>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +247,37 @@ TEST_F(StringEditLinkTest, ANodeOutOfViewIsScrolledToAndEdited) {
   EXPECT_LT(tree->OffsetY(), 0);
   TDTEdit& edit = *dynamic_cast<TStringEditLink*>(tree->EditLink())->Edit();
   EXPECT_EQ(edit.Top(), tree->NodeDisplayRect(rows[35], 1, true).Top);
+  tree->CancelNodeEdit();
+}
+
+// However the view scrolls away from the edited row, the edit ends with
+// what was typed, as a click elsewhere in the tree ends it: nothing typed
+// later goes into a cell out of sight. A row still wholly shown keeps it.
+TEST_F(StringEditLinkTest, AnEditWhoseRowScrollsOutOfSightEndsTakingItsText) {
+  tree->SetRootNodeCount(40);
+  rows = AllNodes(*tree);
+  const int rowTop = tree->NodeDisplayRect(rows[1], 1, false).Top;
+  const std::pair<const char*, std::function<void()>> scrolls[] = {
+      {"a wheel notch", [&] { tree->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0); }},
+      {"a page on the scroll bar", [&] { tree->Perform(WM_VSCROLL, SB_PAGEDOWN, 0); }},
+      {"the bar's bottom", [&] { tree->Perform(WM_VSCROLL, SB_BOTTOM, 0); }},
+      {"one pixel too far", [&] { tree->SetVertOffset(-rowTop - 1); }},
+  };
+  for (const auto& [how, scroll] : scrolls) {
+    tree->SetVertOffset(0);
+    newTexts.clear();
+    TDTEdit& edit = StartEdit(rows[1], 1);
+    Type(edit, "typed");
+    scroll();
+    ProcessEverything();
+    EXPECT_FALSE(tree->EditInProgress()) << how;
+    EXPECT_EQ(newTexts, std::vector<std::string>{"typed"}) << how;
+  }
+
+  tree->SetVertOffset(0);
+  StartEdit(rows[1], 1);
+  tree->SetVertOffset(-rowTop);
+  EXPECT_TRUE(tree->EditInProgress()) << "the row still shows whole";
   tree->CancelNodeEdit();
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -21,6 +22,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include "toolkit/qt/QtBitmap.h"
 #include "toolkit/qt/QtInput.h"
@@ -137,6 +140,44 @@ void ActivatedByTheDesktop(const QWidget& widget, HWND window) {
   if (!BringModalDialogForward(widget)) Guarded([window] { DesktopActivated(window); });
 }
 
+// The core's top-level window that the X window shows, or nil.
+HWND CoreWindowOfXWindow(xcb_window_t id) {
+  for (QWindow* window : QGuiApplication::topLevelWindows())
+    if (window->handle() && window->winId() == id) return CoreWindowShownBy(window);
+  return nullptr;
+}
+
+// Qt tells of a top-level window losing the X server's input focus only
+// 0.4 s later, and not at all when the focus comes back before: a menu
+// left open over a short visit to another program took the keys typed
+// after the return. The server tells at once: the focus leaving one of
+// the core's top-level windows (for another program's, the desktop's own,
+// none, or another of the core's) ends an open menu now. Its return,
+// which Qt then leaves untold, activates the window again. A grab (a
+// pop-up of Qt's own, the window manager's keys) moves no activation, nor
+// does the focus moving inside the window or following the pointer.
+class TServerFocusReport final : public QAbstractNativeEventFilter {
+public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const int kind = event->response_type & ~0x80;
+    if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT) return false;
+    // A focus-out event has the layout of a focus-in event.
+    const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+    if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB) return false;
+    if (focus->detail == XCB_NOTIFY_DETAIL_INFERIOR || focus->detail >= XCB_NOTIFY_DETAIL_POINTER) return false;
+    const HWND window = CoreWindowOfXWindow(focus->event);
+    if (!window) return false;
+    QWidget& widget = *Widgets()[window];
+    if (kind == XCB_FOCUS_OUT)
+      Guarded([] { DesktopDeactivated(); });
+    else if (QGuiApplication::focusWindow() == widget.windowHandle())
+      ActivatedByTheDesktop(widget, window);
+    return false;
+  }
+};
+
 }  // namespace
 
 // Qt's focus window follows the desktop's activation, and Qt tells each
@@ -163,6 +204,8 @@ void ReportTheDesktopsActivation() {
     }
     ActivatedByTheDesktop(*Widgets()[window], window);
   });
+  static TServerFocusReport serverFocus;
+  qApp->installNativeEventFilter(&serverFocus);
 }
 
 namespace {
