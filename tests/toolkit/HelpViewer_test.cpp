@@ -9,7 +9,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -280,6 +282,78 @@ TEST_F(HelpViewerTest, TheApplicationOpensTheListedPageOfAHelpContext) {
   EXPECT_EQ(HelpViewer().Caption(), "Settings");
   Application().HelpContext(311);
   EXPECT_EQ(HelpViewer().Caption(), "Quantrel Help");
+}
+
+// The desktop's drag, which the offscreen platform lacks: begun by a move
+// that carries the text area's press out of it, it takes the button's
+// release for its drop while that move is handled, so the text area never
+// hears the release.
+class TDragTakingTheRelease final : public QObject {
+public:
+  explicit TDragTakingTheRelease(QTextBrowser& browser) : browser_(browser) {
+    browser_.viewport()->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease) return dropping_;
+    const auto* move = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent*>(event) : nullptr;
+    if (!move || !(move->buttons() & Qt::LeftButton) || browser_.viewport()->rect().contains(move->position().toPoint()))
+      return false;
+    dropping_ = true;
+    QTest::mouseRelease(browser_.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                        browser_.viewport()->mapTo(browser_.window(), move->position().toPoint()));
+    dropping_ = false;
+    return false;
+  }
+
+private:
+  QTextBrowser& browser_;
+  bool dropping_ = false;
+};
+
+// The text area's timers: its autoscroll while a press drags beyond it.
+qsizetype TimersOf(QTextBrowser& browser) {
+  return QAbstractEventDispatcher::instance()->registeredTimers(&browser).size();
+}
+
+// A press on the selected first line dragged at once out of the text area,
+// across each of its edges, the drag taking the release: the text area ends
+// the press with the drag. Its autoscroll, whose ticks feign moves with the
+// button held and so begin drags that no button holds, ends; the
+// selection stays.
+TEST_F(HelpViewerTest, ADragOutOfTheTextEndsItsPressWithTheRelease) {
+  ShowHelp("");
+  QTextBrowser& browser = ShownBrowser();
+  QWidget& window = *browser.window();
+  const QRect view = browser.viewport()->rect();
+  const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
+  const QPushButton& forward = **std::find_if(buttons.begin(), buttons.end(), [](const QPushButton* button) {
+    return button->text() == "Forward";
+  });
+  const struct {
+    const char* edge;
+    QPoint to;  // in the window
+  } cases[] = {
+      {"top, onto Forward", forward.geometry().center()},
+      {"left", browser.viewport()->mapTo(&window, QPoint(view.left() - 5, 10))},
+      {"right", browser.viewport()->mapTo(&window, QPoint(view.right() + 5, 10))},
+      {"lower", browser.viewport()->mapTo(&window, QPoint(20, view.bottom() + 5))},
+  };
+  for (const auto& [edge, to] : cases) {
+    QTextCursor line(browser.document());
+    line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    browser.setTextCursor(line);
+    const qsizetype timers = TimersOf(browser);
+    TDragTakingTheRelease drag(browser);
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      browser.viewport()->mapTo(&window, ViewRect(browser, 1).center()));
+    QTest::mouseMove(window.windowHandle(), to);
+    EXPECT_EQ(TimersOf(browser), timers) << edge << ": the autoscroll runs on";
+    EXPECT_EQ(SelectedText(), "Welcome") << edge;
+    // A click of its own ends what a case left for the next.
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      browser.viewport()->mapTo(&window, view.center()));
+  }
 }
 
 // Every entry of the help as the build lays it out beside the program:

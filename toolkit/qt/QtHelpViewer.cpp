@@ -2,7 +2,9 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -90,6 +92,26 @@ public:
     if (url.scheme() != OwnScheme) return QTextBrowser::loadResource(type, url);
     if (url.path() == "index") return IndexHtml(Keywords);
     return MissingHtml(QUrlQuery(url).queryItemValue("file"));
+  }
+
+protected:
+  // A press on the selection drags it once the pointer has gone far
+  // enough, and the drag, run within that move, takes the button's release
+  // for its drop: the text area never hears it. When the move lay outside
+  // the text area, Qt starts the text area's autoscroll after the drag has
+  // ended; each tick feigns a move with the button held, which begins a
+  // drag that no button holds, takes every key and ends only at the next
+  // click anywhere, dropping the text there. So a move that returns with
+  // the button released ends the press as a release does. The drop was the
+  // release's effect: this one names no button, so it neither moves the
+  // caret nor follows a link under the pointer.
+  void mouseMoveEvent(QMouseEvent* event) override {
+    QTextBrowser::mouseMoveEvent(event);
+    if ((event->buttons() & Qt::LeftButton) && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+      QMouseEvent release(QEvent::MouseButtonRelease, event->position(), event->globalPosition(), Qt::NoButton,
+                          Qt::NoButton, event->modifiers());
+      QTextBrowser::mouseReleaseEvent(&release);
+    }
   }
 };
 
