@@ -771,10 +771,17 @@ void TWinControl::WMSetCursor(TMessage& message) {
   DefaultHandler(message);
 }
 
-// LParam -1 comes from the keyboard: the menu opens at the control's top-left.
+// LParam -1 comes from the keyboard: the menu opens at the top-left of the
+// control that holds the keys (WParam), also when the menu is a parent's,
+// the holder having none (DefWindowProc passes the message up).
 void TWinControl::WMContextMenu(TMessage& message) {
   const bool fromKeyboard = message.LParam == -1;
-  const TPoint point = fromKeyboard ? ClientToScreen({0, 0}) : PointOf(message.LParam);
+  const auto holder = reinterpret_cast<HWND>(message.WParam);
+  TPoint point = PointOf(message.LParam);
+  if (fromKeyboard) {
+    point = {};
+    ::ClientToScreen(IsWindow(holder) ? holder : Handle(), point);
+  }
   bool handled = false;
   const TComponentWatch watch(*this);
   if (OnContextPopup) OnContextPopup(this, fromKeyboard ? TPoint{-1, -1} : ScreenToClient(point), handled);
