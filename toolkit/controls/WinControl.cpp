@@ -554,7 +554,10 @@ void TWinControl::Broadcast(TMessage& message) {
 void TWinControl::CNKeyDown(TMessage& message) {
   message.Result = 1;
   const auto key = static_cast<WORD>(message.WParam);
-  if (ShortCutSearch && ShortCutSearch(*this, key, KeyboardShiftState())) return;
+  const TShiftState shift = KeyboardShiftState();
+  if (ShortCutSearch && ShortCutSearch(*this, key, shift)) return;
+  // Ctrl+Tab switches pages, also from a control that takes Tab.
+  const bool pageKey = key == VK_TAB && (shift & ssCtrl);
   LRESULT mask = 0;
   switch (key) {
     case VK_TAB: mask = DLGC_WANTTAB; break;
@@ -568,7 +571,8 @@ void TWinControl::CNKeyDown(TMessage& message) {
     case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
     default: break;
   }
-  if (mask && Perform(CM_WANTSPECIALKEY, key, message.LParam) == 0 && !(Perform(WM_GETDLGCODE, 0, 0) & mask))
+  if (pageKey ||
+      (mask && Perform(CM_WANTSPECIALKEY, key, message.LParam) == 0 && !(Perform(WM_GETDLGCODE, 0, 0) & mask)))
     if (TForm* form = GetParentForm(this); form && form->Perform(CM_DIALOGKEY, key, message.LParam) != 0) return;
   message.Result = 0;
 }
