@@ -305,11 +305,12 @@ void TConsole::SetPreviewMode(TNotifyEvent onClick) {
   Tree->OnClick = std::move(onClick);
 }
 
-void TConsole::PassKeysBy() {
+void TConsole::StandBesideTypingPlace(bool tabStop) {
   TabStop = false;
-  Tree->TabStop = false;
+  Tree->TabStop = tabStop;
   TCustomDataTreeOptions& options = Tree->TreeOptions();
-  options.SetPaintOptions(options.PaintOptions() - TDTPaintOptions{toHideSelection} + TDTPaintOptions{toPopupMode});
+  options.SetPaintOptions(options.PaintOptions() - TDTPaintOptions{toHideSelection, toHideFocusRect} +
+                          TDTPaintOptions{toPopupMode});
 }
 
 TLineData* TConsole::SelectedLineData() {

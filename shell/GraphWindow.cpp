@@ -93,6 +93,9 @@ void TGraphWindow<TGraph>::CreateComponents() {
   PaintBox->Font().SetName("Courier New");
   PaintBox->Font().SetHeight(-13);
   PaintBox->SetPopupMenu(PopupMenu);
+  // The window's own menu too: the Menu key and Shift+F10 reach it from
+  // whatever holds the keys, as the paint box never does.
+  TControl::SetPopupMenu(PopupMenu);
   PaintBox->SetParent(ScrPanel);
   PaintBox->OnPaint = [this](TObject*) { PaintBoxPaint(); };
   ScrPanel->OnResize = [this](TObject*) { ScrPanelResize(); };

@@ -425,8 +425,9 @@ void TBaseDataTree::PaintCellSelection(TDTPaintInfo& paintInfo) {
       }
     }
   }
+  // The rectangle shows where the keys are, also under toPopupMode.
   if (paintInfo.PaintOptions.Contains(ptoFocusRect) && node == focusedNode_ && paintInfo.Column == focusedColumn_ &&
-      ShowsFocus())
+      Focused())
     DrawSystemFocusRect(canvas, gridExtensions ? paintInfo.CellRect : highlight);
 }
 

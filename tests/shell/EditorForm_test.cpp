@@ -138,6 +138,33 @@ TEST_F(EditorTabsTest, CloseFromTheTextsOwnMenuLeavesTheNextTabWithTheKeys) {
   EXPECT_EQ(Captions(), std::vector<std::string>{"Untitled2"}) << "the window keeps its keys";
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab in a program's text show the next and the
+// previous program round the ends, and its text takes the keys; no tab
+// lands in the text left.
+TEST_F(EditorTabsTest, CtrlTabFromTheTextShowsTheNextOrThePreviousProgram) {
+  StartShown();
+  for (int i = 0; i < 3; ++i) Key('N', Ctrl);
+  ASSERT_EQ(Captions(), (std::vector<std::string>{"Untitled1", "Untitled2", "Untitled3"}));
+  constexpr TInputModifiers ctrlShift{true, true, false};
+  const struct {
+    TInputModifiers Keys;
+    const char* Shown;
+    const char* Typed;
+    std::string Front;  // the text's start after it
+  } steps[] = {{Ctrl, "Untitled1", "a", "a"},
+               {Ctrl, "Untitled2", "b", "b"},
+               {ctrlShift, "Untitled1", "c", "ac"},
+               {ctrlShift, "Untitled3", "d", "d"}};
+  for (const auto& step : steps) {
+    const std::string from = ActiveCaption();
+    Key(VK_TAB, step.Keys);
+    EXPECT_EQ(ActiveCaption(), step.Shown) << "from " << from;
+    TypeInEditor(step.Typed);
+    EXPECT_EQ(Rows().front().substr(0, step.Front.size()), step.Front) << "typed in " << step.Shown;
+    EXPECT_EQ(Rows().front().find('\t'), std::string::npos) << step.Shown;
+  }
+}
+
 // Closing a modified tab: each answer, and each way a save can fail.
 TEST_F(EditorTabsTest, ClosingAModifiedTabLosesNothingTheUserWanted) {
   StartShown();

@@ -12,6 +12,7 @@
 #include "runtime/Params.h"
 #include "tests/shell/DialogInput.h"
 #include "tests/shell/GraphWindowsFixture.h"
+#include "tests/shell/PageKeys.h"
 #include "tests/toolkit/DialogScript.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Button.h"
@@ -132,6 +133,13 @@ TEST_F(GSettsFormTest, EachModeEnablesItsControls) {
   InSettings(*Graph3DForm, [&] {
     EXPECT_EQ(dialog()->Mode, 1);
     EXPECT_EQ(enabled(), (std::vector<bool>{false, false, true, true, true, false, false, false, false, true}));
+    Cancel();
+  });
+}
+
+TEST_F(GSettsFormTest, CtrlTabWalksThePages) {
+  InSettings(*GraphForm, [] {
+    ExpectCtrlTabWalksThePages(*GSettsForm->PageControl, "Graph Settings");
     Cancel();
   });
 }

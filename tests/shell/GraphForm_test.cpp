@@ -166,6 +166,27 @@ TEST_F(GraphFormTest, CtrlCCopiesTheGraphNotTheConsolesLinesAndF1OpensTheWindows
   }
 }
 
+// The Menu key and Shift+F10 open the window's menu, the one its graph
+// shows on a right click, at the control that holds the keys.
+TEST_F(GraphFormTest, TheMenuKeyAndShiftF10OpenTheWindowsMenu) {
+  StartGraphs();
+  ShowBoth();
+  ForBoth([&](auto& window) {
+    int opened = 0;
+    window.PopupMenu->OnPopup = [&opened](TObject*) { ++opened; };
+    for (const TMenuKey& key : ContextMenuKeys) {
+      const TRect menu = MenuOpenedBy([&] { PressIn(window, key.Key, key.Modifiers); });
+      EXPECT_EQ(opened, 1) << window.Caption() << ", " << key.Name;
+      const HWND holder = GetFocus();
+      EXPECT_TRUE(holder == window.Handle() || IsChild(window.Handle(), holder)) << window.Caption();
+      TPoint place{};
+      ClientToScreen(holder, place);
+      EXPECT_EQ(menu.TopLeft(), place) << window.Caption() << ", " << key.Name;
+      opened = 0;
+    }
+  });
+}
+
 TEST_F(GraphFormTest, ActionsToolBarsAndMenusHoldTheirItemsInOrder) {
   StartGraphs();
   struct TActionCase {

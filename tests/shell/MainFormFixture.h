@@ -4,8 +4,10 @@
 // recording sound backend and the help recorded instead of shown. Input
 // comes as real Qt key and mouse events.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +28,9 @@
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/Keys.h"
+#include "toolkit/win/Menu.h"
 #include "toolkit/win/PlaySound.h"
+#include "toolkit/win/Window.h"
 
 // The program's own resources (sounds, examples) in the source tree.
 inline std::filesystem::path ProgramResources() { return RESOURCES_DIR; }
@@ -42,6 +46,14 @@ struct TShownLine {
 inline std::ostream& operator<<(std::ostream& out, const TShownLine& line) {
   return out << line.Kind << ":" << line.Text;
 }
+
+// The keyboard's two ways to a context menu.
+struct TMenuKey {
+  const char* Name;
+  WORD Key;
+  TInputModifiers Modifiers;
+};
+inline const TMenuKey ContextMenuKeys[] = {{"Menu key", VK_APPS, {}}, {"Shift+F10", VK_F10, {true, false, false}}};
 
 class MainFormTest : public ::testing::Test {
 protected:
@@ -120,6 +132,26 @@ protected:
   TShownLine LastLine() const {
     const std::vector<TShownLine> lines = Lines();
     return lines.empty() ? TShownLine{"<none>", -1} : lines.back();
+  }
+  // The menu window shown now; null when no menu is open.
+  static HWND ShownMenuWindow() {
+    const std::vector<HWND> windows = TopLevelWindows();
+    const auto shown = std::find_if(windows.begin(), windows.end(), [](HWND window) {
+      return GetClassName(window) == MenuWindowClass && IsWindowVisible(window);
+    });
+    return shown == windows.end() ? HWND{} : *shown;
+  }
+  // Where the menu that Open opens shows, found from the menu's own loop,
+  // which Escape then ends; an empty rectangle when no menu opened.
+  TRect MenuOpenedBy(const std::function<void()>& open) {
+    TRect place{};
+    const TRunWhen menuShown([] { return ShownMenuWindow() != HWND{}; }, [&] {
+      GetWindowRect(ShownMenuWindow(), place);
+      SynthesizeKeyStroke(form->Handle(), VK_ESCAPE, "");
+    });
+    open();
+    ProcessEverything();
+    return place;
   }
   std::string Stored(const std::string& section, const std::string& key) {
     Storage->OpenSection(section, false);

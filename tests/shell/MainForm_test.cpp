@@ -311,23 +311,77 @@ TEST_F(MainFormTest, APressOnTheConsolesScrollBarsLeavesTheKeysWithTheCommandLin
   }
 }
 
-// Nothing would show that the console's tree or the result line has the
-// keys: Tab, and Shift+Tab, pass them by in either view.
-TEST_F(MainFormTest, TabLeavesTheKeysWithTheCommandLine) {
+// Tab from the command line brings the keys to the console's lines, which
+// frame the focused line: Up and Down pick a line, Shift widens the pick,
+// Ctrl+C copies it, the Menu key and Shift+F10 open the console's menu at
+// the lines, and Tab or Shift+Tab goes back to the command line.
+TEST_F(MainFormTest, TabBringsTheKeysToTheConsolesLinesAndBack) {
   Start();
   Enter("1+1");
-  for (const bool compact : {false, true}) {
-    form->SetCompact(compact);
-    ProcessEverything();
+  Enter("2+2");
+  TDataDrawTree& tree = *form->Console->Tree;
+  TRect lastRow = tree.NodeDisplayRect(tree.FocusedNode(), ColumnNone, false);  // in the tree's window
+  TRect window;
+  GetWindowRect(tree.Handle(), window);
+  const TPoint client = tree.ClientToScreen({0, 0});
+  OffsetRect(lastRow, client.X - window.Left, client.Y - window.Top);
+  const TWindowPicture typing = GrabWindow(tree.Handle());
+  const auto rowChanged = [&](const TWindowPicture& shown) {
+    int changed = 0;
+    for (int y = lastRow.Top; y < lastRow.Bottom; ++y)
+      for (int x = lastRow.Left; x < lastRow.Right; ++x)
+        changed += shown.Pixels[y * shown.Width + x] != typing.Pixels[y * typing.Width + x];
+    return changed;
+  };
+  const auto copied = [&] {
+    Press('C', Ctrl);
+    return Clipboard().AsText();
+  };
+
+  for (const bool back : {false, true}) {
     Press(VK_TAB);
-    EXPECT_EQ(GetFocus(), form->CommandLine->Handle()) << "Tab, compact " << compact;
-    Press(VK_TAB, {true, false, false});
-    EXPECT_EQ(GetFocus(), form->CommandLine->Handle()) << "Shift+Tab, compact " << compact;
+    ASSERT_EQ(GetFocus(), tree.Handle());
+    EXPECT_GT(rowChanged(GrabWindow(tree.Handle())), lastRow.Height()) << "the focused line is framed";
+    Press(VK_TAB, {back, false, false});
+    EXPECT_EQ(GetFocus(), form->CommandLine->Handle()) << (back ? "Shift+Tab" : "Tab");
+    EXPECT_EQ(rowChanged(GrabWindow(tree.Handle())), 0) << "no frame once the keys left";
   }
-  form->SetCompact(false);
+  Press(VK_TAB);
+  Press(VK_UP);
+  EXPECT_EQ(copied(), "2+2\r\n");
+  Press(VK_UP, {true, false, false});
+  EXPECT_EQ(copied(), "2\r\n2+2\r\n");
+  Press(VK_DOWN);
+  Press(VK_DOWN, {true, false, false});
+  EXPECT_EQ(copied(), "2+2\r\n4\r\n");
+
+  int opened = 0;
+  form->PopupMenu->OnPopup = [&opened](TObject*) { ++opened; };
+  const TPoint lines = tree.ClientToScreen({0, 0});
+  for (const TMenuKey& key : ContextMenuKeys) {
+    const TRect menu = MenuOpenedBy([&] { Press(key.Key, key.Modifiers); });
+    EXPECT_EQ(opened, 1) << key.Name << " opens the console's menu";
+    EXPECT_EQ(menu.TopLeft(), lines) << key.Name;
+    opened = 0;
+  }
+
+  Press(VK_TAB);
+  ASSERT_EQ(GetFocus(), form->CommandLine->Handle());
+  Enter("3+3");
+  EXPECT_EQ(LastLine(), (TShownLine{"6", lkResult}));
+}
+
+// Nothing would show that the compact view's result line has the keys:
+// Tab, and Shift+Tab, pass it by.
+TEST_F(MainFormTest, TabLeavesTheKeysWithTheCommandLineInTheCompactView) {
+  Start();
+  form->SetCompact(true);
   ProcessEverything();
-  Enter("2+3");
-  EXPECT_EQ(LastLine(), (TShownLine{"5", lkResult}));
+  Enter("1+1");
+  for (const bool back : {false, true}) {
+    Press(VK_TAB, {back, false, false});
+    EXPECT_EQ(GetFocus(), form->CommandLine->Handle()) << (back ? "Shift+Tab" : "Tab");
+  }
 }
 
 // Lines picked on the console with a click and a shift-click show as
@@ -384,16 +438,9 @@ TEST_F(MainFormTest, TheConsoleKeepsItsLinesWhileTheMainMenuIsOpen) {
   const TWindowPicture before = GrabShownWindow(tree);
   TRect menu{};
   std::optional<TWindowPicture> during;
-  const auto shownMenu = [] {
-    const std::vector<HWND> windows = TopLevelWindows();
-    const auto shown = std::find_if(windows.begin(), windows.end(), [](HWND window) {
-      return GetClassName(window) == MenuWindowClass && IsWindowVisible(window);
-    });
-    return shown == windows.end() ? HWND{} : *shown;
-  };
   // From the desktop's loop, which runs inside the menu's.
-  const TRunWhen menuShown([&] { return shownMenu() != HWND{}; }, [&] {
-    GetWindowRect(shownMenu(), menu);
+  const TRunWhen menuShown([&] { return ShownMenuWindow() != HWND{}; }, [&] {
+    GetWindowRect(ShownMenuWindow(), menu);
     during = GrabShownWindow(tree);
     SynthesizeKeyStroke(form->Handle(), VK_ESCAPE, "");
   });

@@ -10,6 +10,7 @@
 #include "runtime/Help.h"
 #include "shell/LibMan.h"
 #include "tests/runtime/Packer.h"
+#include "tests/shell/PageKeys.h"
 #include "tests/shell/SettingsFixture.h"
 #include "toolkit/controls/GroupBox.h"
 #include "toolkit/controls/Menus.h"
@@ -107,6 +108,21 @@ TEST_F(SettingsFormTest, DeepBlueCancelledLeavesTheConsoleAndConfirmedTurnsBothC
   }
   EXPECT_EQ(form->Syntax->Attrs().Integers().Color, clYellow);
   EXPECT_EQ(form->CommandLine->Color(), clNavy) << "the command line takes the input look";
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab walk the pages of Settings and of the
+// editor's settings.
+TEST_F(SettingsFormTest, CtrlTabWalksThePagesOfBothSettingsWindows) {
+  StartAll();
+  InSettings([&] {
+    ExpectCtrlTabWalksThePages(*settings->PageControl, "Settings");
+    ClickButton(*settings->CancelButton);
+  });
+  ShowEditor();
+  InEditorSettings([&] {
+    ExpectCtrlTabWalksThePages(*edSetts->PageControl, "Editor Settings");
+    ClickButton(*edSetts->CancelButton);
+  });
 }
 
 TEST_F(SettingsFormTest, ASyntaxStyleMakesTheSchemeCustomAndAColourDoesNot) {

@@ -6,6 +6,7 @@
 
 #include "runtime/IniFile.h"
 #include "shell/Images.h"
+#include "tests/shell/PageKeys.h"
 #include "tests/shell/WorkFormFixture.h"
 #include "toolkit/controls/Menus.h"
 #include "toolkit/controls/Panel.h"
@@ -67,6 +68,11 @@ TEST_F(WorkFormWindowTest, F10ShowsAndHidesTheWindowAndClosingForgetsIt) {
   EXPECT_FALSE(work->ReopenFlag());
   RestartWithWorkspace();
   EXPECT_FALSE(work->Visible()) << "closed by the user: not reopened";
+}
+
+TEST_F(WorkFormWindowTest, CtrlTabWalksTheVariablesAndLibrariesPages) {
+  Open();
+  ExpectCtrlTabWalksThePages(*work->LeftPages, "Workspace");
 }
 
 TEST_F(WorkFormWindowTest, TheSectionKeepsGeometrySplitterAndColumnsAndTheWindowReopens) {

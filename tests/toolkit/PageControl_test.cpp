@@ -159,6 +159,76 @@ TEST_F(PageControlTest, APressOnTheTabsHandsTheKeysToThePageShown) {
   EXPECT_EQ(GetFocus(), outside->Handle()) << "a page with no control";
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab, with the keys inside the page control,
+// choose the next and the previous tab round the ends as a click on that
+// tab does: asked first, the keys to the page's first control (or to the
+// page control when the page has none). With the keys elsewhere they do
+// nothing.
+TEST_F(PageControlTest, CtrlTabChoosesTheNextOrThePreviousPageAsAClickOnItsTab) {
+  const std::vector<TEdit*> edits{EditOn(0), EditOn(1)};
+  std::vector<std::string> events;
+  bool allow = true;
+  pages->OnChanging = [&](TObject*, bool& allowChange) {
+    events.push_back("changing " + std::to_string(pages->ActivePageIndex()));
+    allowChange = allow;
+  };
+  pages->OnChange = [&](TObject*) { events.push_back("change " + std::to_string(pages->ActivePageIndex())); };
+  constexpr TInputModifiers ctrl{false, true, false};
+  constexpr TInputModifiers ctrlShift{true, true, false};
+  const struct {
+    TInputModifiers Keys;
+    int Page;
+    HWND Focus;
+  } steps[] = {
+      {ctrl, 1, edits[1]->Handle()},
+      {ctrlShift, 0, edits[0]->Handle()},
+      {ctrlShift, 2, pages->Handle()},  // round the start, to a page with no control
+      {ctrl, 0, edits[0]->Handle()},    // round the end
+  };
+  edits[0]->SetFocus();
+  for (const auto& step : steps) {
+    const int from = pages->ActivePageIndex();
+    events.clear();
+    Press(GetFocus(), VK_TAB, step.Keys);
+    EXPECT_EQ(pages->ActivePageIndex(), step.Page) << "from " << from;
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"changing " + std::to_string(from), "change " + std::to_string(step.Page)}));
+    EXPECT_EQ(SendMessage(pages->Handle(), TCM_GETCURSEL, 0, 0), step.Page) << "from " << from;
+    EXPECT_EQ(GetFocus(), step.Focus) << "from " << from;
+  }
+
+  allow = false;
+  Press(GetFocus(), VK_TAB, ctrl);
+  EXPECT_EQ(pages->ActivePageIndex(), 0) << "vetoed";
+  allow = true;
+  auto* outside = Make<TEdit>(10, 240, 100, 24);
+  outside->SetFocus();
+  Press(outside->Handle(), VK_TAB, ctrl);
+  EXPECT_EQ(pages->ActivePageIndex(), 0) << "the keys outside";
+  EXPECT_EQ(GetFocus(), outside->Handle());
+}
+
+// Of two page controls, one on the other's page, the inner one holding
+// the keys takes Ctrl+Tab.
+TEST_F(PageControlTest, CtrlTabChoosesThePageOfTheInnerPageControl) {
+  auto* inner = new TPageControl(form);
+  inner->SetParent(pages->Pages(0));
+  inner->SetBounds(0, 0, 250, 120);
+  for (const char* caption : {"Inner one", "Inner two"}) {
+    auto* sheet = new TTabSheet(form);
+    sheet->SetCaption(caption);
+    sheet->SetPageControl(inner);
+  }
+  auto* edit = new TEdit(form);
+  edit->SetParent(inner->Pages(1));
+  ProcessEverything();
+  inner->SetFocus();
+  Press(inner->Handle(), VK_TAB, {false, true, false});
+  EXPECT_EQ(inner->ActivePageIndex(), 1);
+  EXPECT_EQ(pages->ActivePageIndex(), 0);
+  EXPECT_EQ(GetFocus(), edit->Handle());
+}
+
 // The keys never stay on a page going out of sight: the page shown in its
 // place takes them, or the page control when that page has no control.
 TEST_F(PageControlTest, APageHiddenWithTheKeysHandsThemToThePageShown) {

@@ -1,9 +1,11 @@
 #include "toolkit/controls/PageControl.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "toolkit/controls/Form.h"
 #include "toolkit/win/ControlMessages.h"
+#include "toolkit/win/Keys.h"
 #include "toolkit/win/Window.h"
 #include "toolkit/win/WindowBackend.h"
 
@@ -113,6 +115,11 @@ void TPageControl::RemovePage(TTabSheet* page) {
   if (heldFocus) FocusActivePage();
 }
 
+bool TPageControl::HoldsFocus() {
+  const HWND focus = GetFocus();
+  return focus && HandleAllocated() && (focus == Handle() || IsChild(Handle(), focus));
+}
+
 bool TPageControl::HoldsFocus(TTabSheet& page) {
   const HWND focus = GetFocus();
   return focus && page.HandleAllocated() && (focus == page.Handle() || IsChild(page.Handle(), focus));
@@ -206,6 +213,20 @@ int TPageControl::IndexOfTabAt(int x, int y) {
   return -1;
 }
 
+void TPageControl::SelectNextPage(bool forward) {
+  std::vector<TTabSheet*> tabs;
+  std::copy_if(pages_.begin(), pages_.end(), std::back_inserter(tabs),
+               [](TTabSheet* page) { return page->TabVisible(); });
+  if (tabs.empty()) return;
+  const auto active = static_cast<size_t>(std::find(tabs.begin(), tabs.end(), activePage_) - tabs.begin());
+  const size_t next = active == tabs.size() ? (forward ? 0 : tabs.size() - 1)
+                                            : (active + (forward ? 1 : tabs.size() - 1)) % tabs.size();
+  if (tabs[next] == activePage_ || !CanChange()) return;
+  SetActivePage(tabs[next]);
+  Change();
+  HandKeysToActivePage();
+}
+
 TRect TPageControl::DisplayRect() {
   TRect rect = ClientRect();
   if (HandleAllocated()) Perform(TCM_ADJUSTRECT, false, reinterpret_cast<LPARAM>(&rect));
@@ -233,7 +254,20 @@ void TPageControl::Dispatch(TMessage& message) {
     CNNotify(message);
     return;
   }
+  if (message.Msg == CM_DIALOGKEY) {
+    CMDialogKey(message);
+    return;
+  }
   TWinControl::Dispatch(message);
+}
+
+void TPageControl::CMDialogKey(TMessage& message) {
+  TWinControl::Dispatch(message);
+  if (message.Result != 0) return;
+  const TShiftState shift = KeyboardShiftState();
+  if (message.WParam != VK_TAB || !(shift & ssCtrl) || (shift & ssAlt) || !HoldsFocus()) return;
+  SelectNextPage(!(shift & ssShift));
+  message.Result = 1;
 }
 
 void TPageControl::CNNotify(TMessage& message) {

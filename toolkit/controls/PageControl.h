@@ -5,6 +5,8 @@
 // ActivePage set by code raises nothing. Pages come and go at run time.
 // The keys follow the page shown: a press on the tabs hands them to the
 // active page, and a page hidden with them hands them to the page shown.
+// Ctrl+Tab and Ctrl+Shift+Tab choose the next and the previous tab while
+// the keys are inside the page control, as a press on that tab does.
 
 #include <functional>
 #include <vector>
@@ -53,6 +55,9 @@ public:
   void SetActivePageIndex(int index);
   // The visible tab at a client point, -1 where there is none.
   int IndexOfTabAt(int x, int y);
+  // The visible tab after (or before) the active one, round the end, as
+  // if the user had chosen it.
+  void SelectNextPage(bool forward);
   // Where pages go: the client area below the tabs.
   TRect DisplayRect();
   // Without a tab nothing could show the keys: they go elsewhere.
@@ -88,6 +93,9 @@ private:
   // already, its first tab stop takes it; a page without one leaves it.
   void HandKeysToActivePage();
   void CNNotify(TMessage& message);
+  // Ctrl+Tab with the keys inside: a page control inside this one takes it first.
+  void CMDialogKey(TMessage& message);
+  bool HoldsFocus();
 
   std::vector<TTabSheet*> pages_;
   TTabSheet* activePage_ = nullptr;

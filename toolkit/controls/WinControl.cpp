@@ -554,7 +554,10 @@ void TWinControl::Broadcast(TMessage& message) {
 void TWinControl::CNKeyDown(TMessage& message) {
   message.Result = 1;
   const auto key = static_cast<WORD>(message.WParam);
-  if (ShortCutSearch && ShortCutSearch(*this, key, KeyboardShiftState())) return;
+  const TShiftState shift = KeyboardShiftState();
+  if (ShortCutSearch && ShortCutSearch(*this, key, shift)) return;
+  // Ctrl+Tab switches pages, also from a control that takes Tab.
+  const bool pageKey = key == VK_TAB && (shift & ssCtrl);
   LRESULT mask = 0;
   switch (key) {
     case VK_TAB: mask = DLGC_WANTTAB; break;
@@ -568,7 +571,8 @@ void TWinControl::CNKeyDown(TMessage& message) {
     case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
     default: break;
   }
-  if (mask && Perform(CM_WANTSPECIALKEY, key, message.LParam) == 0 && !(Perform(WM_GETDLGCODE, 0, 0) & mask))
+  if (pageKey ||
+      (mask && Perform(CM_WANTSPECIALKEY, key, message.LParam) == 0 && !(Perform(WM_GETDLGCODE, 0, 0) & mask)))
     if (TForm* form = GetParentForm(this); form && form->Perform(CM_DIALOGKEY, key, message.LParam) != 0) return;
   message.Result = 0;
 }
@@ -771,10 +775,17 @@ void TWinControl::WMSetCursor(TMessage& message) {
   DefaultHandler(message);
 }
 
-// LParam -1 comes from the keyboard: the menu opens at the control's top-left.
+// LParam -1 comes from the keyboard: the menu opens at the top-left of the
+// control that holds the keys (WParam), also when the menu is a parent's,
+// the holder having none (DefWindowProc passes the message up).
 void TWinControl::WMContextMenu(TMessage& message) {
   const bool fromKeyboard = message.LParam == -1;
-  const TPoint point = fromKeyboard ? ClientToScreen({0, 0}) : PointOf(message.LParam);
+  const auto holder = reinterpret_cast<HWND>(message.WParam);
+  TPoint point = PointOf(message.LParam);
+  if (fromKeyboard) {
+    point = {};
+    ::ClientToScreen(IsWindow(holder) ? holder : Handle(), point);
+  }
   bool handled = false;
   const TComponentWatch watch(*this);
   if (OnContextPopup) OnContextPopup(this, fromKeyboard ? TPoint{-1, -1} : ScreenToClient(point), handled);
