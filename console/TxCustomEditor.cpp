@@ -83,12 +83,13 @@ void TTxCustomEditor::SetCaretInternal(int x, int y) {
   int left = leftCol_;
   if (x < leftCol_) left = x;
   else if (x > std::max(lastVisibleCol_, 0)) left = x - visibleColCount_ + 1;
-  PaintCaret(false);
   const bool moved = x != caretX_ || y != caretY_;
-  caretX_ = x;
-  caretY_ = y;
-  SetLeftTop(left, top);
-  PaintCaret(true);
+  {
+    TCaretHidden hidden(*this);
+    caretX_ = x;
+    caretY_ = y;
+    SetLeftTop(left, top);
+  }
   if (moved && OnChangeStatus) OnChangeStatus(this);
 }
 

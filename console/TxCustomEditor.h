@@ -283,6 +283,19 @@ private:
   void PaintRightMargin(int top, int bottom);
   void FillPixels(const TRect& rect, TColor color);
   void PaintCaret(bool show);
+  // Hides the caret for its lifetime and shows it again at the caret's
+  // cell as it ends, however it ends. The system caret counts its hides: a
+  // single hide left unmatched keeps it hidden until the focus leaves.
+  class TCaretHidden {
+  public:
+    explicit TCaretHidden(TTxCustomEditor& editor) : editor_(editor) { editor_.PaintCaret(false); }
+    ~TCaretHidden() { editor_.PaintCaret(true); }
+    TCaretHidden(const TCaretHidden&) = delete;
+    TCaretHidden& operator=(const TCaretHidden&) = delete;
+
+  private:
+    TTxCustomEditor& editor_;
+  };
   void RepaintRows(int fromRow, int toRow);
 
   // Scrolling (TxEditorScroll.cpp).

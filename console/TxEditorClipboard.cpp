@@ -93,7 +93,7 @@ void TTxCustomEditor::ClipboardPaste() {
   if (clipped.empty()) return;
   const std::string text = ExpandTabs(WithCrLf(clipped));
   BeginUpdate();
-  PaintCaret(false);
+  TCaretHidden hidden(*this);
   BeginCompound();
   DeleteSelected();
   if (lines_->Count() > 0) lines_->ReLine();
@@ -113,7 +113,6 @@ void TTxCustomEditor::ClipboardPaste() {
   EndCompound();
   Changed();
   EndUpdate();
-  PaintCaret(true);
 }
 
 // Each piece goes at the caret's column of consecutive rows; a shorter row

@@ -49,10 +49,9 @@ void TTxCustomEditor::KeyPress(char32_t& key) {
     return;
   }
   if (readOnly_) return;
-  PaintCaret(false);
+  TCaretHidden hidden(*this);
   TCustomControl::KeyPress(key);
   if (key) TypeKey(key);
-  PaintCaret(true);
 }
 
 // Characters beyond the command codes are typed and recorded as characters.
@@ -61,20 +60,15 @@ void TTxCustomEditor::TypeKey(char32_t c) {
     Command(static_cast<WORD>(c));
     return;
   }
-  PaintCaret(false);
+  TCaretHidden hidden(*this);
   Record(0, c);
   TypeChar(c);
-  PaintCaret(true);
 }
 
 // ---- the dispatcher ----
 
 void TTxCustomEditor::Command(WORD command) {
-  PaintCaret(false);
-  struct TShowCaret {
-    TTxCustomEditor& Editor;
-    ~TShowCaret() { Editor.PaintCaret(true); }
-  } showCaret{*this};
+  TCaretHidden hidden(*this);
   Record(command, 0);
   if (command <= 0xFF) {
     TypeChar(command);

@@ -71,7 +71,7 @@ void TTxCustomEditor::DeleteSelected() {
     return;
   }
   TUpdateScope update(*this);
-  PaintCaret(false);
+  TCaretHidden hidden(*this);
   const std::string text = GetSelText();
   RecordUndo<TTxDeleteSelectedUndo>(*this, text);
   const TTxSelection s = selection_;
@@ -100,7 +100,7 @@ void TTxCustomEditor::InsertText(const std::string& text) {
   if (readOnly_) return;
   const std::string inserted = ExpandTabs(text);
   TUpdateScope update(*this);
-  PaintCaret(false);
+  TCaretHidden hidden(*this);
   const int at = std::max(CaretPosition(), 0);
   RecordUndo<TTxInsertUndo>(*this, inserted);
   const std::string whole = InsertCells(lines_->Text(), at, inserted);

@@ -30,21 +30,22 @@ void TTxCustomEditor::MouseDown(TMouseButton button, TShiftState shift, int x, i
   }
   completion_->CloseUp();
   const TPoint position = Mouse2Caret(x, y);
-  PaintCaret(false);
-  if (button == mbLeft) {
-    selection_.SelBlockFormat = bfNonInclusive;
-    ClearSelection();
+  {
+    TCaretHidden hidden(*this);
+    if (button == mbLeft) {
+      selection_.SelBlockFormat = bfNonInclusive;
+      ClearSelection();
+    }
+    SetFocus();
+    if (button == mbLeft) SetCaret(position.X, position.Y);
   }
-  SetFocus();
-  if (button == mbLeft) SetCaret(position.X, position.Y);
-  PaintCaret(true);
   mouseDownFlag_ = true;
   TCustomControl::MouseDown(button, shift, x, y);
 }
 
 void TTxCustomEditor::MouseMove(TShiftState shift, int x, int y) {
   if (mouseDownFlag_ && (shift & (ssLeft | ssRight | ssMiddle)) == ssLeft) {
-    PaintCaret(false);
+    TCaretHidden hidden(*this);
     mouseY_ = y;
     const TPoint position = Mouse2Caret(x, y);
     mouseCol_ = position.X;
@@ -54,7 +55,6 @@ void TTxCustomEditor::MouseMove(TShiftState shift, int x, int y) {
       SetCaret(mouseCol_, mouseRow_);
     }
     scrollTimer_->SetEnabled(y < 0 || y > ClientHeight());
-    PaintCaret(true);
   }
   TCustomControl::MouseMove(shift, x, y);
 }
@@ -74,10 +74,9 @@ void TTxCustomEditor::ScrollTimerTick() {
   else if (mouseY_ > ClientHeight() + 20) mouseRow_ += visibleRowCount_;
   else mouseRow_ += 1;
   mouseRow_ = std::clamp(mouseRow_, 0, std::max(lines_->Count() - 1, 0));
-  PaintCaret(false);
+  TCaretHidden hidden(*this);
   SetSel(mouseCol_, mouseRow_);
   SetCaret(mouseCol_, mouseRow_);
-  PaintCaret(true);
 }
 
 void TTxCustomEditor::DblClick() {

@@ -34,17 +34,18 @@ std::string CellsText(std::string_view row, int rowCells, int begin, int end) {
 
 void TTxCustomEditor::Paint() {
   if (updateLock_ > 0) return;
-  PaintCaret(false);
-  TRect area = Bounds(0, 0, client_.Width(), client_.Height());
-  if (!fullRepaint_) {
-    area = Canvas().ClipRect();
-    OffsetRect(area, -gutterWidth_, 0);
+  {
+    TCaretHidden hidden(*this);
+    TRect area = Bounds(0, 0, client_.Width(), client_.Height());
+    if (!fullRepaint_) {
+      area = Canvas().ClipRect();
+      OffsetRect(area, -gutterWidth_, 0);
+    }
+    const int colBeg = area.Left / cellWidth_;
+    const int colEnd = area.Right / cellWidth_ + 1;
+    for (int row = area.Top / cellHeight_; row <= area.Bottom / cellHeight_ + 1; ++row)
+      PaintLine(topRow_ + row, leftCol_ + colBeg - 1, leftCol_ + colEnd);
   }
-  const int colBeg = area.Left / cellWidth_;
-  const int colEnd = area.Right / cellWidth_ + 1;
-  for (int row = area.Top / cellHeight_; row <= area.Bottom / cellHeight_ + 1; ++row)
-    PaintLine(topRow_ + row, leftCol_ + colBeg - 1, leftCol_ + colEnd);
-  PaintCaret(true);
   gutter_.Paint();
   fullRepaint_ = false;
 }

@@ -14,17 +14,16 @@ void TTxCustomEditor::Scroll(bool vertical, int pos) {
     RecomputeLastVisible();
     return;
   }
-  PaintCaret(false);
-  if (vertical) {
-    ScrollVertically(pos);
-  } else {
-    leftCol_ = pos;
-    Invalidate();
-  }
-  RecomputeLastVisible();
-  if (updateLock_ == 0 && HandleAllocated()) {
-    PaintRightMargin(0, ClientHeight());
-    PaintCaret(true);
+  {
+    TCaretHidden hidden(*this);
+    if (vertical) {
+      ScrollVertically(pos);
+    } else {
+      leftCol_ = pos;
+      Invalidate();
+    }
+    RecomputeLastVisible();
+    if (HandleAllocated()) PaintRightMargin(0, ClientHeight());
   }
   if (OnScroll) OnScroll(this);
 }

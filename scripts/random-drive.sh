@@ -2,13 +2,16 @@
 # Drives the program with seeded random input (build/bin/random-driver) on
 # fresh seeds, one after another, until MINUTES have passed: each seed on
 # an Xvfb display of its own, where the driver starts openbox, with ACTIONS
-# actions (default 300), and checks that typed keys land (a line typed at
-# the command line runs) at the end of each. Prints each seed's result and,
-# at the end, the seeds, actions and faults. It stops at the first fault
-# (a crash, a sanitizer report, a hang, a lost program, a lost line) and
-# names the folder that keeps its steps (steps.txt, to replay with the
-# driver's --from-file) and the program's log. With --sanitize, the
-# program is the sanitized build's, under the project's sanitizer options.
+# actions (default 300), and checks every 40 actions and at the end of
+# each that typed keys land and show (a line typed at the command line and
+# a program in the editor run, the editor's caret blinks after a deletion
+# of a selection, Tab changes what the active window shows). Prints each
+# seed's result and, at the end, the seeds, actions and faults. It stops at
+# the first fault (a crash, a sanitizer report, a hang, a lost program, a
+# lost line, a hidden caret, a Tab that shows nothing) and names the
+# folder that keeps its steps (steps.txt, to replay with the driver's
+# --from-file) and the program's log. With --sanitize, the program is the
+# sanitized build's, under the project's sanitizer options.
 # FIRST_SEED defaults to the clock's seconds, so that each run tries new
 # seeds.
 # WITHOUT passes the driver a list of actions to leave out (--without).

@@ -33,6 +33,7 @@ struct TActionSet {
   bool BigClipboard = true;    // pastes of 10 MB
   bool Sigterm = true;         // ends asked for at random moments
   bool Checks = true;          // checks that typed keys land
+  bool TabCheck = true;        // the periodic check's Tab in the active window
 };
 
 class TActionSource {

@@ -1,11 +1,15 @@
-// The random driver's check that typed keys land: a line typed at the main
-// window's command line, or a program typed into the editor and run, must
-// write a probe file, which the driver awaits. The check notes what it
-// does among the steps done, as comments: a replay runs the check again,
-// which does what the program's state then asks for.
+// The random driver's checks that typed keys land and show: a line typed
+// at the main window's command line, or a program typed into the editor
+// and run, must write a probe file, which the driver awaits; the program
+// typed must show the editor's caret blinking; Tab in the active window
+// must change what it shows. The signs are read from the window's pixels
+// on the display. The check notes what it does among the steps done, as
+// comments: a replay runs the check again, which does what the program's
+// state then asks for.
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -43,6 +47,27 @@ constexpr int ScreenMargin = 8;
 // position is the frame's.
 constexpr uint32_t MoveFromPager = (2u << 12) | (1u << 8) | (1u << 9) | 1u;
 
+// Each caret, the editor's (530 ms) and a text field's (500 ms), changes
+// within so long: watched so long before a Tab, the pixels that carets
+// change by themselves are known.
+constexpr auto BlinkWatch = 1200ms;
+// A blink or a repaint comes within this on a busy machine, sanitized.
+constexpr auto SignLimit = 5s;
+// Between two grabs of a picture watched.
+constexpr auto GrabPause = 40ms;
+// A caret's blink changes a bar at most this wide and at least this high
+// (the editor's caret is 2 pixels wide and its row's height less 2 high).
+constexpr int CaretWidestBar = 3;
+constexpr int CaretLowestBar = 8;
+
+// The program's own windows name themselves with a blank first; the
+// desktop's message boxes and file dialogs, which Qt draws, do not, and a
+// box with one button rightly shows nothing new on Tab.
+constexpr std::string_view OwnCaptionStart = " ";
+// Own windows where no control takes the keys (the graph is painted, its
+// tool bar's buttons take none), so that Tab changes nothing.
+constexpr std::array<std::string_view, 2> NoStopCaptions{" 2D Graph", " 3D Graph"};
+
 constexpr TCheckTarget CommandLine{MainCaption, CommandLinePoint, "a line typed at the command line after a click"};
 constexpr TCheckTarget ProgramTab{EditorCaption, ProgramTabBarEndPoint,
                                   "a program typed after a click on the editor's program tabs"};
@@ -68,9 +93,59 @@ std::string NoFile(const TProbeFiles& probes) {
   return "no " + probes.Name() + " within " + std::to_string(ProbeLimit.count()) + " s";
 }
 
+// The box round pixels of a picture, both ends included.
+struct TBox {
+  int Left = INT_MAX;
+  int Top = INT_MAX;
+  int Right = INT_MIN;
+  int Bottom = INT_MIN;
+
+  bool Empty() const { return Right < Left; }
+  void Add(int x, int y) {
+    Left = std::min(Left, x);
+    Top = std::min(Top, y);
+    Right = std::max(Right, x);
+    Bottom = std::max(Bottom, y);
+  }
+  bool operator==(const TBox&) const = default;
+};
+
+// The box round the pixels that differ, but for those marked as moving by
+// themselves; all of them when the size differs.
+TBox Changed(const TPicture& before, const TPicture& after, const std::vector<bool>& moving = {}) {
+  TBox box;
+  if (before.Width != after.Width || before.Height != after.Height) {
+    box.Add(0, 0);
+    box.Add(std::max(before.Width, after.Width) - 1, std::max(before.Height, after.Height) - 1);
+    return box;
+  }
+  for (int y = 0; y < after.Height; ++y)
+    for (int x = 0; x < after.Width; ++x) {
+      const std::size_t at = std::size_t(y) * std::size_t(after.Width) + std::size_t(x);
+      if (before.Pixels[at] != after.Pixels[at] && (moving.empty() || !moving[at])) box.Add(x, y);
+    }
+  return box;
+}
+
+bool CaretShaped(const TBox& box) {
+  return !box.Empty() && box.Right - box.Left < CaretWidestBar && box.Bottom - box.Top + 1 >= CaretLowestBar;
+}
+
+// Whether the window, with its frame (left, right, top and bottom widths),
+// lies over a part of the other.
+bool Overlaps(const TProgramWindow& window, const std::array<int, 4>& frame, const TProgramWindow& other) {
+  const int left = window.X - frame[0], top = window.Y - frame[2];
+  const int right = window.X + window.Width + frame[1], bottom = window.Y + window.Height + frame[3];
+  return left < other.X + other.Width && other.X < right && top < other.Y + other.Height && other.Y < bottom;
+}
+
 }  // namespace
 
 void TRun::Check(const TStep& step) {
+  if (step.Check == TCheckPlace::ActiveWindow) {
+    CheckTab();
+    return;
+  }
   if (step.Check == TCheckPlace::WhereTheKeysAre) {
     if (TypeProbe(step.Check)) return;
     throw TFault("typed keys are lost: a line typed on at the command line, without a click, did not run (" +
@@ -179,14 +254,20 @@ void TRun::Click(const TProgramWindow& window, TPoint point) {
   Settle();
 }
 
-// Whatever the command line or the program holds, the probe replaces it.
+// Whatever the command line or the program holds, the probe replaces it;
+// the program's text is deleted first as a selection.
 bool TRun::TypeProbe(TCheckPlace place) {
   const std::string statement = Probes.NextStatement();
   if (place == TCheckPlace::Editor) {
     const std::string program = "program Probe; begin " + statement + " end.";
-    Note("key ctrl+a, type \"" + program + "\", key F9");
+    Note("key ctrl+a, key BackSpace, type \"" + program + "\"");
     Input.Chord("ctrl+a");
+    Input.Chord("BackSpace");
     Input.Type(program);
+    Display.Sync();
+    Settle();
+    RequireBlinkingCaret();
+    Note("key F9");
     Input.Chord("F9");
   } else {
     Note("key End, key shift+Home, line \"" + statement + "\"");
@@ -266,3 +347,117 @@ void TRun::PressEscape(const std::string& why) {
 }
 
 void TRun::Note(const std::string& what) { Done.push_back("# check: " + what); }
+
+// Two changes of the same bar in a row, as the caret goes off and on (or
+// on and off): text painted late is no bar that comes back.
+void TRun::RequireBlinkingCaret() {
+  Note("the editor's caret must blink");
+  const std::optional<TProgramWindow> editor = ManagedWindow(Display.ProgramWindows(Program.Id()), EditorCaption);
+  if (!editor || !editor->Visible) throw TFault("the editor has gone as a program was typed into it");
+  TPicture last = Grab(*editor);
+  TBox bar;
+  int blinks = 0;
+  for (const auto deadline = TClock::now() + SignLimit; TClock::now() < deadline;) {
+    WaitWhile([] { return true; }, GrabPause);
+    TPicture next = Grab(*editor);
+    const TBox changed = Changed(last, next);
+    last = std::move(next);
+    if (changed.Empty()) continue;
+    blinks = CaretShaped(changed) ? (blinks > 0 && changed == bar ? blinks + 1 : 1) : 0;
+    bar = changed;
+    if (blinks == 2) return;
+  }
+  throw TFault("the editor shows no caret: after its text was selected and deleted (Ctrl+A, BackSpace), the program "
+               "typed there shows no blinking bar within " + std::to_string(SignLimit.count()) + " s");
+}
+
+// In a window of the program's own with controls that take the keys, Tab
+// hands them on, and the control that takes them shows it (a frame, a
+// caret, a focused row): the window's picture changes. The window must be
+// the one the actions left active, all of it seen (no pop-up open, no
+// window over it), and what changes by itself meanwhile (a caret's blink)
+// counts for nothing.
+void TRun::CheckTab() {
+  const std::vector<TProgramWindow> windows = Display.ProgramWindows(Program.Id());
+  const xcb_window_t active = Display.ActiveWindow();
+  const auto window = std::find_if(windows.begin(), windows.end(),
+                                   [&](const TProgramWindow& w) { return w.Id == active && w.Managed && w.Visible; });
+  if (window == windows.end()) {
+    Note("no window of the program is active: no Tab");
+    return;
+  }
+  const std::string name = Quoted(window->Caption);
+  if (std::any_of(windows.begin(), windows.end(), [](const TProgramWindow& w) { return w.Popup && w.Visible; })) {
+    Note("a pop-up is open: no Tab in " + name);
+    return;
+  }
+  if (!window->Caption.starts_with(OwnCaptionStart)) {
+    Note(name + " is the desktop's dialog: no Tab");
+    return;
+  }
+  if (std::find(NoStopCaptions.begin(), NoStopCaptions.end(), window->Caption) != NoStopCaptions.end()) {
+    Note(name + " has no control that takes the keys: no Tab");
+    return;
+  }
+  if (window->Caption == MainCaption && ViewOf(window->Height) == TView::Compact) {
+    Note(name + " shows its compact view, where only the command line takes the keys: no Tab");
+    return;
+  }
+  const std::vector<xcb_window_t> stack = Display.StackingOrder();
+  for (auto above = std::find(stack.begin(), stack.end(), active); above != stack.end(); ++above) {
+    const auto other = std::find_if(windows.begin(), windows.end(), [&](const TProgramWindow& w) {
+      return w.Id == *above && w.Id != active && w.Visible && Overlaps(w, Display.FrameExtents(w.Id), *window);
+    });
+    if (other == windows.end()) continue;
+    Note(Quoted(other->Caption) + " lies over " + name + ": no Tab");
+    return;
+  }
+  if (window->X < 0 || window->Y < 0 || window->X + window->Width > Display.ScreenWidth() ||
+      window->Y + window->Height > Display.ScreenHeight()) {
+    Note(name + " lies partly off the screen: no Tab");
+    return;
+  }
+  // What changes by itself (the carets) is left out of the comparison.
+  const TPicture before = Grab(*window);
+  std::vector<bool> moving(before.Pixels.size());
+  TBox blinking;
+  for (const auto deadline = TClock::now() + BlinkWatch; TClock::now() < deadline;) {
+    WaitWhile([] { return true; }, GrabPause);
+    const TPicture now = Grab(*window);
+    if (now.Width != before.Width || now.Height != before.Height) {
+      Note(name + " changes its size: no Tab");
+      return;
+    }
+    for (std::size_t at = 0; at < now.Pixels.size(); ++at)
+      if (now.Pixels[at] != before.Pixels[at]) {
+        moving[at] = true;
+        blinking.Add(int(at % std::size_t(now.Width)), int(at / std::size_t(now.Width)));
+      }
+  }
+  // The editor's caret blinks where its program text holds the keys, which
+  // takes Tab as its own key: it indents, or changes nothing where the
+  // selection lies within a row.
+  if (window->Caption == EditorCaption && CaretShaped(blinking)) {
+    Note("the program text of " + name + " holds the keys and takes Tab itself: no Tab");
+    return;
+  }
+  Note("key Tab in " + name + ": what it shows must change");
+  Input.Chord("Tab");
+  Display.Sync();
+  Settle();
+  for (const auto deadline = TClock::now() + SignLimit; Changed(before, Grab(*window), moving).Empty();) {
+    if (TClock::now() >= deadline)
+      throw TFault("Tab in " + name + " changed nothing it shows but a caret's blink: the control that took the " +
+                   "keys shows no sign of them");
+    WaitWhile([] { return true; }, GrabPause);
+  }
+}
+
+// The window's rectangle clipped to the screen, in its own coordinates.
+TPicture TRun::Grab(const TProgramWindow& window) {
+  const int left = std::max(0, -window.X), top = std::max(0, -window.Y);
+  const int right = std::min(window.Width, Display.ScreenWidth() - window.X);
+  const int bottom = std::min(window.Height, Display.ScreenHeight() - window.Y);
+  if (right <= left || bottom <= top) return {};
+  return Display.Picture(window.Id, left, top, right - left, bottom - top);
+}

@@ -131,6 +131,22 @@ std::string TDisplay::Caption(xcb_window_t window) {
           std::size_t(xcb_get_property_value_length(reply.get()))};
 }
 
+// Z format at depth 24 gives four bytes a pixel and unpadded rows.
+TPicture TDisplay::Picture(xcb_window_t window, int x, int y, int width, int height) {
+  const auto reply = Owned(xcb_get_image_reply(
+      Link,
+      xcb_get_image(Link, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(x), int16_t(y), uint16_t(width),
+                    uint16_t(height), ~0u),
+      nullptr));
+  if (!reply) return {};
+  if (xcb_get_image_data_length(reply.get()) != width * height * 4)
+    throw std::runtime_error("the display's pixels are not 32 bits");
+  TPicture picture{width, height, std::vector<uint32_t>(std::size_t(width) * std::size_t(height))};
+  std::memcpy(picture.Pixels.data(), xcb_get_image_data(reply.get()), picture.Pixels.size() * 4);
+  for (uint32_t& pixel : picture.Pixels) pixel &= 0xFFFFFF;
+  return picture;
+}
+
 bool TDisplay::Minimized(xcb_window_t window) {
   const std::vector<uint32_t> states = Cardinals(window, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
   return std::find(states.begin(), states.end(), Atom("_NET_WM_STATE_HIDDEN")) != states.end();

@@ -28,6 +28,13 @@ TReply<T> Owned(T* reply) {
   return TReply<T>(reply, &std::free);
 }
 
+// What a rectangle of a window shows: its pixels row by row, 0x00RRGGBB.
+struct TPicture {
+  int Width = 0;
+  int Height = 0;
+  std::vector<uint32_t> Pixels;
+};
+
 // A top-level window of the program, where it is on the screen.
 struct TProgramWindow {
   xcb_window_t Id = XCB_WINDOW_NONE;
@@ -85,6 +92,11 @@ class TDisplay {
   // The window's frame around the window: left, right, top and bottom
   // widths (none for a window without a frame).
   std::array<int, 4> FrameExtents(xcb_window_t window);
+
+  // What the window shows in its rectangle (window coordinates, which must
+  // lie on the screen), with what lies over it; empty when the window has
+  // gone.
+  TPicture Picture(xcb_window_t window, int x, int y, int width, int height);
 
   // The program's top-level windows: the window manager's clients in the
   // order it lists them, then its pop-ups from the bottom up.

@@ -62,9 +62,9 @@ int Within(TSpan span, int size, uint64_t drawn) {
   return first + int(drawn % uint64_t(last - first + 1));
 }
 
-TView ViewOf(int height) { return height < CompactHeightBelow ? TView::Compact : TView::Full; }
-
 }  // namespace
+
+TView ViewOf(int height) { return height < CompactHeightBelow ? TView::Compact : TView::Full; }
 
 std::span<const TPlace> PressPlaces() { return Presses; }
 

@@ -46,6 +46,8 @@ std::span<const TPlace> ConsolePlaces();
 // command line's context menus, the main menu.
 std::span<const TPlace> MainMenuPlaces();
 
+// The view a main window of the height shows.
+TView ViewOf(int height);
 // Whether the place lies in a window of the caption, size and view.
 bool LiesIn(const TPlace& place, std::string_view caption, int width, int height);
 // A point of the place in a window of the size, x and y drawn at random.

@@ -1,6 +1,7 @@
 #include "tools/DriverRun.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iostream>
 
@@ -24,8 +25,11 @@ constexpr auto ActivationLimit = 2s;
 // A program ends its menus a moment after it has lost the activation; a
 // hint may stay.
 constexpr auto PopupEndLimit = 3s;
-// A check after every so many actions of a seed, and one at its end.
+// A check after every so many actions of a seed, and one at its end: Tab
+// first, in the window the actions left active.
 constexpr int ActionsPerCheck = 40;
+constexpr std::array<TCheckPlace, 3> PeriodicChecks{TCheckPlace::ActiveWindow, TCheckPlace::Editor,
+                                                    TCheckPlace::CommandLine};
 
 // The editor's question about a modified text.
 constexpr std::string_view SaveQuestionCaption = "Saving Confirmation";
@@ -119,7 +123,8 @@ int TRun::Go() {
     for (Action = 0; Action < ActionCount; ++Action) {
       for (const TStep& step : NextSteps()) Do(step);
       if (Source && Options.Set.Checks && ((Action + 1) % ActionsPerCheck == 0 || Action + 1 == ActionCount))
-        Do(CheckStep(TCheckPlace::CommandLine));
+        for (const TCheckPlace place : PeriodicChecks)
+          if (place != TCheckPlace::ActiveWindow || Options.Set.TabCheck) Do(CheckStep(place));
     }
     Finish();
   } catch (const TFault& fault) {

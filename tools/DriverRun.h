@@ -111,6 +111,14 @@ class TRun {
   // file came.
   bool TypeProbe(TCheckPlace place);
   bool AwaitProbe();
+
+  // The checks that the keys show (DriverSigns.cpp); they throw TFault.
+  // The editor's caret blinks after the text typed.
+  void RequireBlinkingCaret();
+  // Tab in the active window changes what it shows.
+  void CheckTab();
+  // What the part of the window on the screen shows.
+  TPicture Grab(const TProgramWindow& window);
   void MoveOntoScreen(const TProgramWindow& window, TPoint point);
   // The program's window over the point of the window, if any.
   std::optional<TProgramWindow> Cover(const std::vector<TProgramWindow>& windows, const TProgramWindow& window,

@@ -29,10 +29,11 @@ constexpr std::array<std::pair<TStepKind, std::string_view>, 15> KindNames{{
     {TStepKind::Check, "check"},
 }};
 
-constexpr std::array<std::pair<TCheckPlace, std::string_view>, 3> CheckPlaceNames{{
+constexpr std::array<std::pair<TCheckPlace, std::string_view>, 4> CheckPlaceNames{{
     {TCheckPlace::CommandLine, ""},
     {TCheckPlace::WhereTheKeysAre, "without click"},
     {TCheckPlace::Editor, "editor"},
+    {TCheckPlace::ActiveWindow, "tab"},
 }};
 
 constexpr std::array<std::pair<TClipboardContent, std::string_view>, 5> ContentNames{{

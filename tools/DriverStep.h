@@ -21,9 +21,19 @@
 //                                  line and a line typed there must run
 //   check without click            the same line typed where the keys are,
 //                                  as the user goes on typing at the console
-//   check editor                   the editor brought up, a click on its
-//                                  first program's tab, and a program typed
-//                                  over that program's text must run (F9)
+//   check editor                   the editor brought up, a new program, a
+//                                  click on the end of its program tabs' bar,
+//                                  and a program typed after the text is
+//                                  selected and deleted (Ctrl+A, BackSpace)
+//                                  must show a blinking caret and run (F9)
+//   check tab                      Tab in the active window must change
+//                                  what it shows, but for a caret's blink:
+//                                  where the window is the program's own
+//                                  (its caption begins with a blank), with
+//                                  two controls at least to take the keys,
+//                                  all seen (no pop-up, no window over it),
+//                                  and the keys not in the editor's program
+//                                  text, which takes Tab itself
 //   # a comment
 // Points are pixels from the window's top left corner. A window is named by
 // its caption ("popup" is the topmost pop-up: a menu, a list, a hint), since
@@ -53,7 +63,7 @@ struct TWindowName {
 };
 
 // Where a check types.
-enum class TCheckPlace { CommandLine, WhereTheKeysAre, Editor };
+enum class TCheckPlace { CommandLine, WhereTheKeysAre, Editor, ActiveWindow };
 
 struct TStep {
   TStepKind Kind = TStepKind::Comment;

@@ -4,29 +4,34 @@
 // of clipboard, the window manager's minimize, raise and close, another
 // program's activation, and ends asked for by SIGTERM after actions the
 // seed picks, until a fixed number of actions is done. After every 40
-// actions of a seed and at its end it checks that typed keys land: it
-// brings the main window up as a user would, clicks its command line and
-// types a line that writes a file. Four actions look for lost keys: a
-// press on the console's scroll bars, a menu of the main window left open
-// while another program takes the activation, and the main window
-// minimized and brought back by the window manager, after each of which
-// the user types on without a click; and a click on the editor's program
-// tabs, after which a program typed there must run.
+// actions of a seed and at its end it checks that the keys show and land:
+// Tab in the window the actions left active must change what it shows;
+// the editor, brought up as a user would, takes a new program whose text
+// is selected and deleted, then a program typed there must show a
+// blinking caret and run; and the main window brought up, a click on its
+// command line and a line typed there must write a file. Four actions
+// look for lost keys: a press on the console's scroll bars, a menu of the
+// main window left open while another program takes the activation, and
+// the main window minimized and brought back by the window manager, after
+// each of which the user types on without a click; and a click on the
+// editor's program tabs, after which a program typed there must run.
 //   random-driver PROGRAM [--seed S] [--actions N] [--without LIST]
 //   random-driver PROGRAM --from-file STEPS [--without LIST]
 // S defaults to 1, N to 200; tools/DriverStep.h gives the steps' lines.
 // It fails (status 1) when the program dies by a signal or ends with a
 // non-zero status, writes a sanitizer report, leaves a ping unanswered for
 // 10 s, has not ended 10 s after a SIGTERM, does not keep aside (in its
-// Recovered folder) a modified text the editor asked about at a SIGTERM, or
-// loses typed keys (a check's line does not write its file); it then
+// Recovered folder) a modified text the editor asked about at a SIGTERM,
+// loses typed keys (a check's line does not write its file), or does not
+// show them (no blinking caret, or a Tab that changes nothing); it then
 // prints the seed, the action, every step sent (one line each; a file of
 // them replays with --from-file, which checks where the file says so) and
 // the end of the program's log, and keeps its folder. LIST leaves out
 // actions that meet known faults: middle-button, right-button (no press of
 // button 2 or 3), empty-clipboard (pastes always find an owner with
 // something to paste), big-clipboard (no paste of 10 MB), sigterm (no end
-// before the last action), checks (no check that typed keys land).
+// before the last action), checks (no check that typed keys land), tab (no
+// Tab in the periodic check).
 //
 // It runs on DISPLAY (a display of its own) and starts openbox there itself, with a
 // configuration of its own. The program starts as a user starts it, from a
@@ -47,7 +52,8 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: random-driver PROGRAM [--seed S] [--actions N] [--from-file STEPS]\n"
-               "                     [--without middle-button,right-button,empty-clipboard,big-clipboard,sigterm,checks]\n";
+               "                     [--without middle-button,right-button,empty-clipboard,big-clipboard,sigterm,checks,\n"
+               "                                tab]\n";
   return 2;
 }
 
@@ -73,6 +79,8 @@ bool ReadWithout(std::string_view list, TActionSet& set) {
       set.Sigterm = false;
     } else if (name == "checks") {
       set.Checks = false;
+    } else if (name == "tab") {
+      set.TabCheck = false;
     } else {
       return false;
     }

@@ -71,6 +71,14 @@ protected:
   }
   // A client point in the coordinates of the editor's window (border included).
   TPoint InWindow(TPoint client) const { return ClientPointInWindow(editor->Handle(), client); }
+  // The system caret's rectangle in the editor's window while it stands in
+  // the cell: 2 pixels wide from the pixel left of the cell, one pixel into
+  // its row.
+  TRect CaretInCell(int col, int row) const {
+    const TRect cell = editor->CellRect(col, row);
+    const TPoint at = InWindow({cell.Left - 1, cell.Top + 1});
+    return Bounds(at.X, at.Y, 2, editor->CellHeight() - 2);
+  }
   // The middle of the bottom pixel row of a cell, always its background.
   TPoint CellBackground(int col, int row) const {
     const TRect cell = editor->CellRect(col, row);

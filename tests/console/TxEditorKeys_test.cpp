@@ -4,6 +4,7 @@
 #include "tests/console/EditorFixture.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Clipboard.h"
+#include "toolkit/win/Caret.h"
 #include "toolkit/win/Keys.h"
 
 namespace {
@@ -48,6 +49,13 @@ protected:
     ProcessEverything();
   }
   TPoint Caret() const { return {editor->CaretX(), editor->CaretY()}; }
+  // The caret stands in the cell (the status bar's position) and shows there.
+  void ExpectCaretShownAt(TPoint cell, const std::string& after) {
+    EXPECT_EQ(Caret(), cell) << "after " << after;
+    TRect shown;
+    ASSERT_TRUE(VisibleCaretRect(editor->Handle(), shown)) << "no caret shows after " << after;
+    EXPECT_EQ(shown, CaretInCell(cell.X, cell.Y)) << "after " << after;
+  }
 };
 
 TEST_F(EditorKeys, ChordsReachTheirCommands) {
@@ -257,6 +265,47 @@ TEST_F(EditorKeys, ReadOnlyStopsTextCommandsButNotTheCaret) {
   editor->SetFlagProperty(1, false);
   EXPECT_THROW(editor->Command(ecRedo), ETxEditorError);
   EXPECT_EQ(Rows(), (TRows{"abc", "def"}));
+}
+
+// Every edit leaves the caret showing in the cell where the next character
+// goes, and typing on keeps it there: a deletion of a selection once hid it
+// until the focus left.
+TEST_F(EditorKeys, TheCaretShowsWhereTheNextCharacterGoes) {
+  struct TStroke {
+    WORD Key;
+    TInputModifiers Modifiers = Plain;
+  };
+  const TStroke selectLeft{VK_LEFT, Shift};
+  struct TCase {
+    std::string Edit;
+    std::vector<TStroke> Strokes;
+    TPoint Caret;
+  };
+  const std::vector<TCase> cases{
+      {"BackSpace over a selection", {selectLeft, selectLeft, {VK_BACK}}, {3, 1}},
+      {"Delete over a selection", {selectLeft, selectLeft, {VK_DELETE}}, {3, 1}},
+      {"Ctrl+Delete over a selection", {selectLeft, selectLeft, {VK_DELETE, Ctrl}}, {3, 1}},
+      {"Ctrl+A, BackSpace", {{'A', Ctrl}, {VK_BACK}}, {0, 0}},
+      {"Ctrl+X", {selectLeft, selectLeft, {'X', Ctrl}}, {3, 1}},
+      {"Shift+Delete", {selectLeft, selectLeft, {VK_DELETE, Shift}}, {3, 1}},
+      {"typing over a selection", {selectLeft, selectLeft, {'Q'}}, {4, 1}},
+      {"Ctrl+V over a selection", {selectLeft, {'C', Ctrl}, selectLeft, {'V', Ctrl}}, {4, 1}},
+      {"Undo of a deletion", {selectLeft, selectLeft, {VK_DELETE}, {'Z', Ctrl}}, {3, 1}},
+      {"Undo of typing over a selection", {selectLeft, selectLeft, {'Q'}, {VK_BACK, Alt}}, {3, 1}},
+  };
+  for (const TCase& c : cases) {
+    Load({"abc", "defgh", "ij"}, 5, 1);
+    SetFocus(form->Handle());
+    editor->SetFocus();
+    ProcessEverything();
+    for (const TStroke& stroke : c.Strokes) Press(stroke.Key, stroke.Modifiers);
+    ExpectCaretShownAt(c.Caret, c.Edit);
+    Type("xyz");
+    ExpectCaretShownAt({c.Caret.X + 3, c.Caret.Y}, c.Edit + " and xyz");
+  }
+  // Redo reports that it cannot, and the caret stays.
+  EXPECT_THROW(editor->Command(ecRedo), ETxEditorError);
+  ExpectCaretShownAt({6, 1}, "Redo");
 }
 
 TEST_F(EditorKeys, CompletionWaitsOnlyWhenEnabled) {

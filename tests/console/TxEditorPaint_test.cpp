@@ -102,9 +102,7 @@ TEST_F(EditorPaint, TheCaretOnlyWhileFocused) {
   editor->SetCaretInternal(4, 2);
   TRect caret;
   ASSERT_TRUE(VisibleCaretRect(editor->Handle(), caret));
-  const TRect cell = editor->CellRect(4, 2);
-  const TPoint at = InWindow({cell.Left - 1, cell.Top + 1});
-  EXPECT_EQ(caret, Bounds(at.X, at.Y, 2, editor->CellHeight() - 2));
+  EXPECT_EQ(caret, CaretInCell(4, 2));
 
   SetFocus(form->Handle());
   ProcessEverything();

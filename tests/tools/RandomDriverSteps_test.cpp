@@ -73,6 +73,7 @@ TEST(RandomDriverStepsTest, LinesReadBackAsTheyAreWritten) {
            R"(check)",
            R"(check without click)",
            R"(check editor)",
+           R"(check tab)",
            R"(# no window to aim at)",
        }) {
     EXPECT_EQ(StepLine(ParseStep(line)), line);
