@@ -96,7 +96,8 @@ void TDTEdit::LeaveFocus() {
 }
 
 void TDTEdit::StoreModifiedText() {
-  if (!link_ || link_->Stopping() || !link_->Tree()) return;
+  // A tree being destroyed takes no text: its handlers may reach an owner whose destructor has run.
+  if (!link_ || link_->Stopping() || !link_->Tree() || link_->Tree()->IsDestroying()) return;
   TCustomDataStringTree& tree = *link_->Tree();
   if (tree.TreeOptions().StringOptions().Contains(toAutoAcceptEditChange) && Modified())
     tree.SetCellText(link_->Node(), link_->Column(), GetWindowText(Handle()));

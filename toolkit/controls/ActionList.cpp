@@ -100,7 +100,10 @@ void TAction::SetActionList(TActionList* list) {
   if (list) list->actions_.push_back(this);
 }
 
+// An action being destroyed neither updates nor runs: its handlers may
+// reach an owner whose destructor has run.
 bool TAction::Update() {
+  if (IsDestroying()) return false;
   bool handled = false;
   if (actionList_ && actionList_->OnUpdate) actionList_->OnUpdate(this, handled);
   if (handled) return true;
@@ -116,7 +119,7 @@ bool TAction::Execute() {
     const TUserCommand command;
     Update();
   }
-  if (!enabled_ || !visible_) return false;
+  if (!enabled_ || !visible_ || IsDestroying()) return false;
   bool handled = false;
   if (actionList_ && actionList_->OnExecute) actionList_->OnExecute(this, handled);
   if (handled) return true;

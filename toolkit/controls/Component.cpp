@@ -24,6 +24,13 @@ TComponent::TComponent(TComponent* owner) {
   if (owner) owner->InsertComponent(this);
 }
 
+void TComponent::operator delete(TComponent* component, std::destroying_delete_t) {
+  void* storage = dynamic_cast<void*>(component);
+  component->Destroying();
+  component->~TComponent();
+  ::operator delete(storage);
+}
+
 TComponent::~TComponent() {
   for (TComponentWatch* watch = watches_; watch; watch = watch->next_) watch->component_ = nullptr;
   Destroying();

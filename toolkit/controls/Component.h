@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ public:
   ~TComponent() override;
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
+  // Every delete of a component (by its owner, by a unique_ptr, by hand)
+  // marks it and what it owns as being destroyed before any destructor
+  // runs: no handler that a derived class gave its controls is reached
+  // once that class's destructor has begun. A component on the stack is
+  // marked by the destructors of the toolkit's classes only.
+  void operator delete(TComponent* component, std::destroying_delete_t);
 
   TComponent* Owner() const { return owner_; }
   int ComponentCount() const { return static_cast<int>(components_.size()); }

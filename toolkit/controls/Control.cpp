@@ -21,6 +21,23 @@ TPoint PointOf(LPARAM param) { return {GET_X_LPARAM(param), GET_Y_LPARAM(param)}
 // button was released meanwhile.
 unsigned ButtonReleases = 0;
 
+// Whether the control or a window it lies in is being destroyed: a control
+// owned elsewhere (an in-place editor) goes with the window it lies in.
+bool Going(const TControl& control) {
+  for (const TControl* inside = &control; inside; inside = inside->Parent())
+    if (inside->IsDestroying()) return true;
+  return false;
+}
+
+// The bottom of every control's WindowProc. The handlers of a control being
+// destroyed may reach its owner, whose destructor may have run already.
+void Deliver(TControl& control, TMessage& message) {
+  if (message.Msg != WM_DESTROY && message.Msg != WM_NCDESTROY && Going(control))
+    control.DefaultHandler(message);
+  else
+    control.WndProc(message);
+}
+
 }  // namespace
 
 TShiftState ShiftStateOfKeys(WPARAM keys) {
@@ -55,7 +72,7 @@ TShiftState KeyboardShiftState() {
 }
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
-  WindowProc = [this](TMessage& message) { WndProc(message); };
+  WindowProc = [this](TMessage& message) { Deliver(*this, message); };
   font_.OnChange = [this] { FontChanged(); };
 }
 
@@ -232,7 +249,7 @@ LRESULT TControl::Perform(UINT message, WPARAM wParam, LPARAM lParam) {
   if (WindowProc)
     WindowProc.Call(record);
   else
-    WndProc(record);
+    Deliver(*this, record);
   return record.Result;
 }
 

@@ -4,6 +4,10 @@
 // WindowProc, which starts as the control's virtual WndProc and may be
 // replaced (and later given back) by whoever takes the control over; WndProc
 // reaches the handler registered for the message number, or DefaultHandler.
+// Once the destruction of the control, or of a control it lies in, has begun
+// (IsDestroying), no handler of it runs: a message gets the default handling
+// only, but for the end of its window (WM_DESTROY, WM_NCDESTROY), which it
+// hears as ever.
 
 #include <functional>
 #include <memory>

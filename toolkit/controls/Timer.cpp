@@ -47,6 +47,8 @@ void TTimer::WndProc(TMessage& message) {
     message.Result = DefWindowProc(window_, message.Msg, message.WParam, message.LParam);
     return;
   }
+  // The handler of a timer being destroyed may reach an owner whose destructor has run.
+  if (IsDestroying()) return;
   try {
     if (onTimer_) onTimer_(this);
   } catch (...) {
