@@ -54,6 +54,12 @@ public:
   // once that class's destructor has begun. A component on the stack is
   // marked by the destructors of the toolkit's classes only.
   void operator delete(TComponent* component, std::destroying_delete_t);
+  // The allocation that delete above frees, and its release when a
+  // constructor throws: the destroying delete cannot serve there, as no
+  // object exists yet. Without them a new of a component has no matching
+  // release in the class.
+  static void* operator new(std::size_t size) { return ::operator new(size); }
+  static void operator delete(void* storage) { ::operator delete(storage); }
 
   TComponent* Owner() const { return owner_; }
   int ComponentCount() const { return static_cast<int>(components_.size()); }
