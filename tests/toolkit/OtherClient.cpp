@@ -35,9 +35,34 @@ void TOtherClient::SetAnswers(bool answers) {
   owner_.SetAnswers(answers);
 }
 
+void TOtherClient::GoOnAfter(std::chrono::milliseconds pause) {
+  const std::lock_guard lock(mutex_);
+  owner_.SetAnswers(false);
+  pause_ = pause;
+  takenBefore_ = owner_.Requests();
+  goesOn_.reset();
+}
+
+bool TOtherClient::Stopped() {
+  const std::lock_guard lock(mutex_);
+  return pause_.has_value();
+}
+
 int TOtherClient::Requests() {
   const std::lock_guard lock(mutex_);
   return owner_.Requests();
+}
+
+int TOtherClient::PollTimeout() {
+  const std::lock_guard lock(mutex_);
+  if (pause_ && !goesOn_ && owner_.Requests() > takenBefore_) goesOn_ = TClock::now() + *pause_;
+  if (!goesOn_) return -1;
+  if (TClock::now() < *goesOn_)
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*goesOn_ - TClock::now()).count());
+  owner_.SetAnswers(true);
+  pause_.reset();
+  goesOn_.reset();
+  return -1;
 }
 
 void TOtherClient::Serve() {
@@ -48,7 +73,7 @@ void TOtherClient::Serve() {
       owner_.Handle(*event);
       std::free(event);
     }
-    poll(ready, 2, -1);
+    poll(ready, 2, PollTimeout());
     if (ready[1].revents) return;
   }
 }
