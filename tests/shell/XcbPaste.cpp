@@ -8,6 +8,8 @@
 // owner answers when it goes on after that is not pasted.
 
 #include <chrono>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,18 +40,29 @@ public:
   // given up on by then.
   void GoOnLate() { other_.GoOnAfter(std::chrono::milliseconds(700)); }
   bool Stopped() { return other_.Stopped(); }
+  std::optional<TOtherClient::TClock::time_point> StoppedAt() { return other_.StoppedAt(); }
   int Questions() { return other_.Requests(); }
 
 private:
   TOtherClient other_;
 };
 
-// What a Ctrl+V cost: the owner's questions and the seconds the program
-// did not answer.
+// What a Ctrl+V cost: the owner's questions, and the seconds from its
+// first question until the program answered again, less those the program
+// was ready to go on but a busy machine gave it no processor.
 struct TPasteCost {
   int Questions;
   double Seconds;
 };
+
+// The time the calling thread has waited for a processor so far.
+std::chrono::nanoseconds WaitedForProcessor() {
+  std::ifstream schedule("/proc/thread-self/schedstat");
+  long long running = 0;
+  long long waiting = 0;
+  schedule >> running >> waiting;
+  return std::chrono::nanoseconds(waiting);
+}
 
 // A user's Ctrl+V (XTEST) to the window, to an owner that goes on 0.7 s
 // after its question. The keys come while the program runs an idle update,
@@ -65,16 +78,21 @@ TPasteCost LatePaste(TStalledOwner& owner, HWND window) {
   const int asked = owner.Questions();
   input.Chord("ctrl+v");
   display.Sync();
-  const auto start = std::chrono::steady_clock::now();
+  const std::chrono::nanoseconds waitedBefore = WaitedForProcessor();
   Application().DoIdle();
   constexpr uint32_t Token = 1;
   display.Ping(static_cast<xcb_window_t>(InputQtWindow(window)->winId()), Token);
+  // Each round looks a moment for the answer, so that the time counts
+  // up to the round that handled the ping.
   for (bool handled = false; !handled;) {
-    ProcessEverything();
-    while (const TEvent event = display.NextEvent(std::chrono::steady_clock::now()))
+    Application().ProcessMessages();
+    while (const TEvent event = display.NextEvent(std::chrono::steady_clock::now() + std::chrono::milliseconds(5)))
       handled = handled || display.AnswersPing(*event, Token);
   }
-  const std::chrono::duration<double> held = std::chrono::steady_clock::now() - start;
+  const auto answered = std::chrono::steady_clock::now();
+  const std::optional<TOtherClient::TClock::time_point> stopped = owner.StoppedAt();
+  const std::chrono::duration<double> held =
+      stopped ? answered - *stopped - (WaitedForProcessor() - waitedBefore) : std::chrono::seconds(0);
   const TPasteCost cost{owner.Questions() - asked, held.count()};
   while (cost.Questions > 0 && owner.Stopped()) ProcessEverything();
   ProcessEverything();

@@ -40,12 +40,17 @@ void TOtherClient::GoOnAfter(std::chrono::milliseconds pause) {
   owner_.SetAnswers(false);
   pause_ = pause;
   takenBefore_ = owner_.Requests();
-  goesOn_.reset();
+  stoppedAt_.reset();
 }
 
 bool TOtherClient::Stopped() {
   const std::lock_guard lock(mutex_);
   return pause_.has_value();
+}
+
+std::optional<TOtherClient::TClock::time_point> TOtherClient::StoppedAt() {
+  const std::lock_guard lock(mutex_);
+  return stoppedAt_;
 }
 
 int TOtherClient::Requests() {
@@ -55,13 +60,14 @@ int TOtherClient::Requests() {
 
 int TOtherClient::PollTimeout() {
   const std::lock_guard lock(mutex_);
-  if (pause_ && !goesOn_ && owner_.Requests() > takenBefore_) goesOn_ = TClock::now() + *pause_;
-  if (!goesOn_) return -1;
-  if (TClock::now() < *goesOn_)
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*goesOn_ - TClock::now()).count());
+  if (!pause_) return -1;
+  if (!stoppedAt_ && owner_.Requests() > takenBefore_) stoppedAt_ = TClock::now();
+  if (!stoppedAt_) return -1;
+  const TClock::time_point goesOn = *stoppedAt_ + *pause_;
+  if (TClock::now() < goesOn)
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(goesOn - TClock::now()).count());
   owner_.SetAnswers(true);
   pause_.reset();
-  goesOn_.reset();
   return -1;
 }
 

@@ -31,8 +31,11 @@ public:
   bool Stopped();
   int Requests();
 
-private:
   using TClock = std::chrono::steady_clock;
+  // When it took the request after which it goes on (none yet: nullopt).
+  std::optional<TClock::time_point> StoppedAt();
+
+private:
 
   // Until the stop pipe closes.
   void Serve();
@@ -43,10 +46,10 @@ private:
   std::mutex mutex_;
   TSelectionOwner owner_;
   // The pause of GoOnAfter, the requests taken before it, and when the
-  // owner goes on once it took one more.
+  // owner took one more.
   std::optional<std::chrono::milliseconds> pause_;
   int takenBefore_ = 0;
-  std::optional<TClock::time_point> goesOn_;
+  std::optional<TClock::time_point> stoppedAt_;
   int stop_[2] = {-1, -1};
   std::thread serving_;
 };
