@@ -52,6 +52,7 @@ void TSelectionOwner::SetOwner(xcb_window_t owner) {
 void TSelectionOwner::Own(TSelectionContent content) {
   content_ = std::move(content);
   transfers_.clear();
+  unanswered_.clear();
   SetOwner(window_);
 }
 
@@ -128,12 +129,23 @@ void TSelectionOwner::Answer(const xcb_selection_request_event_t& request) {
   xcb_flush(link_);
 }
 
+void TSelectionOwner::SetAnswers(bool answers) {
+  content_.Answers = answers;
+  if (!answers) return;
+  for (const xcb_selection_request_event_t& request : std::exchange(unanswered_, {})) Answer(request);
+}
+
 bool TSelectionOwner::Handle(const xcb_generic_event_t& event) {
   switch (event.response_type & 0x7F) {
-    case XCB_SELECTION_REQUEST:
+    case XCB_SELECTION_REQUEST: {
       ++requests_;
-      if (content_.Answers) Answer(reinterpret_cast<const xcb_selection_request_event_t&>(event));
+      const auto& request = reinterpret_cast<const xcb_selection_request_event_t&>(event);
+      if (content_.Answers)
+        Answer(request);
+      else
+        unanswered_.push_back(request);
       return true;
+    }
     case XCB_SELECTION_CLEAR: return true;
     case XCB_PROPERTY_NOTIFY: return SendNextPart(reinterpret_cast<const xcb_property_notify_event_t&>(event));
     default: return false;

@@ -17,7 +17,8 @@ struct TSelectionContent {
   // The targets it is offered under, each giving Data; TARGETS lists them.
   std::vector<std::string> Targets;
   std::string Data;
-  // False: requests are taken and never answered.
+  // False: requests are taken and left unanswered until the owner goes on
+  // (SetAnswers), as one that was stopped.
   bool Answers = true;
   // Above zero: the data goes in parts of at most this many bytes
   // ("INCR"), each when the requestor took the one before and a pause
@@ -38,9 +39,10 @@ class TSelectionOwner {
 
   // Takes both selections anew: a new content for every other client.
   void Own(TSelectionContent content);
-  // Answers the requests that come from now on, or leaves them unanswered,
-  // keeping the content: as an owner that was stopped and goes on again.
-  void SetAnswers(bool answers) { content_.Answers = answers; }
+  // Answers the requests it took meanwhile and those that come from now
+  // on, or leaves them unanswered, keeping the content: as an owner that
+  // was stopped and goes on again.
+  void SetAnswers(bool answers);
   // Leaves both selections without owner.
   void Disown();
   // Leaves both to an owner that quits at once: the server clears a
@@ -67,6 +69,8 @@ class TSelectionOwner {
   int requests_ = 0;
   std::map<std::string, xcb_atom_t> atoms_;
   std::vector<TTransfer> transfers_;
+  // Taken while it does not answer.
+  std::vector<xcb_selection_request_event_t> unanswered_;
 
   xcb_atom_t Atom(const std::string& name);
   xcb_window_t CreateWindow();

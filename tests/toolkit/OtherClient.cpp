@@ -35,9 +35,40 @@ void TOtherClient::SetAnswers(bool answers) {
   owner_.SetAnswers(answers);
 }
 
+void TOtherClient::GoOnAfter(std::chrono::milliseconds pause) {
+  const std::lock_guard lock(mutex_);
+  owner_.SetAnswers(false);
+  pause_ = pause;
+  takenBefore_ = owner_.Requests();
+  stoppedAt_.reset();
+}
+
+bool TOtherClient::Stopped() {
+  const std::lock_guard lock(mutex_);
+  return pause_.has_value();
+}
+
+std::optional<TOtherClient::TClock::time_point> TOtherClient::StoppedAt() {
+  const std::lock_guard lock(mutex_);
+  return stoppedAt_;
+}
+
 int TOtherClient::Requests() {
   const std::lock_guard lock(mutex_);
   return owner_.Requests();
+}
+
+int TOtherClient::PollTimeout() {
+  const std::lock_guard lock(mutex_);
+  if (!pause_) return -1;
+  if (!stoppedAt_ && owner_.Requests() > takenBefore_) stoppedAt_ = TClock::now();
+  if (!stoppedAt_) return -1;
+  const TClock::time_point goesOn = *stoppedAt_ + *pause_;
+  if (TClock::now() < goesOn)
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(goesOn - TClock::now()).count());
+  owner_.SetAnswers(true);
+  pause_.reset();
+  return -1;
 }
 
 void TOtherClient::Serve() {
@@ -48,7 +79,7 @@ void TOtherClient::Serve() {
       owner_.Handle(*event);
       std::free(event);
     }
-    poll(ready, 2, -1);
+    poll(ready, 2, PollTimeout());
     if (ready[1].revents) return;
   }
 }

@@ -19,13 +19,15 @@
 #include <QTimer>
 
 #include "toolkit/controls/UserCommand.h"
+#include "toolkit/qt/QtInput.h"
 #include "toolkit/win/Clock.h"
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
 
-// The longest a question to an owner may hold the program.
+// The longest the questions to an owner may hold the program in one pass
+// of the event loop (one paste).
 constexpr std::chrono::milliseconds AnswerBound{500};
 
 template <class T>
@@ -45,6 +47,15 @@ constexpr std::array<TTextTarget, 4> TextTargets{
 struct TAnswer {
   bool Silent = false;
   std::optional<QByteArray> Data = std::nullopt;
+};
+
+// The one bound the questions to an owner in a pass share: when it ends
+// on our clock, and the server's time of the first question, from which
+// the owner's answers to all of them count.
+struct TBound {
+  unsigned Pass;
+  TClock::time_point Deadline;
+  std::optional<xcb_timestamp_t> Asked = std::nullopt;
 };
 
 // A selection's content from another client, asked over a display
@@ -76,17 +87,18 @@ public:
     return atoms_[name] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
   }
 
-  // The content of the selection as the target, asked of its owner. An
-  // answer counts only when the owner put it on the property within the
-  // bound, by the display server's clock: read here, it may be later than
-  // it looks. Held up a moment as its wait ends (a busy machine), the
-  // program would take what an owner that was stopped put there when it
-  // went on, just after the bound.
-  TAnswer Convert(xcb_atom_t selection, xcb_atom_t target) {
+  // The content of the selection as the target, asked of its owner within
+  // what is left of the bound. An answer counts only when the owner put it
+  // on the property within the bound, by the display server's clock: read
+  // here, it may be later than it looks. Held up a moment as its wait ends
+  // (a busy machine), the program would take what an owner that was
+  // stopped put there when it went on, just after the bound.
+  TAnswer Convert(xcb_atom_t selection, xcb_atom_t target, TBound& bound) {
     DropPendingEvents();
-    const TClock::time_point deadline = TClock::now() + AnswerBound;
+    const TClock::time_point deadline = bound.Deadline;
     const std::optional<xcb_timestamp_t> asked = ServerTime(deadline);
     if (!asked) return {.Silent = true};
+    if (!bound.Asked) bound.Asked = *asked;
     // What a late owner left there is no answer to this question.
     xcb_delete_property(link_, window_, property_);
     xcb_convert_selection(link_, window_, selection, target, property_, *asked);
@@ -101,8 +113,8 @@ public:
     }));
     if (!notify) return {.Silent = true};
     if (reinterpret_cast<const xcb_selection_notify_event_t&>(*notify).property == XCB_ATOM_NONE) return {};
-    if (put && !WithinBound(*asked, *put)) return {.Silent = true};
-    return ReadAnswer(*asked, deadline);
+    if (put && !WithinBound(*bound.Asked, *put)) return {.Silent = true};
+    return ReadAnswer(*bound.Asked, deadline);
   }
 
 private:
@@ -190,12 +202,16 @@ private:
 
 // What the clipboard and the selection hold, per content: the targets
 // another client's content offers, asked once, and when its owner last let
-// a question go unanswered. A silent owner is asked nothing more while the
-// program handles the input it was silent to. After that, a read the user
-// asked for (a paste), and what a command the user gave asks (whether its
-// Paste may run), ask it again, since it may answer by now; questions
-// nobody asked for (a menu's Paste, the actions' idle updates) spare it for
-// a short while: each would hold the program for the bound again.
+// a question go unanswered. The questions to an owner in one pass of the
+// event loop share one bound. A silent owner is asked nothing more while
+// the program handles the input it was silent to, nor for input the user
+// gave before that bound ended: the keys of one Ctrl+V come one after
+// another, and the idle update after the first may be what went
+// unanswered. After that, a read the user asked for (a paste), and what a
+// command the user gave asks (whether its Paste may run), ask it again,
+// since it may answer by now; questions nobody asked for (a menu's Paste,
+// the actions' idle updates) spare it for a short while: each would hold
+// the program for the bound again.
 class TClipboardReader {
 public:
   TClipboardReader() {
@@ -228,10 +244,13 @@ public:
   }
 
 private:
-  // The pass of the event loop, and the tick count, of an unanswered question.
+  // The pass of the event loop, and the tick count, of an unanswered
+  // question; when its bound ended, by the server's clock (unknown when
+  // the server did not tell its time in time).
   struct TSilence {
     unsigned Pass;
     DWORD Tick;
+    std::optional<xcb_timestamp_t> Ended;
   };
   struct TOffer {
     std::optional<TSilence> Silence = std::nullopt;
@@ -253,8 +272,15 @@ private:
   }
 
   bool SilentBefore(const TOffer& offer) const { return offer.Silence && offer.Silence->Pass != pass_; }
+  // Input without a time (the program's own, a test's) counts as given
+  // when it is handled.
+  static bool GivenDuring(const TSilence& silence) {
+    const auto given = static_cast<xcb_timestamp_t>(LastInputTimestamp());
+    return given != 0 && silence.Ended && static_cast<int32_t>(given - *silence.Ended) < 0;
+  }
   void ForgetEarlierSilence(QClipboard::Mode mode) {
-    if (const auto known = offers_.find(mode); known != offers_.end() && SilentBefore(known->second))
+    if (const auto known = offers_.find(mode);
+        known != offers_.end() && SilentBefore(known->second) && !GivenDuring(*known->second.Silence))
       offers_.erase(known);
   }
   // A silence of an earlier pass that has been held long enough.
@@ -266,25 +292,36 @@ private:
   std::optional<QByteArray> Ask(QClipboard::Mode mode, xcb_atom_t target, TOffer& offer) {
     if (offer.Silence) return std::nullopt;
     const xcb_atom_t selection = foreign_->Atom(mode == QClipboard::Selection ? "PRIMARY" : "CLIPBOARD");
-    TAnswer answer = foreign_->Convert(selection, target);
-    if (answer.Silent) RecordSilence(offer);
+    TBound& bound = PassBound(mode);
+    TAnswer answer = foreign_->Convert(selection, target, bound);
+    if (answer.Silent) {
+      const std::optional<xcb_timestamp_t> ended =
+          bound.Asked ? std::optional(*bound.Asked + static_cast<xcb_timestamp_t>(AnswerBound.count())) : std::nullopt;
+      offer = {.Silence = TSilence{pass_, GetTickCount(), ended}};
+    }
     return answer.Data;
   }
 
-  // The pass ends when the event loop next runs what was posted.
-  void RecordSilence(TOffer& offer) {
-    offer = {.Silence = TSilence{pass_, GetTickCount()}};
-    if (passEnding_) return;
-    passEnding_ = true;
-    QTimer::singleShot(0, QGuiApplication::clipboard(), [this] {
-      ++pass_;
-      passEnding_ = false;
-    });
+  // The bound of the owner of the mode's content in this pass, begun by
+  // the first question. The pass ends when the event loop next runs what
+  // was posted.
+  TBound& PassBound(QClipboard::Mode mode) {
+    if (const auto known = bounds_.find(mode); known != bounds_.end() && known->second.Pass == pass_)
+      return known->second;
+    if (!passEnding_) {
+      passEnding_ = true;
+      QTimer::singleShot(0, QGuiApplication::clipboard(), [this] {
+        ++pass_;
+        passEnding_ = false;
+      });
+    }
+    return bounds_[mode] = TBound{pass_, TClock::now() + AnswerBound};
   }
 
   std::unique_ptr<TForeignSelections> foreign_;
   std::map<QClipboard::Mode, TOffer> offers_;
-  // The passes of the event loop that recorded a silence, counted as they end.
+  std::map<QClipboard::Mode, TBound> bounds_;
+  // The passes of the event loop that asked an owner, counted as they end.
   unsigned pass_ = 0;
   bool passEnding_ = false;
 };

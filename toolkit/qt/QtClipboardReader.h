@@ -3,15 +3,16 @@
 // so that no owner can hold the program. Another program's content is
 // asked of it through the display server; Qt would wait seconds for an
 // owner that does not answer (one stopped or hung), at every paste, menu
-// and idle moment. Here no question waits longer than half a second, and
-// an answer the owner gives after that is none. An owner that let one go
-// unanswered is asked nothing more while the program handles that input;
-// a paste after it asks again (the owner may answer by now), and so does
-// a command the user gave (the Paste of a key, a menu or a button), while
-// the questions nobody asked for (whether a menu's or a button's Paste is
-// enabled, an idle update) spare it for a short while. Everything else
-// (the program's own content, a platform without a display server) is
-// read from Qt as it stands.
+// and idle moment. Here the questions of one paste wait half a second in
+// all, and an answer the owner gives after that is none. An owner that let
+// one go unanswered is asked nothing more while the program handles that
+// input, nor for the input the user gave meanwhile; a paste after it asks
+// again (the owner may answer by now), and so does a command the user gave
+// (the Paste of a key, a menu or a button), while the questions nobody
+// asked for (whether a menu's or a button's Paste is enabled, an idle
+// update) spare it for a short while. Everything else (the program's own
+// content, a platform without a display server) is read from Qt as it
+// stands.
 
 #include <QByteArray>
 #include <QClipboard>
