@@ -294,6 +294,8 @@ void TConsole::RefreshView() {
 }
 
 void TConsole::SetPreviewMode(TNotifyEvent onClick) {
+  TabStop = false;
+  Tree->TabStop = false;
   Tree->SetAlign(alTop);
   TCustomDataTreeOptions& options = Tree->TreeOptions();
   TDTPaintOptions paint = options.PaintOptions();

@@ -106,7 +106,8 @@ public:
   void SetImages(TImageList* images) { Images = images; }
   TImageList* GetImages() const { return Images; }
   void RefreshView();
-  // A sample view: top-aligned, no root lines, single selection, the handler on click.
+  // A sample view: top-aligned, no root lines, single selection, the
+  // handler on click; out of the Tab order, as the keys do nothing there.
   void SetPreviewMode(TNotifyEvent onClick);
   // For a console beside the place where the user types, which takes the
   // keys back after each press on the console: the lines picked show

@@ -7,9 +7,11 @@
 //
 // What a stop shows is what the window shows with the keys there and not
 // without them. ELSEWHERE, another window of the program, is activated for
-// the picture without them. A window that keeps the keys to itself (a modal
-// dialog) is Tabbed around several times instead: each pixel shows most
-// often what it shows without the keys, once the window has three stops.
+// the picture without them; "-" stands for a window of another program,
+// which the tool makes, for a dialog that keeps the keys from the program's
+// other windows. Without ELSEWHERE, such a dialog is Tabbed around several
+// times instead: each pixel shows most often what it shows without the
+// keys, once the window has three stops.
 // A stop is known by the box around what it shows; a caret blinking there
 // shows within a limit. The first stop is checked as the window has it
 // back when activated again.
@@ -44,6 +46,8 @@ constexpr auto StillFor = 700ms;
 constexpr int TabsAround = 40;
 constexpr int MostStops = 60;
 constexpr uint32_t UserSource = 2;
+// ELSEWHERE as "-".
+constexpr xcb_window_t AnotherProgram = ~xcb_window_t(0);
 constexpr uint32_t ToWindowManager = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
 
 struct TPicture {
@@ -110,6 +114,7 @@ public:
   // The stops met, in order.
   int Run() {
     AwaitActive(window_);
+    if (elsewhere_ == AnotherProgram) elsewhere_ = MakeAnotherProgram();
     return elsewhere_ ? TabAround() : TabAroundAndAgain();
   }
 
@@ -129,13 +134,25 @@ private:
     throw std::runtime_error("the program did not answer");
   }
 
+  // The window is active and the program has handled what came with that.
   void AwaitActive(xcb_window_t window) {
     const auto deadline = TClock::now() + ShowLimit;
     while (display_.ActiveWindow() != window) {
       if (TClock::now() > deadline) throw std::runtime_error("the window is not the active one");
       std::this_thread::sleep_for(PollPause);
     }
-    Settle(window);
+    Settle(window_);
+  }
+
+  // Once the window manager lists it, so that it may be activated.
+  xcb_window_t MakeAnotherProgram() {
+    const xcb_window_t other = display_.CreateClientWindow("tab-stops: another program");
+    const auto deadline = TClock::now() + ShowLimit;
+    while (std::ranges::count(display_.StackingOrder(), other) == 0) {
+      if (TClock::now() > deadline) throw std::runtime_error("the window manager does not take another program");
+      std::this_thread::sleep_for(PollPause);
+    }
+    return other;
   }
 
   void Activate(xcb_window_t window) {
@@ -170,8 +187,8 @@ private:
       return box != TBox{} && box != before;
     };
     if (const std::optional<TPicture> picture = Await(shows)) return Difference(*picture, without);
-    const std::optional<TPicture> now = Await([](const TPicture&) { return true; });
-    if (Difference(*now, without) == TBox{})
+    // A caret blinking where it was shows in one of the pictures within the limit.
+    if (!Await([&](const TPicture& picture) { return Difference(picture, without) != TBox{}; }))
       throw TFailure(tabs ? "after " + std::to_string(tabs) + " Tabs the keys are on a stop that shows nothing"
                           : "the first stop shows nothing");
     return before;
@@ -247,7 +264,10 @@ int main(int argc, char** argv) {
   }
   try {
     const auto window = xcb_window_t(std::stoul(argv[1], nullptr, 0));
-    const auto elsewhere = argc == 3 ? xcb_window_t(std::stoul(argv[2], nullptr, 0)) : xcb_window_t(XCB_WINDOW_NONE);
+    const std::string elsewhereArgument = argc == 3 ? argv[2] : "";
+    const xcb_window_t elsewhere = elsewhereArgument.empty() ? xcb_window_t(XCB_WINDOW_NONE)
+                                   : elsewhereArgument == "-" ? AnotherProgram
+                                                              : xcb_window_t(std::stoul(elsewhereArgument, nullptr, 0));
     std::cout << "tab-stops: " << TWindowTabs(window, elsewhere).Run() << " stops\n";
     return 0;
   } catch (const TFailure& failure) {

@@ -2,6 +2,7 @@
 // in both slots see input before the widget acts, the widget's scroll bars
 // answer GetScrollInfo and follow WM_VSCROLL, fonts and focus reach it.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -257,6 +258,40 @@ TEST_F(NativeWindowTest, AButtonOrComboBoxWithTheKeysShowsThem) {
     EXPECT_GT(changed, 20u) << control.Name << " with the keys";
     edit->SetFocus();
     EXPECT_EQ(shown(), plain) << control.Name << " without them";
+  }
+}
+
+// A read-only field with the keys shows a caret, empty or not, as the
+// platform's do where Qt draws none; it goes with the keys. The caret
+// blinks, so it is looked for over more than one blink.
+TEST_F(NativeWindowTest, AReadOnlyFieldWithTheKeysShowsACaret) {
+  auto* edit = Make<TEdit>(10, 10, 150, 24);
+  auto* empty = Make<TEdit>(10, 50, 300, 24);
+  auto* filled = Make<TEdit>(10, 90, 300, 24);
+  filled->SetText("/usr/share/quantrel/Statistics.lib");
+  for (TEdit* field : {empty, filled}) field->SetReadOnly(true);
+  ProcessEverything();
+  const struct {
+    const char* Name;
+    TEdit& Field;
+  } fields[] = {{"the empty field", *empty}, {"the field with text", *filled}};
+  for (const auto& field : fields) {
+    const HWND window = field.Field.Handle();
+    const auto shown = [window] {
+      ProcessEverything();
+      return GrabWindow(window).Pixels;
+    };
+    edit->SetFocus();
+    const std::vector<std::uint32_t> plain = shown();
+    field.Field.SetFocus();
+    ASSERT_EQ(GetFocus(), window) << field.Name;
+    bool caret = false;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+         !caret && std::chrono::steady_clock::now() < until;)
+      caret = shown() != plain;
+    EXPECT_TRUE(caret) << field.Name << " with the keys";
+    edit->SetFocus();
+    EXPECT_EQ(shown(), plain) << field.Name << " without them";
   }
 }
 

@@ -3,7 +3,10 @@
 // and EN_CHANGE on every change of the text, the user's or the code's.
 // The line edit pastes as every line edit does (QtBoundedPaste.h).
 
+#include <QApplication>
+#include <QBasicTimer>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -31,13 +34,58 @@ Qt::Alignment AlignmentOf(DWORD style) {
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+// Qt draws no caret in a read-only line, so such a field holding the keys
+// showed nothing while empty or unselected. This one blinks a caret there,
+// as the platform's read-only fields do; the arrows move it as in Qt.
+class TLineEdit final : public QLineEdit {
+public:
+  explicit TLineEdit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] { ShowCaret(); });
+  }
+
+protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QLineEdit::focusInEvent(event);
+    ShowCaret();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    blink_.stop();
+    QLineEdit::focusOutEvent(event);
+    update();
+  }
+  void timerEvent(QTimerEvent* event) override {
+    if (event->timerId() != blink_.timerId()) return QLineEdit::timerEvent(event);
+    caretOn_ = !caretOn_;
+    update();
+  }
+  void paintEvent(QPaintEvent* event) override {
+    QLineEdit::paintEvent(event);
+    if (!isReadOnly() || !hasFocus() || !caretOn_) return;
+    QPainter painter(this);
+    const QRect around = cursorRect();
+    painter.fillRect(around.center().x(), around.top(), 1, around.height(), palette().text());
+  }
+
+private:
+  // On at once, then blinking at the desktop's rate (steady where it has none).
+  void ShowCaret() {
+    if (!hasFocus() || !isReadOnly()) return;
+    caretOn_ = true;
+    if (const int half = QApplication::cursorFlashTime() / 2; half > 0) blink_.start(half, this);
+    update();
+  }
+
+  QBasicTimer blink_;
+  bool caretOn_ = false;
+};
+
 class TNativeLineEdit final : public TNativeWidget {
 public:
   using TNativeWidget::TNativeWidget;
 
 protected:
   QWidget* MakeWidget(QWidget* parent) override {
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new TLineEdit(parent);
     const DWORD style = StyleOf(Window());
     edit->setFrame(false);
     edit->setAlignment(AlignmentOf(style));

@@ -2,12 +2,15 @@
 # tab-stops.sh BIN CAPTION [ELSEWHERE]: runs BIN/tab-stops on the program's
 # window whose caption matches CAPTION (a pattern), once it is the active
 # one, compared with the window of caption ELSEWHERE without the keys when
-# that is given (see tools/TabStops.cpp).
+# that is given, or with another program's window when ELSEWHERE is "-"
+# (see tools/TabStops.cpp).
 set -euo pipefail
 bin=$1
 window_of() { xdotool search --sync --onlyvisible --limit 1 --name "$1"; }
 window=$(window_of "$2")
 elsewhere=()
-if [ $# -gt 2 ]; then elsewhere=("$(window_of "$3")"); fi
+if [ $# -gt 2 ]; then
+  if [ "$3" = - ]; then elsewhere=(-); else elsewhere=("$(window_of "$3")"); fi
+fi
 echo "tab-stops in \"$2\""
 "$bin/tab-stops" "$window" "${elsewhere[@]}"
