@@ -731,6 +731,7 @@ TEST_F(HeaderPaintTest, RightToLeftColumnsEndAtTheHeadersRightEnd) {
   columns.ColumnAt(0).SetColor(clRed);
   form.SetBounds(0, 0, 600, 300);
   form.Show();
+  SetFocus(nullptr);  // the colours alone: a tree with the keys frames its first row
   const int offset = header.HeaderRect().Width() - columns.TotalColumnsWidth();
   ASSERT_GT(offset, 0);
   EXPECT_EQ(tree.RightToLeftOffset(), offset);
@@ -788,6 +789,7 @@ TEST_F(HeaderPaintTest, FixedColumnsStayWhileTheRestScrolls) {
   columns.ColumnAt(1).SetWidth(700);
   form.SetBounds(0, 0, 600, 300);
   form.Show();
+  SetFocus(nullptr);  // the colours alone: a tree with the keys frames its first row
   tree.SetHorzOffset(-100);
   ASSERT_EQ(tree.EffectiveOffsetX(), 100);
   const CountedPtr<TGdiBitmap> picture = RenderWindow(tree.Handle());

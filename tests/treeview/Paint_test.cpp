@@ -269,7 +269,7 @@ TEST_F(PaintTest, TheKeysShowOnTheFirstRowWhileNoRowIsFocused) {
     std::function<void()> Step;
     bool Framed;
   } steps[] = {
-      {"without the keys", [] {}, false},
+      {"without the keys", [] { SetFocus(nullptr); }, false},
       {"with the keys", [&] { tree->SetFocus(); }, true},
       {"the keys gone", [] { SetFocus(nullptr); }, false},
       {"the keys back", [&] { tree->SetFocus(); }, true},
@@ -295,6 +295,7 @@ TEST_F(PaintTest, TheFocusedNodeIsFramedWhileTheTreeHasTheKeys) {
   tree->SetRootNodeCount(2);
   tree->SetFocusedNode(tree->FirstVisibleNode());
   form.Show();
+  SetFocus(nullptr);  // a form shown gives its tree the keys
   const TColor background = ColorToRGB(tree->Color());
   const TRect firstRow = Rect(0, 0, 300, static_cast<int>(tree->DefaultNodeHeight()));
   const auto rowInk = [&] {
