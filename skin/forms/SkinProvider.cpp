@@ -114,7 +114,11 @@ TSkinProvider::~TSkinProvider() {
   if (ActiveChildProvider == this) ActiveChildProvider = nullptr;
 }
 
-bool TSkinProvider::FormGoing() const { return IsDestroying() || (hostComponent_ && hostComponent_->IsDestroying()); }
+// The provider's own end marks it as being destroyed too: only its owner's
+// (the form's) end, or the host's, takes the form away with it.
+bool TSkinProvider::FormGoing() const {
+  return (Owner() && Owner()->IsDestroying()) || (hostComponent_ && hostComponent_->IsDestroying());
+}
 
 void TSkinProvider::GiveFormBack() {
   hostForm_->WindowProc = SavedWindowProc;
