@@ -318,6 +318,7 @@ TEST_F(SkinDataTest, HotStateAndSuspendedPainting) {
   TPanel* host = AddHost();
   host->TabStop = true;
   ShowForm();
+  SetFocus(nullptr);  // the form shown gave its one stop the keys: a focused host is active
   auto data = EditData(host);
   data->ClassCode = 75;
   data->UpdatePlainFlag(false);
