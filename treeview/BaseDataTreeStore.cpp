@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "runtime/Exceptions.h"
+#include "toolkit/win/Paint.h"
+#include "toolkit/win/Styles.h"
 #include "treeview/BaseDataTree.h"
 #include "treeview/DataTreeError.h"
 #include "treeview/DTHeader.h"
@@ -263,7 +265,9 @@ void TBaseDataTree::EndUpdate() {
     if (states_.Contains(tsChangePending)) FireChange(lastChangedNode_);
     if (options_->AutoOptions().Contains(toAutoSort)) SortWholeTree(header_->SortColumn(), header_->SortDirection());
     SetRedraw(false);
-    if (HandleAllocated()) Invalidate();
+    // The bars were set while painting was held back: they are painted
+    // anew with the rows, or they keep showing the view of before.
+    if (HandleAllocated()) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
   }
   FireUpdating(updateCount_ == 0 ? usEnd : usUpdate);
 }

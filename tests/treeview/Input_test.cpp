@@ -11,6 +11,7 @@
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Menus.h"
+#include "toolkit/qt/Screenshot.h"
 #include "toolkit/qt/SyntheticInput.h"
 #include "runtime/Help.h"
 #include "toolkit/win/Input.h"
@@ -708,5 +709,63 @@ TEST_P(TreeFreedByItsEvent, StopsHandlingTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Events, TreeFreedByItsEvent, testing::ValuesIn(TreeFreeingCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+
+namespace {
+
+// The vertical bar's middle column as the window holds it now.
+std::vector<std::uint32_t> VertBarPixels(TTestTree& tree) {
+  const TWindowPicture picture = GrabWindow(tree.Handle());
+  const TPoint top = ClientPointInWindow(tree.Handle(), {tree.ClientWidth() + 8, 0});
+  std::vector<std::uint32_t> column;
+  for (int y = top.Y; y < top.Y + tree.ClientHeight(); ++y)
+    column.push_back(picture.Pixels[static_cast<std::size_t>(y * picture.Width + top.X)]);
+  return column;
+}
+
+// The bar as shown is the bar painted anew for the view: its thumb is where
+// the rows are, whatever moved them.
+void ExpectBarShowsTheView(TTestTree& tree, const char* after) {
+  ProcessEverything();
+  const std::vector<std::uint32_t> shown = VertBarPixels(tree);
+  RedrawWindow(tree.Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  ProcessEverything();
+  EXPECT_EQ(shown, VertBarPixels(tree)) << after;
+}
+
+// A line added and scrolled to while changes are batched, as a console adds
+// its lines, in the middle of the rows and after a thumb drag up.
+void AddLineInABatch(TTestTree& tree) {
+  tree.BeginUpdate();
+  const PDataNode added = tree.AppendChildNode(nullptr);
+  tree.ScrollNodeIntoView(added, false);
+  tree.EndUpdate();
+}
+
+TEST_F(InputTest, TheScrollBarShowsTheViewHoweverItMoved) {
+  form.SetBounds(0, 0, 240, 140);
+  form.Show();
+  ProcessEverything();
+  tree.SetVertOffset(-5 * 18);
+  ExpectBarShowsTheView(tree, "an offset set");
+  AddLineInABatch(tree);
+  ExpectBarShowsTheView(tree, "a line added in a batch");
+  Key(VK_HOME);
+  Key(VK_END);
+  ExpectBarShowsTheView(tree, "End");
+  const int x = tree.ClientWidth() + 8;
+  const TPoint thumb = ClientPointInWindow(tree.Handle(), {x, tree.ClientHeight() - 20});
+  const TPoint up = ClientPointInWindow(tree.Handle(), {x, 30});
+  SynthesizeMouse(tree.Handle(), thumb, TSyntheticMouse::Press, TInputButton::Left);
+  SynthesizeMouse(tree.Handle(), up, TSyntheticMouse::Move, TInputButton::Left);
+  SynthesizeMouse(tree.Handle(), up, TSyntheticMouse::Release, TInputButton::Left);
+  ProcessEverything();
+  ASSERT_GT(tree.OffsetY(), tree.ClientHeight() - tree.RangeY()) << "the drag moved the view up";
+  ExpectBarShowsTheView(tree, "a thumb drag");
+  AddLineInABatch(tree);
+  EXPECT_EQ(tree.OffsetY(), tree.ClientHeight() - tree.RangeY()) << "the new line is in view";
+  ExpectBarShowsTheView(tree, "a new line after a thumb drag");
+}
 
 }  // namespace
