@@ -47,8 +47,6 @@ TGraphWindow<TGraph>::~TGraphWindow() {
   SetPlotTarget(design_.PlotWindow, nullptr);
   WriteSettings();
   OnCanResize = nullptr;
-  ScrPanel->OnEnter = nullptr;
-  ScrPanel->OnExit = nullptr;
   PaintBox->OnPaint = nullptr;
   ScrPanel->OnResize = nullptr;
 }
@@ -89,11 +87,6 @@ void TGraphWindow<TGraph>::CreateComponents() {
   ScrPanel->SetBorderStyle(bsSingle);
   ScrPanel->SetAlign(alClient);
   ScrPanel->DoubleBuffered = true;
-  // The plot area is the window's stop for the keys (its menu's shortcuts
-  // act on it), so it shows when it holds them.
-  ScrPanel->TabStop = true;
-  ScrPanel->OnEnter = [this](TObject*) { PaintBox->Invalidate(); };
-  ScrPanel->OnExit = [this](TObject*) { PaintBox->Invalidate(); };
   ScrPanel->SetParent(this);
   PaintBox = new TPaintBox(this);
   PaintBox->SetParentFont(false);
@@ -130,11 +123,7 @@ void TGraphWindow<TGraph>::RepaintGraph() {
 
 template <class TGraph>
 void TGraphWindow<TGraph>::PaintBoxPaint() {
-  const TRect area = PaintBox->ClientRect();
-  Graph->PaintTo(PaintBox->Canvas(), area);
-  // Inside what shows of the box, which reaches a pixel past the panel.
-  if (ScrPanel->Focused())
-    PaintBox->Canvas().DrawFocusRect({area.Left + 1, area.Top + 1, area.Right - 2, area.Bottom - 2});
+  Graph->PaintTo(PaintBox->Canvas(), PaintBox->ClientRect());
 }
 
 template <class TGraph>
