@@ -37,6 +37,12 @@ LRESULT Spy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 class NativeWindowTest : public NativeControlTest {
 protected:
+  // How many pixels of two grabs of one window differ.
+  static size_t PixelsChanged(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after) {
+    size_t changed = 0;
+    for (size_t pixel = 0; pixel < before.size(); ++pixel) changed += before[pixel] != after[pixel];
+    return changed;
+  }
   NativeWindowTest() { Sightings = &sightings; }
   ~NativeWindowTest() override { Sightings = nullptr; }
 
@@ -209,8 +215,7 @@ TEST_F(NativeWindowTest, AnEmptyViewWithTheKeysFramesItsFirstItemsPlace) {
     view.View.SetFocus();
     const std::vector<std::uint32_t> framed = shown();
     ASSERT_EQ(framed.size(), plain.size());
-    size_t changed = 0;
-    for (size_t pixel = 0; pixel < plain.size(); ++pixel) changed += plain[pixel] != framed[pixel];
+    const size_t changed = PixelsChanged(plain, framed);
     EXPECT_GT(changed, 100u) << view.Name << " with the keys";
     edit->SetFocus();
     EXPECT_EQ(shown(), plain) << view.Name << " without them";
@@ -253,8 +258,7 @@ TEST_F(NativeWindowTest, AButtonOrComboBoxWithTheKeysShowsThem) {
     ASSERT_EQ(GetFocus(), window) << control.Name;
     const std::vector<std::uint32_t> framed = shown();
     ASSERT_EQ(framed.size(), plain.size());
-    size_t changed = 0;
-    for (size_t pixel = 0; pixel < plain.size(); ++pixel) changed += plain[pixel] != framed[pixel];
+    const size_t changed = PixelsChanged(plain, framed);
     EXPECT_GT(changed, 20u) << control.Name << " with the keys";
     edit->SetFocus();
     EXPECT_EQ(shown(), plain) << control.Name << " without them";
