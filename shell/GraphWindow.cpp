@@ -47,6 +47,8 @@ TGraphWindow<TGraph>::~TGraphWindow() {
   SetPlotTarget(design_.PlotWindow, nullptr);
   WriteSettings();
   OnCanResize = nullptr;
+  ScrPanel->OnEnter = nullptr;
+  ScrPanel->OnExit = nullptr;
   PaintBox->OnPaint = nullptr;
   ScrPanel->OnResize = nullptr;
 }
@@ -87,6 +89,11 @@ void TGraphWindow<TGraph>::CreateComponents() {
   ScrPanel->SetBorderStyle(bsSingle);
   ScrPanel->SetAlign(alClient);
   ScrPanel->DoubleBuffered = true;
+  // The plot area is the window's stop for the keys (its menu's shortcuts
+  // act on it), so it shows when it holds them.
+  ScrPanel->TabStop = true;
+  ScrPanel->OnEnter = [this](TObject*) { PaintBox->Invalidate(); };
+  ScrPanel->OnExit = [this](TObject*) { PaintBox->Invalidate(); };
   ScrPanel->SetParent(this);
   PaintBox = new TPaintBox(this);
   PaintBox->SetParentFont(false);
@@ -123,7 +130,9 @@ void TGraphWindow<TGraph>::RepaintGraph() {
 
 template <class TGraph>
 void TGraphWindow<TGraph>::PaintBoxPaint() {
-  Graph->PaintTo(PaintBox->Canvas(), PaintBox->ClientRect());
+  const TRect area = PaintBox->ClientRect();
+  Graph->PaintTo(PaintBox->Canvas(), area);
+  if (ScrPanel->Focused()) PaintBox->Canvas().DrawFocusRect(FocusFrame(area));
 }
 
 template <class TGraph>

@@ -62,6 +62,9 @@ public:
   void ShowGraph();
   // The same for a window that shows; a hidden one stays hidden.
   void RepaintGraph();
+  // Where the paint box shows that the plot holds the keys: inside what
+  // shows of the box, which reaches a pixel past the panel.
+  static TRect FocusFrame(const TRect& plot) { return {plot.Left + 1, plot.Top + 1, plot.Right - 2, plot.Bottom - 2}; }
 
   // Components.
   TPanel* ScrPanel;

@@ -34,6 +34,8 @@ protected:
   }
   // Paints that the lines cause.
   int PaintsOf(std::initializer_list<std::string> lines) {
+    // The plot's focus frame going with the keys is none of the lines' paints.
+    form->CommandLine->SetFocus();
     ProcessEverything();
     paints = 0;
     for (const std::string& line : lines) EXPECT_EQ(Line(line), "") << line;

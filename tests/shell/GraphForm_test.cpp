@@ -265,6 +265,21 @@ TEST_F(GraphFormTest, ShowGraphPaintsAtOnceAndShowsAHiddenWindow) {
   EXPECT_EQ(PixelsUnlikePaintTo(*Graph3DForm), 0);
 }
 
+TEST_F(GraphFormTest, ThePlotFramesItselfWhileItHoldsTheKeys) {
+  StartGraphs();
+  SamplePlots::CanonicalSine(*GraphForm->Graph);
+  ForBoth([&](auto& graph) {
+    graph.ShowGraph();
+    ProcessEverything();
+    EXPECT_TRUE(graph.ScrPanel->Focused()) << "the window's only stop takes its keys";
+    EXPECT_GT(PixelsUnlikePaintTo(graph, TFramePixels::Only), 0);
+    EXPECT_EQ(PixelsUnlikePaintTo(graph), 0);
+    form->CommandLine->SetFocus();
+    ProcessEverything();
+    EXPECT_EQ(PixelsUnlikePaintTo(graph, TFramePixels::Only), 0) << "the frame goes with the keys";
+  });
+}
+
 TEST_F(GraphFormTest, NothingPlottedIsLostWhenAWindowIsClosedOrResized) {
   StartGraphs();
   SamplePlots::CanonicalSine(*GraphForm->Graph);

@@ -61,36 +61,59 @@ protected:
     Application().DoIdle();
   }
 
+  // The focus frame that the plot shows while it holds the keys is left
+  // out of the comparisons below (the keys' place is not what they check),
+  // or compared alone.
+  enum class TFramePixels { Skipped, Only };
   // The pixels of the paint box's visible part (the panel's client area)
   // that differ from the renderer's PaintTo into a bitmap of the paint
   // box's size, on the paint box's background.
   template <class TWindow>
-  static int PixelsUnlikePaintTo(TWindow& window) {
+  static int PixelsUnlikePaintTo(TWindow& window, TFramePixels frame = TFramePixels::Skipped) {
     const CountedPtr<TGdiBitmap> shown = WindowSurface(window.ScrPanel->Handle());
-    TRect panel;
-    GetWindowRect(window.ScrPanel->Handle(), panel);
-    const TPoint origin = window.PaintBox->ClientOrigin();
+    const TPoint offset = PaintBoxOffset(window);
     TBitmap expected(window.PaintBox->Width(), window.PaintBox->Height(), pf32bit);
     expected.Canvas().Brush().SetColor(window.PaintBox->Color());
     window.Graph->PaintTo(expected.Canvas(), window.PaintBox->ClientRect());
     int differing = 0;
     for (int y = 0; y < window.ScrPanel->ClientHeight(); ++y)
       for (int x = 0; x < window.ScrPanel->ClientWidth(); ++x)
-        if (shown->Pixel(origin.X - panel.Left + x, origin.Y - panel.Top + y) != expected.Handle()->Pixel(x, y))
+        if (OnFocusFrame(window, {x, y}) == (frame == TFramePixels::Only) &&
+            shown->Pixel(offset.X + x, offset.Y + y) != expected.Handle()->Pixel(x, y))
           ++differing;
     return differing;
   }
-  // The panel's client area as shown.
+  // The panel's surface as shown, the focus frame's pixels blanked.
   template <class TWindow>
   static std::vector<TColor> ShownPixels(TWindow& window) {
     const CountedPtr<TGdiBitmap> shown = WindowSurface(window.ScrPanel->Handle());
+    const TPoint offset = PaintBoxOffset(window);
     std::vector<TColor> pixels;
     for (int y = 0; y < shown->Height(); ++y)
-      for (int x = 0; x < shown->Width(); ++x) pixels.push_back(shown->Pixel(x, y));
+      for (int x = 0; x < shown->Width(); ++x)
+        pixels.push_back(OnFocusFrame(window, {x - offset.X, y - offset.Y}) ? clNone : shown->Pixel(x, y));
     return pixels;
   }
 
 private:
+  // The paint box's origin on its panel's surface.
+  template <class TWindow>
+  static TPoint PaintBoxOffset(TWindow& window) {
+    TRect panel;
+    GetWindowRect(window.ScrPanel->Handle(), panel);
+    const TPoint origin = window.PaintBox->ClientOrigin();
+    return {origin.X - panel.Left, origin.Y - panel.Top};
+  }
+  // Whether the paint box's point lies on its focus frame.
+  template <class TWindow>
+  static bool OnFocusFrame(TWindow& window, TPoint point) {
+    const TRect frame = TWindow::FocusFrame(window.PaintBox->ClientRect());
+    const bool across = point.X >= frame.Left && point.X < frame.Right;
+    const bool along = point.Y >= frame.Top && point.Y < frame.Bottom;
+    return (across && (point.Y == frame.Top || point.Y == frame.Bottom - 1)) ||
+           (along && (point.X == frame.Left || point.X == frame.Right - 1));
+  }
+
   static std::vector<TStartWindow> GraphSteps() {
     std::vector<TStartWindow> windows;
     for (const TCreationStep& step : CreationTable())
