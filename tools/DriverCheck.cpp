@@ -64,9 +64,9 @@ constexpr int CaretLowestBar = 8;
 // desktop's message boxes and file dialogs, which Qt draws, do not, and a
 // box with one button rightly shows nothing new on Tab.
 constexpr std::string_view OwnCaptionStart = " ";
-// Own windows where no control takes the keys (the graph is painted, its
-// tool bar's buttons take none), so that Tab changes nothing.
-constexpr std::array<std::string_view, 2> NoStopCaptions{" 2D Graph", " 3D Graph"};
+// Own windows whose only stop is the plot (their tool bars' buttons take
+// no keys), so that Tab leaves the keys, and the picture, where they are.
+constexpr std::array<std::string_view, 2> OneStopCaptions{" 2D Graph", " 3D Graph"};
 
 constexpr TCheckTarget CommandLine{MainCaption, CommandLinePoint, "a line typed at the command line after a click"};
 constexpr TCheckTarget ProgramTab{EditorCaption, ProgramTabBarEndPoint,
@@ -395,8 +395,8 @@ void TRun::CheckTab() {
     Note(name + " is the desktop's dialog: no Tab");
     return;
   }
-  if (std::find(NoStopCaptions.begin(), NoStopCaptions.end(), window->Caption) != NoStopCaptions.end()) {
-    Note(name + " has no control that takes the keys: no Tab");
+  if (std::find(OneStopCaptions.begin(), OneStopCaptions.end(), window->Caption) != OneStopCaptions.end()) {
+    Note(name + " has one stop, which Tab keeps: no Tab");
     return;
   }
   if (window->Caption == MainCaption && ViewOf(window->Height) == TView::Compact) {
