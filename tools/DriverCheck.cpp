@@ -186,6 +186,7 @@ void TRun::Check(const TStep& step) {
 // its key in the main window.
 TProgramWindow TRun::BringUp(const TCheckTarget& target) {
   int popupEscapes = 0;
+  bool escapedPopup = false;
   xcb_window_t askedFor = XCB_WINDOW_NONE;
   bool upBefore = false;
   std::map<xcb_window_t, int> endings;  // tried on each window that took the activation
@@ -215,7 +216,12 @@ TProgramWindow TRun::BringUp(const TCheckTarget& target) {
         activateWanted();
       } else {
         PressEscape("a pop-up is open");
+        escapedPopup = true;
       }
+    } else if (std::exchange(escapedPopup, false) && activeWindow != windows.end()) {
+      // A menu bar keeps the keys after its drop-down closes by Escape, as
+      // the desktop's menu bars do, until a second Escape.
+      PressEscape("a menu bar may still hold the keys");
     } else if (active != wanted.Id) {
       if (activeWindow == windows.end() || !asked) {
         activateWanted();
@@ -395,6 +401,15 @@ void TRun::CheckTab() {
     Note(name + " is the desktop's dialog: no Tab");
     return;
   }
+  // The window manager may activate a window while a modal dialog that
+  // opened a moment before waits behind it.
+  if (const auto modal = std::find_if(windows.begin(), windows.end(), [&](const TProgramWindow& w) {
+        return w.Id != active && w.Managed && w.Visible && Display.Modal(w.Id);
+      });
+      modal != windows.end()) {
+    Note(Quoted(modal->Caption) + " is modal and keeps the keys from " + name + ": no Tab");
+    return;
+  }
   if (std::find(OneStopCaptions.begin(), OneStopCaptions.end(), window->Caption) != OneStopCaptions.end()) {
     Note(name + " has one stop, which Tab keeps: no Tab");
     return;
@@ -446,6 +461,11 @@ void TRun::CheckTab() {
   Display.Sync();
   Settle();
   for (const auto deadline = TClock::now() + SignLimit; Changed(before, Grab(*window), moving).Empty();) {
+    // A dialog that the actions before opened may come up only now.
+    if (const xcb_window_t now = Display.ActiveWindow(); now != active) {
+      Note(name + " lost the activation while Tab was pressed: no Tab");
+      return;
+    }
     if (TClock::now() >= deadline)
       throw TFault("Tab in " + name + " changed nothing it shows but a caret's blink: the control that took the " +
                    "keys shows no sign of them");
