@@ -147,9 +147,9 @@ TPicture TDisplay::Picture(xcb_window_t window, int x, int y, int width, int hei
   return picture;
 }
 
-bool TDisplay::Minimized(xcb_window_t window) {
+bool TDisplay::InState(xcb_window_t window, const char* state) {
   const std::vector<uint32_t> states = Cardinals(window, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
-  return std::find(states.begin(), states.end(), Atom("_NET_WM_STATE_HIDDEN")) != states.end();
+  return std::find(states.begin(), states.end(), Atom(state)) != states.end();
 }
 
 void TDisplay::AddWindow(xcb_window_t window, bool managed, std::vector<TProgramWindow>& windows) {

@@ -86,7 +86,10 @@ class TDisplay {
   // The window manager's active window (XCB_WINDOW_NONE without one).
   xcb_window_t ActiveWindow();
   // Whether the window manager shows the window minimized.
-  bool Minimized(xcb_window_t window);
+  bool Minimized(xcb_window_t window) { return InState(window, "_NET_WM_STATE_HIDDEN"); }
+  // Whether the window is a modal dialog, which keeps the keys from the
+  // program's other windows.
+  bool Modal(xcb_window_t window) { return InState(window, "_NET_WM_STATE_MODAL"); }
   // The window manager's clients from the bottom of the stack to the top.
   std::vector<xcb_window_t> StackingOrder();
   // The window's frame around the window: left, right, top and bottom
@@ -107,6 +110,8 @@ class TDisplay {
   TEvent NextEvent(TClock::time_point deadline, std::initializer_list<int> descriptors = {});
 
  private:
+  // Whether the window's _NET_WM_STATE lists the state.
+  bool InState(xcb_window_t window, const char* state);
   xcb_connection_t* Link;
   xcb_window_t RootWindow;
   std::map<std::string, xcb_atom_t> Atoms;
