@@ -371,6 +371,29 @@ TEST_F(MainFormTest, TabBringsTheKeysToTheConsolesLinesAndBack) {
   EXPECT_EQ(LastLine(), (TShownLine{"6", lkResult}));
 }
 
+// The lines scrolled away from the focused line (by the wheel or the
+// scroll bars, which leave the keys with the command line): Tab brings the
+// focused line into view, framed, where the arrows start from.
+TEST_F(MainFormTest, TabBringsTheFocusedConsoleLineIntoView) {
+  Start();
+  for (int i = 0; i < 60; ++i) Enter(std::to_string(i));
+  TDataDrawTree& tree = *form->Console->Tree;
+  tree.SetVertOffset(0);
+  tree.SetHorzOffset(-tree.RangeX());
+  ProcessEverything();
+  const PDataNode focused = tree.FocusedNode();
+  const auto inView = [&] {
+    const TRect row = tree.NodeDisplayRect(focused, ColumnNone, false);
+    return row.Top >= 0 && row.Bottom <= tree.ClientHeight();
+  };
+  ASSERT_FALSE(inView()) << "scrolled away";
+  Press(VK_TAB);
+  ASSERT_EQ(GetFocus(), tree.Handle());
+  EXPECT_EQ(tree.FocusedNode(), focused);
+  EXPECT_TRUE(inView()) << "the focused line shows";
+  EXPECT_EQ(tree.OffsetX(), 0) << "from its start";
+}
+
 // Nothing would show that the compact view's result line has the keys:
 // Tab, and Shift+Tab, pass it by.
 TEST_F(MainFormTest, TabLeavesTheKeysWithTheCommandLineInTheCompactView) {
