@@ -385,7 +385,9 @@ void TRun::SettleWindowManager() {
     const auto& change = As<xcb_property_notify_event_t>(event);
     return change.window == Probe && change.atom == extents;
   });
-  if (!over || WindowManager.Ended())
+  if (const std::optional<int> status = WindowManager.Ended())
+    throw TFault("the window manager ended with " + StatusText(*status));
+  if (!over)
     throw TFault("the window manager has not answered for " + std::to_string(HangLimit.count()) + " s of its time");
 }
 
