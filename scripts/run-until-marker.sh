@@ -6,9 +6,10 @@
 # lines of INPUT to the program when one is given, saves the screen as
 # OUT.png when asked (with the grab-screen beside PROGRAM) and ends the
 # program as the desktop does (SIGTERM); it fails when a marker does not
-# appear within LIMIT seconds (default 30), and when the program does not
-# end within the limit, ends with a status other than 0 or wrote a
-# sanitizer's report.
+# appear within LIMIT seconds (default 120: every wait acts on what it
+# waits for, and the limit only names a hang, on a machine as slow as a
+# busy one), and when the program does not end within the limit, ends
+# with a status other than 0 or wrote a sanitizer's report.
 #   scripts/run-until-marker.sh PROGRAM [OUT.png] [INPUT]
 # START names a start file of the caller's own instead (a program, or a
 # library whose block writes the marker); "@WORK@" in it stands for the
@@ -24,7 +25,9 @@
 # does not come within LIMIT).
 #
 # Each line of INPUT, in turn ("@WORK@" stands for the run's own folder; no
-# window manager runs: a window gets the keyboard only when it is clicked):
+# window manager runs: a window gets the keyboard only when it is clicked).
+# After each the run waits until the program has handled what was sent (its
+# main window answers pings, ping-window), within the limit:
 #   > LINE      clicks the main window's command line, types LINE, Enter
 #   @ CAPTION   waits for the window of that caption and clicks into it,
 #               near its left edge half-way down, or at X Y when the line
@@ -32,12 +35,15 @@
 #               or percentages); a CAPTION ending in "*" is a caption's start
 #   mark        types the lines that write a second marker, and waits for
 #               it: everything before it has been done; prints the time
-#               since the mark before it
+#               since the mark before it, less the time the program waited
+#               for a processor
 #   exists PATH waits for the file; fails when it does not come
-#   until FILE LINE  types LINE at the command line again and again (a line
-#               typed while a run goes on is refused) until @WORK@/FILE
-#               exists, and prints how long after the previous input line
-#               it came; fails when it does not come within the limit
+#   until FILE LINE  sends the input line LINE again and again, once the
+#               program has handled it, until @WORK@/FILE exists (a line
+#               typed while a run goes on is refused, a paste from a slow
+#               owner pastes nothing), and prints how long after the
+#               previous input line it came; fails when it does not come
+#               within the limit
 #   expect FILE T  @WORK@/FILE holds the text T (a final line feed aside)
 #   front CAPTION  waits until the window of that caption is the active
 #               one, stacked in front of every other window (needs WM)
@@ -57,14 +63,15 @@
 #   after COMMAND  runs the shell command in the run's folder once the
 #               program has ended; the run fails when it fails
 #   # ...       a comment; blank lines are skipped
-#   anything else goes to xdotool as it stands ("key F8")
+#   anything else goes to xdotool as it stands ("key F8"); it fails when
+#               xdotool has not ended within the limit ("search --sync")
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/own-processes.sh"
 program=$1
 output=${2:-}
 input=${3:-}
-limit=${LIMIT:-30}
+limit=${LIMIT:-120}
 work=$(mktemp -d)
 pid=
 wm=
@@ -232,23 +239,36 @@ type_line() {
   xdotool key Return
 }
 
-# Types the line until the file exists, within the limit; each try waits a
-# second for the file. Prints the tries and the time since the previous
-# input line was sent (that line's pause after it included).
-retype_until() {
-  local file=$1 text=$2 tries=0
+# Waits until the program has handled what was sent to it: its main window
+# answers pings. Before the main window shows and after it went there is
+# nothing to wait for.
+settle() {
+  local window status=0
+  window=$(xdotool search --limit 1 --name '^ Quantrel$' 2> /dev/null) || return 0
+  [ -n "$window" ] || return 0
+  "$(dirname "$program")/ping-window" "$window" "$limit" 2> "$work/ping.log" || status=$?
+  # 3: the window went, as the program ends or the line closed it.
+  if [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && own_running "$pid"; then
+    echo "run-until-marker: the program has not handled the input within $limit s" >&2
+    cat "$work/ping.log" >&2
+    exit 1
+  fi
+}
+
+# Sends the input line until the file exists, within the limit, each time
+# once the program has handled the one before. Prints the tries and the
+# time since the previous input line was sent.
+send_until() {
+  local file=$1 line=$2 tries=0
   local deadline=$(($(date +%s%N) + limit * 1000000000))
   until [ -e "$file" ]; do
     if [ "$(date +%s%N)" -gt "$deadline" ]; then
-      echo "run-until-marker: no $(basename "$file") within $limit s of typing \"$text\"" >&2
+      echo "run-until-marker: no $(basename "$file") within $limit s of sending \"$line\"" >&2
       exit 1
     fi
-    type_line "$text"
+    send_line "$line"
+    settle
     tries=$((tries + 1))
-    for _ in $(seq 200); do
-      [ -e "$file" ] && break
-      sleep 0.005
-    done
   done
   echo "$(basename "$file") after $tries tries, $((($(date +%s%N) - previous_sent_ns) / 1000000)) ms after the previous line"
 }
@@ -295,19 +315,29 @@ await() {
   done
 }
 
+# The time the program's main thread has waited for a processor so far
+# (ns): on a busy machine a bound on the program's own time leaves it out.
+processor_wait_ns() {
+  local running waiting
+  read -r running waiting _ 2> /dev/null < "/proc/$pid/schedstat" || waiting=0
+  echo "$waiting"
+}
+
 # Types the lines that write the next marker and waits for it; fails when
 # it comes later than the bound (seconds, when given) after the mark
-# before it.
+# before it, the time the program waited for a processor left out.
 mark() {
   local bound=${1:-}
   marks=$((marks + 1))
   type_line "h := Open('file://$work/mark$marks', omWrite)"
   type_line "Close(h)"
   wait_for "$work/mark$marks"
-  local now_ns ms
+  local now_ns waited_ns ms
   now_ns=$(date +%s%N)
-  ms=$(((now_ns - marked_ns) / 1000000))
+  waited_ns=$(processor_wait_ns)
+  ms=$(((now_ns - marked_ns - (waited_ns - marked_waited_ns)) / 1000000))
   marked_ns=$now_ns
+  marked_waited_ns=$waited_ns
   echo "mark $marks after $ms ms"
   if [ -n "$bound" ] && [ "$ms" -gt $((bound * 1000)) ]; then
     echo "run-until-marker: mark $marks came after $ms ms, not within $bound s" >&2
@@ -315,26 +345,36 @@ mark() {
   fi
 }
 
+# Runs xdotool with the arguments, within the limit.
+xdotool_within_limit() {
+  local status=0
+  eval "timeout $limit xdotool $1" || status=$?
+  if [ "$status" -eq 124 ]; then
+    echo "run-until-marker: \"$1\" did not end within $limit s (what it awaits did not come)" >&2
+    exit 1
+  fi
+  return "$status"
+}
+
 marks=0
 checks_after_end=()
 marked_ns=$start_ns
+marked_waited_ns=0
 previous_sent_ns=0
 sent_ns=0
-send() {
+send_line() {
   local line=${1//@WORK@/$work}
   line=${line//@ROOT@/$root}
   line=${line//@BIN@/$(dirname "$program")}
   if [ ${#started[@]} -gt 0 ]; then line=${line//@STARTED@/${started[-1]}}; fi
-  previous_sent_ns=$sent_ns
-  sent_ns=$(date +%s%N)
   case "$line" in
     '> '*) type_line "${line#> }" ;;
     '@ '*) click_into "${line#@ }" ;;
     mark | 'mark '*) mark ${line#mark} ;;
     'exists '*) wait_for "${line#exists }" ;;
     'until '*)
-      local what=${line#until }
-      retype_until "$work/${what%% *}" "${what#* }"
+      local what=${1#until }
+      send_until "$work/${what%% *}" "${what#* }"
       ;;
     'expect '*) expect_text ${line#expect } ;;
     'front '*) expect_front "${line#front }" ;;
@@ -346,10 +386,15 @@ send() {
     end) end_process "${started[-1]}" ;;
     'after '*) checks_after_end+=("${line#after }") ;;
     'await '*) await "${line#await }" ;;
-    '' | '#'*) ;;
-    *) eval "xdotool $line" ;;
+    *) xdotool_within_limit "$line" ;;
   esac
-  sleep 0.2
+}
+send() {
+  case "$1" in '' | '#'*) return ;; esac
+  previous_sent_ns=$sent_ns
+  sent_ns=$(date +%s%N)
+  send_line "$1"
+  settle
 }
 
 if [ -n "$start" ]; then
@@ -361,7 +406,7 @@ if [ -n "$input" ]; then
 fi
 if [ -n "$output" ]; then
   # The lines written before the marker get their paint.
-  sleep 1
+  settle
   "$(dirname "$program")/grab-screen" "$output"
 fi
 

@@ -36,8 +36,9 @@ constexpr int EscapesForPopups = 3;
 // A line typed while a run goes on is refused; typed again, it runs once
 // the run has ended.
 constexpr int ProbeTries = 3;
-// The file is there once the program has handled the line; the bound is
-// for a busy machine's file system.
+// The file is there once the program has handled the line; the bound (in
+// the program's time, see TProcessDeadline) is for a busy machine's file
+// system.
 constexpr auto ProbeLimit = 5s;
 // Pixels kept between a point the check clicks and the screen's edge.
 constexpr int ScreenMargin = 8;
@@ -48,12 +49,13 @@ constexpr int ScreenMargin = 8;
 constexpr uint32_t MoveFromPager = (2u << 12) | (1u << 8) | (1u << 9) | 1u;
 
 // Each caret, the editor's (530 ms) and a text field's (500 ms), changes
-// within so long: watched so long before a Tab, the pixels that carets
-// change by themselves are known.
+// within so long of the program's time: watched so long before a Tab, the
+// pixels that carets change by themselves are known.
 constexpr auto BlinkWatch = 1200ms;
-// A blink or a repaint comes within this on a busy machine, sanitized.
+// A blink or a repaint comes within this on a busy machine, sanitized (in
+// the program's time).
 constexpr auto SignLimit = 5s;
-// Between two grabs of a picture watched.
+// Between two grabs of a picture watched, in the program's time.
 constexpr auto GrabPause = 40ms;
 // A caret's blink changes a bar at most this wide and at least this high
 // (the editor's caret is 2 pixels wide and its row's height less 2 high).
@@ -290,10 +292,10 @@ bool TRun::TypeProbe(TCheckPlace place) {
 
 // Woken by the folder's notifications.
 bool TRun::AwaitProbe() {
-  const auto deadline = TClock::now() + ProbeLimit;
+  const TProcessDeadline deadline(Program, ProbeLimit);
   while (!Probes.Written()) {
-    if (Program.Ended() || TClock::now() >= deadline) return false;
-    if (const TEvent event = Display.NextEvent(deadline, {Probes.Descriptor(), Program.EndDescriptor()}))
+    if (Program.Ended() || deadline.Passed()) return false;
+    if (const TEvent event = Display.NextEvent(deadline.At(), {Probes.Descriptor(), Program.EndDescriptor()}))
       Clipboard.Handle(*event);
     Probes.Forget();
   }
@@ -363,8 +365,8 @@ void TRun::RequireBlinkingCaret() {
   TPicture last = Grab(*editor);
   TBox bar;
   int blinks = 0;
-  for (const auto deadline = TClock::now() + SignLimit; TClock::now() < deadline;) {
-    WaitWhile([] { return true; }, GrabPause);
+  for (const TProcessDeadline deadline(Program, SignLimit); !deadline.Passed();) {
+    WaitWhile([] { return true; }, {Program, GrabPause});
     TPicture next = Grab(*editor);
     const TBox changed = Changed(last, next);
     last = std::move(next);
@@ -436,8 +438,8 @@ void TRun::CheckTab() {
   const TPicture before = Grab(*window);
   std::vector<bool> moving(before.Pixels.size());
   TBox blinking;
-  for (const auto deadline = TClock::now() + BlinkWatch; TClock::now() < deadline;) {
-    WaitWhile([] { return true; }, GrabPause);
+  for (const TProcessDeadline deadline(Program, BlinkWatch); !deadline.Passed();) {
+    WaitWhile([] { return true; }, {Program, GrabPause});
     const TPicture now = Grab(*window);
     if (now.Width != before.Width || now.Height != before.Height) {
       Note(name + " changes its size: no Tab");
@@ -460,16 +462,16 @@ void TRun::CheckTab() {
   Input.Chord("Tab");
   Display.Sync();
   Settle();
-  for (const auto deadline = TClock::now() + SignLimit; Changed(before, Grab(*window), moving).Empty();) {
+  for (const TProcessDeadline deadline(Program, SignLimit); Changed(before, Grab(*window), moving).Empty();) {
     // A dialog that the actions before opened may come up only now.
     if (const xcb_window_t now = Display.ActiveWindow(); now != active) {
       Note(name + " lost the activation while Tab was pressed: no Tab");
       return;
     }
-    if (TClock::now() >= deadline)
+    if (deadline.Passed())
       throw TFault("Tab in " + name + " changed nothing it shows but a caret's blink: the control that took the " +
                    "keys shows no sign of them");
-    WaitWhile([] { return true; }, GrabPause);
+    WaitWhile([] { return true; }, {Program, GrabPause});
   }
 }
 

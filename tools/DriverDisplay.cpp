@@ -70,6 +70,14 @@ bool TDisplay::AnswersPing(const xcb_generic_event_t& event, uint32_t token) {
          message.data.data32[1] == token;
 }
 
+bool TDisplay::TellsGone(const xcb_generic_event_t& event, xcb_window_t window) {
+  switch (event.response_type & 0x7F) {
+    case XCB_DESTROY_NOTIFY: return reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == window;
+    case 0: return reinterpret_cast<const xcb_generic_error_t&>(event).resource_id == window;
+    default: return false;
+  }
+}
+
 xcb_window_t TDisplay::CreateHiddenWindow(uint32_t events) {
   const xcb_window_t window = xcb_generate_id(Link);
   xcb_create_window(Link, XCB_COPY_FROM_PARENT, window, RootWindow, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,

@@ -75,6 +75,10 @@ class TDisplay {
   void Ping(xcb_window_t window, uint32_t token);
   // Whether the event is the answer to the ping of the token.
   bool AnswersPing(const xcb_generic_event_t& event, uint32_t token);
+  // Whether the event tells that the window has gone (to a client that
+  // takes its structure's events): its end, or an error about it, as it
+  // went before a request reached it.
+  static bool TellsGone(const xcb_generic_event_t& event, xcb_window_t window);
   // A window of the driver's own that is never shown, reporting the events
   // of the mask.
   xcb_window_t CreateHiddenWindow(uint32_t events = 0);

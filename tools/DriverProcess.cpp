@@ -8,8 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
+
+#include "tools/ProcessorWait.h"
 
 TProcess::TProcess(std::vector<std::string> command, std::string folder, std::string log, std::optional<TUser> user)
     : Command(std::move(command)), Folder(std::move(folder)), Log(std::move(log)), User(user) {}
@@ -77,6 +80,15 @@ void TProcess::Kill() {
   close(PidDescriptor);
   PidDescriptor = -1;
   Status = status;
+}
+
+TProcessDeadline::TProcessDeadline(const TProcess& process, TClock::duration limit)
+    : Task(std::to_string(process.Id())), Start(TClock::now()), Limit(limit), WaitedBefore(WaitedForProcessor(Task)) {}
+
+// Once the process has gone its waits read as none: the deadline is the
+// limit's.
+TProcessDeadline::TClock::time_point TProcessDeadline::At() const {
+  return Start + Limit + std::max(std::chrono::nanoseconds(0), WaitedForProcessor(Task) - WaitedBefore);
 }
 
 std::string StatusText(int status) {

@@ -52,6 +52,23 @@ class TProcess {
   std::optional<int> Status;
 };
 
+// A deadline in the time a process could run: the process's waits for a
+// processor move it on, as on a busy machine they are not the process's
+// own, and grow without bound.
+class TProcessDeadline {
+ public:
+  using TClock = std::chrono::steady_clock;
+  TProcessDeadline(const TProcess& process, TClock::duration limit);
+  TClock::time_point At() const;
+  bool Passed() const { return TClock::now() >= At(); }
+
+ private:
+  std::string Task;
+  TClock::time_point Start;
+  TClock::duration Limit;
+  std::chrono::nanoseconds WaitedBefore;
+};
+
 // "exit status 1", "signal 11 (Segmentation fault)".
 std::string StatusText(int status);
 // An exit with status 0.

@@ -9,21 +9,25 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Longer than anything the program does for one step, even sanitized on a
-// busy machine: no answer for so long is a hang. (The steps never start a
-// script that runs for long, so the program is never rightly busy.)
-constexpr auto HangLimit = 10s;
+// Longer than anything the program (or the window manager) does for one
+// step, even sanitized: no answer for so long is a hang. It counts the time
+// the process could run, its waits for a processor left out: on a busy
+// machine they grow without bound and are not the process's own. (The
+// steps never start a script that runs for long, so the program is never
+// rightly busy.)
+constexpr auto HangLimit = 30s;
 // Sanitized and on a busy machine, a start, a window's showing or a quit
-// may take this long.
+// may take this long (in the process's time, see TProcessDeadline).
 constexpr auto StartLimit = 60s;
 constexpr auto EndLimit = 60s;
 // The rest of a sanitizer report, symbolized, after its first line.
 constexpr auto ReportLimit = 30s;
-// The window manager changes the activation at once; the bound only keeps
-// a request it does not act on from holding the run.
+// The window manager changes the activation at once; the bound (in its
+// time, see TProcessDeadline) only keeps a request it does not act on from
+// holding the run.
 constexpr auto ActivationLimit = 2s;
-// A program ends its menus a moment after it has lost the activation; a
-// hint may stay.
+// A program ends its menus a moment after it has lost the activation (in
+// its time); a hint may stay.
 constexpr auto PopupEndLimit = 3s;
 // A check after every so many actions of a seed, and one at its end: Tab
 // first, in the window the actions left active.
@@ -144,13 +148,13 @@ void TRun::StartWindowManager() {
   std::ofstream(Folder.File("openbox.xml")) << OpenboxConfiguration;
   WindowManager.Start();
   // Running once it names itself on the root window.
-  const auto deadline = TClock::now() + StartLimit;
+  const TProcessDeadline deadline(WindowManager, StartLimit);
   while (Display.Cardinals(Display.Root(), check, XCB_ATOM_WINDOW).empty()) {
-    if (WindowManager.Ended() || TClock::now() >= deadline) {
+    if (WindowManager.Ended() || deadline.Passed()) {
       Folder.Keep();
       throw std::runtime_error("openbox did not start; see " + Folder.File("openbox.log"));
     }
-    Display.NextEvent(deadline, {WindowManager.EndDescriptor()});
+    Display.NextEvent(deadline.At(), {WindowManager.EndDescriptor()});
   }
   Other = Display.CreateClientWindow("random-driver: another program");
 }
@@ -172,7 +176,7 @@ void TRun::StartProgram() {
 }
 
 void TRun::AwaitMainWindow() {
-  const auto deadline = TClock::now() + StartLimit;
+  const TProcessDeadline deadline(Program, StartLimit);
   while (true) {
     for (const TProgramWindow& window : Display.ProgramWindows(Program.Id()))
       if (window.Managed && window.Caption == MainCaption) return;
@@ -180,19 +184,22 @@ void TRun::AwaitMainWindow() {
       CheckLog();
       throw TFault("the program ended (" + StatusText(*status) + ") before its main window showed");
     }
-    if (TClock::now() >= deadline) throw TFault("no main window within 60 s of the program's start");
-    if (const TEvent event = Display.NextEvent(deadline, {Program.EndDescriptor()})) Clipboard.Handle(*event);
+    if (deadline.Passed())
+      throw TFault("no main window within " + std::to_string(StartLimit.count()) + " s of the program's time");
+    if (const TEvent event = Display.NextEvent(deadline.At(), {Program.EndDescriptor()})) Clipboard.Handle(*event);
   }
 }
 
 // Woken by the window manager's changes to the root window's properties
 // and by the mapping of its frames.
 void TRun::AwaitShown(const TWindowName& name) {
-  const auto deadline = TClock::now() + StartLimit;
+  const TProcessDeadline deadline(Program, StartLimit);
   while (!Find(name, false)) {
     if (Program.Ended()) return;
-    if (TClock::now() >= deadline) throw TFault("no window " + WindowText(name) + " within 60 s");
-    if (const TEvent event = Display.NextEvent(deadline, {Program.EndDescriptor()})) Clipboard.Handle(*event);
+    if (deadline.Passed())
+      throw TFault("no window " + WindowText(name) + " within " + std::to_string(StartLimit.count()) +
+                   " s of the program's time");
+    if (const TEvent event = Display.NextEvent(deadline.At(), {Program.EndDescriptor()})) Clipboard.Handle(*event);
   }
 }
 
@@ -312,7 +319,7 @@ void TRun::Activate(xcb_window_t window) {
   if (before == window) return;
   Display.SendMessage(Display.Root(), ToWindowManager, window, Display.Atom("_NET_ACTIVE_WINDOW"),
                       {UserSource, XCB_CURRENT_TIME, XCB_WINDOW_NONE});
-  WaitWhile([&] { return Display.ActiveWindow() == before; }, ActivationLimit);
+  WaitWhile([&] { return Display.ActiveWindow() == before; }, {WindowManager, ActivationLimit});
 }
 
 // The window manager still names a window it minimized active until it
@@ -321,15 +328,15 @@ void TRun::Activate(xcb_window_t window) {
 // nothing, and leave it minimized.
 void TRun::AwaitActivationLeaving(xcb_window_t minimized) {
   SettleWindowManager();
-  WaitWhile([&] { return Display.ActiveWindow() == minimized && Display.Minimized(minimized); }, ActivationLimit);
+  WaitWhile([&] { return Display.ActiveWindow() == minimized && Display.Minimized(minimized); },
+            {WindowManager, ActivationLimit});
 }
 
 // Woken by the window manager's changes to the root window's properties
 // and the program's windows' showing and going.
-void TRun::WaitWhile(const std::function<bool()>& holds, TClock::duration limit) {
-  const auto deadline = TClock::now() + limit;
-  while (holds() && TClock::now() < deadline)
-    if (const TEvent event = Display.NextEvent(deadline, {Program.EndDescriptor()})) Clipboard.Handle(*event);
+void TRun::WaitWhile(const std::function<bool()>& holds, const TProcessDeadline& deadline) {
+  while (holds() && !deadline.Passed())
+    if (const TEvent event = Display.NextEvent(deadline.At(), {Program.EndDescriptor()})) Clipboard.Handle(*event);
 }
 
 // The program learns that it has lost the activation only a moment later
@@ -343,7 +350,7 @@ void TRun::ActivateOther() {
     const std::vector<TProgramWindow> windows = Display.ProgramWindows(Program.Id());
     return std::any_of(windows.begin(), windows.end(), [](const TProgramWindow& w) { return w.Popup && w.Visible; });
   };
-  WaitWhile(popupShown, PopupEndLimit);
+  WaitWhile(popupShown, {Program, PopupEndLimit});
 }
 
 void TRun::AskToClose(xcb_window_t window) {
@@ -373,14 +380,27 @@ void TRun::Settle() {
 void TRun::SettleWindowManager() {
   const xcb_atom_t extents = Display.Atom("_NET_FRAME_EXTENTS");
   Display.SendMessage(Display.Root(), ToWindowManager, Probe, Display.Atom("_NET_REQUEST_FRAME_EXTENTS"), {});
-  const auto deadline = TClock::now() + HangLimit;
-  while (const TEvent event = Display.NextEvent(deadline)) {
-    if (Clipboard.Handle(*event)) continue;
-    if (TypeOf(*event) != XCB_PROPERTY_NOTIFY) continue;
-    const auto& change = As<xcb_property_notify_event_t>(*event);
-    if (change.window == Probe && change.atom == extents) return;
+  const bool over = AwaitAnswer(WindowManager, [&](const xcb_generic_event_t& event) {
+    if (TypeOf(event) != XCB_PROPERTY_NOTIFY) return false;
+    const auto& change = As<xcb_property_notify_event_t>(event);
+    return change.window == Probe && change.atom == extents;
+  });
+  if (const std::optional<int> status = WindowManager.Ended())
+    throw TFault("the window manager ended with " + StatusText(*status));
+  if (!over)
+    throw TFault("the window manager has not answered for " + std::to_string(HangLimit.count()) + " s of its time");
+}
+
+bool TRun::AwaitAnswer(TProcess& process, const std::function<bool(const xcb_generic_event_t&)>& answers) {
+  const TProcessDeadline deadline(process, HangLimit);
+  while (!deadline.Passed()) {
+    while (const TEvent event = Display.NextEvent(deadline.At(), {process.EndDescriptor()})) {
+      if (Clipboard.Handle(*event)) continue;
+      if (answers(*event)) return true;
+    }
+    if (process.Ended()) return true;
   }
-  throw TFault("the window manager has not answered for 10 s");
+  return false;
 }
 
 bool TRun::Ping() {
@@ -394,30 +414,25 @@ bool TRun::Ping() {
   xcb_change_window_attributes(Display.Connection(), target, XCB_CW_EVENT_MASK, &mask);
   const uint32_t token = ++Pings;
   Display.Ping(target, token);
-  const auto deadline = TClock::now() + HangLimit;
-  while (const TEvent event = Display.NextEvent(deadline, {Program.EndDescriptor()})) {
-    if (Clipboard.Handle(*event)) continue;
-    if (Display.AnswersPing(*event, token)) return true;
-    switch (TypeOf(*event)) {
-      case XCB_DESTROY_NOTIFY:
-        if (As<xcb_destroy_notify_event_t>(*event).window == target) return false;
-        break;
-      case 0:  // an error: the window went before the ping reached it
-        if (As<xcb_generic_error_t>(*event).resource_id == target) return false;
-        break;
-      default: break;
-    }
-  }
-  if (Program.Ended()) return false;
-  throw TFault("no answer to a ping for 10 s: the program hangs");
+  bool answered = false;
+  const bool over = AwaitAnswer(Program, [&](const xcb_generic_event_t& event) {
+    if (Display.AnswersPing(event, token)) return answered = true;
+    return TDisplay::TellsGone(event, target);
+  });
+  if (!over)
+    throw TFault("no answer to a ping for " + std::to_string(HangLimit.count()) +
+                 " s of the program's time: the program hangs");
+  return answered;
 }
 
 // Between the main window's end and the program's, no window answers.
 void TRun::AwaitWindow() {
-  const auto deadline = TClock::now() + EndLimit;
+  const TProcessDeadline deadline(Program, EndLimit);
   while (!Program.Ended() && PingTarget() == XCB_WINDOW_NONE) {
-    if (TClock::now() >= deadline) throw TFault("the program runs without a window for 60 s");
-    if (const TEvent event = Display.NextEvent(deadline, {Program.EndDescriptor()})) Clipboard.Handle(*event);
+    if (deadline.Passed())
+      throw TFault("the program runs without a window for " + std::to_string(EndLimit.count()) +
+                   " s of its time");
+    if (const TEvent event = Display.NextEvent(deadline.At(), {Program.EndDescriptor()})) Clipboard.Handle(*event);
   }
 }
 
@@ -444,7 +459,7 @@ void TRun::Finish() {
 }
 
 void TRun::EndAndStartAgain() {
-  Terminate(HangLimit);
+  Terminate(EndLimit);
   Done.push_back("# the program has ended; it starts again");
   StartProgram();
 }
@@ -466,12 +481,13 @@ void TRun::Terminate(std::chrono::seconds limit) {
 
 // The clipboard is served meanwhile: the program may ask for it as it ends.
 void TRun::AwaitEnd(std::chrono::seconds limit) {
-  const auto deadline = TClock::now() + limit;
-  while (!Program.Ended() && TClock::now() < deadline)
-    if (const TEvent event = Display.NextEvent(deadline, {Program.EndDescriptor()})) Clipboard.Handle(*event);
+  const TProcessDeadline deadline(Program, limit);
+  while (!Program.Ended() && !deadline.Passed())
+    if (const TEvent event = Display.NextEvent(deadline.At(), {Program.EndDescriptor()})) Clipboard.Handle(*event);
   const std::optional<int> status = Program.Ended();
   if (!status)
-    throw TFault("the program has not ended " + std::to_string(limit.count()) + " s after it was asked to (SIGTERM)");
+    throw TFault("the program has not ended " + std::to_string(limit.count()) +
+                 " s (of its time) after it was asked to (SIGTERM)");
   CheckLog();
   if (!NormalEnd(*status)) throw TFault("the program ended with " + StatusText(*status) + " when asked to (SIGTERM)");
 }

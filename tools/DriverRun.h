@@ -90,9 +90,9 @@ class TRun {
   // Waits until the window manager has moved the activation from a window
   // it minimized.
   void AwaitActivationLeaving(xcb_window_t minimized);
-  // Handles the driver's own events while the condition holds, at most for
-  // the limit.
-  void WaitWhile(const std::function<bool()>& holds, TClock::duration limit);
+  // Handles the driver's own events while the condition holds, at most
+  // until the deadline.
+  void WaitWhile(const std::function<bool()>& holds, const TProcessDeadline& deadline);
   void AskToClose(xcb_window_t window);
   // Activates the driver's own window, as another program.
   void ActivateOther();
@@ -136,6 +136,10 @@ class TRun {
   // Pings the program: true once it answers, false when the window pinged
   // or the program went first. Throws TFault when the program hangs.
   bool Ping();
+  // Handles the driver's events until ANSWERS takes one as the answer
+  // awaited, or the process has ended: true. False when the process has
+  // let HangLimit of its time pass without it.
+  bool AwaitAnswer(TProcess& process, const std::function<bool(const xcb_generic_event_t&)>& answers);
   void AwaitWindow();
   void Restart(int status);
   void EndAndStartAgain();

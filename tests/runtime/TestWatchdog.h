@@ -121,6 +121,10 @@ inline constexpr std::chrono::seconds CaseLimit{60};
 #else
 inline constexpr std::chrono::seconds CaseLimit{20};
 #endif
+// A case on a real display waits for the X server and other clients too,
+// which a busy machine slows as much as the case itself: it starts the
+// program's windows there and has them shown, several times over.
+inline constexpr std::chrono::seconds DisplayCaseLimit = 3 * CaseLimit;
 
 inline void WatchEachTest(std::chrono::seconds limit = CaseLimit) {
   testing::UnitTest::GetInstance()->listeners().Append(new TTestWatchdog(limit));

@@ -8,7 +8,6 @@
 // owner answers when it goes on after that is not pasted.
 
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "toolkit/qt/SyntheticInput.h"
 #include "tools/DriverDisplay.h"
 #include "tools/DriverInput.h"
+#include "tools/ProcessorWait.h"
 
 namespace {
 
@@ -54,15 +54,6 @@ struct TPasteCost {
   int Questions;
   double Seconds;
 };
-
-// The time the calling thread has waited for a processor so far.
-std::chrono::nanoseconds WaitedForProcessor() {
-  std::ifstream schedule("/proc/thread-self/schedstat");
-  long long running = 0;
-  long long waiting = 0;
-  schedule >> running >> waiting;
-  return std::chrono::nanoseconds(waiting);
-}
 
 // A user's Ctrl+V (XTEST) to the window, to an owner that goes on 0.7 s
 // after its question. The keys come while the program runs an idle update,

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
   SetHelpViewer(nullptr);
   SetDocumentOpener(nullptr);
   SetFileIcons(nullptr);
-  WatchEachTest();
+  WatchEachTest(std::string_view(QUANTREL_TESTS_PLATFORM) == "offscreen" ? CaseLimit : DisplayCaseLimit);
   const int result = RUN_ALL_TESTS();
   SetMessageBoxes(nullptr);
   SetCommonDialogs(nullptr);
