@@ -394,6 +394,34 @@ TEST_F(MainFormTest, TabBringsTheFocusedConsoleLineIntoView) {
   EXPECT_EQ(tree.OffsetX(), 0) << "from its start";
 }
 
+// A line picked by a click, shown in the selection's colours while the
+// command line keeps the keys, is framed once Tab brings them to the lines.
+TEST_F(MainFormTest, TabFramesAPickedConsoleLine) {
+  Start();
+  Enter("1+1");
+  Enter("2+2");
+  TDataDrawTree& tree = *form->Console->Tree;
+  TRect row = tree.NodeDisplayRect(tree.FirstRootNodeRaw(), ColumnNone, false);
+  const TPoint middle{row.Left + 60, (row.Top + row.Bottom) / 2};
+  SynthesizeMouse(tree.Handle(), middle, TSyntheticMouse::Press, TInputButton::Left);
+  SynthesizeMouse(tree.Handle(), middle, TSyntheticMouse::Release, TInputButton::Left);
+  ProcessEverything();
+  ASSERT_EQ(tree.FocusedNode(), tree.FirstRootNodeRaw());
+  ASSERT_EQ(GetFocus(), form->CommandLine->Handle());
+  TRect window;
+  GetWindowRect(tree.Handle(), window);
+  const TPoint client = tree.ClientToScreen({0, 0});
+  OffsetRect(row, client.X - window.Left, client.Y - window.Top);
+  const TWindowPicture picked = GrabWindow(tree.Handle());
+  Press(VK_TAB);
+  ASSERT_EQ(GetFocus(), tree.Handle());
+  const TWindowPicture framed = GrabWindow(tree.Handle());
+  int changed = 0;
+  for (int y = row.Top; y < row.Bottom; ++y)
+    for (int x = row.Left; x < row.Right; ++x) changed += framed.Pixels[y * framed.Width + x] != picked.Pixels[y * picked.Width + x];
+  EXPECT_GT(changed, row.Height()) << "the picked line is framed";
+}
+
 // Nothing would show that the compact view's result line has the keys:
 // Tab, and Shift+Tab, pass it by.
 TEST_F(MainFormTest, TabLeavesTheKeysWithTheCommandLineInTheCompactView) {
