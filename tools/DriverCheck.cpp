@@ -434,6 +434,12 @@ void TRun::CheckTab() {
     Note(name + " lies partly off the screen: no Tab");
     return;
   }
+  // The editor's menu bar may hold the keys, framing its item, and Tab
+  // does not move them on from there.
+  if (window->Caption == EditorCaption) {
+    PressEscape("the menu bar of " + name + " may hold the keys");
+    Settle();
+  }
   // What changes by itself (the carets) is left out of the comparison.
   const TPicture before = Grab(*window);
   std::vector<bool> moving(before.Pixels.size());
