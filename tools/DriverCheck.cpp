@@ -158,6 +158,7 @@ void TRun::Check(const TStep& step) {
     const TProgramWindow window = BringUp(target);
     if (step.Check == TCheckPlace::Editor) {
       // A program to type into, whatever was open before.
+      LeaveEditorsMenuBar();
       Note("key ctrl+n");
       Input.Chord("ctrl+n");
       Display.Sync();
@@ -348,6 +349,15 @@ void TRun::End(const TProgramWindow& dialog, int tries, const TProgramWindow& wa
   }
 }
 
+// The editor's menu bar holds the keys in its keyboard mode (after F10,
+// or a drop-down closed), framing its item; an Escape gives them back to
+// the control that had them, and changes nothing in the program text or
+// the folder tree.
+void TRun::LeaveEditorsMenuBar() {
+  PressEscape("the editor's menu bar may hold the keys");
+  Settle();
+}
+
 void TRun::PressEscape(const std::string& why) {
   Note("key Escape: " + why);
   Input.Chord("Escape");
@@ -434,12 +444,8 @@ void TRun::CheckTab() {
     Note(name + " lies partly off the screen: no Tab");
     return;
   }
-  // The editor's menu bar may hold the keys, framing its item, and Tab
-  // does not move them on from there.
-  if (window->Caption == EditorCaption) {
-    PressEscape("the menu bar of " + name + " may hold the keys");
-    Settle();
-  }
+  // Tab does not move the keys on from the editor's menu bar.
+  if (window->Caption == EditorCaption) LeaveEditorsMenuBar();
   // What changes by itself (the carets) is left out of the comparison.
   const TPicture before = Grab(*window);
   std::vector<bool> moving(before.Pixels.size());

@@ -125,6 +125,7 @@ class TRun {
                                       TPoint point);
   // Tries the next way to end a dialog in the way of the window wanted.
   void End(const TProgramWindow& dialog, int tries, const TProgramWindow& wanted);
+  void LeaveEditorsMenuBar();
   void PressEscape(const std::string& why);
   // Notes what the check does among the steps done, as a comment.
   void Note(const std::string& what);
