@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/ArrVar.h"
+#include "bench/ProcessTempPath.h"
 #include "engine/data/IOSystem.h"
 #include "engine/MessageChannel.h"
 #include "engine/RunState.h"
@@ -142,7 +143,7 @@ void BM_AbortTranspose(benchmark::State& state) { AbortAfterStart(state, "Transp
 // the "file" source (built beside the programs in bin/) from a new handle
 // on every run.
 void AbortReading(benchmark::State& state, const std::string& routine, const std::string& target) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "quantrel-abort-bench.txt";
+  const std::filesystem::path path = ProcessTempPath("quantrel-abort-bench.txt");
   {
     std::ofstream file(path);
     for (int i = 0; i < 1000000; ++i) file << i << "\t0.5\t-2\n";

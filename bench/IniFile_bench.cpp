@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
 
 #include "runtime/IniFile.h"
+#include "bench/ProcessTempPath.h"
 #include "runtime/Storage.h"
 #include "tests/runtime/LargeSettings.h"
 
@@ -20,7 +20,7 @@ namespace {
 class TLargeSettings {
 public:
   explicit TLargeSettings(int sections)
-      : folder_(std::filesystem::temp_directory_path() / ("quantrel-ini-bench-" + std::to_string(getpid()))) {
+      : folder_(ProcessTempPath("quantrel-ini-bench")) {
     std::filesystem::create_directories(folder_ / "quantrel");
     std::ofstream(File()) << LargeSettingsText(sections);
     setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/ProcessTempPath.h"
 #include "runtime/Stream.h"
 
 namespace {
@@ -31,7 +32,7 @@ void BM_MemoryStream256MB(benchmark::State& state) {
 BENCHMARK(BM_MemoryStream256MB)->Unit(benchmark::kMillisecond);
 
 void BM_FileStream256MB(benchmark::State& state) {
-  const std::string name = (std::filesystem::temp_directory_path() / "quantrel-stream-bench.bin").string();
+  const std::string name = ProcessTempPath("quantrel-stream-bench.bin").string();
   WriteAndReadBack(state, [&] { return std::make_unique<TFileStream>(name, fmCreate); });
   std::filesystem::remove(name);
 }

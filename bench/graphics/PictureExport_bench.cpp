@@ -9,6 +9,7 @@
 #include <string>
 
 #include "graphics/XGraph.h"
+#include "bench/ProcessTempPath.h"
 #include "graphics/XGraph3D.h"
 #include "tests/graphics/SamplePlots.h"
 
@@ -19,7 +20,7 @@ const TRect PictureArea = Rect(0, 0, 1920, 1080);
 template <class TRenderer>
 void SaveRepeatedly(benchmark::State& state, TRenderer& graph, std::uint8_t format) {
   const std::string file =
-      (std::filesystem::temp_directory_path() / ("quantrel-bench" + std::string(format == 2 ? ".emf" : ".wmf"))).string();
+      ProcessTempPath(format == 2 ? "quantrel-bench.emf" : "quantrel-bench.wmf").string();
   graph.Options.ExportFormat = format;
   for (auto _ : state) graph.SaveToFile(file, PictureArea);
   state.counters["file MB"] = double(std::filesystem::file_size(file)) / 1e6;

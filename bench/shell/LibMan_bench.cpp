@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/XBuilder.h"
+#include "bench/ProcessTempPath.h"
 #include "libraries/StandardLibraries.h"
 #include "runtime/Storage.h"
 #include "shell/LibMan.h"
@@ -18,7 +19,7 @@ namespace {
 
 // 1,000 packaged files in 100 folders, 50 of them stored in section LIBS.
 void BM_CreateWithAStoredListAndALargeTree(benchmark::State& state) {
-  const fs::path folder = fs::temp_directory_path() / ("quantrel-libman-bench-" + std::to_string(getpid()));
+  const fs::path folder = ProcessTempPath("quantrel-libman-bench");
   const std::string libs = (folder / "LIBS").string() + "/";
   for (int f = 0; f < 100; ++f) {
     const fs::path sub = folder / "LIBS" / ("folder" + std::to_string(f));

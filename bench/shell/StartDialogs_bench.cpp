@@ -5,11 +5,11 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include "runtime/Storage.h"
+#include "bench/ProcessTempPath.h"
 #include "shell/TipsForm.h"
 #include "shell/WelcomeForm.h"
 
@@ -21,7 +21,7 @@ namespace {
 // the shipped one: thirty tips of a hundred and some characters.
 class TStartDialogsBench {
 public:
-  TStartDialogsBench() : folder_(fs::temp_directory_path() / ("quantrel-start-dialogs-bench-" + std::to_string(getpid()))) {
+  TStartDialogsBench() : folder_(ProcessTempPath("quantrel-start-dialogs-bench")) {
     fs::create_directories(folder_);
     std::ofstream tips(folder_ / TfrmTips::TipsFileName);
     for (int i = 0; i < 30; ++i)
