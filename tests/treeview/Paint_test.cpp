@@ -297,13 +297,14 @@ TEST_F(PaintTest, TheFocusedNodeIsFramedWhileTheTreeHasTheKeys) {
   };
   tree->SetRootNodeCount(2);
   form.Show();
+  ProcessEverything();  // the form's activation gives its tree the keys
   const TColor background = ColorToRGB(tree->Color());
   const int rowHeight = static_cast<int>(tree->DefaultNodeHeight());
   for (const int row : {0, 1}) {
     PDataNode node = tree->FirstVisibleNode();
     if (row == 1) node = tree->NextVisibleNode(node);
     tree->SetFocusedNode(node);
-    SetFocus(nullptr);  // a form shown gives its tree the keys
+    SetFocus(nullptr);
     const TRect shownRow = Rect(0, row * rowHeight, 300, (row + 1) * rowHeight);
     const auto rowInk = [&] {
       ProcessEverything();
