@@ -19,6 +19,8 @@
 # window ("@ CAPTION").
 #
 # With SETTINGS naming an INI file, the run starts with those settings.
+# With FAILED_SHOT naming a PNG file, a marker that does not come leaves the
+# screen there.
 # With WM naming a window manager (openbox), it runs on the display before
 # the program and places, raises and focuses the windows as a desktop does;
 # the program starts once the window manager is ready (it fails when that
@@ -155,6 +157,15 @@ start_ns=$(date +%s%N)
 "$program" ${start:+"$start"} > "$work/program.log" 2>&1 &
 pid=$!
 
+# What a missing marker leaves to explain it: the program's output, and the
+# screen in FAILED_SHOT when that names a PNG file.
+show_what_was_there() {
+  cat "$work/program.log" >&2
+  if [ -n "${FAILED_SHOT:-}" ]; then
+    "$(dirname "$program")/grab-screen" "$FAILED_SHOT" && echo "run-until-marker: the screen is in $FAILED_SHOT" >&2
+  fi
+}
+
 # Waits until the file exists, while the program runs and within the limit.
 wait_for() {
   local deadline=$(($(date +%s%N) + limit * 1000000000))
@@ -166,6 +177,7 @@ wait_for() {
     fi
     if [ "$(date +%s%N)" -gt "$deadline" ]; then
       echo "run-until-marker: no marker $(basename "$1") within $limit s" >&2
+      show_what_was_there
       exit 1
     fi
     sleep 0.005
@@ -264,6 +276,7 @@ send_until() {
   until [ -e "$file" ]; do
     if [ "$(date +%s%N)" -gt "$deadline" ]; then
       echo "run-until-marker: no $(basename "$file") within $limit s of sending \"$line\"" >&2
+      show_what_was_there
       exit 1
     fi
     send_line "$line"
