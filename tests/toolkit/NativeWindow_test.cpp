@@ -43,6 +43,16 @@ protected:
     for (size_t pixel = 0; pixel < before.size(); ++pixel) changed += before[pixel] != after[pixel];
     return changed;
   }
+  // Those more than the inset away from the picture's edges.
+  static size_t PixelsChangedInside(const TWindowPicture& before, const TWindowPicture& after, int inset) {
+    size_t changed = 0;
+    for (int y = inset; y < before.Height - inset; ++y)
+      for (int x = inset; x < before.Width - inset; ++x) {
+        const size_t pixel = static_cast<size_t>(y) * before.Width + x;
+        changed += before.Pixels[pixel] != after.Pixels[pixel];
+      }
+    return changed;
+  }
   NativeWindowTest() { Sightings = &sightings; }
   ~NativeWindowTest() override { Sightings = nullptr; }
 
@@ -224,7 +234,8 @@ TEST_F(NativeWindowTest, AnEmptyViewWithTheKeysFramesItsFirstItemsPlace) {
 
 // A check box, radio button, push button (the default one too) or combo
 // box with the keys shows the style's focus frame, however the keys came (here by code, as after
-// a click on a label or a tab); the frame goes with the keys.
+// a click on a label or a tab); the frame goes with the keys. A push button's frame lies inside
+// its outline: the style's outline alone is the default button's look too.
 TEST_F(NativeWindowTest, AButtonOrComboBoxWithTheKeysShowsThem) {
   auto* edit = Make<TEdit>(10, 10, 150, 24);
   auto* check = Make<TCheckBox>(10, 50, 150, 24);
@@ -241,27 +252,31 @@ TEST_F(NativeWindowTest, AButtonOrComboBoxWithTheKeysShowsThem) {
   combo->Items().Add("Default");
   combo->SetItemIndex(0);
   ProcessEverything();
+  constexpr int OutlineWidth = 3;
   const struct {
     const char* Name;
     TWinControl& Control;
-  } controls[] = {{"the check box", *check}, {"the radio button", *radio}, {"the push button", *button},
-                     {"the default push button", *defaultButton}, {"the combo box", *combo}};
+    int Inset;
+  } controls[] = {{"the check box", *check, 0},
+                  {"the radio button", *radio, 0},
+                  {"the push button", *button, OutlineWidth},
+                  {"the default push button", *defaultButton, OutlineWidth},
+                  {"the combo box", *combo, 0}};
   for (const auto& control : controls) {
     const HWND window = control.Control.Handle();
     const auto shown = [window] {
       ProcessEverything();
-      return GrabWindow(window).Pixels;
+      return GrabWindow(window);
     };
     edit->SetFocus();
-    const std::vector<std::uint32_t> plain = shown();
+    const TWindowPicture plain = shown();
     control.Control.SetFocus();
     ASSERT_EQ(GetFocus(), window) << control.Name;
-    const std::vector<std::uint32_t> framed = shown();
-    ASSERT_EQ(framed.size(), plain.size());
-    const size_t changed = PixelsChanged(plain, framed);
-    EXPECT_GT(changed, 20u) << control.Name << " with the keys";
+    const TWindowPicture framed = shown();
+    ASSERT_EQ(framed.Pixels.size(), plain.Pixels.size());
+    EXPECT_GT(PixelsChangedInside(plain, framed, control.Inset), 20u) << control.Name << " with the keys";
     edit->SetFocus();
-    EXPECT_EQ(shown(), plain) << control.Name << " without them";
+    EXPECT_EQ(shown().Pixels, plain.Pixels) << control.Name << " without them";
   }
 }
 

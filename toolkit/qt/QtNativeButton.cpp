@@ -40,16 +40,17 @@ private:
   bool automatic_;
 };
 
-// Qt's style draws the default push button with the keys as without them:
-// a frame inside tells that it has them.
-class TDefaultShowingKeys final : public QPushButton {
+// Qt's style tells a push button with the keys only by the outline the
+// default button has too, so beside a default button the user cannot see
+// which holds them: a frame inside tells it.
+class TPushButtonShowingKeys final : public QPushButton {
 public:
   using QPushButton::QPushButton;
 
 protected:
   void paintEvent(QPaintEvent* event) override {
     QPushButton::paintEvent(event);
-    if (!isDefault() || !hasFocus()) return;
+    if (!hasFocus()) return;
     QPainter painter(this);
     DrawKeysFrame(painter, *this, rect().adjusted(4, 4, -4, -4));
   }
@@ -191,7 +192,7 @@ QAbstractButton* MakeButtonWidget(HWND window, QWidget* parent) {
       return radio;
     }
     default: {
-      auto* button = new TDefaultShowingKeys(parent);
+      auto* button = new TPushButtonShowingKeys(parent);
       button->setAutoDefault(false);
       button->setDefault(type == BS_DEFPUSHBUTTON);
       return button;
