@@ -139,6 +139,7 @@ void TfrmTips::CreateControls() {
   Button3 = button(228, "Next Tip");
   Button3->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { Button3MouseDown(); };
   Button3->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { Button3MouseUp(); };
+  Button3->OnClick = [this](TObject*) { Button3Click(); };
 
   chkShowTips = new TCheckBox(this);
   chkShowTips->SetParent(this);
@@ -189,11 +190,22 @@ void TfrmTips::TimerTimer() {
 }
 
 void TfrmTips::Button3MouseDown() {
+  PressedByMouse = true;
   SetLit(false);
   PlaySwitch();
 }
 
 void TfrmTips::Button3MouseUp() {
+  PressedByMouse = false;
+  ShowNextTip();
+}
+
+// Space or Return on the button: the mouse's release shows the tip itself.
+void TfrmTips::Button3Click() {
+  if (!PressedByMouse) ShowNextTip();
+}
+
+void TfrmTips::ShowNextTip() {
   ++TipIndex;
   if (TipIndex >= Tips.Count()) TipIndex = 0;
   SetLit(true);

@@ -77,7 +77,13 @@ private:
   void TimerTimer();
   void Button3MouseDown();
   void Button3MouseUp();
+  void Button3Click();
+  void ShowNextTip();
   void PlaySwitch();
+
+  // Between a press of the mouse on Next Tip and its release, which shows
+  // the next tip; a click without it came from the keyboard.
+  bool PressedByMouse = false;
 };
 
 // Nil until the start-up makes the window.

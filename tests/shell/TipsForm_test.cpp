@@ -156,6 +156,27 @@ TEST_F(TipsFormTest, ShownDarkThenLitWithTheSeededTipAndNextTipGoesRound) {
   EXPECT_EQ(Switches(), 3);
 }
 
+// A keyboard user reaches Next Tip by Tab: Space and Return on it show the
+// next tip, once each, as the mouse's release does.
+TEST_F(TipsFormTest, SpaceOrReturnOnNextTipShowsTheNextTip) {
+  WriteTips("first\nsecond\nthird\n");
+  Make();
+  ShowDark();
+  WaitLit();
+  tips->TipIndex = 0;
+  tips->Button3->SetFocus();
+  ProcessEverything();
+  for (const WORD key : {VK_SPACE, VK_RETURN}) {
+    const int before = tips->TipIndex, switches = Switches();
+    SynthesizeKeyStroke(tips->Button3->Handle(), key, key == VK_SPACE ? " " : "\r");
+    ProcessEverything();
+    EXPECT_EQ(tips->TipIndex, before + 1) << key;
+    EXPECT_TRUE(tips->Lit) << key;
+    EXPECT_EQ(Switches(), switches + 1) << key;
+  }
+  EXPECT_TRUE(tips->Visible()) << "Return on Next Tip is not Close";
+}
+
 TEST_F(TipsFormTest, ClosedBeforeItLightsUpItStaysQuiet) {
   WriteTips("one\n");
   Make();
