@@ -68,7 +68,7 @@ protected:
     Start();
     MakeWorkspace();
     form->actWorksp->Execute();
-    ProcessEverything();
+    AwaitDesktopActivation(work->Handle());
     return *work;
   }
   void MakeWorkspace() {
@@ -120,7 +120,11 @@ protected:
   PDataNode TopRow(const std::string& name) {
     for (PDataNode node = Tree().FirstRootNode(); node; node = Tree().NextSiblingOf(node))
       if (Tree().CellText(node, 0) == name) return node;
-    ADD_FAILURE() << "no row " << name;
+    // Whether the line that made it ran, and where the keys went.
+    std::string names;
+    for (const std::string& shown : TopNames()) names += " " + shown;
+    ADD_FAILURE() << "no row " << name << " among:" << names << "; the console's last line: " << LastLine().Text
+                  << "; the keys in the main window: " << (GetFocus() && IsChild(form->Handle(), GetFocus()));
     return nullptr;
   }
   // A click on the row's name, as the user selects it.

@@ -72,6 +72,13 @@ inline void ProcessEverything() {
   for (int round = 0; round < 5; ++round) Application().ProcessMessages();
 }
 
+// Until the desktop has activated the window shown: on a real display its
+// activation comes later and takes the keys from wherever a test put them
+// meanwhile. One that never comes is a hang, which the watchdog names.
+inline void AwaitDesktopActivation(HWND window) {
+  while (!ActiveOnTheDesktop(window)) ProcessEverything();
+}
+
 // Runs the action from the desktop's loop (also a nested one: a run, a modal
 // dialog) as soon as the condition holds, looked at every few milliseconds:
 // a test acts on the event it means (the run has started, the dialog

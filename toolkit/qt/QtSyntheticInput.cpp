@@ -72,6 +72,8 @@ QWindow* InputQtWindow(HWND window) {
   return top ? top->windowHandle() : nullptr;
 }
 
+bool ActiveOnTheDesktop(HWND window) { return QGuiApplication::focusWindow() == InputQtWindow(window); }
+
 TPoint InputQtWindowPoint(HWND window, TPoint point) {
   QWidget* top = TopWidget(window);
   if (!top) return point;

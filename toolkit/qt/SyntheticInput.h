@@ -17,6 +17,9 @@ enum class TSyntheticMouse { Move, Press, Release, DoubleClick };
 // where a point of the window (window coordinates) lies in it: for driving
 // windows with Qt's own test input (QTest's QWindow overloads).
 QWindow* InputQtWindow(HWND window);
+// Whether the desktop's activation has reached the window's top-level
+// window: on a real display it comes a moment after the window shows.
+bool ActiveOnTheDesktop(HWND window);
 TPoint InputQtWindowPoint(HWND window, TPoint point);
 
 // Point: in the window's coordinates (its top-left corner is (0, 0)).
