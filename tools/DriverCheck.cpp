@@ -61,6 +61,11 @@ constexpr auto GrabPause = 40ms;
 // (the editor's caret is 2 pixels wide and its row's height less 2 high).
 constexpr int CaretWidestBar = 3;
 constexpr int CaretLowestBar = 8;
+// Above the editor's program text, its menu bar, tool bar and page tabs,
+// and below it the status bar: the tool bar's buttons and the status
+// bar's position change as a program is typed.
+constexpr int EditorChromeTop = 80;
+constexpr int EditorStatusBarHeight = 24;
 
 // The program's own windows name themselves with a blank first; the
 // desktop's message boxes and file dialogs, which Qt draws, do not, and a
@@ -127,6 +132,21 @@ TBox Changed(const TPicture& before, const TPicture& after, const std::vector<bo
       if (before.Pixels[at] != after.Pixels[at] && (moving.empty() || !moving[at])) box.Add(x, y);
     }
   return box;
+}
+
+// The most rows in a row where the pictures differ, between the top and
+// the bottom ones left out.
+int TallestChangedBand(const TPicture& before, const TPicture& after, int topLeftOut, int bottomLeftOut) {
+  if (before.Width != after.Width || before.Height != after.Height) return after.Height;
+  int tallest = 0, band = 0;
+  for (int y = topLeftOut; y < after.Height - bottomLeftOut; ++y) {
+    const auto row = [y, width = std::size_t(after.Width)](const TPicture& picture) {
+      return picture.Pixels.begin() + std::ptrdiff_t(std::size_t(y) * width);
+    };
+    band = std::equal(row(before), row(before) + after.Width, row(after)) ? 0 : band + 1;
+    tallest = std::max(tallest, band);
+  }
+  return tallest;
 }
 
 bool CaretShaped(const TBox& box) {
@@ -269,13 +289,19 @@ bool TRun::TypeProbe(TCheckPlace place) {
   const std::string statement = Probes.NextStatement();
   if (place == TCheckPlace::Editor) {
     const std::string program = "program Probe; begin " + statement + " end.";
+    const TProgramWindow editor = ShownEditor();
+    const TPicture before = Grab(editor);
     Note("key ctrl+a, key BackSpace, type \"" + program + "\"");
     Input.Chord("ctrl+a");
     Input.Chord("BackSpace");
     Input.Type(program);
     Display.Sync();
     Settle();
-    RequireBlinkingCaret();
+    // The console's splitter drawn up to the tabs leaves the text a sliver.
+    if (TallestChangedBand(before, Grab(editor), EditorChromeTop, EditorStatusBarHeight) < CaretLowestBar)
+      Note("the program typed shows no row in full: no room for a caret");
+    else
+      RequireBlinkingCaret(editor);
     Note("key F9");
     Input.Chord("F9");
   } else {
@@ -367,16 +393,20 @@ void TRun::Note(const std::string& what) { Done.push_back("# check: " + what); }
 
 // Two changes of the same bar in a row, as the caret goes off and on (or
 // on and off): text painted late is no bar that comes back.
-void TRun::RequireBlinkingCaret() {
-  Note("the editor's caret must blink");
+TProgramWindow TRun::ShownEditor() {
   const std::optional<TProgramWindow> editor = ManagedWindow(Display.ProgramWindows(Program.Id()), EditorCaption);
   if (!editor || !editor->Visible) throw TFault("the editor has gone as a program was typed into it");
-  TPicture last = Grab(*editor);
+  return *editor;
+}
+
+void TRun::RequireBlinkingCaret(const TProgramWindow& editor) {
+  Note("the editor's caret must blink");
+  TPicture last = Grab(editor);
   TBox bar;
   int blinks = 0;
   for (const TProcessDeadline deadline(Program, SignLimit); !deadline.Passed();) {
     WaitWhile([] { return true; }, {Program, GrabPause});
-    TPicture next = Grab(*editor);
+    TPicture next = Grab(editor);
     const TBox changed = Changed(last, next);
     last = std::move(next);
     if (changed.Empty()) continue;

@@ -114,7 +114,9 @@ class TRun {
 
   // The checks that the keys show (DriverSigns.cpp); they throw TFault.
   // The editor's caret blinks after the text typed.
-  void RequireBlinkingCaret();
+  // The editor's window, shown; a fault when it has gone.
+  TProgramWindow ShownEditor();
+  void RequireBlinkingCaret(const TProgramWindow& editor);
   // Tab in the active window changes what it shows.
   void CheckTab();
   // What the part of the window on the screen shows.
