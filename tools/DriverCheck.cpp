@@ -258,6 +258,15 @@ TProgramWindow TRun::BringUp(const TCheckTarget& target) {
       Note("key F4: the editor is hidden");
       Input.Chord("F4");
       Display.Sync();
+      // The program answers pings while a run holds its input back: the
+      // key is handled once the editor shows, and a second one would hide it.
+      WaitWhile(
+          [&] {
+            const std::optional<TProgramWindow> editor =
+                ManagedWindow(Display.ProgramWindows(Program.Id()), target.Caption);
+            return !editor || !editor->Visible;
+          },
+          {Program, SignLimit});
     } else if (const TPoint point = OnScreen(wanted, target);
                !Contains(0, 0, Display.ScreenWidth(), Display.ScreenHeight(), point)) {
       MoveOntoScreen(wanted, target.Point(wanted.Width, wanted.Height));
