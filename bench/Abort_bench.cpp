@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/ArrVar.h"
 #include "bench/ProcessTempPath.h"
+#include "engine/ArrVar.h"
 #include "engine/data/IOSystem.h"
 #include "engine/MessageChannel.h"
 #include "engine/RunState.h"

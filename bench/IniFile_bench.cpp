@@ -7,9 +7,8 @@
 #include <fstream>
 #include <string>
 
-
-#include "runtime/IniFile.h"
 #include "bench/ProcessTempPath.h"
+#include "runtime/IniFile.h"
 #include "runtime/Storage.h"
 #include "tests/runtime/LargeSettings.h"
 

@@ -260,13 +260,7 @@ TProgramWindow TRun::BringUp(const TCheckTarget& target) {
       Display.Sync();
       // The program answers pings while a run holds its input back: the
       // key is handled once the editor shows, and a second one would hide it.
-      WaitWhile(
-          [&] {
-            const std::optional<TProgramWindow> editor =
-                ManagedWindow(Display.ProgramWindows(Program.Id()), target.Caption);
-            return !editor || !editor->Visible;
-          },
-          {Program, SignLimit});
+      WaitWhile([&] { return !ShownWindow(target.Caption); }, {Program, SignLimit});
     } else if (const TPoint point = OnScreen(wanted, target);
                !Contains(0, 0, Display.ScreenWidth(), Display.ScreenHeight(), point)) {
       MoveOntoScreen(wanted, target.Point(wanted.Width, wanted.Height));
@@ -400,14 +394,20 @@ void TRun::PressEscape(const std::string& why) {
 
 void TRun::Note(const std::string& what) { Done.push_back("# check: " + what); }
 
-// Two changes of the same bar in a row, as the caret goes off and on (or
-// on and off): text painted late is no bar that comes back.
+std::optional<TProgramWindow> TRun::ShownWindow(std::string_view caption) {
+  std::optional<TProgramWindow> window = ManagedWindow(Display.ProgramWindows(Program.Id()), caption);
+  if (window && !window->Visible) window.reset();
+  return window;
+}
+
 TProgramWindow TRun::ShownEditor() {
-  const std::optional<TProgramWindow> editor = ManagedWindow(Display.ProgramWindows(Program.Id()), EditorCaption);
-  if (!editor || !editor->Visible) throw TFault("the editor has gone as a program was typed into it");
+  const std::optional<TProgramWindow> editor = ShownWindow(EditorCaption);
+  if (!editor) throw TFault("the editor has gone as a program was typed into it");
   return *editor;
 }
 
+// Two changes of the same bar in a row, as the caret goes off and on (or
+// on and off): text painted late is no bar that comes back.
 void TRun::RequireBlinkingCaret(const TProgramWindow& editor) {
   Note("the editor's caret must blink");
   TPicture last = Grab(editor);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/DriverActions.h"
@@ -112,10 +113,12 @@ class TRun {
   bool TypeProbe(TCheckPlace place);
   bool AwaitProbe();
 
-  // The checks that the keys show (DriverSigns.cpp); they throw TFault.
-  // The editor's caret blinks after the text typed.
+  // The program's window of the caption, when it shows.
+  std::optional<TProgramWindow> ShownWindow(std::string_view caption);
   // The editor's window, shown; a fault when it has gone.
   TProgramWindow ShownEditor();
+  // The checks that the keys show (DriverSigns.cpp); they throw TFault.
+  // The editor's caret blinks after the text typed.
   void RequireBlinkingCaret(const TProgramWindow& editor);
   // Tab in the active window changes what it shows.
   void CheckTab();

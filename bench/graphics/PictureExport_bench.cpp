@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "graphics/XGraph.h"
 #include "bench/ProcessTempPath.h"
+#include "graphics/XGraph.h"
 #include "graphics/XGraph3D.h"
 #include "tests/graphics/SamplePlots.h"
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/XBuilder.h"
 #include "bench/ProcessTempPath.h"
+#include "engine/XBuilder.h"
 #include "libraries/StandardLibraries.h"
 #include "runtime/Storage.h"
 #include "shell/LibMan.h"

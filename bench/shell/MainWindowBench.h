@@ -9,8 +9,7 @@
 #include <string>
 #include <thread>
 
-#include <unistd.h>
-
+#include "bench/ProcessTempPath.h"
 #include "console/Sounds.h"
 #include "runtime/Storage.h"
 #include "shell/Images.h"
@@ -47,7 +46,7 @@ public:
   // The folder a bench of that name uses; its settings file is
   // quantrel/<name>.ini in it.
   static std::filesystem::path FolderOf(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("quantrel-" + name + "-" + std::to_string(getpid()));
+    return ProcessTempPath("quantrel-" + name);
   }
 
   TMainForm* Form;

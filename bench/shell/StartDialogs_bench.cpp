@@ -5,11 +5,10 @@
 #include <fstream>
 #include <string>
 
-
 #include <benchmark/benchmark.h>
 
-#include "runtime/Storage.h"
 #include "bench/ProcessTempPath.h"
+#include "runtime/Storage.h"
 #include "shell/TipsForm.h"
 #include "shell/WelcomeForm.h"
 
