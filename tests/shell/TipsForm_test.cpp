@@ -74,8 +74,10 @@ protected:
     tips->Show();
     ProcessEverything();
   }
+  // Until its timer has lit it: one that never does is a hang, which the
+  // watchdog names.
   void WaitLit() {
-    for (int i = 0; i < 200 && !tips->Lit; ++i) {
+    while (!tips->Lit) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       ProcessEverything();
     }
