@@ -1,5 +1,11 @@
 #include "toolkit/controls/PageControl.h"
 
+#include <cstdint>
+#include <vector>
+
+#include <QWidget>
+#include <QWindow>
+
 #include "tests/toolkit/NativeControlFixture.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Edit.h"
@@ -390,4 +396,43 @@ TEST_F(PageControlPixelsTest, TheTabBarShowsThatItHasTheKeys) {
   EXPECT_EQ(Grabbed(form->Handle()).Pixels, before.Pixels) << "the frame goes with the keys";
 }
 
+// The first control of a page shown by Ctrl+Tab takes the keys before the
+// page is first painted, and shows them; its cue goes with the keys, to
+// another control or with the activation to another program, and comes
+// back with them.
+TEST_F(PageControlTest, TheControlAPageShownHandsTheKeysShowsThemOnlyWhileItHasThem) {
+  TEdit* first = EditOn(0);
+  auto* check = new TCheckBox(pages->Pages(1));
+  check->SetParent(pages->Pages(1));
+  check->SetBounds(10, 10, 120, 24);
+  check->SetCaption("Stay on top");
+  TEdit* beside = EditOn(1, 40);
+  pages->SetActivePageIndex(1);
+  beside->SetFocus();
+  ProcessEverything();
+  const auto shown = [check] {
+    ProcessEverything();
+    return GrabWindow(check->Handle()).Pixels;
+  };
+  const std::vector<std::uint32_t> plain = shown();
+  pages->SetActivePageIndex(0);
+  first->SetFocus();
+  ProcessEverything();
+  SynthesizeKeyStroke(GetFocus(), VK_TAB, "", {false, true, false});
+  ASSERT_EQ(GetFocus(), check->Handle());
+  const std::vector<std::uint32_t> cued = shown();
+  EXPECT_NE(cued, plain) << "the check box with the keys";
+  QWidget elsewhere;
+  elsewhere.setGeometry(460, 40, 300, 200);
+  elsewhere.show();
+  elsewhere.activateWindow();
+  EXPECT_EQ(shown(), plain) << "the check box while another program is active";
+  elsewhere.hide();
+  InputQtWindow(form->Handle())->requestActivate();
+  EXPECT_EQ(shown(), cued) << "the check box active again";
+  beside->SetFocus();
+  EXPECT_EQ(shown(), plain) << "the check box once the keys left";
+}
+
 }  // namespace
+

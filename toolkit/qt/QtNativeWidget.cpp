@@ -28,6 +28,7 @@
 #include "toolkit/win/ControlMessages.h"
 #include "toolkit/win/Input.h"
 #include "toolkit/win/Keys.h"
+#include "toolkit/win/Paint.h"
 #include "toolkit/win/ScrollBar.h"
 #include "toolkit/win/Window.h"
 #include "toolkit/win/WindowBackend.h"
@@ -220,7 +221,9 @@ bool TNativeWidget::FilterEvent(QObject* watched, QEvent* event) {
       return false;
     case QEvent::FocusIn:
       if (GetFocus() != window_) Guarded([this] { SetFocus(window_); });
+      ShowFocusChange();
       return false;
+    case QEvent::FocusOut: ShowFocusChange(); return false;
     default: return false;
   }
 }
@@ -451,6 +454,14 @@ void TNativeWidget::PlaceInClientArea() {
   const TRect area = WidgetArea(client);
   areaOffset_ = area.TopLeft();
   widget_->setGeometry(origin.X - frame.Left + area.Left, origin.Y - frame.Top + area.Top, area.Width(), area.Height());
+}
+
+// The window's own pixels hold the widget as it was last painted, and show
+// wherever the widget leaves its background unpainted (a check box's
+// label): a focus cue caught there would stay once the keys leave, by the
+// toolkit's focus or by the desktop's activation.
+void TNativeWidget::ShowFocusChange() {
+  Guarded([this] { InvalidateRect(window_, nullptr, true); });
 }
 
 void TNativeWidget::Render(LPARAM dc) {

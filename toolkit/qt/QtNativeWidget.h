@@ -101,6 +101,8 @@ private:
   void DeliverWheel(UINT message, WPARAM wParam, LPARAM lParam);
   void DeliverContextMenu(LPARAM lParam);
   void Render(LPARAM dc);
+  // Paints the window anew with the widget's look after its focus changed.
+  void ShowFocusChange();
   void ApplyColors();
   void ApplyFont();
   void Scroll(int bar, WORD request);
