@@ -434,5 +434,21 @@ TEST_F(PageControlTest, TheControlAPageShownHandsTheKeysShowsThemOnlyWhileItHasT
   EXPECT_EQ(shown(), plain) << "the check box once the keys left";
 }
 
+// The tab chosen stands taller than the others: chosen again after a paint
+// with another one chosen, the tabs look as they did, with nothing left of
+// the other's top.
+TEST_F(PageControlTest, TheTabsLookTheSameWhenTheirTabIsChosenAgain) {
+  const auto shown = [this] {
+    ProcessEverything();
+    return GrabWindow(pages->Handle()).Pixels;
+  };
+  const std::vector<std::uint32_t> first = shown();
+  pages->SetActivePageIndex(1);
+  InvalidateRect(pages->Handle(), nullptr, true);
+  ProcessEverything();
+  pages->SetActivePageIndex(0);
+  EXPECT_EQ(shown(), first);
+}
+
 }  // namespace
 

@@ -127,7 +127,9 @@ private:
   }
   // The bar leaves the window's own pixels uncovered around its tabs (all
   // of them once the last tab goes), and those hold the tabs of the last
-  // paint: they are painted again, or a tab gone would show on.
+  // paint: they are painted again as the tabs change, or a tab gone would
+  // show on, and as another tab is chosen, or the top of the one chosen
+  // before, which stood taller, would.
   void TabsChanged() {
     PlaceInClientArea();
     InvalidateRect(Window(), nullptr, true);
@@ -136,6 +138,7 @@ private:
   void Silently(Change change) {
     const QSignalBlocker blocker(tabs());
     change();
+    if (tabs().currentIndex() != shown_) InvalidateRect(Window(), nullptr, true);
     shown_ = tabs().currentIndex();
   }
   // Qt has already moved to the tab: it goes back while the parent is asked.
