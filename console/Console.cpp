@@ -122,11 +122,6 @@ TConsole::TConsole(TComponent* owner) : TFrame(owner), Tree(new TDataDrawTree(th
     TreeBeforeCellPaint(canvas, node, cell);
   };
   Tree->OnDrawNode = [this](TCustomDataDrawTree*, const TDTPaintInfo& info) { TreeDrawNode(info); };
-  // The lines take the keys only by Tab, maybe scrolled away from the line
-  // the arrows start from: it comes into view, framed.
-  Tree->OnEnter = [this](TObject*) {
-    if (const PDataNode focused = Tree->FocusedNode()) Tree->ScrollNodeIntoView(focused, false, true);
-  };
   Tree->OnFreeNode = [this](TBaseDataTree*, PDataNode node) {
     TConsLineRec* line = LineRecord(node);
     QASSERT(line != nullptr, "6B1C0E26");
@@ -312,12 +307,11 @@ void TConsole::SetPreviewMode(TNotifyEvent onClick) {
   Tree->OnClick = std::move(onClick);
 }
 
-void TConsole::StandBesideTypingPlace(bool tabStop) {
+void TConsole::PassKeysBy() {
   TabStop = false;
-  Tree->TabStop = tabStop;
+  Tree->TabStop = false;
   TCustomDataTreeOptions& options = Tree->TreeOptions();
-  options.SetPaintOptions(options.PaintOptions() - TDTPaintOptions{toHideSelection, toHideFocusRect} +
-                          TDTPaintOptions{toPopupMode});
+  options.SetPaintOptions(options.PaintOptions() - TDTPaintOptions{toHideSelection} + TDTPaintOptions{toPopupMode});
 }
 
 TLineData* TConsole::SelectedLineData() {

@@ -110,11 +110,10 @@ public:
   // handler on click; out of the Tab order, as the keys do nothing there.
   void SetPreviewMode(TNotifyEvent onClick);
   // For a console beside the place where the user types, which takes the
-  // keys back after each press on the console: the lines picked show
-  // selected as in a focused tree, or the user would copy them unseen.
-  // Tab reaches the lines when TabStop says so; holding the keys, they
-  // frame the focused line.
-  void StandBesideTypingPlace(bool tabStop);
+  // keys back after each press on the console: Tab passes the console by,
+  // and the lines picked show selected as in a focused tree, or the user
+  // would copy them unseen.
+  void PassKeysBy();
   // The data of the first selected line; nil when none is selected.
   TLineData* SelectedLineData();
   TConsLineRec* LineRecord(PDataNode node) const;

@@ -301,9 +301,8 @@ void TEditorForm::CreateConsole() {
   Console->CopyLookFrom(*MainForm->Console);
   Console->Syntax = MainForm->Syntax.get();
   Console->SetPopupMenu(ConsolePopup);
-  // The console's tree takes the keys with a press; the release hands them
-  // on, and Tab passes it by.
-  Console->StandBesideTypingPlace(false);
+  // The console's tree takes the keys with a press; the release hands them on.
+  Console->PassKeysBy();
   Console->Tree->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { HandKeysToText(); };
 }
 

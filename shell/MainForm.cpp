@@ -222,10 +222,9 @@ void TMainForm::CreateConsole() {
   Console->NoBackground = Params.BackImage;
   Console->ShowPrefixInCopy = Params.CopyPrefix;
   if (Storage->FirstRun) Console->LineAttrs.Outputs.Syntax = false;
-  // The command line keeps the keys after a press on the console; Tab
-  // brings them to its lines, where arrows pick lines to copy.
+  // The command line keeps the keys after a press on the console.
   Console->Tree->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { ScrMouseDown(); };
-  Console->StandBesideTypingPlace(true);
+  Console->PassKeysBy();
   Console->Syntax = Syntax.get();
   ResultLine->ClipboardHelper = &Console->Copier;
 }

@@ -416,7 +416,7 @@ public:
   // ---- Painting --------------------------------------------------------------------
   // Paints the part Window of the tree (tree coordinates) onto the canvas at Target.
   void PaintTreeTo(TCanvas& targetCanvas, const TRect& window, TPoint target, TPaintTreeOptions paintOptions);
-  // Whether the selection is painted as in a focused tree: with the
+  // Whether selection and focus are painted as in a focused tree: with the
   // keyboard focus, or always under toPopupMode.
   bool ShowsFocus() const;
   // The line type of every indentation level of the node's row; answers the number of selected ancestors.

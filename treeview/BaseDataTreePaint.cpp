@@ -425,11 +425,9 @@ void TBaseDataTree::PaintCellSelection(TDTPaintInfo& paintInfo) {
       }
     }
   }
-  // The rectangle shows where the keys are, also under toPopupMode; a node
-  // without width (a rule across the row) frames its whole cell.
   if (paintInfo.PaintOptions.Contains(ptoFocusRect) && node == focusedNode_ && paintInfo.Column == focusedColumn_ &&
-      Focused())
-    DrawSystemFocusRect(canvas, gridExtensions || highlight.Right <= highlight.Left ? paintInfo.CellRect : highlight);
+      ShowsFocus())
+    DrawSystemFocusRect(canvas, gridExtensions ? paintInfo.CellRect : highlight);
 }
 
 void TBaseDataTree::PaintNodeImage(TDTPaintInfo& paintInfo, TPaintImageSlot slot, bool doOverlay) {

@@ -311,128 +311,28 @@ TEST_F(MainFormTest, APressOnTheConsolesScrollBarsLeavesTheKeysWithTheCommandLin
   }
 }
 
-// Tab from the command line brings the keys to the console's lines, which
-// frame the focused line: Up and Down pick a line, Shift widens the pick,
-// Ctrl+C copies it, the Menu key and Shift+F10 open the console's menu at
-// the lines, and Tab or Shift+Tab goes back to the command line.
-TEST_F(MainFormTest, TabBringsTheKeysToTheConsolesLinesAndBack) {
+// Nothing would show that the console's tree or the result line has the
+// keys: Tab, and Shift+Tab, pass them by in either view, and a line typed
+// across them runs whole.
+TEST_F(MainFormTest, TabLeavesTheKeysWithTheCommandLine) {
   Start();
-  Enter("1+1");
-  Enter("2+2");
-  TDataDrawTree& tree = *form->Console->Tree;
-  TRect lastRow = tree.NodeDisplayRect(tree.FocusedNode(), ColumnNone, false);  // in the tree's window
-  TRect window;
-  GetWindowRect(tree.Handle(), window);
-  const TPoint client = tree.ClientToScreen({0, 0});
-  OffsetRect(lastRow, client.X - window.Left, client.Y - window.Top);
-  const TWindowPicture typing = GrabWindow(tree.Handle());
-  const auto rowChanged = [&](const TWindowPicture& shown) {
-    int changed = 0;
-    for (int y = lastRow.Top; y < lastRow.Bottom; ++y)
-      for (int x = lastRow.Left; x < lastRow.Right; ++x)
-        changed += shown.Pixels[y * shown.Width + x] != typing.Pixels[y * typing.Width + x];
-    return changed;
-  };
-  const auto copied = [&] {
-    Press('C', Ctrl);
-    return Clipboard().AsText();
-  };
-
-  for (const bool back : {false, true}) {
+  for (const bool compact : {true, false}) {
+    form->SetCompact(compact);
+    ProcessEverything();
+    Press('A', Ctrl);
+    Press(VK_DELETE);
+    Type("w := 4");
     Press(VK_TAB);
-    ASSERT_EQ(GetFocus(), tree.Handle());
-    EXPECT_GT(rowChanged(GrabWindow(tree.Handle())), lastRow.Height()) << "the focused line is framed";
-    Press(VK_TAB, {back, false, false});
-    EXPECT_EQ(GetFocus(), form->CommandLine->Handle()) << (back ? "Shift+Tab" : "Tab");
-    EXPECT_EQ(rowChanged(GrabWindow(tree.Handle())), 0) << "no frame once the keys left";
+    EXPECT_EQ(GetFocus(), form->CommandLine->Handle()) << "Tab, compact " << compact;
+    Type("5");
+    Press(VK_TAB, {true, false, false});
+    EXPECT_EQ(GetFocus(), form->CommandLine->Handle()) << "Shift+Tab, compact " << compact;
+    Type("6");
+    EXPECT_EQ(form->CommandLine->GetSource(), "w := 456") << "compact " << compact;
+    Press(VK_RETURN);
   }
-  Press(VK_TAB);
-  Press(VK_UP);
-  EXPECT_EQ(copied(), "2+2\r\n");
-  Press(VK_UP, {true, false, false});
-  EXPECT_EQ(copied(), "2\r\n2+2\r\n");
-  Press(VK_DOWN);
-  Press(VK_DOWN, {true, false, false});
-  EXPECT_EQ(copied(), "2+2\r\n4\r\n");
-
-  int opened = 0;
-  form->PopupMenu->OnPopup = [&opened](TObject*) { ++opened; };
-  const TPoint lines = tree.ClientToScreen({0, 0});
-  for (const TMenuKey& key : ContextMenuKeys) {
-    const TRect menu = MenuOpenedBy([&] { Press(key.Key, key.Modifiers); });
-    EXPECT_EQ(opened, 1) << key.Name << " opens the console's menu";
-    EXPECT_EQ(menu.TopLeft(), lines) << key.Name;
-    opened = 0;
-  }
-
-  Press(VK_TAB);
-  ASSERT_EQ(GetFocus(), form->CommandLine->Handle());
-  Enter("3+3");
-  EXPECT_EQ(LastLine(), (TShownLine{"6", lkResult}));
-}
-
-// The lines scrolled away from the focused line (by the wheel or the
-// scroll bars, which leave the keys with the command line): Tab brings the
-// focused line into view, framed, where the arrows start from.
-TEST_F(MainFormTest, TabBringsTheFocusedConsoleLineIntoView) {
-  Start();
-  for (int i = 0; i < 60; ++i) Enter(std::to_string(i));
-  TDataDrawTree& tree = *form->Console->Tree;
-  tree.SetVertOffset(0);
-  tree.SetHorzOffset(-tree.RangeX());
-  ProcessEverything();
-  const PDataNode focused = tree.FocusedNode();
-  const auto inView = [&] {
-    const TRect row = tree.NodeDisplayRect(focused, ColumnNone, false);
-    return row.Top >= 0 && row.Bottom <= tree.ClientHeight();
-  };
-  ASSERT_FALSE(inView()) << "scrolled away";
-  Press(VK_TAB);
-  ASSERT_EQ(GetFocus(), tree.Handle());
-  EXPECT_EQ(tree.FocusedNode(), focused);
-  EXPECT_TRUE(inView()) << "the focused line shows";
-  EXPECT_EQ(tree.OffsetX(), 0) << "from its start";
-}
-
-// A line picked by a click, shown in the selection's colours while the
-// command line keeps the keys, is framed once Tab brings them to the lines.
-TEST_F(MainFormTest, TabFramesAPickedConsoleLine) {
-  Start();
-  Enter("1+1");
-  Enter("2+2");
-  TDataDrawTree& tree = *form->Console->Tree;
-  TRect row = tree.NodeDisplayRect(tree.FirstRootNodeRaw(), ColumnNone, false);
-  const TPoint middle{row.Left + 60, (row.Top + row.Bottom) / 2};
-  SynthesizeMouse(tree.Handle(), middle, TSyntheticMouse::Press, TInputButton::Left);
-  SynthesizeMouse(tree.Handle(), middle, TSyntheticMouse::Release, TInputButton::Left);
-  ProcessEverything();
-  ASSERT_EQ(tree.FocusedNode(), tree.FirstRootNodeRaw());
-  ASSERT_EQ(GetFocus(), form->CommandLine->Handle());
-  TRect window;
-  GetWindowRect(tree.Handle(), window);
-  const TPoint client = tree.ClientToScreen({0, 0});
-  OffsetRect(row, client.X - window.Left, client.Y - window.Top);
-  const TWindowPicture picked = GrabWindow(tree.Handle());
-  Press(VK_TAB);
-  ASSERT_EQ(GetFocus(), tree.Handle());
-  const TWindowPicture framed = GrabWindow(tree.Handle());
-  int changed = 0;
-  for (int y = row.Top; y < row.Bottom; ++y)
-    for (int x = row.Left; x < row.Right; ++x) changed += framed.Pixels[y * framed.Width + x] != picked.Pixels[y * picked.Width + x];
-  EXPECT_GT(changed, row.Height()) << "the picked line is framed";
-}
-
-// Nothing would show that the compact view's result line has the keys:
-// Tab, and Shift+Tab, pass it by.
-TEST_F(MainFormTest, TabLeavesTheKeysWithTheCommandLineInTheCompactView) {
-  Start();
-  form->SetCompact(true);
-  ProcessEverything();
-  Enter("1+1");
-  for (const bool back : {false, true}) {
-    Press(VK_TAB, {back, false, false});
-    EXPECT_EQ(GetFocus(), form->CommandLine->Handle()) << (back ? "Shift+Tab" : "Tab");
-  }
+  Enter("w + 1");
+  EXPECT_EQ(LastLine(), (TShownLine{"457", lkResult}));
 }
 
 // Lines picked on the console with a click and a shift-click show as

@@ -287,35 +287,27 @@ TEST_F(PaintTest, TheKeysShowOnTheFirstRowWhileNoRowIsFocused) {
 }
 
 // Unless hidden, the focus rectangle frames the focused node's content
-// while the tree has the keys: every other pixel of its edges inverted. A
-// node without width (the console's rule below a listing) frames its cell.
+// while the tree has the keys: every other pixel of its edges inverted.
 TEST_F(PaintTest, TheFocusedNodeIsFramedWhileTheTreeHasTheKeys) {
   tree->SetBorderStyle(bsNone);
   tree->TreeOptions().SetPaintOptions({});
-  tree->OnGetNodeWidth = [this](TCustomDataDrawTree*, TCanvas&, PDataNode node, TColumnIndex, int& width) {
-    width = node == tree->FirstVisibleNode() ? 80 : 0;
-  };
+  tree->OnGetNodeWidth = [](TCustomDataDrawTree*, TCanvas&, PDataNode, TColumnIndex, int& width) { width = 80; };
   tree->SetRootNodeCount(2);
+  tree->SetFocusedNode(tree->FirstVisibleNode());
   form.Show();
   ProcessEverything();  // the form's activation gives its tree the keys
+  SetFocus(nullptr);
   const TColor background = ColorToRGB(tree->Color());
-  const int rowHeight = static_cast<int>(tree->DefaultNodeHeight());
-  for (const int row : {0, 1}) {
-    PDataNode node = tree->FirstVisibleNode();
-    if (row == 1) node = tree->NextVisibleNode(node);
-    tree->SetFocusedNode(node);
-    SetFocus(nullptr);
-    const TRect shownRow = Rect(0, row * rowHeight, 300, (row + 1) * rowHeight);
-    const auto rowInk = [&] {
-      ProcessEverything();
-      return shownRow.Width() * shownRow.Height() - CountPixels(*RenderWindow(tree->Handle()), shownRow, background);
-    };
-    EXPECT_EQ(rowInk(), 0) << "row " << row << " without the keys";
-    tree->SetFocus();
-    EXPECT_GT(rowInk(), 80) << "row " << row << " with the keys";
-    SetFocus(nullptr);
-    EXPECT_EQ(rowInk(), 0) << "row " << row << " with the keys gone";
-  }
+  const TRect firstRow = Rect(0, 0, 300, static_cast<int>(tree->DefaultNodeHeight()));
+  const auto rowInk = [&] {
+    ProcessEverything();
+    return firstRow.Width() * firstRow.Height() - CountPixels(*RenderWindow(tree->Handle()), firstRow, background);
+  };
+  EXPECT_EQ(rowInk(), 0) << "without the keys";
+  tree->SetFocus();
+  EXPECT_GT(rowInk(), 80) << "with the keys";
+  SetFocus(nullptr);
+  EXPECT_EQ(rowInk(), 0) << "the keys gone";
 }
 
 TEST_F(PaintTest, BlendedSelectionMixesTheColourIntoTheRow) {
