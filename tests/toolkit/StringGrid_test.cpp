@@ -146,6 +146,31 @@ TEST_F(StringGridTest, SelectCellVetoKeepsTheFocusAndRangesSelectByShiftAndDrag)
   EXPECT_EQ(std::make_pair(grid->Col(), grid->Row()), std::make_pair(7, 8));
 }
 
+// With goTabs, Tab goes to the next cell, from a row's last cell to the
+// next row's first and from the last cell to the first; Shift+Tab goes the
+// other way; also while a cell is being edited.
+TEST_F(StringGridTest, TabGoesThroughTheCellsRowByRowRoundTheEnds) {
+  grid->SetColCount(3);
+  grid->SetRowCount(3);
+  grid->SetOptions(grid->Options() | goEditing | goTabs);
+  ShowForm();
+  grid->SetFocus();
+  ClickCell(1, 1);
+  using TCell = std::pair<int, int>;
+  const auto press = [&](bool back) {
+    SynthesizeKeyStroke(form->Handle(), VK_TAB, "", {back, false, false});
+    ProcessEverything();
+    return TCell{grid->Col(), grid->Row()};
+  };
+  for (const TCell& cell : {TCell{2, 1}, TCell{1, 2}, TCell{2, 2}, TCell{1, 1}}) EXPECT_EQ(press(false), cell) << "Tab";
+  for (const TCell& cell : {TCell{2, 2}, TCell{1, 2}, TCell{2, 1}, TCell{1, 1}}) EXPECT_EQ(press(true), cell) << "Shift+Tab";
+  SynthesizeKeyStroke(form->Handle(), VK_F2, "");
+  ProcessEverything();
+  ASSERT_TRUE(grid->EditorMode());
+  EXPECT_EQ(press(false), (TCell{2, 1})) << "Tab in the editor";
+  EXPECT_TRUE(grid->Focused()) << "the keys stay in the grid";
+}
+
 TEST_F(StringGridTest, StandardScrollBarsScrollRowsAndColumns) {
   grid->SetOptions(grid->Options() | goThumbTracking);
   ShowForm();

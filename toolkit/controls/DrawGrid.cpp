@@ -684,7 +684,7 @@ void TDrawGrid::KeyDown(WORD& key, TShiftState shift) {
     case VK_END: target.X = colCount_ - 1; break;
     case VK_TAB:
       if (!(options_ & goTabs)) return;
-      target.X += (shift & ssShift) ? -1 : 1;
+      target = TabTarget(!(shift & ssShift));
       break;
     case VK_F2:
       ShowEditor();
@@ -698,6 +698,21 @@ void TDrawGrid::KeyDown(WORD& key, TShiftState shift) {
   else
     MoveCurrent(target.X, target.Y, true, true);
   key = 0;
+}
+
+// Tab goes on to the next cell, from a row's last cell to the next row's
+// first and from the last cell to the first; Shift+Tab goes back.
+TGridCoord TDrawGrid::TabTarget(bool forward) const {
+  TGridCoord target = current_;
+  target.X += forward ? 1 : -1;
+  if (target.X >= colCount_) {
+    target.X = fixedCols_;
+    target.Y = target.Y + 1 < rowCount_ ? target.Y + 1 : fixedRows_;
+  } else if (target.X < fixedCols_) {
+    target.X = colCount_ - 1;
+    target.Y = target.Y > fixedRows_ ? target.Y - 1 : rowCount_ - 1;
+  }
+  return target;
 }
 
 // Enter opens and closes the editor; a typed character starts it with that character.

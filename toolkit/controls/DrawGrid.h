@@ -167,6 +167,8 @@ private:
   int RowTop(int row) const;
   TGridDrawState StateOf(int col, int row);
   void DrawGridLines(int right, int bottom);
+  // The cell Tab (forward) or Shift+Tab goes to from the focused one, round the grid's ends.
+  TGridCoord TabTarget(bool forward) const;
   // Focuses a cell (when SelectCell allows it); the anchor follows unless a range is being extended.
   void MoveCurrent(int col, int row, bool moveAnchor, bool show);
   void MoveAnchor(TGridCoord anchor);
