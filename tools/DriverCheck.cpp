@@ -2,7 +2,7 @@
 // at the main window's command line, or a program typed into the editor
 // and run, must write a probe file, which the driver awaits; the program
 // typed must show the editor's caret blinking; Tab in the active window
-// must change what it shows. The signs are read from the window's pixels
+// must change what it shows, or leave the keys on the window's one stop. The signs are read from the window's pixels
 // on the display. The check notes what it does among the steps done, as
 // comments: a replay runs the check again, which does what the program's
 // state then asks for.
@@ -22,6 +22,23 @@ struct TCheckTarget {
   std::string_view Caption;
   TPoint (*Point)(int width, int height);
   std::string_view What;
+};
+
+// The box round pixels of a picture, both ends included.
+struct TBox {
+  int Left = INT_MAX;
+  int Top = INT_MAX;
+  int Right = INT_MIN;
+  int Bottom = INT_MIN;
+
+  bool Empty() const { return Right < Left; }
+  void Add(int x, int y) {
+    Left = std::min(Left, x);
+    Top = std::min(Top, y);
+    Right = std::max(Right, x);
+    Bottom = std::max(Bottom, y);
+  }
+  bool operator==(const TBox&) const = default;
 };
 
 namespace {
@@ -99,23 +116,6 @@ TPoint OnScreen(const TProgramWindow& window, const TCheckTarget& target) {
 std::string NoFile(const TProbeFiles& probes) {
   return "no " + probes.Name() + " within " + std::to_string(ProbeLimit.count()) + " s";
 }
-
-// The box round pixels of a picture, both ends included.
-struct TBox {
-  int Left = INT_MAX;
-  int Top = INT_MAX;
-  int Right = INT_MIN;
-  int Bottom = INT_MIN;
-
-  bool Empty() const { return Right < Left; }
-  void Add(int x, int y) {
-    Left = std::min(Left, x);
-    Top = std::min(Top, y);
-    Right = std::max(Right, x);
-    Bottom = std::max(Bottom, y);
-  }
-  bool operator==(const TBox&) const = default;
-};
 
 // The box round the pixels that differ, but for those marked as moving by
 // themselves; all of them when the size differs.
@@ -408,21 +408,27 @@ TProgramWindow TRun::ShownEditor() {
 
 // Two changes of the same bar in a row, as the caret goes off and on (or
 // on and off): text painted late is no bar that comes back.
-void TRun::RequireBlinkingCaret(const TProgramWindow& editor) {
-  Note("the editor's caret must blink");
-  TPicture last = Grab(editor);
+bool TRun::CaretBlinks(const TProgramWindow& window, const TBox& at) {
+  TPicture last = Grab(window);
   TBox bar;
   int blinks = 0;
   for (const TProcessDeadline deadline(Program, SignLimit); !deadline.Passed();) {
     WaitWhile([] { return true; }, {Program, GrabPause});
-    TPicture next = Grab(editor);
+    TPicture next = Grab(window);
     const TBox changed = Changed(last, next);
     last = std::move(next);
     if (changed.Empty()) continue;
-    blinks = CaretShaped(changed) ? (blinks > 0 && changed == bar ? blinks + 1 : 1) : 0;
+    const bool caret = CaretShaped(changed) && (at.Empty() || changed == at);
+    blinks = caret ? (blinks > 0 && changed == bar ? blinks + 1 : 1) : 0;
     bar = changed;
-    if (blinks == 2) return;
+    if (blinks == 2) return true;
   }
+  return false;
+}
+
+void TRun::RequireBlinkingCaret(const TProgramWindow& editor) {
+  Note("the editor's caret must blink");
+  if (CaretBlinks(editor, TBox{})) return;
   throw TFault("the editor shows no caret: after its text was selected and deleted (Ctrl+A, BackSpace), the program "
                "typed there shows no blinking bar within " + std::to_string(SignLimit.count()) + " s");
 }
@@ -462,10 +468,6 @@ void TRun::CheckTab() {
   }
   if (std::find(OneStopCaptions.begin(), OneStopCaptions.end(), window->Caption) != OneStopCaptions.end()) {
     Note(name + " has one stop, which Tab keeps: no Tab");
-    return;
-  }
-  if (window->Caption == MainCaption && ViewOf(window->Height) == TView::Compact) {
-    Note(name + " shows its compact view, where only the command line takes the keys: no Tab");
     return;
   }
   const std::vector<xcb_window_t> stack = Display.StackingOrder();
@@ -523,6 +525,11 @@ void TRun::CheckTab() {
       if (window->Caption == EditorCaption) {
         Note("Tab changed nothing in " + name + ": its program text, scrolled away from the caret, or its menu bar "
              "took it");
+        return;
+      }
+      // The main window's one stop, the command line, keeps the keys.
+      if (CaretShaped(blinking) && CaretBlinks(*window, blinking)) {
+        Note("Tab left the keys on the one stop of " + name + ": its caret blinks on where it was");
         return;
       }
       throw TFault("Tab in " + name + " changed nothing it shows but a caret's blink: the control that took the " +

@@ -22,6 +22,7 @@
 #include "tools/DriverProcess.h"
 #include "tools/DriverStep.h"
 
+struct TBox;
 struct TCheckTarget;
 
 struct TDriverOptions {
@@ -117,9 +118,12 @@ class TRun {
   std::optional<TProgramWindow> ShownWindow(std::string_view caption);
   // The editor's window, shown; a fault when it has gone.
   TProgramWindow ShownEditor();
-  // The checks that the keys show (DriverSigns.cpp); they throw TFault.
+  // The checks that the keys show (DriverCheck.cpp); they throw TFault.
   // The editor's caret blinks after the text typed.
   void RequireBlinkingCaret(const TProgramWindow& editor);
+  // Whether a caret blinks in the window within the limit: at the bar At,
+  // or anywhere when At is empty.
+  bool CaretBlinks(const TProgramWindow& window, const TBox& at);
   // Tab in the active window changes what it shows.
   void CheckTab();
   // What the part of the window on the screen shows.
