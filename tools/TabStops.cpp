@@ -1,29 +1,29 @@
-// tab-stops WINDOW [ELSEWHERE]: presses Tab in the program's active window
-// WINDOW (its id, as xdotool prints it) until the keys are back where the
-// window put them first, and ends with 0 when every stop on the way showed
-// that it held them, the first one included; with 1 and the reason when one
-// showed nothing, or Tab never came back (unless a stop kept it, as a
-// grid moving between its cells does).
+// tab-stops WINDOW ELSEWHERE: presses Tab in the program's active window
+// WINDOW (its id, as xdotool prints it) until the keys are back where they
+// were, and then round once more; it ends with 0 when every stop showed
+// that it held them and showed the same in both rounds, and with 1 and the
+// reason when one showed nothing or showed otherwise the second time (a
+// cue that a stop, or the window's showing, left behind), or when Tab
+// never came back (unless the walk went round inside one control that
+// keeps Tab, as a grid moving between its cells does). A window whose one
+// stop keeps the keys has one stop.
 //
+// The first round starts with the keys where the window put them. Then
+// ELSEWHERE, another window of the program, is activated for the picture
+// without the keys ("-" stands for a window of another program, which the
+// tool makes, for a dialog that keeps the keys from the program's other
+// windows), and the second round starts as the window has the keys back.
 // What a stop shows is what the window shows with the keys there and not
-// without them. ELSEWHERE, another window of the program, is activated for
-// the picture without them; "-" stands for a window of another program,
-// which the tool makes, for a dialog that keeps the keys from the program's
-// other windows. Without ELSEWHERE, such a dialog is Tabbed around several
-// times instead: each pixel shows most often what it shows without the
-// keys, once the window has three stops.
-// A stop is known by the box around what it shows; a caret blinking there
-// shows within a limit. The first stop is checked as the window has it
-// back when activated again.
+// without them; a caret blinking there shows within a limit, and pictures
+// that differ only by a caret's bar count as the same.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
-#include <map>
 #include <optional>
-#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -42,20 +42,17 @@ constexpr auto ShowLimit = 5s;
 constexpr auto PollPause = 20ms;
 // Longer than a caret stays on or off.
 constexpr auto StillFor = 700ms;
-// Tabs around a window that keeps the keys; more than twice its stops.
-constexpr int TabsAround = 40;
+// A picture that stays the same but for a caret so long after a Tab is
+// painted whole.
+constexpr auto PaintedFor = 100ms;
+// A caret's bar is at most so wide, and so high: a text line's height.
+constexpr int CaretWidestBar = 3;
+constexpr int CaretHighestBar = 30;
 constexpr int MostStops = 60;
 constexpr uint32_t UserSource = 2;
 // ELSEWHERE as "-".
 constexpr xcb_window_t AnotherProgram = ~xcb_window_t(0);
 constexpr uint32_t ToWindowManager = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-
-struct TPicture {
-  int Width = 0;
-  int Height = 0;
-  std::vector<uint32_t> Pixels;
-  bool operator==(const TPicture&) const = default;
-};
 
 // Left, top, right and bottom (exclusive) of what differs; all 0 when nothing does.
 using TBox = std::tuple<int, int, int, int>;
@@ -68,14 +65,8 @@ TPicture Grab(TDisplay& display, xcb_window_t window) {
   xcb_connection_t* link = display.Connection();
   const auto geometry = Owned(xcb_get_geometry_reply(link, xcb_get_geometry(link, window), nullptr));
   if (!geometry) throw std::runtime_error("the window has gone");
-  const auto image = Owned(xcb_get_image_reply(
-      link, xcb_get_image(link, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width, geometry->height, ~0u),
-      nullptr));
-  if (!image) throw std::runtime_error("cannot read the window's pixels");
-  const auto* data = reinterpret_cast<const uint32_t*>(xcb_get_image_data(image.get()));
-  TPicture picture{geometry->width, geometry->height, {}};
-  picture.Pixels.assign(data, data + picture.Width * picture.Height);
-  for (uint32_t& pixel : picture.Pixels) pixel &= 0xFFFFFF;
+  TPicture picture = display.Picture(window, 0, 0, geometry->width, geometry->height);
+  if (picture.Pixels.empty()) throw std::runtime_error("the window has gone");
   return picture;
 }
 
@@ -93,15 +84,17 @@ TBox Difference(const TPicture& shown, const TPicture& without) {
   return right ? TBox{left, top, right, bottom} : TBox{};
 }
 
-// Each pixel as most of the pictures show it.
-TPicture MostOften(const std::vector<TPicture>& pictures) {
-  TPicture result = pictures.front();
-  for (size_t at = 0; at < result.Pixels.size(); ++at) {
-    std::map<uint32_t, int> counts;
-    for (const TPicture& picture : pictures) ++counts[picture.Pixels[at]];
-    result.Pixels[at] = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-  }
-  return result;
+// Pictures the same but for one caret's bar, or for nothing.
+bool SameButCaret(const TPicture& one, const TPicture& other) {
+  const auto [left, top, right, bottom] = Difference(one, other);
+  return right - left <= CaretWidestBar && bottom - top <= CaretHighestBar;
+}
+
+std::string Described(const TBox& box) {
+  const auto [left, top, right, bottom] = box;
+  std::ostringstream text;
+  text << "(" << left << ", " << top << ") to (" << right << ", " << bottom << ")";
+  return text.str();
 }
 
 class TWindowTabs {
@@ -111,14 +104,28 @@ public:
     xcb_change_window_attributes(display_.Connection(), display_.Root(), XCB_CW_EVENT_MASK, &events);
   }
 
-  // The stops met, in order.
+  // The number of stops met.
   int Run() {
+    MovePointerAway();
     AwaitActive(window_);
+    const TRound first = TabRound();
     if (elsewhere_ == AnotherProgram) elsewhere_ = MakeAnotherProgram();
-    return elsewhere_ ? TabAround() : TabAroundAndAgain();
+    Activate(elsewhere_);
+    const TPicture without = AwaitStill();
+    Activate(window_);
+    TabRoundAgain(first, without);
+    return static_cast<int>(first.Shown.size());
   }
 
 private:
+  // What the window showed at each stop of the first round, from the one
+  // that had the keys as the round began, and the stop Tab came back to:
+  // the first, or one in a control that keeps Tab.
+  struct TRound {
+    std::vector<TPicture> Shown;
+    size_t Back = 0;
+  };
+
   TDisplay display_;
   xcb_window_t window_;
   xcb_window_t elsewhere_;
@@ -142,6 +149,25 @@ private:
       std::this_thread::sleep_for(PollPause);
     }
     Settle(window_);
+  }
+
+  // A control under the pointer would show that, not the keys: the
+  // pointer goes to a corner of the screen outside the window.
+  void MovePointerAway() {
+    xcb_connection_t* link = display_.Connection();
+    const auto geometry = Owned(xcb_get_geometry_reply(link, xcb_get_geometry(link, window_), nullptr));
+    const auto origin = Owned(
+        xcb_translate_coordinates_reply(link, xcb_translate_coordinates(link, window_, display_.Root(), 0, 0), nullptr));
+    if (!geometry || !origin) throw std::runtime_error("the window has gone");
+    const int left = origin->dst_x, top = origin->dst_y;
+    const int right = left + geometry->width, bottom = top + geometry->height;
+    for (const int x : {0, display_.ScreenWidth() - 1})
+      for (const int y : {0, display_.ScreenHeight() - 1})
+        if (x < left || x >= right || y < top || y >= bottom) {
+          input_.MoveTo(x, y);
+          display_.Sync();
+          return;
+        }
   }
 
   // Once the window manager lists it, so that it may be activated.
@@ -179,21 +205,6 @@ private:
     }
   }
 
-  // The box of what the stop holding the keys shows: new, unless Tab left
-  // the keys where they were.
-  TBox AwaitStop(const TPicture& without, const TBox& before, int tabs) {
-    const auto shows = [&](const TPicture& picture) {
-      const TBox box = Difference(picture, without);
-      return box != TBox{} && box != before;
-    };
-    if (const std::optional<TPicture> picture = Await(shows)) return Difference(*picture, without);
-    // A caret blinking where it was shows in one of the pictures within the limit.
-    if (!Await([&](const TPicture& picture) { return Difference(picture, without) != TBox{}; }))
-      throw TFailure(tabs ? "after " + std::to_string(tabs) + " Tabs the keys are on a stop that shows nothing"
-                          : "the first stop shows nothing");
-    return before;
-  }
-
   // The window's picture once it has stayed the same for longer than a
   // caret blinks: no caret is left.
   TPicture AwaitStill() {
@@ -203,7 +214,7 @@ private:
     while (TClock::now() - since < StillFor) {
       if (TClock::now() > deadline) throw std::runtime_error("the window does not keep still without the keys");
       std::this_thread::sleep_for(PollPause);
-      if (TPicture now = Grab(display_, window_); now != still) {
+      if (TPicture now = Grab(display_, window_); Difference(now, still) != TBox{}) {
         still = std::move(now);
         since = TClock::now();
       }
@@ -211,63 +222,81 @@ private:
     return still;
   }
 
-  int TabAround() {
-    Activate(elsewhere_);
-    const TPicture without = AwaitStill();
-    Activate(window_);
-    const TBox home = AwaitStop(without, TBox{}, 0);
-    TBox stop = home;
+  // The window's picture from Picture on, once it has stayed the same but
+  // for a caret for a while: painted whole.
+  TPicture Steady(TPicture picture) {
+    const auto deadline = TClock::now() + ShowLimit;
+    for (auto since = TClock::now(); TClock::now() - since < PaintedFor && TClock::now() < deadline;) {
+      std::this_thread::sleep_for(PollPause);
+      if (TPicture now = Grab(display_, window_); !SameButCaret(now, picture)) {
+        picture = std::move(now);
+        since = TClock::now();
+      }
+    }
+    return picture;
+  }
+
+  // The window's picture after a Tab: the first one that differs from
+  // Before by more than a caret, once steady; the one shown after the limit
+  // when none does (Tab kept the keys where they were).
+  TPicture AwaitPainted(const TPicture& before) {
+    std::optional<TPicture> changed = Await([&](const TPicture& picture) { return !SameButCaret(picture, before); });
+    return Steady(changed ? std::move(*changed) : Grab(display_, window_));
+  }
+
+  // Tab until the keys are back at a stop met before: the first, or one
+  // in a control that keeps Tab, moving between its parts.
+  TRound TabRound() {
+    TRound round{{Steady(Grab(display_, window_))}, 0};
     for (int tabs = 1; tabs <= MostStops; ++tabs) {
       Tab();
-      const TBox next = AwaitStop(without, stop, tabs);
-      if (next == home) return tabs;
-      if (next == stop) {
-        // A grid or a text that takes Tab itself keeps the keys: the walk ends there.
-        std::cout << "tab-stops: the stop after " << tabs - 1 << " Tabs keeps Tab for itself\n";
-        return tabs;
+      TPicture shown = AwaitPainted(round.Shown.back());
+      const auto met = std::ranges::find_if(round.Shown, [&](const TPicture& stop) { return SameButCaret(shown, stop); });
+      if (met != round.Shown.end()) {
+        round.Back = static_cast<size_t>(met - round.Shown.begin());
+        if (round.Back > 0) std::cout << "tab-stops: the stops after " << round.Back << " Tabs keep Tab for themselves\n";
+        return round;
       }
-      stop = next;
+      round.Shown.push_back(std::move(shown));
     }
     throw TFailure("Tab did not come back to the first stop");
   }
 
-  int TabAroundAndAgain() {
-    Settle(window_);
-    std::vector<TPicture> pictures{Grab(display_, window_)};
-    for (int tabs = 1; tabs <= TabsAround; ++tabs) {
-      Tab();
-      const TPicture& before = pictures.back();
-      std::optional<TPicture> picture = Await([&](const TPicture& now) { return now != before; });
-      if (!picture) throw TFailure("Tab " + std::to_string(tabs) + " changed nothing");
-      pictures.push_back(std::move(*picture));
+  // From the stop the first round came back to, round again: each stop
+  // shows the keys, and shows what it showed in the first round, so that
+  // nothing a stop showed stays once the keys have left it.
+  void TabRoundAgain(const TRound& first, const TPicture& without) {
+    const size_t stops = first.Shown.size();
+    for (size_t tabs = 0; tabs <= stops - first.Back; ++tabs) {
+      if (tabs > 0) Tab();
+      const size_t stop = tabs < stops - first.Back ? first.Back + tabs : first.Back;
+      const TPicture& expected = first.Shown[stop];
+      const std::string where = tabs ? "after " + std::to_string(tabs) + " more Tabs" : "as the window is active again";
+      const auto holdsTheKeys = [&](const TPicture& picture) {
+        return SameButCaret(picture, expected) && Difference(picture, without) != TBox{};
+      };
+      if (Await(holdsTheKeys)) continue;
+      const TPicture shown = Grab(display_, window_);
+      if (!SameButCaret(shown, expected))
+        throw TFailure(where + " the window shows otherwise than the first time at that stop, at " +
+                       Described(Difference(shown, expected)) + ": a cue was left behind, or is gone");
+      throw TFailure(where + " the keys are on a stop that shows nothing");
     }
-    const TPicture without = MostOften(pictures);
-    std::set<TBox> stops;
-    for (size_t tabs = 0; tabs < pictures.size(); ++tabs) {
-      const TBox box = Difference(pictures[tabs], without);
-      if (box == TBox{})
-        throw TFailure(tabs ? "after " + std::to_string(tabs) + " Tabs the keys are on a stop that shows nothing"
-                            : "the first stop shows nothing");
-      stops.insert(box);
-    }
-    if (stops.size() < 3) throw TFailure("fewer than three stops: no picture without the keys to compare with");
-    return static_cast<int>(stops.size());
   }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::cerr << "usage: tab-stops WINDOW [ELSEWHERE]\n";
+  if (argc != 3) {
+    std::cerr << "usage: tab-stops WINDOW ELSEWHERE\n";
     return 2;
   }
   try {
     const auto window = xcb_window_t(std::stoul(argv[1], nullptr, 0));
-    const std::string elsewhereArgument = argc == 3 ? argv[2] : "";
-    const xcb_window_t elsewhere = elsewhereArgument.empty() ? xcb_window_t(XCB_WINDOW_NONE)
-                                   : elsewhereArgument == "-" ? AnotherProgram
-                                                              : xcb_window_t(std::stoul(elsewhereArgument, nullptr, 0));
+    const std::string elsewhereArgument = argv[2];
+    const xcb_window_t elsewhere =
+        elsewhereArgument == "-" ? AnotherProgram : xcb_window_t(std::stoul(elsewhereArgument, nullptr, 0));
     std::cout << "tab-stops: " << TWindowTabs(window, elsewhere).Run() << " stops\n";
     return 0;
   } catch (const TFailure& failure) {

@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
-# tab-stops.sh BIN CAPTION [ELSEWHERE]: runs BIN/tab-stops on the program's
+# tab-stops.sh BIN CAPTION ELSEWHERE: runs BIN/tab-stops on the program's
 # window whose caption matches CAPTION (a pattern), once it is the active
-# one, compared with the window of caption ELSEWHERE without the keys when
-# that is given, or with another program's window when ELSEWHERE is "-"
-# (see tools/TabStops.cpp).
+# one, compared with the window of caption ELSEWHERE without the keys, or
+# with another program's window when ELSEWHERE is "-" (see
+# tools/TabStops.cpp).
 set -euo pipefail
 bin=$1
 window_of() { xdotool search --sync --onlyvisible --limit 1 --name "$1"; }
 window=$(window_of "$2")
-elsewhere=()
-if [ $# -gt 2 ]; then
-  if [ "$3" = - ]; then elsewhere=(-); else elsewhere=("$(window_of "$3")"); fi
-fi
+if [ "$3" = - ]; then elsewhere=-; else elsewhere=$(window_of "$3"); fi
 echo "tab-stops in \"$2\""
-"$bin/tab-stops" "$window" "${elsewhere[@]}"
+"$bin/tab-stops" "$window" "$elsewhere"
