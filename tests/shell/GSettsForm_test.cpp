@@ -140,6 +140,8 @@ TEST_F(GSettsFormTest, EachModeEnablesItsControls) {
 TEST_F(GSettsFormTest, CtrlTabWalksThePages) {
   InSettings(*GraphForm, [] {
     ExpectCtrlTabWalksThePages(*GSettsForm->PageControl, "Graph Settings");
+    for (TButton* button : {GSettsForm->OKButton, GSettsForm->CancelButton, GSettsForm->HelpButton})
+      ExpectCtrlTabFromSwitchesThePage(*GSettsForm->PageControl, *button, "Graph Settings, " + button->Caption());
     Cancel();
   });
 }

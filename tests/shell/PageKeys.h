@@ -31,3 +31,21 @@ inline void ExpectCtrlTabWalksThePages(TPageControl& pages, const std::string& w
       EXPECT_EQ(GetFocus(), first ? first->Handle() : pages.Handle()) << where;
     }
 }
+
+// With the keys on a control beside the pages (a dialog's button) or in a
+// page control with no other page, Ctrl+Tab and Ctrl+Shift+Tab show the
+// next and the previous page, whose first control takes the keys.
+inline void ExpectCtrlTabFromSwitchesThePage(TPageControl& pages, TWinControl& from, const std::string& where) {
+  const int count = pages.PageCount();
+  for (const bool back : {false, true}) {
+    from.SetFocus();
+    ProcessEverything();
+    const int page = pages.ActivePageIndex();
+    SynthesizeKeyStroke(GetFocus(), VK_TAB, "", {back, true, false});
+    ProcessEverything();
+    const std::string pressed = where + (back ? ", Ctrl+Shift+Tab" : ", Ctrl+Tab");
+    EXPECT_EQ(pages.ActivePageIndex(), (page + (back ? count - 1 : 1)) % count) << pressed;
+    TWinControl* first = pages.ActivePage()->FindNextControl(nullptr, true, true);
+    EXPECT_EQ(GetFocus(), first ? first->Handle() : pages.Handle()) << pressed;
+  }
+}

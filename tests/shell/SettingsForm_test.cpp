@@ -111,16 +111,20 @@ TEST_F(SettingsFormTest, DeepBlueCancelledLeavesTheConsoleAndConfirmedTurnsBothC
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab walk the pages of Settings and of the
-// editor's settings.
+// editor's settings, also with the keys on their buttons.
 TEST_F(SettingsFormTest, CtrlTabWalksThePagesOfBothSettingsWindows) {
   StartAll();
   InSettings([&] {
     ExpectCtrlTabWalksThePages(*settings->PageControl, "Settings");
+    for (TButton* button : {settings->OKButton, settings->CancelButton, settings->HelpButton})
+      ExpectCtrlTabFromSwitchesThePage(*settings->PageControl, *button, "Settings, " + button->Caption());
     ClickButton(*settings->CancelButton);
   });
   ShowEditor();
   InEditorSettings([&] {
     ExpectCtrlTabWalksThePages(*edSetts->PageControl, "Editor Settings");
+    for (TButton* button : {edSetts->OKButton, edSetts->CancelButton, edSetts->HelpButton})
+      ExpectCtrlTabFromSwitchesThePage(*edSetts->PageControl, *button, "Editor Settings, " + button->Caption());
     ClickButton(*edSetts->CancelButton);
   });
 }

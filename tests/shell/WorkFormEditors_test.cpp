@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "tests/shell/PageKeys.h"
 #include "tests/shell/WorkFormEditorsFixture.h"
 #include "tests/toolkit/MenuWindows.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
@@ -854,4 +855,14 @@ TEST_F(WorkFormEditorsTest, CtrlVPastesWithTheGridFocusedAndWhileACellIsEdited) 
   click(2, 2);
   EXPECT_EQ(Value("m"), "{{1, 9}, {9, 4}}") << "the edit's text came back over the paste";
   EXPECT_EQ(editor.CellText(1, 2), "9");
+}
+
+// In a matrix's grid, its tab the only one open, Ctrl+Tab and
+// Ctrl+Shift+Tab switch the workspace's other pages, as from anywhere in
+// the window.
+TEST_F(WorkFormEditorsTest, CtrlTabInTheGridOfTheOneMatrixOpenSwitchesTheOtherPages) {
+  Open();
+  Enter("m := {{1, 2}, {3, 4}}");
+  TMatEdit& editor = OpenTab("m");
+  ExpectCtrlTabFromSwitchesThePage(*work->LeftPages, *editor.Grid, "the grid");
 }

@@ -168,8 +168,8 @@ TEST_F(PageControlTest, APressOnTheTabsHandsTheKeysToThePageShown) {
 // Ctrl+Tab and Ctrl+Shift+Tab, with the keys inside the page control,
 // choose the next and the previous tab round the ends as a click on that
 // tab does: asked first, the keys to the page's first control (or to the
-// page control when the page has none). With the keys elsewhere they do
-// nothing.
+// page control when the page has none). With the keys beside the page
+// control they do the same.
 TEST_F(PageControlTest, CtrlTabChoosesTheNextOrThePreviousPageAsAClickOnItsTab) {
   const std::vector<TEdit*> edits{EditOn(0), EditOn(1)};
   std::vector<std::string> events;
@@ -207,15 +207,16 @@ TEST_F(PageControlTest, CtrlTabChoosesTheNextOrThePreviousPageAsAClickOnItsTab) 
   Press(GetFocus(), VK_TAB, ctrl);
   EXPECT_EQ(pages->ActivePageIndex(), 0) << "vetoed";
   allow = true;
-  auto* outside = Make<TEdit>(10, 240, 100, 24);
-  outside->SetFocus();
-  Press(outside->Handle(), VK_TAB, ctrl);
-  EXPECT_EQ(pages->ActivePageIndex(), 0) << "the keys outside";
-  EXPECT_EQ(GetFocus(), outside->Handle());
+  auto* beside = Make<TEdit>(10, 240, 100, 24);
+  beside->SetFocus();
+  Press(beside->Handle(), VK_TAB, ctrl);
+  EXPECT_EQ(pages->ActivePageIndex(), 1) << "the keys beside the pages";
+  EXPECT_EQ(GetFocus(), edits[1]->Handle());
 }
 
 // Of two page controls, one on the other's page, the inner one holding
-// the keys takes Ctrl+Tab.
+// the keys takes Ctrl+Tab; with one tab it has no page to switch to, and
+// the outer one takes it.
 TEST_F(PageControlTest, CtrlTabChoosesThePageOfTheInnerPageControl) {
   auto* inner = new TPageControl(form);
   inner->SetParent(pages->Pages(0));
@@ -233,6 +234,12 @@ TEST_F(PageControlTest, CtrlTabChoosesThePageOfTheInnerPageControl) {
   EXPECT_EQ(inner->ActivePageIndex(), 1);
   EXPECT_EQ(pages->ActivePageIndex(), 0);
   EXPECT_EQ(GetFocus(), edit->Handle());
+
+  inner->Pages(0)->SetTabVisible(false);
+  ProcessEverything();
+  Press(edit->Handle(), VK_TAB, {false, true, false});
+  EXPECT_EQ(inner->ActivePageIndex(), 1) << "the inner page control with one tab";
+  EXPECT_EQ(pages->ActivePageIndex(), 1);
 }
 
 // The keys never stay on a page going out of sight: the page shown in its

@@ -115,11 +115,6 @@ void TPageControl::RemovePage(TTabSheet* page) {
   if (heldFocus) FocusActivePage();
 }
 
-bool TPageControl::HoldsFocus() {
-  const HWND focus = GetFocus();
-  return focus && HandleAllocated() && (focus == Handle() || IsChild(Handle(), focus));
-}
-
 bool TPageControl::HoldsFocus(TTabSheet& page) {
   const HWND focus = GetFocus();
   return focus && page.HandleAllocated() && (focus == page.Handle() || IsChild(page.Handle(), focus));
@@ -265,9 +260,34 @@ void TPageControl::CMDialogKey(TMessage& message) {
   TWinControl::Dispatch(message);
   if (message.Result != 0) return;
   const TShiftState shift = KeyboardShiftState();
-  if (message.WParam != VK_TAB || !(shift & ssCtrl) || (shift & ssAlt) || !HoldsFocus()) return;
+  if (message.WParam != VK_TAB || !(shift & ssCtrl) || (shift & ssAlt)) return;
+  TWinControl* form = GetParentForm(this);
+  if (!form || PageKeysTaker(*form) != this) return;
   SelectNextPage(!(shift & ssShift));
   message.Result = 1;
+}
+
+bool TPageControl::HasPagesToSwitch() const {
+  return Showing() && Enabled() &&
+         std::count_if(pages_.begin(), pages_.end(), [](const TTabSheet* page) { return page->TabVisible(); }) > 1;
+}
+
+// The innermost page control round the keys with pages to switch, or else
+// the window's first.
+TPageControl* TPageControl::PageKeysTaker(TWinControl& window) {
+  for (TWinControl* control = FindControl(GetFocus()); control && control != &window; control = control->Parent())
+    if (auto* pages = dynamic_cast<TPageControl*>(control); pages && pages->HasPagesToSwitch()) return pages;
+  return FirstPageControlToSwitch(window);
+}
+
+TPageControl* TPageControl::FirstPageControlToSwitch(TWinControl& parent) {
+  for (int index = 0; index < parent.ControlCount(); ++index) {
+    auto* control = dynamic_cast<TWinControl*>(parent.Controls(index));
+    if (!control || !control->Showing()) continue;
+    if (auto* pages = dynamic_cast<TPageControl*>(control); pages && pages->HasPagesToSwitch()) return pages;
+    if (TPageControl* inner = FirstPageControlToSwitch(*control)) return inner;
+  }
+  return nullptr;
 }
 
 void TPageControl::CNNotify(TMessage& message) {

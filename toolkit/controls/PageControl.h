@@ -5,8 +5,10 @@
 // ActivePage set by code raises nothing. Pages come and go at run time.
 // The keys follow the page shown: a press on the tabs hands them to the
 // active page, and a page hidden with them hands them to the page shown.
-// Ctrl+Tab and Ctrl+Shift+Tab choose the next and the previous tab while
-// the keys are inside the page control, as a press on that tab does.
+// Ctrl+Tab and Ctrl+Shift+Tab choose the next and the previous tab, as a
+// press on that tab does, anywhere in the window: in the innermost page
+// control round the keys that has another tab to show, or else in the
+// window's first page control that has.
 
 #include <functional>
 #include <vector>
@@ -93,9 +95,14 @@ private:
   // already, its first tab stop takes it; a page without one leaves it.
   void HandKeysToActivePage();
   void CNNotify(TMessage& message);
-  // Ctrl+Tab with the keys inside: a page control inside this one takes it first.
+  // Ctrl+Tab in the window: this page control takes it when PageKeysTaker says so.
   void CMDialogKey(TMessage& message);
-  bool HoldsFocus();
+  // Shown, enabled, with more than one tab.
+  bool HasPagesToSwitch() const;
+  // The page control that Ctrl+Tab switches in the window; null when none has pages to switch.
+  static TPageControl* PageKeysTaker(TWinControl& window);
+  // Depth first, in the order of the controls.
+  static TPageControl* FirstPageControlToSwitch(TWinControl& parent);
 
   std::vector<TTabSheet*> pages_;
   TTabSheet* activePage_ = nullptr;
