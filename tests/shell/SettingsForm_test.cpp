@@ -14,6 +14,8 @@
 #include "tests/shell/SettingsFixture.h"
 #include "toolkit/controls/GroupBox.h"
 #include "toolkit/controls/Menus.h"
+#include "toolkit/controls/PageControl.h"
+#include "toolkit/qt/Screenshot.h"
 #include "toolkit/win/Styles.h"
 #include "toolkit/win/Window.h"
 
@@ -126,6 +128,34 @@ TEST_F(SettingsFormTest, CtrlTabWalksThePagesOfBothSettingsWindows) {
     for (TButton* button : {edSetts->OKButton, edSetts->CancelButton, edSetts->HelpButton})
       ExpectCtrlTabFromSwitchesThePage(*edSetts->PageControl, *button, "Editor Settings, " + button->Caption());
     ClickButton(*edSetts->CancelButton);
+  });
+}
+
+// The page Ctrl+Shift+Tab shows gives the keys to its first control,
+// "Console window stay on top", before the page is painted; two Tabs take
+// them on to Mantissa, and the box looks as it does without them: only
+// one control shows the keys.
+TEST_F(SettingsFormTest, TheControlAPageShownGaveTheKeysShowsNoCueOnceTheyLeave) {
+  StartAll();
+  InSettings([&] {
+    TPageControl& pages = *settings->PageControl;
+    settings->OKButton->SetFocus();
+    pages.SetActivePage(settings->OptionsPage);
+    ProcessEverything();
+    const TWindowPicture plain = GrabWindow(settings->chkOnTop->Handle());
+    pages.SetActivePage(settings->LibrariesPage);
+    settings->LibList->SetFocus();
+    const auto press = [](TInputModifiers modifiers) {
+      SynthesizeKeyStroke(GetFocus(), VK_TAB, "", modifiers);
+      ProcessEverything();
+    };
+    press({true, true, false});
+    ASSERT_EQ(GetFocus(), settings->chkOnTop->Handle());
+    press({});
+    press({});
+    ASSERT_EQ(GetFocus(), settings->edtMan->Handle());
+    EXPECT_EQ(GrabWindow(settings->chkOnTop->Handle()).Pixels, plain.Pixels);
+    ClickButton(*settings->CancelButton);
   });
 }
 
