@@ -14,6 +14,7 @@
 #include "toolkit/controls/ListBox.h"
 #include "toolkit/controls/ListView.h"
 #include "toolkit/controls/PageControl.h"
+#include "toolkit/controls/Panel.h"
 #include "toolkit/controls/RichEdit.h"
 #include "toolkit/controls/TreeView.h"
 #include "toolkit/qt/Screenshot.h"
@@ -278,6 +279,27 @@ TEST_F(NativeWindowTest, AButtonOrComboBoxWithTheKeysShowsThem) {
     edit->SetFocus();
     EXPECT_EQ(shown().Pixels, plain.Pixels) << control.Name << " without them";
   }
+}
+
+// Qt gives its focus to the window on a press on a child that takes none,
+// where the keys stay with the check box: the box still shows them.
+TEST_F(NativeWindowTest, APressBesideLeavesTheControlWithTheKeysShowingThem) {
+  auto* check = Make<TCheckBox>(10, 50, 150, 24);
+  check->SetCaption("Stay on top");
+  auto* panel = Make<TPanel>(10, 100, 150, 60);
+  auto* edit = Make<TEdit>(10, 10, 150, 24);
+  const auto shown = [check] {
+    ProcessEverything();
+    return GrabWindow(check->Handle());
+  };
+  edit->SetFocus();
+  const TWindowPicture plain = shown();
+  check->SetFocus();
+  const TWindowPicture framed = shown();
+  ASSERT_GT(PixelsChangedInside(plain, framed, 0), 20u);
+  Click(panel->Handle(), {20, 20});
+  ASSERT_EQ(GetFocus(), check->Handle()) << "the panel takes no keys";
+  EXPECT_EQ(shown().Pixels, framed.Pixels) << "the check box after a press on the panel";
 }
 
 // A read-only field with the keys shows a caret, empty or not, as the

@@ -288,16 +288,7 @@ bool TNativeWidget::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
       colors_.emplace(wParam, lParam);
       ApplyColors();
       return true;
-    case WM_SETFOCUS: {
-      // Qt's views make an item current when they get the focus; the platform's lists do not choose by focus.
-      const QSignalBlocker blocker(widget_);
-      widget_->setFocus(Qt::OtherFocusReason);
-      // Qt's style frames the focused widget only after its own Tab key
-      // moved the focus; the toolkit moves it itself, by key or by click,
-      // and the control that holds the keys always shows them.
-      widget_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-      return false;
-    }
+    case WM_SETFOCUS: TakeQtFocus(); return false;
     case WM_KILLFOCUS:
       if (QWidget* focus = QApplication::focusWidget(); focus && (focus == widget_ || widget_->isAncestorOf(focus)))
         focus->clearFocus();
@@ -454,6 +445,17 @@ void TNativeWidget::PlaceInClientArea() {
   const TRect area = WidgetArea(client);
   areaOffset_ = area.TopLeft();
   widget_->setGeometry(origin.X - frame.Left + area.Left, origin.Y - frame.Top + area.Top, area.Width(), area.Height());
+}
+
+void TNativeWidget::TakeQtFocus() {
+  if (!widget_) return;
+  // Qt's views make an item current when they get the focus; the platform's lists do not choose by focus.
+  const QSignalBlocker blocker(widget_);
+  widget_->setFocus(Qt::OtherFocusReason);
+  // Qt's style frames the focused widget only after its own Tab key
+  // moved the focus; the toolkit moves it itself, by key or by click,
+  // and the control that holds the keys always shows them.
+  widget_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 // The window's own pixels hold the widget as it was last painted, and show

@@ -47,6 +47,9 @@ public:
 
   // The input filter's part: an event on the widget or an inner widget.
   bool FilterEvent(QObject* watched, QEvent* event);
+  // Qt's focus for the widget of the window that has the keys, so that it
+  // shows them; nothing before the widget is made.
+  void TakeQtFocus();
 
 protected:
   // What a message is to a window whose widget is not made yet.

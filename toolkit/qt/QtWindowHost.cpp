@@ -330,8 +330,17 @@ protected:
   void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
 
   // The window core paints focus itself: Qt would repaint the whole window
-  // at each activation.
-  void focusInEvent(QFocusEvent*) override {}
+  // at each activation. Qt gives the focus to a top-level widget at its
+  // activation and at a press on a child that takes none, where the core
+  // keeps the keys where they were: a native widget holding them gets Qt's
+  // focus back, or it would show nothing of them (no caret's blink, no
+  // focus frame).
+  void focusInEvent(QFocusEvent*) override {
+    Guarded([this] {
+      const auto* keys = static_cast<const THostWidget*>(WidgetOfWindow(GetFocus()));
+      if (keys && keys != this && keys->Native && keys->window() == this) keys->Native->TakeQtFocus();
+    });
+  }
   void focusOutEvent(QFocusEvent*) override {}
 
   void closeEvent(QCloseEvent* event) override {
