@@ -201,9 +201,9 @@ void TConsole::ShowArrivedLines() {
   arriving_ = false;
   showTimer_->SetEnabled(false);
   const PDataNode newest = Tree->FocusedNode();
-  if (newest) Tree->ScrollNodeIntoView(newest, false);
+  if (newest) Tree->ScrollFocusIntoView(newest, false);
   Tree->EndUpdate();
-  if (newest) Tree->ScrollNodeIntoView(newest, false);
+  if (newest) Tree->ScrollFocusIntoView(newest, false);
 }
 
 void TConsole::Clear() {

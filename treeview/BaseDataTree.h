@@ -299,6 +299,8 @@ public:
   bool SetVertOffset(int y);
   // Scrolls so that the node's row is in view (expanding its ancestors); answers whether it scrolled.
   bool ScrollNodeIntoView(PDataNode node, bool center, bool horizontally = false);
+  // As a change of focus scrolls the node into view: sideways too, unless toDisableAutoscrollOnFocus.
+  bool ScrollFocusIntoView(PDataNode node, bool center);
   // Scrolls so that the node's row is the top row.
   void ScrollNodeToTop(PDataNode node);
   virtual void RefreshScrollBars(bool doRepaint);

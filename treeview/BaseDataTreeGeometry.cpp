@@ -387,6 +387,13 @@ bool TBaseDataTree::SetHorzOffset(int x) { return SetScrollOffset({x, offsetY_},
 
 bool TBaseDataTree::SetVertOffset(int y) { return SetScrollOffset({offsetX_, y}, oufAll, nullptr); }
 
+// A tree without a window yet has not scrolled sideways, and measuring the
+// text to scroll so would make it one.
+bool TBaseDataTree::ScrollFocusIntoView(PDataNode node, bool center) {
+  return ScrollNodeIntoView(node, center,
+                            HandleAllocated() && !options_->AutoOptions().Contains(toDisableAutoscrollOnFocus));
+}
+
 bool TBaseDataTree::ScrollNodeIntoView(PDataNode node, bool center, bool horizontally) {
   if (!node || node == root_) return false;
   for (PDataNode ancestor = node->Parent; ancestor != root_; ancestor = ancestor->Parent)

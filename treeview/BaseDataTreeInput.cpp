@@ -129,8 +129,7 @@ void TBaseDataTree::NavigationKey(WORD key, TShiftState shift) {
       const TColumnIndex column = FirstAcceptedColumn(target, home);
       if (column == ColumnNotFound) break;
       if (shift == ssCtrl && !gridExtensions) {
-        ScrollNodeIntoView(target, selection.Contains(toCenterScrollIntoView),
-                           !options_->AutoOptions().Contains(toDisableAutoscrollOnFocus));
+        ScrollFocusIntoView(target, selection.Contains(toCenterScrollIntoView));
         SetHorzOffset(key == VK_HOME && home ? 0 : -2147483647);
         break;
       }

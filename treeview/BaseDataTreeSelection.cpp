@@ -212,7 +212,7 @@ void TBaseDataTree::FocusNode(PDataNode node, bool ask) {
       const bool buttonDown = states_.Contains(tsLeftButtonDown) || states_.Contains(tsMiddleButtonDown) ||
                               states_.Contains(tsRightButtonDown);
       const bool center = options_->SelectionOptions().Contains(toCenterScrollIntoView) && !buttonDown;
-      ScrollNodeIntoView(focusedNode_, center, !options_->AutoOptions().Contains(toDisableAutoscrollOnFocus));
+      ScrollFocusIntoView(focusedNode_, center);
     }
   }
   if (selectionLive_ == 0) ResetAnchor();
@@ -410,8 +410,7 @@ void TBaseDataTree::MoveFocusColumn(TColumnIndex column, bool scrollIntoView) {
   focusedColumn_ = column;
   if (focusedNode_) {
     if (scrollIntoView)
-      ScrollNodeIntoView(focusedNode_, options_->SelectionOptions().Contains(toCenterScrollIntoView),
-                         !options_->AutoOptions().Contains(toDisableAutoscrollOnFocus));
+      ScrollFocusIntoView(focusedNode_, options_->SelectionOptions().Contains(toCenterScrollIntoView));
     RepaintNode(focusedNode_);
   }
   if (dropTargetNode_) RepaintNode(dropTargetNode_);

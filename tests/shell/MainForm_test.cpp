@@ -414,3 +414,17 @@ TEST_F(MainFormTest, TheConsoleKeepsItsLinesWhileTheMainMenuIsOpen) {
 }
 
 }  // namespace
+// Lines printed while the console is scrolled sideways come into view, as
+// the line the focus moves to does, not as empty rows.
+TEST_F(MainFormTest, ALinePrintedWhileTheConsoleIsScrolledSidewaysShows) {
+  Start();
+  Enter("'A line longer than the console is wide shows the horizontal scroll bar below the lines, beside the other'");
+  TDataDrawTree& tree = *form->Console->Tree;
+  const HWND lines = tree.Handle();
+  ASSERT_TRUE(GetWindowLongPtr(lines, GWL_STYLE) & WS_HSCROLL);
+  SynthesizeClick(lines, ClientPointInWindow(lines, {tree.ClientWidth() - 40, tree.ClientHeight() + 8}));
+  ProcessEverything();
+  ASSERT_LT(tree.OffsetX(), 0) << "scrolled sideways by a press on the bar's track";
+  Enter("1+1");
+  EXPECT_EQ(tree.OffsetX(), 0) << "the new lines' start shows";
+}
