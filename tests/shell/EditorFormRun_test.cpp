@@ -199,7 +199,9 @@ TEST_F(EditorRunTest, AbortEndsAnEndlessSimAnnealing) {
   for (const std::function<void()>& abort : aborts) {
     Key('N', Ctrl);
     SetText(program);
-    const TRunWhen searching([this] { return !EditorConsole().empty(); }, abort);
+    // The run before left its lines, the last "Execution terminated": the
+    // abort waits for this run's first line.
+    const TRunWhen searching([this] { return EditorConsole() == std::vector<TShownLine>{{"running", lkInfo}}; }, abort);
     Key(VK_F9);
     EXPECT_FALSE(form->Engine->IsRunning());
     EXPECT_EQ(EditorConsole(), (std::vector<TShownLine>{{"running", lkInfo}, {"Execution terminated", lkWarning}}));
