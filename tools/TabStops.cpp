@@ -1,4 +1,4 @@
-// tab-stops WINDOW ELSEWHERE: presses Tab in the program's active window
+// tab-stops WINDOW ELSEWHERE [LIVE]: presses Tab in the program's active window
 // WINDOW (its id, as xdotool prints it) until the keys are back where they
 // were, and then round once more; it ends with 0 when every stop showed
 // that it held them and showed the same in both rounds, and with 1 and the
@@ -15,7 +15,9 @@
 // windows), and the second round starts as the window has the keys back.
 // What a stop shows is what the window shows with the keys there and not
 // without them; a caret blinking there shows within a limit, and pictures
-// that differ only by a caret's bar count as the same.
+// that differ only by a caret's bar count as the same. LIVE, as
+// "LEFT,TOP,RIGHT,BOTTOM" in the window, is an area that tells a figure of
+// the moment (as a status bar's memory in use), left out of every picture.
 
 #include <algorithm>
 #include <chrono>
@@ -61,12 +63,28 @@ struct TFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-TPicture Grab(TDisplay& display, xcb_window_t window) {
+// The area "LEFT,TOP,RIGHT,BOTTOM" names.
+TBox ParsedBox(const std::string& text) {
+  TBox box;
+  auto& [left, top, right, bottom] = box;
+  char comma[3] = {};
+  std::istringstream in(text);
+  if (!(in >> left >> comma[0] >> top >> comma[1] >> right >> comma[2] >> bottom) || !in.eof() ||
+      std::string(comma, 3) != ",,," || left > right || top > bottom)
+    throw std::invalid_argument("not an area LEFT,TOP,RIGHT,BOTTOM: " + text);
+  return box;
+}
+
+TPicture Grab(TDisplay& display, xcb_window_t window, const TBox& live) {
   xcb_connection_t* link = display.Connection();
   const auto geometry = Owned(xcb_get_geometry_reply(link, xcb_get_geometry(link, window), nullptr));
   if (!geometry) throw std::runtime_error("the window has gone");
   TPicture picture = display.Picture(window, 0, 0, geometry->width, geometry->height);
   if (picture.Pixels.empty()) throw std::runtime_error("the window has gone");
+  const auto [left, top, right, bottom] = live;
+  for (int y = std::max(top, 0); y < std::min(bottom, picture.Height); ++y)
+    for (int x = std::max(left, 0); x < std::min(right, picture.Width); ++x)
+      picture.Pixels[static_cast<size_t>(y) * picture.Width + x] = 0;
   return picture;
 }
 
@@ -99,7 +117,8 @@ std::string Described(const TBox& box) {
 
 class TWindowTabs {
 public:
-  TWindowTabs(xcb_window_t window, xcb_window_t elsewhere) : window_(window), elsewhere_(elsewhere), input_(display_) {
+  TWindowTabs(xcb_window_t window, xcb_window_t elsewhere, const TBox& live)
+      : window_(window), elsewhere_(elsewhere), live_(live), input_(display_) {
     const uint32_t events = TDisplay::PingAnswerEvents;
     xcb_change_window_attributes(display_.Connection(), display_.Root(), XCB_CW_EVENT_MASK, &events);
   }
@@ -129,6 +148,7 @@ private:
   TDisplay display_;
   xcb_window_t window_;
   xcb_window_t elsewhere_;
+  TBox live_;
   TInput input_;
   uint32_t token_ = 0;
 
@@ -198,7 +218,7 @@ private:
   std::optional<TPicture> Await(Condition holds) {
     const auto deadline = TClock::now() + ShowLimit;
     while (true) {
-      TPicture picture = Grab(display_, window_);
+      TPicture picture = Grab(display_, window_, live_);
       if (holds(picture)) return picture;
       if (TClock::now() > deadline) return std::nullopt;
       std::this_thread::sleep_for(PollPause);
@@ -209,12 +229,12 @@ private:
   // caret blinks: no caret is left.
   TPicture AwaitStill() {
     const auto deadline = TClock::now() + ShowLimit;
-    TPicture still = Grab(display_, window_);
+    TPicture still = Grab(display_, window_, live_);
     auto since = TClock::now();
     while (TClock::now() - since < StillFor) {
       if (TClock::now() > deadline) throw std::runtime_error("the window does not keep still without the keys");
       std::this_thread::sleep_for(PollPause);
-      if (TPicture now = Grab(display_, window_); Difference(now, still) != TBox{}) {
+      if (TPicture now = Grab(display_, window_, live_); Difference(now, still) != TBox{}) {
         still = std::move(now);
         since = TClock::now();
       }
@@ -228,7 +248,7 @@ private:
     const auto deadline = TClock::now() + ShowLimit;
     for (auto since = TClock::now(); TClock::now() - since < PaintedFor && TClock::now() < deadline;) {
       std::this_thread::sleep_for(PollPause);
-      if (TPicture now = Grab(display_, window_); !SameButCaret(now, picture)) {
+      if (TPicture now = Grab(display_, window_, live_); !SameButCaret(now, picture)) {
         picture = std::move(now);
         since = TClock::now();
       }
@@ -241,13 +261,13 @@ private:
   // when none does (Tab kept the keys where they were).
   TPicture AwaitPainted(const TPicture& before) {
     std::optional<TPicture> changed = Await([&](const TPicture& picture) { return !SameButCaret(picture, before); });
-    return Steady(changed ? std::move(*changed) : Grab(display_, window_));
+    return Steady(changed ? std::move(*changed) : Grab(display_, window_, live_));
   }
 
   // Tab until the keys are back at a stop met before: the first, or one
   // in a control that keeps Tab, moving between its parts.
   TRound TabRound() {
-    TRound round{{Steady(Grab(display_, window_))}, 0};
+    TRound round{{Steady(Grab(display_, window_, live_))}, 0};
     for (int tabs = 1; tabs <= MostStops; ++tabs) {
       Tab();
       TPicture shown = AwaitPainted(round.Shown.back());
@@ -276,7 +296,7 @@ private:
         return SameButCaret(picture, expected) && Difference(picture, without) != TBox{};
       };
       if (Await(holdsTheKeys)) continue;
-      const TPicture shown = Grab(display_, window_);
+      const TPicture shown = Grab(display_, window_, live_);
       if (!SameButCaret(shown, expected))
         throw TFailure(where + " the window shows otherwise than the first time at that stop, at " +
                        Described(Difference(shown, expected)) + ": a cue was left behind, or is gone");
@@ -288,8 +308,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: tab-stops WINDOW ELSEWHERE\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: tab-stops WINDOW ELSEWHERE [LEFT,TOP,RIGHT,BOTTOM]\n";
     return 2;
   }
   try {
@@ -297,7 +317,9 @@ int main(int argc, char** argv) {
     const std::string elsewhereArgument = argv[2];
     const xcb_window_t elsewhere =
         elsewhereArgument == "-" ? AnotherProgram : xcb_window_t(std::stoul(elsewhereArgument, nullptr, 0));
-    std::cout << "tab-stops: " << TWindowTabs(window, elsewhere).Run() << " stops\n";
+    const TBox live = argc == 4 ? ParsedBox(argv[3]) : TBox{};
+    const int stops = TWindowTabs(window, elsewhere, live).Run();
+    std::cout << "tab-stops: " << stops << " stops\n";
     return 0;
   } catch (const TFailure& failure) {
     std::cerr << "tab-stops: " << failure.what() << '\n';
