@@ -178,6 +178,33 @@ public:
   }
 };
 
+// Qt leaves its active window where it was while a pop-up of its own is
+// open, and does not look again when the last one closes: a window the
+// desktop activated meanwhile (the pop-up's own window minimized under it,
+// a press on another) then gives Qt's focus to no widget, and a native
+// field there holding the keys shows no blinking caret. Once the pop-up
+// has gone, Qt's active window catches up with its focus window.
+class TPopupEndCatchUp final : public QObject {
+public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->windowType() == Qt::Popup)
+      QTimer::singleShot(0, this, &CatchUp);
+    return false;
+  }
+
+private:
+  static void CatchUp() {
+    if (QApplication::activePopupWidget()) return;
+    const HWND window = CoreWindowShownBy(QGuiApplication::focusWindow());
+    if (!window) return;
+    QWidget* widget = Widgets()[window];
+    if (QApplication::activeWindow() != widget) QApplication::setActiveWindow(widget);
+  }
+};
+
 }  // namespace
 
 // Qt's focus window follows the desktop's activation, and Qt tells each
@@ -206,6 +233,7 @@ void ReportTheDesktopsActivation() {
   });
   static TServerFocusReport serverFocus;
   qApp->installNativeEventFilter(&serverFocus);
+  qApp->installEventFilter(new TPopupEndCatchUp(qApp));
 }
 
 namespace {
