@@ -17,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -108,6 +109,12 @@ protected:
   void changeEvent(QEvent* event) override {
     QTextEdit::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) ShowEnabledState();
+  }
+  // A one-line field made narrower keeps its caret in view, as a line
+  // edit does: the text scrolled where it was would hide the caret.
+  void resizeEvent(QResizeEvent* event) override {
+    TLimitedTextEdit::resizeEvent(event);
+    if (!multiLine_) ensureCursorVisible();
   }
   void keyPressEvent(QKeyEvent* event) override {
     if (event->matches(QKeySequence::Undo)) {
