@@ -21,6 +21,7 @@
 #include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 #include "toolkit/qt/QtLimitedTextEdit.h"
 #include "toolkit/qt/QtNativeKinds.h"
@@ -110,11 +111,17 @@ protected:
     QTextEdit::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) ShowEnabledState();
   }
-  // A one-line field made narrower keeps its caret in view, as a line
-  // edit does: the text scrolled where it was would hide the caret.
+  // A one-line field keeps its caret in view, as a line edit does: made
+  // narrower, it scrolls to the caret, and the wheel does not scroll it.
   void resizeEvent(QResizeEvent* event) override {
     TLimitedTextEdit::resizeEvent(event);
     if (!multiLine_) ensureCursorVisible();
+  }
+  void wheelEvent(QWheelEvent* event) override {
+    if (multiLine_)
+      TLimitedTextEdit::wheelEvent(event);
+    else
+      event->ignore();
   }
   void keyPressEvent(QKeyEvent* event) override {
     if (event->matches(QKeySequence::Undo)) {
