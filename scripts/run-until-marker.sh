@@ -70,6 +70,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/own-processes.sh"
+source "$root/scripts/window-manager.sh"
 program=$1
 output=${2:-}
 input=${3:-}
@@ -124,35 +125,7 @@ TARN
 fi
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
 export QT_QPA_PLATFORM=xcb QT_FONT_DPI=96
-# The window manager is ready once it names itself on the root window and
-# lists there what it supports, activation among it (xdotool asks for it
-# before it activates a window or tells the active one); it names itself a
-# moment before it lists.
-window_manager_ready() {
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
-    xprop -root _NET_SUPPORTED 2>/dev/null | grep -qw _NET_ACTIVE_WINDOW
-}
-
-# Starts the window manager and waits until it is ready, within the limit.
-start_window_manager() {
-  local deadline=$(($(date +%s%N) + limit * 1000000000))
-  "$WM" > "$work/wm.log" 2>&1 &
-  wm=$!
-  until window_manager_ready; do
-    if ! own_running "$wm"; then
-      echo "run-until-marker: the window manager $WM ended at its start" >&2
-      cat "$work/wm.log" >&2
-      exit 1
-    fi
-    if [ "$(date +%s%N)" -gt "$deadline" ]; then
-      echo "run-until-marker: the window manager $WM was not ready within $limit s" >&2
-      exit 1
-    fi
-    sleep 0.05
-  done
-}
-
-if [ -n "${WM:-}" ]; then start_window_manager; fi
+if [ -n "${WM:-}" ]; then start_window_manager "$work/wm.log" "$limit" "$WM"; fi
 start_ns=$(date +%s%N)
 "$program" ${start:+"$start"} > "$work/program.log" 2>&1 &
 pid=$!
