@@ -178,6 +178,25 @@ public:
   }
 };
 
+// The desktop maps a window a moment after it is shown. A dialog closed by
+// a key typed before that (F5, then Enter at once) is mapped all the same
+// and unmapped just after; told of that mapping, Qt would carry out the
+// activation asked for at the showing, giving its focus to a window no
+// longer shown: the field holding the keys then shows no caret. News of
+// the mapping of a window hidden since is dropped.
+class TStaleMapFilter final : public QAbstractNativeEventFilter {
+public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_MAP_NOTIFY) return false;
+    const xcb_window_t mapped = static_cast<const xcb_map_notify_event_t*>(message)->window;
+    for (const QWindow* window : QGuiApplication::topLevelWindows())
+      if (window->handle() && window->winId() == mapped) return !window->isVisible();
+    return false;
+  }
+};
+
 // Qt leaves its active window where it was while a pop-up of its own is
 // open, and does not look again when the last one closes: a window the
 // desktop activated meanwhile (the pop-up's own window minimized under it,
@@ -233,6 +252,8 @@ void ReportTheDesktopsActivation() {
   });
   static TServerFocusReport serverFocus;
   qApp->installNativeEventFilter(&serverFocus);
+  static TStaleMapFilter staleMaps;
+  qApp->installNativeEventFilter(&staleMaps);
   qApp->installEventFilter(new TPopupEndCatchUp(qApp));
 }
 
