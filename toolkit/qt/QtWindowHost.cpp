@@ -190,10 +190,8 @@ public:
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & ~0x80) != XCB_MAP_NOTIFY) return false;
-    const xcb_window_t mapped = static_cast<const xcb_map_notify_event_t*>(message)->window;
-    for (const QWindow* window : QGuiApplication::topLevelWindows())
-      if (window->handle() && window->winId() == mapped) return !window->isVisible();
-    return false;
+    const HWND window = CoreWindowOfXWindow(static_cast<const xcb_map_notify_event_t*>(message)->window);
+    return window && !Widgets()[window]->isVisible();
   }
 };
 
