@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "tests/toolkit/OtherClient.h"
@@ -35,6 +36,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/RichEdit.h"
 #include "toolkit/qt/QtPlatform.h"
+#include "toolkit/qt/QtWindowHost.h"
 #include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/Clock.h"
 #include "toolkit/win/Messages.h"
@@ -193,6 +195,33 @@ TEST_F(XcbStalledOwnerTest, ACommandTheUserGivesAsksAgain) {
   EXPECT_EQ(pasted, "back");
   paste.Update();
   EXPECT_TRUE(paste.Enabled()) << "an idle update once the owner answered the command";
+}
+
+// A middle click pastes what is selected; with nothing selected anywhere,
+// it still moves the caret to the point clicked, or to the text's start
+// when that lies above the line (the top edge of a field without a
+// border, as the command line). A one-line field scrolled to the end of a
+// long line shows its caret there.
+class XcbNothingSelectedTest : public XcbClipboardFixture, public testing::Test {};
+
+TEST_F(XcbNothingSelectedTest, AMiddleClickOnAOneLineFieldLeavesItsCaretInView) {
+  auto* rich = Make<TRichEdit>();
+  rich->SetBorderStyle(bsNone);
+  rich->SetText(std::string(80, 'x'));
+  rich->SetFocus();
+  rich->SetSelStart(80);
+  ProcessEverything();
+  auto* field = WidgetOfWindow(rich->Handle())->findChild<QTextEdit*>();
+  ASSERT_TRUE(field);
+  for (const int top : {12, 0}) {
+    SynthesizeClick(rich->Handle(), {100, top}, TInputButton::Middle);
+    ProcessEverything();
+    const QRect caret = field->cursorRect();
+    EXPECT_TRUE(field->viewport()->rect().intersects(caret))
+        << "clicked at " << top << " px from the top: the caret at " << caret.x() << " of a view "
+        << field->viewport()->width() << " wide";
+  }
+  EXPECT_EQ(rich->Text(), std::string(80, 'x')) << "nothing pasted";
 }
 
 // An owner slow to send its content, in parts (the way of a large one):

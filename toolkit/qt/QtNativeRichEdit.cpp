@@ -90,6 +90,10 @@ class TRichTextEdit final : public TLimitedTextEdit<QTextEdit> {
 public:
   TRichTextEdit(QWidget* parent, bool multiLine) : TLimitedTextEdit(parent), multiLine_(multiLine) {
     document()->setUndoRedoEnabled(false);
+    // Wherever its caret goes, a one-line field shows it, as a line edit
+    // does: a middle click that pastes nothing moves it without scrolling,
+    // and one on the field's top edge, above the line, moves it to the start.
+    if (!multiLine_) connect(this, &QTextEdit::cursorPositionChanged, this, [this] { ensureCursorVisible(); });
     connect(this, &QTextEdit::textChanged, this, [this] {
       history_.Record(toPlainText());
       if (!isEnabled()) ShowEnabledState();
@@ -111,8 +115,8 @@ protected:
     QTextEdit::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) ShowEnabledState();
   }
-  // A one-line field keeps its caret in view, as a line edit does: made
-  // narrower, it scrolls to the caret, and the wheel does not scroll it.
+  // Made narrower, a one-line field scrolls to its caret too, and the
+  // wheel does not scroll it.
   void resizeEvent(QResizeEvent* event) override {
     TLimitedTextEdit::resizeEvent(event);
     if (!multiLine_) ensureCursorVisible();
