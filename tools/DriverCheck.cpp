@@ -486,6 +486,10 @@ void TRun::CheckTab() {
   }
   // What changes by itself (the carets) is left out of the comparison.
   const TPicture before = Grab(*window);
+  if (before.Pixels.empty()) {
+    Note(name + " has gone: no Tab");
+    return;
+  }
   std::vector<bool> moving(before.Pixels.size());
   TBox blinking;
   for (const TProcessDeadline deadline(Program, BlinkWatch); !deadline.Passed();) {
@@ -539,11 +543,3 @@ void TRun::CheckTab() {
   }
 }
 
-// The window's rectangle clipped to the screen, in its own coordinates.
-TPicture TRun::Grab(const TProgramWindow& window) {
-  const int left = std::max(0, -window.X), top = std::max(0, -window.Y);
-  const int right = std::min(window.Width, Display.ScreenWidth() - window.X);
-  const int bottom = std::min(window.Height, Display.ScreenHeight() - window.Y);
-  if (right <= left || bottom <= top) return {};
-  return Display.Picture(window.Id, left, top, right - left, bottom - top);
-}

@@ -155,6 +155,18 @@ TPicture TDisplay::Picture(xcb_window_t window, int x, int y, int width, int hei
   return picture;
 }
 
+TPicture TDisplay::PictureOnScreen(xcb_window_t window) {
+  const auto geometry = Owned(xcb_get_geometry_reply(Link, xcb_get_geometry(Link, window), nullptr));
+  const auto origin =
+      Owned(xcb_translate_coordinates_reply(Link, xcb_translate_coordinates(Link, window, RootWindow, 0, 0), nullptr));
+  if (!geometry || !origin) return {};
+  const int left = std::max(0, -origin->dst_x), top = std::max(0, -origin->dst_y);
+  const int right = std::min(int(geometry->width), ScreenWidth() - origin->dst_x);
+  const int bottom = std::min(int(geometry->height), ScreenHeight() - origin->dst_y);
+  if (right <= left || bottom <= top) return {};
+  return Picture(window, left, top, right - left, bottom - top);
+}
+
 bool TDisplay::InState(xcb_window_t window, const char* state) {
   const std::vector<uint32_t> states = Cardinals(window, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
   return std::find(states.begin(), states.end(), Atom(state)) != states.end();

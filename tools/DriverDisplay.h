@@ -104,6 +104,10 @@ class TDisplay {
   // lie on the screen), with what lies over it; empty when the window has
   // gone.
   TPicture Picture(xcb_window_t window, int x, int y, int width, int height);
+  // What the part of the window on the screen shows, at the size and place
+  // the window has now (a window listed a moment ago may have changed
+  // them since); empty when the window has gone or lies off the screen.
+  TPicture PictureOnScreen(xcb_window_t window);
 
   // The program's top-level windows: the window manager's clients in the
   // order it lists them, then its pop-ups from the bottom up.

@@ -126,8 +126,8 @@ class TRun {
   bool CaretBlinks(const TProgramWindow& window, const TBox& at);
   // Tab in the active window changes what it shows.
   void CheckTab();
-  // What the part of the window on the screen shows.
-  TPicture Grab(const TProgramWindow& window);
+  // What the part of the window on the screen shows now.
+  TPicture Grab(const TProgramWindow& window) { return Display.PictureOnScreen(window.Id); }
   void MoveOntoScreen(const TProgramWindow& window, TPoint point);
   // The program's window over the point of the window, if any.
   std::optional<TProgramWindow> Cover(const std::vector<TProgramWindow>& windows, const TProgramWindow& window,
