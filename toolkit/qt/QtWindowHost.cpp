@@ -476,9 +476,12 @@ public:
   // are handled here (for a bounded time), and the painting is sent at
   // once. A display shows a new frame at most every FrameMilliseconds, so
   // a window presented again sooner waits for its next presentation, or
-  // for the next handling of events, whichever comes first.
+  // for the next handling of events, whichever comes first. A minimized
+  // window shows nothing, and the desktop maps it only once it is
+  // restored: waiting for that would hold typed keys back, to reach the
+  // window that has the keys when the wait ends.
   void PresentNow() override {
-    if (!widget_->isVisible()) return;
+    if (!widget_->isVisible() || widget_->window()->isMinimized()) return;
     if (lastPresented_.isValid() && !lastPresented_.hasExpired(FrameMilliseconds)) {
       widget_->update();
       return;
