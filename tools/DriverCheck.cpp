@@ -12,6 +12,7 @@
 #include <climits>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "tools/DriverPlaces.h"
@@ -72,6 +73,8 @@ constexpr auto BlinkWatch = 1200ms;
 // A blink or a repaint comes within this on a busy machine, sanitized (in
 // the program's time).
 constexpr auto SignLimit = 5s;
+// Watches of a window before Tab, while it changes more than a caret.
+constexpr int SettlingWatches = 3;
 // Between two grabs of a picture watched, in the program's time.
 constexpr auto GrabPause = 40ms;
 // A caret's blink changes a bar at most this wide and at least this high
@@ -147,6 +150,12 @@ int TallestChangedBand(const TPicture& before, const TPicture& after, int topLef
     tallest = std::max(tallest, band);
   }
   return tallest;
+}
+
+std::string Described(const TBox& box) {
+  if (box.Empty()) return "nothing";
+  return "a box " + std::to_string(box.Right - box.Left + 1) + " x " + std::to_string(box.Bottom - box.Top + 1) +
+         " px at " + std::to_string(box.Left) + "," + std::to_string(box.Top);
 }
 
 bool CaretShaped(const TBox& box) {
@@ -484,26 +493,36 @@ void TRun::CheckTab() {
     Note(name + " lies partly off the screen: no Tab");
     return;
   }
-  // What changes by itself (the carets) is left out of the comparison.
-  const TPicture before = Grab(*window);
-  if (before.Pixels.empty()) {
-    Note(name + " has gone: no Tab");
-    return;
-  }
-  std::vector<bool> moving(before.Pixels.size());
+  // What changes by itself (the carets) is left out of the comparison. A
+  // window still painting what the actions before changed (a view just
+  // switched, on a busy machine) changes more than a caret: it is watched
+  // again.
+  TPicture before;
+  std::vector<bool> moving;
   TBox blinking;
-  for (const TProcessDeadline deadline(Program, BlinkWatch); !deadline.Passed();) {
-    WaitWhile([] { return true; }, {Program, GrabPause});
-    const TPicture now = Grab(*window);
-    if (now.Width != before.Width || now.Height != before.Height) {
-      Note(name + " changes its size: no Tab");
+  for (int watch = 1;; ++watch) {
+    before = Grab(*window);
+    if (before.Pixels.empty()) {
+      Note(name + " has gone: no Tab");
       return;
     }
-    for (std::size_t at = 0; at < now.Pixels.size(); ++at)
-      if (now.Pixels[at] != before.Pixels[at]) {
-        moving[at] = true;
-        blinking.Add(int(at % std::size_t(now.Width)), int(at / std::size_t(now.Width)));
+    moving.assign(before.Pixels.size(), false);
+    blinking = TBox{};
+    for (const TProcessDeadline deadline(Program, BlinkWatch); !deadline.Passed();) {
+      WaitWhile([] { return true; }, {Program, GrabPause});
+      const TPicture now = Grab(*window);
+      if (now.Width != before.Width || now.Height != before.Height) {
+        Note(name + " changes its size: no Tab");
+        return;
       }
+      for (std::size_t at = 0; at < now.Pixels.size(); ++at)
+        if (now.Pixels[at] != before.Pixels[at]) {
+          moving[at] = true;
+          blinking.Add(int(at % std::size_t(now.Width)), int(at / std::size_t(now.Width)));
+        }
+    }
+    if (blinking.Empty() || CaretShaped(blinking) || watch == SettlingWatches) break;
+    Note(name + " changed more than a caret's bar while watched: once more");
   }
   // The editor's caret blinks where its program text holds the keys, which
   // takes Tab as its own key: it indents, or changes nothing where the
@@ -537,7 +556,7 @@ void TRun::CheckTab() {
         return;
       }
       throw TFault("Tab in " + name + " changed nothing it shows but a caret's blink: the control that took the " +
-                   "keys shows no sign of them");
+                   "keys shows no sign of them (before Tab, " + Described(blinking) + " changed by itself)");
     }
     WaitWhile([] { return true; }, {Program, GrabPause});
   }
