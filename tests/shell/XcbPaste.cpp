@@ -28,6 +28,10 @@
 
 namespace {
 
+// How long an owner that goes on late stays stopped after the question:
+// longer than the program waits for an answer.
+constexpr std::chrono::milliseconds LateOwnersPause{700};
+
 // The clipboard's owner, silent until the test lets it answer.
 class TStalledOwner {
 public:
@@ -36,9 +40,9 @@ public:
         << "the clipboard never told of its owner";
   }
   void Answer() { other_.SetAnswers(true); }
-  // Stopped until 0.7 s after the next question, which the program has
-  // given up on by then.
-  void GoOnLate() { other_.GoOnAfter(std::chrono::milliseconds(700)); }
+  // Stopped until LateOwnersPause after the next question, which the
+  // program has given up on by then.
+  void GoOnLate() { other_.GoOnAfter(LateOwnersPause); }
   bool Stopped() { return other_.Stopped(); }
   std::optional<TOtherClient::TClock::time_point> StoppedAt() { return other_.StoppedAt(); }
   int Questions() { return other_.Requests(); }
@@ -55,7 +59,7 @@ struct TPasteCost {
   double Seconds;
 };
 
-// A user's Ctrl+V (XTEST) to the window, to an owner that goes on 0.7 s
+// A user's Ctrl+V (XTEST) to the window, to an owner that goes on late
 // after its question. The keys come while the program runs an idle update,
 // as a user's do when the Ctrl key alone ended the program's wait, and
 // wait for it. The program's events run until it handled the keys, and
@@ -115,7 +119,8 @@ TEST_F(XcbEditorFormPasteTest, CtrlVGivesUpOnAnOwnerThatAnswersLate) {
   const TPasteCost cost = LatePaste(owner, editor->Handle());
   EXPECT_EQ(Rows(), std::vector<std::string>{}) << "the answer after the bound was pasted";
   EXPECT_EQ(cost.Questions, 1) << "questions to the owner";
-  EXPECT_LT(cost.Seconds, 0.6) << "seconds the program did not answer";
+  EXPECT_LT(cost.Seconds, std::chrono::duration<double>(LateOwnersPause).count())
+      << "seconds the program did not answer: it goes on before the owner does";
 }
 
 class XcbMatEditPasteTest : public WorkFormEditorsTest {
@@ -154,7 +159,8 @@ TEST_F(XcbMatEditPasteTest, CtrlVInTheGridGivesUpOnAnOwnerThatAnswersLate) {
   EXPECT_EQ(GetMatElem(Array("m"), 1, 1), 1.0L) << "the answer after the bound was pasted";
   EXPECT_EQ(GetMatElem(Array("m"), 1, 2), 2.0L) << "the answer after the bound was pasted";
   EXPECT_EQ(cost.Questions, 1) << "questions to the owner";
-  EXPECT_LT(cost.Seconds, 0.6) << "seconds the program did not answer";
+  EXPECT_LT(cost.Seconds, std::chrono::duration<double>(LateOwnersPause).count())
+      << "seconds the program did not answer: it goes on before the owner does";
 }
 
 }  // namespace
