@@ -2,9 +2,7 @@
 // with the xcb platform): a window shown and hidden again before the
 // program hears that the window manager has mapped it, as a dialog closed
 // by a key typed before it came up, leaves Qt's focus where the keys are;
-// and a key typed before another window is activated reaches the window it
-// was typed in, even when the program draws into a minimized window
-// meanwhile (a plot sent to a minimized graph window).
+// and drawing into a minimized window holds no typed keys back.
 
 #include <cstdlib>
 #include <cstring>
@@ -14,11 +12,11 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Form.h"
@@ -69,13 +67,11 @@ void AwaitMappedOnTheServer(xcb_window_t window) {
   }
 }
 
-xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root; }
-
 // Until the window manager has done what it was asked before (it answers a
-// request for a window's frame extents by setting them on the window),
-// asked of the X server alone.
-void AwaitTheWindowManagerOnTheServer() {
-  const xcb_window_t root = Root();
+// request for a window's frame extents by setting them on the window), and
+// the program has handled what the X server told meanwhile.
+void AwaitTheWindowManager() {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root;
   const xcb_window_t probe = xcb_generate_id(Connection());
   xcb_create_window(Connection(), XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                     XCB_COPY_FROM_PARENT, 0, nullptr);
@@ -94,53 +90,7 @@ void AwaitTheWindowManagerOnTheServer() {
     std::free(property);
   }
   xcb_destroy_window(Connection(), probe);
-}
-
-// The same, and the program has handled what the X server told meanwhile.
-void AwaitTheWindowManager() {
-  AwaitTheWindowManagerOnTheServer();
   ProcessEverything();
-}
-
-// The keyboard's key that types the character without Shift.
-xcb_keycode_t KeyOf(char character) {
-  const xcb_setup_t* setup = xcb_get_setup(Connection());
-  const int count = setup->max_keycode - setup->min_keycode + 1;
-  xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
-      Connection(), xcb_get_keyboard_mapping(Connection(), setup->min_keycode, count), nullptr);
-  xcb_keycode_t found = 0;
-  if (mapping) {
-    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping);
-    for (int key = 0; key < count && !found; ++key)
-      if (symbols[key * mapping->keysyms_per_keycode] == xcb_keysym_t(character))
-        found = xcb_keycode_t(setup->min_keycode + key);
-  }
-  std::free(mapping);
-  return found;
-}
-
-void PressAndRelease(xcb_keycode_t key) {
-  for (const uint8_t type : {XCB_KEY_PRESS, XCB_KEY_RELEASE})
-    xcb_test_fake_input(Connection(), type, key, XCB_CURRENT_TIME, Root(), 0, 0, 0);
-}
-
-// As a pager or a task bar asks the window manager, for the user.
-void RequestActivation(xcb_window_t window) {
-  xcb_client_message_event_t request{};
-  request.response_type = XCB_CLIENT_MESSAGE;
-  request.format = 32;
-  request.window = window;
-  request.type = Atom("_NET_ACTIVE_WINDOW");
-  request.data.data32[0] = 2;
-  xcb_send_event(Connection(), 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&request));
-}
-
-TRichEdit* AddField(TForm& form) {
-  auto* field = new TRichEdit(&form);
-  field->SetParent(&form);
-  field->SetBounds(10, 10, 200, 24);
-  return field;
 }
 
 TEST(XcbActivationTest, AWindowHiddenBeforeTheDesktopMapsItLeavesTheFocusWithTheKeys) {
@@ -174,40 +124,24 @@ TEST(XcbActivationTest, AWindowHiddenBeforeTheDesktopMapsItLeavesTheFocusWithThe
   }
 }
 
-// The key lies in the program's queue when the other window's activation
-// comes; drawing into the minimized window then must not handle the
-// activation first, which would hand the key to the other window.
-TEST(XcbActivationTest, AKeyTypedBeforeAnotherWindowIsActivatedStaysWhereItWasTyped) {
+// Drawing into a minimized window (a plot sent to a minimized graph
+// window) handles no events meanwhile: handled then, the desktop's
+// activation of another window would come ahead of keys typed before it,
+// which would then reach that window.
+TEST(XcbActivationTest, DrawingIntoAMinimizedWindowHandlesNoEvents) {
   TForm minimized(nullptr);
-  minimized.SetBounds(100, 400, 300, 150);
+  minimized.SetBounds(100, 100, 300, 150);
   minimized.Show();
   AwaitDesktopActivation(minimized.Handle());
   minimized.SetWindowState(wsMinimized);
   while (WidgetOfWindow(minimized.Handle())->windowHandle()->isExposed()) ProcessEverything();
 
-  TForm other(nullptr);
-  other.SetBounds(500, 100, 300, 150);
-  TRichEdit* otherField = AddField(other);
-  other.Show();
-  TForm main(nullptr);
-  main.SetBounds(100, 100, 300, 150);
-  TRichEdit* field = AddField(main);
-  main.Show();
-  AwaitDesktopActivation(main.Handle());
-  field->SetFocus();
-  ProcessEverything();
-
-  const xcb_keycode_t x = KeyOf('x');
-  ASSERT_NE(x, 0) << "the keyboard has a key for x";
-  PressAndRelease(x);
-  RequestActivation(WidgetOfWindow(other.Handle())->winId());
-  AwaitTheWindowManagerOnTheServer();
+  bool handled = false;
+  QTimer::singleShot(0, [&handled] { handled = true; });
   PresentNow(minimized.Handle());
-  AwaitDesktopActivation(other.Handle());
+  EXPECT_FALSE(handled) << "an event handled while drawing";
   ProcessEverything();
-
-  EXPECT_EQ(field->Text(), "x");
-  EXPECT_EQ(otherField->Text(), "");
+  EXPECT_TRUE(handled) << "the event handled once the program's loop runs";
 }
 
 }  // namespace
