@@ -501,25 +501,9 @@ void TRun::CheckTab() {
   std::vector<bool> moving;
   TBox blinking;
   for (int watch = 1;; ++watch) {
-    before = Grab(*window);
-    if (before.Pixels.empty()) {
-      Note(name + " has gone: no Tab");
+    if (!Watch(*window, before, moving, blinking)) {
+      Note(name + " has gone or changes its size: no Tab");
       return;
-    }
-    moving.assign(before.Pixels.size(), false);
-    blinking = TBox{};
-    for (const TProcessDeadline deadline(Program, BlinkWatch); !deadline.Passed();) {
-      WaitWhile([] { return true; }, {Program, GrabPause});
-      const TPicture now = Grab(*window);
-      if (now.Width != before.Width || now.Height != before.Height) {
-        Note(name + " changes its size: no Tab");
-        return;
-      }
-      for (std::size_t at = 0; at < now.Pixels.size(); ++at)
-        if (now.Pixels[at] != before.Pixels[at]) {
-          moving[at] = true;
-          blinking.Add(int(at % std::size_t(now.Width)), int(at / std::size_t(now.Width)));
-        }
     }
     if (blinking.Empty() || CaretShaped(blinking) || watch == SettlingWatches) break;
     Note(name + " changed more than a caret's bar while watched: once more");
@@ -562,3 +546,20 @@ void TRun::CheckTab() {
   }
 }
 
+bool TRun::Watch(const TProgramWindow& window, TPicture& before, std::vector<bool>& moving, TBox& changed) {
+  before = Grab(window);
+  if (before.Pixels.empty()) return false;
+  moving.assign(before.Pixels.size(), false);
+  changed = TBox{};
+  for (const TProcessDeadline deadline(Program, BlinkWatch); !deadline.Passed();) {
+    WaitWhile([] { return true; }, {Program, GrabPause});
+    const TPicture now = Grab(window);
+    if (now.Width != before.Width || now.Height != before.Height) return false;
+    for (std::size_t at = 0; at < now.Pixels.size(); ++at)
+      if (now.Pixels[at] != before.Pixels[at]) {
+        moving[at] = true;
+        changed.Add(int(at % std::size_t(now.Width)), int(at / std::size_t(now.Width)));
+      }
+  }
+  return true;
+}

@@ -126,6 +126,10 @@ class TRun {
   bool CaretBlinks(const TProgramWindow& window, const TBox& at);
   // Tab in the active window changes what it shows.
   void CheckTab();
+  // What the window shows, and the pixels that change by themselves (the
+  // carets' blinks) while it is watched, with the box round them; false
+  // when the window has gone or changes its size meanwhile.
+  bool Watch(const TProgramWindow& window, TPicture& before, std::vector<bool>& moving, TBox& changed);
   // What the part of the window on the screen shows now.
   TPicture Grab(const TProgramWindow& window) { return Display.PictureOnScreen(window.Id); }
   void MoveOntoScreen(const TProgramWindow& window, TPoint point);
