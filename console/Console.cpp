@@ -195,15 +195,19 @@ void TConsole::OpenArrivals() {
 
 // The newest line is scrolled into view before the bracket closes, so the
 // scroll bars are set once, for the rows then shown; a horizontal bar that
-// appears with them may cover that line, hence the second look.
+// appears with them may cover that line, hence the second look. It shows
+// from its start, however wide it is and wherever the user had scrolled
+// sideways: the user scrolls on to read the rest.
 void TConsole::ShowArrivedLines() {
   if (!arriving_) return;
   arriving_ = false;
   showTimer_->SetEnabled(false);
   const PDataNode newest = Tree->FocusedNode();
-  if (newest) Tree->ScrollFocusIntoView(newest, false);
+  if (newest) Tree->ScrollNodeIntoView(newest, false);
   Tree->EndUpdate();
-  if (newest) Tree->ScrollFocusIntoView(newest, false);
+  if (!newest) return;
+  Tree->ScrollNodeIntoView(newest, false);
+  Tree->SetHorzOffset(0);
 }
 
 void TConsole::Clear() {

@@ -387,11 +387,8 @@ bool TBaseDataTree::SetHorzOffset(int x) { return SetScrollOffset({x, offsetY_},
 
 bool TBaseDataTree::SetVertOffset(int y) { return SetScrollOffset({offsetX_, y}, oufAll, nullptr); }
 
-// A tree without a window yet has not scrolled sideways, and measuring the
-// text to scroll so would make it one.
 bool TBaseDataTree::ScrollFocusIntoView(PDataNode node, bool center) {
-  return ScrollNodeIntoView(node, center,
-                            HandleAllocated() && !options_->AutoOptions().Contains(toDisableAutoscrollOnFocus));
+  return ScrollNodeIntoView(node, center, !options_->AutoOptions().Contains(toDisableAutoscrollOnFocus));
 }
 
 bool TBaseDataTree::ScrollNodeIntoView(PDataNode node, bool center, bool horizontally) {

@@ -428,3 +428,18 @@ TEST_F(MainFormTest, ALinePrintedWhileTheConsoleIsScrolledSidewaysShows) {
   Enter("1+1");
   EXPECT_EQ(tree.OffsetX(), 0) << "the new lines' start shows";
 }
+
+// A new line wider than the console shows from its start, at the left
+// edge, not centred: the echo and output of a typed line, and a line
+// written outside any run (the notice at start).
+TEST_F(MainFormTest, ALineWiderThanTheConsoleShowsItsStart) {
+  Start();
+  const std::string wide = "START_" + std::string(130, 'w') + "_END";
+  TDataDrawTree& tree = *form->Console->Tree;
+  Enter("Write('" + wide + "')");
+  EXPECT_EQ(LastLine().Text, wide);
+  EXPECT_EQ(tree.OffsetX(), 0) << "a typed line's output";
+  form->Console->AddLine("Unsaved programs of the last session were kept in \"/tmp/" + wide + "\"", lkWarning, 0);
+  ProcessEverything();
+  EXPECT_EQ(tree.OffsetX(), 0) << "a notice";
+}
