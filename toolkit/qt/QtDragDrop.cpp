@@ -2,9 +2,15 @@
 
 #include <QDrag>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMimeData>
+#include <QTimer>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -157,7 +163,44 @@ private:
   std::map<HWND, HWND> hosts_;
 };
 
+// Whether a mouse button is down on the X server now, whatever Qt has
+// delivered so far; without a server to ask, a button is taken as down.
+bool ServerHoldsAButton() {
+  const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return true;
+  xcb_connection_t* connection = x11->connection();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
+  if (!reply) return true;
+  const bool held = reply->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3);
+  std::free(reply);
+  return held;
+}
+
+// A drag of Qt's own runs a loop of its own until the release. Qt delivers
+// a release that comes away from the last move it delivered as a move
+// there, the button still held, and then the release; while the program
+// was busy, Qt kept only the latest of the moves waiting, so that this move
+// is the first to go past the drag distance, and a text view or field
+// begins its drag inside it. The drag's loop then waits for the release
+// being delivered, which comes only after it: the next click anywhere
+// ended it, dropping the text there. A drag shows its window as it begins:
+// begun with every button up, it ends at once, within its own loop, and
+// the release goes on as an ordinary one.
+class TLateDragEnd final : public QObject {
+public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->inherits("QShapedPixmapWindow") && !ServerHoldsAButton())
+      QTimer::singleShot(0, this, [] { QDrag::cancel(); });
+    return false;
+  }
+};
+
 }  // namespace
+
+void EndDragsBegunAfterTheRelease() { qApp->installEventFilter(new TLateDragEnd(qApp)); }
 
 IDragSource& QtDragSource() {
   static TQtDragSource source;

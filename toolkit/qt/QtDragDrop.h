@@ -5,3 +5,7 @@
 #include "toolkit/win/DragDrop.h"
 
 IDragSource& QtDragSource();
+
+// A drag of Qt's own that begins once every mouse button is up already
+// ends at once, without a drop (installed once, at the start).
+void EndDragsBegunAfterTheRelease();

@@ -97,14 +97,14 @@ public:
 protected:
   // A press on the selection drags it once the pointer has gone far
   // enough, and the drag, run within that move, takes the button's release
-  // for its drop: the text area never hears it. When the move lay outside
-  // the text area, Qt starts the text area's autoscroll after the drag has
-  // ended; each tick feigns a move with the button held, which begins a
-  // drag that no button holds, takes every key and ends only at the next
-  // click anywhere, dropping the text there. So a move that returns with
-  // the button released ends the press as a release does. The drop was the
-  // release's effect: this one names no button, so it neither moves the
-  // caret nor follows a link under the pointer.
+  // for its drop; Qt forgets the pressed widget as a drag begins, so the
+  // text area never hears the release. When the move lay outside the text
+  // area, Qt starts the text area's autoscroll after the drag has ended,
+  // which would scroll on for good, each tick feigning a move with the
+  // button held (a drag begun so ends at once: no button holds it). So a
+  // move that returns with the button released ends the press as a release
+  // does. The drop was the release's effect: this one names no button, so
+  // it neither moves the caret nor follows a link under the pointer.
   void mouseMoveEvent(QMouseEvent* event) override {
     QTextBrowser::mouseMoveEvent(event);
     if ((event->buttons() & Qt::LeftButton) && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
