@@ -7,14 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include <QAbstractEventDispatcher>
 #include <QWidget>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
 #include <gtest/gtest.h>
 
+#include "tests/toolkit/ServerFocus.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/CustomControl.h"
 #include "toolkit/controls/Form.h"
@@ -571,13 +569,7 @@ TEST_F(MainMenuTest, TheServersFocusLeavingForAMomentEndsTheMenu) {
     control->WndProc(message);
   };
   const auto serverFocus = [this](uint8_t kind, uint8_t mode, uint8_t detail) {
-    xcb_focus_in_event_t event{};
-    event.response_type = kind;
-    event.detail = detail;
-    event.mode = mode;
-    event.event = static_cast<xcb_window_t>(InputQtWindow(form->Handle())->winId());
-    qintptr result = 0;
-    QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &event, &result);
+    TellServerFocus(*InputQtWindow(form->Handle()), kind, mode, detail);
   };
   for (const auto& [name, open] : MenuOpeners()) {
     typed->clear();

@@ -2,10 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
 #include "tests/toolkit/NativeControlFixture.h"
+#include "tests/toolkit/ServerFocus.h"
 #include "toolkit/controls/Clipboard.h"
 
 namespace {
@@ -174,6 +177,43 @@ TEST_F(RichEditTest, TheWidgetsMenuOffersUndoAndRedoAsTheKeysDo) {
   EXPECT_EQ(edit->Text(), "> 1+2");
   EXPECT_TRUE(choose("edit-redo"));
   EXPECT_EQ(edit->Text(), "> 1+23");
+}
+
+// The X server tells at once of its input focus leaving the window; Qt
+// tells later, or never when the focus comes back first. The field's own
+// menu, holding the keyboard meanwhile, ends all the same on a visit to
+// another program however short, and the keys typed after the return reach
+// the field, not the menu. Its own opening (a grab) leaves it open.
+TEST_F(RichEditTest, TheWidgetsMenuEndsHoweverBrieflyTheServersFocusLeaves) {
+  edit->SetSelStart(5);
+  const QWindow& window = *InputQtWindow(form->Handle());
+  bool stayed = false, ended = false;
+  QTimer::singleShot(0, [&] {
+    TellServerFocus(window, XCB_FOCUS_OUT, XCB_NOTIFY_MODE_GRAB, XCB_NOTIFY_DETAIL_NONLINEAR);
+    stayed = QApplication::activePopupWidget() != nullptr;
+    TellServerFocus(window, XCB_FOCUS_OUT, XCB_NOTIFY_MODE_WHILE_GRABBED, XCB_NOTIFY_DETAIL_NONLINEAR);
+    TellServerFocus(window, XCB_FOCUS_IN, XCB_NOTIFY_MODE_WHILE_GRABBED, XCB_NOTIFY_DETAIL_NONLINEAR);
+    ended = QApplication::activePopupWidget() == nullptr;
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+  });
+  edit->Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit->Handle()), -1);
+  EXPECT_TRUE(stayed) << "the menu's own grab ended it";
+  EXPECT_TRUE(ended) << "the menu is still open";
+  Type(edit->Handle(), "7");
+  EXPECT_EQ(edit->Text(), "> 1+27");
+}
+
+// So does the menu of a field in a window of Qt's own (a file dialog's).
+TEST_F(RichEditTest, AFieldsMenuInAWindowOfQtsOwnEndsAsTheServersFocusLeaves) {
+  QWidget dialog;
+  auto* field = new QLineEdit(&dialog);
+  dialog.show();
+  QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+  QCoreApplication::sendEvent(field, &request);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "no menu";
+  TellServerFocus(*dialog.windowHandle(), XCB_FOCUS_OUT, XCB_NOTIFY_MODE_WHILE_GRABBED, XCB_NOTIFY_DETAIL_NONLINEAR);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  ProcessEverything();
 }
 
 class TSelectionWatchingEdit : public TRichEdit {

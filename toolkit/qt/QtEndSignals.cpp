@@ -13,6 +13,7 @@
 #include "toolkit/qt/QtPlatform.h"
 #include "toolkit/qt/QtInput.h"
 #include "toolkit/qt/QtModalLoop.h"
+#include "toolkit/qt/QtWindowHost.h"
 
 namespace {
 
@@ -64,10 +65,7 @@ void EndDesktopWaits() {
   QDrag::cancel();
   static TEndLaterBoxes* later = nullptr;
   if (!later) QCoreApplication::instance()->installEventFilter(later = new TEndLaterBoxes);
-  while (QWidget* popup = QApplication::activePopupWidget()) {
-    popup->close();
-    if (popup == QApplication::activePopupWidget()) break;
-  }
+  CloseDesktopPopups();
   for (QWidget* window : QApplication::topLevelWidgets())
     if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible() && dialog->isModal())
       EndUnanswered(*dialog);

@@ -121,6 +121,14 @@ private:
 
 void BringToFront(QWidget& window) { new TRaiseWhenMapped(window); }
 
+// One that stays open when asked to close is left to its own end.
+void CloseDesktopPopups() {
+  while (QWidget* popup = QApplication::activePopupWidget()) {
+    popup->close();
+    if (popup == QApplication::activePopupWidget()) break;
+  }
+}
+
 namespace {
 
 // While one of the desktop's own modal dialogs runs (a message box, a
@@ -140,22 +148,29 @@ void ActivatedByTheDesktop(const QWidget& widget, HWND window) {
   if (!BringModalDialogForward(widget)) Guarded([window] { DesktopActivated(window); });
 }
 
-// The core's top-level window that the X window shows, or nil.
-HWND CoreWindowOfXWindow(xcb_window_t id) {
+// The program's top-level Qt window that the X window is, or nil.
+QWindow* TopLevelOfXWindow(xcb_window_t id) {
   for (QWindow* window : QGuiApplication::topLevelWindows())
-    if (window->handle() && window->winId() == id) return CoreWindowShownBy(window);
+    if (window->handle() && window->winId() == id) return window;
   return nullptr;
 }
+
+// The core's top-level window that the X window shows, or nil.
+HWND CoreWindowOfXWindow(xcb_window_t id) { return CoreWindowShownBy(TopLevelOfXWindow(id)); }
 
 // Qt tells of a top-level window losing the X server's input focus only
 // 0.4 s later, and not at all when the focus comes back before: a menu
 // left open over a short visit to another program took the keys typed
 // after the return. The server tells at once: the focus leaving one of
-// the core's top-level windows (for another program's, the desktop's own,
-// none, or another of the core's) ends an open menu now. Its return,
-// which Qt then leaves untold, activates the window again. A grab (a
-// pop-up of Qt's own, the window manager's keys) moves no activation, nor
-// does the focus moving inside the window or following the pointer.
+// the program's top-level windows (for another program's, the desktop's
+// own, none, or another of the program's) ends an open menu now, the
+// core's and Qt's own pop-ups alike (a field's edit menu, also in a
+// dialog of Qt's own); a pop-up of Qt's own holds the keyboard, so that
+// the focus leaves while it grabs. Its return, which Qt then leaves
+// untold, activates a window of the core's again. A grab beginning or
+// ending (a pop-up of Qt's own opening, the window manager's keys) moves
+// no activation, nor does the focus moving inside the window or following
+// the pointer.
 class TServerFocusReport final : public QAbstractNativeEventFilter {
 public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -167,13 +182,15 @@ public:
     const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
     if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB) return false;
     if (focus->detail == XCB_NOTIFY_DETAIL_INFERIOR || focus->detail >= XCB_NOTIFY_DETAIL_POINTER) return false;
-    const HWND window = CoreWindowOfXWindow(focus->event);
-    if (!window) return false;
-    QWidget& widget = *Widgets()[window];
-    if (kind == XCB_FOCUS_OUT)
-      Guarded([] { DesktopDeactivated(); });
-    else if (QGuiApplication::focusWindow() == widget.windowHandle())
-      ActivatedByTheDesktop(widget, window);
+    QWindow* const topLevel = TopLevelOfXWindow(focus->event);
+    if (!topLevel) return false;
+    const HWND window = CoreWindowShownBy(topLevel);
+    if (kind == XCB_FOCUS_OUT) {
+      CloseDesktopPopups();
+      if (window) Guarded([] { DesktopDeactivated(); });
+    } else if (window && QGuiApplication::focusWindow() == topLevel) {
+      ActivatedByTheDesktop(*Widgets()[window], window);
+    }
     return false;
   }
 };

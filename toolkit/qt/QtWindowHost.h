@@ -18,6 +18,9 @@ HWND TopLevelWindowOf(const QWidget& widget);
 // which of its windows takes it (DesktopActivated) and when it leaves every
 // window of its own (DesktopDeactivated).
 void ReportTheDesktopsActivation();
+// Closes every pop-up of Qt's own (a field's edit menu, a drop-down list),
+// innermost first.
+void CloseDesktopPopups();
 // Raises a shown top-level widget in front of the program's windows and
 // activates it, now and once the desktop maps it: raised before, it may be
 // mapped behind the active window all the same.
