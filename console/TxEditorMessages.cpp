@@ -46,8 +46,12 @@ void TTxCustomEditor::CreateWnd() {
 // Every pixel is painted: nothing to erase.
 void TTxCustomEditor::WMEraseBkgnd(TMessage& message) { message.Result = 0; }
 
+// A read-only editor does nothing with Tab, Return or Esc: in a dialog they
+// go on to the next control, the default button and Cancel, so that the
+// keys are never kept where they change nothing.
 void TTxCustomEditor::WMGetDlgCode(TMessage& message) {
-  message.Result = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+  message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+  if (!readOnly_) message.Result |= DLGC_WANTTAB | DLGC_WANTALLKEYS;
 }
 
 void TTxCustomEditor::WMSetCursor(TMessage& message) {

@@ -7,6 +7,7 @@
 #include "runtime/Params.h"
 #include "tests/shell/SettingsFixture.h"
 #include "toolkit/controls/PageControl.h"
+#include "toolkit/win/Window.h"
 
 namespace {
 
@@ -186,6 +187,31 @@ TEST_F(EdSettsFormTest, OpeningListsTheFourteenElementsAndHelpShowsItsPage) {
     Cancel();
   });
   EXPECT_EQ(help.Pages, std::vector<std::string>{HelpFolder() + "a1_02_05.htm"});
+}
+
+// A click gives the keys to the preview, which does nothing with Tab or
+// Esc: Tab and Shift+Tab take them on to the stops after and before it,
+// and Esc closes the dialog as Cancel does.
+TEST_F(EdSettsFormTest, KeysClickedIntoThePreviewLeaveByTabAndEscCancels) {
+  StartWithEditor();
+  InEditorSettings([&] {
+    ShowColours();
+    TTarnEditor& preview = *edSetts->Preview;
+    const auto pressInPreview = [&](WORD key, const char* text, bool shift) {
+      SynthesizeClick(preview.Handle(), {preview.ClientWidth() / 2, preview.ClientHeight() / 2});
+      ProcessEverything();
+      ASSERT_EQ(GetFocus(), preview.Handle()) << "the click gave the preview the keys";
+      SynthesizeKeyStroke(preview.Handle(), key, text, {shift, false, false});
+      ProcessEverything();
+    };
+    Choose(*edSetts->cmbScheme, Blues);
+    pressInPreview(VK_TAB, "", false);
+    EXPECT_EQ(GetFocus(), edSetts->OKButton->Handle()) << "Tab";
+    pressInPreview(VK_TAB, "", true);
+    EXPECT_EQ(GetFocus(), edSetts->clbGutter->Handle()) << "Shift+Tab";
+    pressInPreview(VK_ESCAPE, "\x1b", false);
+  });
+  EXPECT_EQ(editor->Syntax->Attrs().GetAttr(skReserved).Color, clBlack) << "Blues was not cancelled";
 }
 
 TEST_F(EdSettsFormTest, TheMidnightPreviewShowsItsColoursAndTheGutterNumbers) {
