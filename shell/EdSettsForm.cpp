@@ -181,6 +181,8 @@ void TEdSettsForm::CreatePreview() {
   Preview->SetAlign(alClient);
   Preview->Syntax = Syntax.get();
   Preview->HideCaret = true;
+  // Read-only with no caret, it could never show that it holds the keys.
+  Preview->TabStop = false;
   std::string text;
   for (const char* line : PreviewLines) text += std::string(line) + "\n";
   Preview->Lines().SetText(text);

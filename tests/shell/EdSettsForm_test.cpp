@@ -3,6 +3,10 @@
 
 #include "shell/EdSettsForm.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "console/SrcEdit.h"
 #include "runtime/Params.h"
 #include "tests/shell/SettingsFixture.h"
@@ -187,6 +191,35 @@ TEST_F(EdSettsFormTest, OpeningListsTheFourteenElementsAndHelpShowsItsPage) {
     Cancel();
   });
   EXPECT_EQ(help.Pages, std::vector<std::string>{HelpFolder() + "a1_02_05.htm"});
+}
+
+// Ctrl+Tab gives the keys to the Colours page's first control; Tab goes
+// round the page's stops and the buttons back to it, and Shift+Tab the
+// other way, both past the preview, which shows no caret to tell that it
+// holds the keys. Esc then closes the dialog as Cancel does.
+TEST_F(EdSettsFormTest, TabGoesRoundTheColoursPagePastThePreviewAndEscCancels) {
+  StartWithEditor();
+  InEditorSettings([&] {
+    SynthesizeKeyStroke(GetFocus(), VK_TAB, "", {false, true, false});
+    ProcessEverything();
+    const HWND start = edSetts->cmbScheme->Handle();
+    ASSERT_EQ(GetFocus(), start);
+    Choose(*edSetts->cmbScheme, Blues);
+    for (const bool back : {false, true}) {
+      std::vector<HWND> stops;
+      do {
+        SynthesizeKeyStroke(GetFocus(), VK_TAB, "", {back, false, false});
+        ProcessEverything();
+        stops.push_back(GetFocus());
+      } while (stops.back() != start && stops.size() < 20);
+      const std::string round = back ? "Shift+Tab" : "Tab";
+      EXPECT_EQ(stops.back(), start) << round << " never came back to the scheme";
+      EXPECT_EQ(std::ranges::count(stops, edSetts->Preview->Handle()), 0) << round << " stopped at the preview";
+    }
+    SynthesizeKeyStroke(GetFocus(), VK_ESCAPE, "\x1b");
+    ProcessEverything();
+  });
+  EXPECT_EQ(editor->Syntax->Attrs().GetAttr(skReserved).Color, clBlack) << "Blues was not cancelled";
 }
 
 // A click gives the keys to the preview, which does nothing with Tab or
