@@ -2,7 +2,10 @@
 
 #include "console/TxCommands.h"
 #include "tests/console/EditorFixture.h"
+#include "toolkit/qt/DialogDriver.h"
+#include "toolkit/qt/QtDialogs.h"
 #include "toolkit/win/Caret.h"
+#include "toolkit/win/SysMetrics.h"
 
 namespace {
 
@@ -112,6 +115,38 @@ TEST_F(EditorPaint, TheCaretOnlyWhileFocused) {
   editor->SetFocus();
   ProcessEverything();
   EXPECT_FALSE(VisibleCaretRect(editor->Handle(), caret));
+}
+
+// A message box of the desktop's (a run-time error's) holds the keys: the
+// editor behind it shows no caret in any phase of the blink, and once the
+// box has gone the editor has the keys again, its caret blinking where it
+// stood.
+TEST_F(EditorPaint, TheCaretShowsNothingWhileAModalBoxHoldsTheKeysAndBlinksAgainAfter) {
+  SetText("abcdef\r\nabcdef");
+  editor->SetFocus();
+  editor->SetCaretInternal(4, 1);
+  ProcessEverything();
+  TRect caret;
+  const auto phases = [&] {
+    std::vector<bool> shown;
+    for (int phase = 0; phase < 4; ++phase) {
+      shown.push_back(VisibleCaretRect(editor->Handle(), caret));
+      clock.Advance(GetCaretBlinkTime());
+      ProcessEverything();
+    }
+    return shown;
+  };
+  std::vector<bool> behindTheBox;
+  WhenModalDialogShown([&] {
+    behindTheBox = phases();
+    ClickModalDialogButton("OK");
+  });
+  ASSERT_EQ(QtMessageBoxes().Show(form->Handle(), "Floating point overflow", "Quantrel", MB_OK | MB_ICONHAND), IDOK);
+  EXPECT_EQ(behindTheBox, std::vector<bool>(4, false));
+  EXPECT_EQ(GetFocus(), editor->Handle());
+  EXPECT_EQ(phases(), (std::vector<bool>{true, false, true, false}));
+  ASSERT_TRUE(VisibleCaretRect(editor->Handle(), caret));
+  EXPECT_EQ(caret, CaretInCell(4, 1));
 }
 
 // Scrolling moves only the text area's own pixels: after every scroll the

@@ -3,17 +3,22 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "tests/toolkit/FormFixture.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/DrawGrid.h"
+#include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/qt/DialogDriver.h"
 #include "toolkit/qt/QtDialogs.h"
 #include "toolkit/qt/QtPlatform.h"
+#include "toolkit/qt/Screenshot.h"
 #include "toolkit/win/Keys.h"
 #include "toolkit/win/MessageQueue.h"
 
@@ -175,6 +180,90 @@ TEST(QtMessageBox, TopmostKeepsTheBoxAboveEveryWindow) {
     });
     ShowBox(MB_OK | MB_SETFOREGROUND | placement);
     EXPECT_EQ(onTop, placement == MB_TOPMOST);
+  }
+}
+
+// A grid, which paints its own focus frame, and a field on a shown form;
+// the grid has the keys.
+class KeysBehindABox : public FormFixture {
+protected:
+  KeysBehindABox() {
+    grid = new TDrawGrid(form);
+    grid->SetParent(form);
+    grid->SetBounds(10, 10, 200, 100);
+    field = new TEdit(form);
+    field->SetParent(form);
+    field->SetBounds(10, 150, 100, 20);
+    ShowForm();
+    GiveTheGridTheKeys();
+  }
+
+  void GiveTheGridTheKeys() {
+    grid->SetFocus();
+    ProcessEverything();
+  }
+  // Runs the action once the box shows, then answers it.
+  void ShowBoxWhile(const std::function<void()>& action) {
+    WhenModalDialogShown([&] {
+      action();
+      ClickModalDialogButton("OK");
+    });
+    ASSERT_EQ(QtMessageBoxes().Show(form->Handle(), "Text", "Caption", MB_OK), IDOK);
+    ProcessEverything();
+  }
+
+  TDrawGrid* grid;
+  TEdit* field;
+};
+
+// Behind the box the grid looks as it does without the keys; once the box
+// has gone it has them back, and its focus frame.
+TEST_F(KeysBehindABox, TheControlThatHadTheKeysShowsNoFocusFrameWhileTheBoxHoldsThem) {
+  const TWindowPicture framed = GrabWindow(grid->Handle());
+  field->SetFocus();
+  ProcessEverything();
+  const TWindowPicture plain = GrabWindow(grid->Handle());
+  ASSERT_TRUE(framed.Pixels != plain.Pixels) << "the grid shows no focus frame with the keys";
+  GiveTheGridTheKeys();
+  TWindowPicture behind;
+  ShowBoxWhile([&] {
+    ProcessEverything();
+    behind = GrabWindow(grid->Handle());
+  });
+  EXPECT_TRUE(behind.Pixels == plain.Pixels) << "the grid shows its focus frame behind the box";
+  EXPECT_EQ(GetFocus(), grid->Handle());
+  EXPECT_TRUE(GrabWindow(grid->Handle()).Pixels == framed.Pixels) << "the grid shows no focus frame after the box";
+}
+
+// The box holds the keys; they go back to the grid only when nothing took
+// them meanwhile and the grid could have kept them.
+TEST_F(KeysBehindABox, TheKeysGoBackOnlyToAControlThatCouldHaveKeptThem) {
+  struct TCase {
+    const char* Meanwhile;
+    std::function<void()> Act;
+    HWND Keys;  // who has the keys after the box
+  };
+  const TCase cases[] = {
+      {"nothing", [] {}, grid->Handle()},
+      {"the field took the keys", [this] { field->SetFocus(); }, field->Handle()},
+      {"the grid was hidden", [this] { grid->Hide(); }, nullptr},
+      {"the grid was disabled", [this] { grid->SetEnabled(false); }, nullptr},
+      {"the form was minimized", [this] { ShowWindow(form->Handle(), SW_MINIMIZE); }, nullptr},
+  };
+  for (const TCase& c : cases) {
+    ShowWindow(form->Handle(), SW_RESTORE);
+    SetActiveWindow(form->Handle());
+    grid->Show();
+    grid->SetEnabled(true);
+    GiveTheGridTheKeys();
+    ASSERT_EQ(GetFocus(), grid->Handle()) << c.Meanwhile;
+    HWND keysWhileShown = grid->Handle();
+    ShowBoxWhile([&] {
+      keysWhileShown = GetFocus();
+      c.Act();
+    });
+    EXPECT_EQ(keysWhileShown, nullptr) << c.Meanwhile;
+    EXPECT_EQ(GetFocus(), c.Keys) << c.Meanwhile;
   }
 }
 

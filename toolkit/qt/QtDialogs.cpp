@@ -113,13 +113,28 @@ public:
   }
 };
 
+// The keys go back, once the dialog has gone, to the window it took them
+// from, unless another took them meanwhile or that window could not have
+// kept them: gone, hidden, disabled, or its top-level window no longer the
+// active one.
+void GiveKeysBack(HWND keys) {
+  if (!keys || GetFocus() || !IsWindowVisible(keys) || GetAncestor(keys, GA_ROOT) != GetActiveWindow()) return;
+  for (HWND window = keys; window; window = GetAncestor(window, GA_PARENT))
+    if (!IsWindowEnabled(window)) return;
+  SetFocus(keys);
+}
+
 // Modal to the application; returns when the dialog is hidden, rejected
 // when the program is asked to end. It shows in front of every window of
 // the program, whatever its owner; MB_TOPMOST keeps it above every window.
 // It takes the mouse from the window that held it (the button whose click
-// opened it), which it blocks.
+// opened it), which it blocks, and the keys from the window that had them,
+// as the program's own modal windows do: the core keeps its focus while the
+// desktop's activation is elsewhere, and that window would go on showing
+// its caret or focus frame behind the dialog that has the keys.
 void RunModal(QDialog& dialog, UINT placement) {
   ReleaseCapture();
+  const HWND keys = SetFocus(nullptr);
   if (placement & MB_TOPMOST) dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
   dialog.setWindowModality(Qt::ApplicationModal);
   TKeepUnminimized keepUnminimized;
@@ -127,6 +142,7 @@ void RunModal(QDialog& dialog, UINT placement) {
   dialog.show();
   BringToFront(dialog);
   RunWhileVisible(dialog, [&dialog] { dialog.reject(); });
+  GiveKeysBack(keys);
 }
 
 class TQtMessageBoxes final : public IMessageBoxes {
