@@ -1,18 +1,23 @@
 #include "toolkit/qt/QtDragDrop.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDrag>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "toolkit/qt/QtMimeTypes.h"
 #include "toolkit/qt/QtWindowHost.h"
@@ -163,18 +168,41 @@ private:
   std::map<HWND, HWND> hosts_;
 };
 
-// Whether a mouse button is down on the X server now, whatever Qt has
-// delivered so far; without a server to ask, a button is taken as down.
-bool ServerHoldsAButton() {
-  const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11) return true;
-  xcb_connection_t* connection = x11->connection();
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
-  if (!reply) return true;
-  const bool held = reply->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3);
+// The head of an X input extension's device event (a button's press or
+// release), as the server sends it.
+struct TXInputDeviceEvent {
+  uint8_t ResponseType;
+  uint8_t Extension;
+  uint16_t Sequence;
+  uint32_t Length;
+  uint16_t EventType;
+  uint16_t Device;
+  uint32_t Time;
+  uint32_t Detail;
+};
+constexpr uint16_t XInputButtonRelease = 5;
+
+// The X server's time of a release of the left, middle or right button, or 0.
+uint32_t ButtonReleaseTime(const xcb_generic_event_t& event, uint8_t xinput) {
+  const int kind = event.response_type & ~0x80;
+  if (kind == XCB_BUTTON_RELEASE) {
+    const auto& release = reinterpret_cast<const xcb_button_release_event_t&>(event);
+    return release.detail >= 1 && release.detail <= 3 ? release.time : 0;
+  }
+  if (kind != XCB_GE_GENERIC || xinput == 0) return 0;
+  const auto& device = reinterpret_cast<const TXInputDeviceEvent&>(event);
+  if (device.Extension != xinput || device.EventType != XInputButtonRelease) return 0;
+  return device.Detail >= 1 && device.Detail <= 3 ? device.Time : 0;
+}
+
+// The X input extension's major opcode on the connection, 0 without it.
+uint8_t XInputOpcode(xcb_connection_t* connection) {
+  constexpr std::string_view name = "XInputExtension";
+  xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+      connection, xcb_query_extension(connection, static_cast<uint16_t>(name.size()), name.data()), nullptr);
+  const uint8_t opcode = reply && reply->present ? reply->major_opcode : 0;
   std::free(reply);
-  return held;
+  return opcode;
 }
 
 // A drag of Qt's own runs a loop of its own until the release. Qt delivers
@@ -184,23 +212,56 @@ bool ServerHoldsAButton() {
 // is the first to go past the drag distance, and a text view or field
 // begins its drag inside it. The drag's loop then waits for the release
 // being delivered, which comes only after it: the next click anywhere
-// ended it, dropping the text there. A drag shows its window as it begins:
-// begun with every button up, it ends at once, within its own loop, and
-// the release goes on as an ordinary one.
-class TLateDragEnd final : public QObject {
+// ended it, dropping the text there. So the release read from the server
+// is noted as it is read, and the presses and releases as Qt delivers
+// them: a drag that shows its window while a release read is newer than
+// every press and release delivered begins after the user's release, and
+// ends at once, within its own loop; the release then goes on as an
+// ordinary one. Input of no server's (synthetic) leaves drags alone.
+class TLateDragEnd final : public QObject, public QAbstractNativeEventFilter {
 public:
-  using QObject::QObject;
+  explicit TLateDragEnd(uint8_t xinput) : QObject(qApp), xinput_(xinput) {}
 
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && watched->inherits("QShapedPixmapWindow") && !ServerHoldsAButton())
-      QTimer::singleShot(0, this, [] { QDrag::cancel(); });
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    if (const uint32_t time = ButtonReleaseTime(*static_cast<const xcb_generic_event_t*>(message), xinput_))
+      releaseRead_ = time;
     return false;
   }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonRelease:
+        if (watched->isWindowType() && event->spontaneous())
+          delivered_ = std::max(delivered_, static_cast<const QMouseEvent*>(event)->timestamp());
+        return false;
+      case QEvent::Show:
+        if (watched->inherits("QShapedPixmapWindow") && releaseRead_ > delivered_)
+          QTimer::singleShot(0, this, [] { QDrag::cancel(); });
+        return false;
+      default: return false;
+    }
+  }
+
+private:
+  uint8_t xinput_;
+  // The server's time of the newest release read, and of the newest press
+  // or release delivered.
+  quint64 releaseRead_ = 0;
+  quint64 delivered_ = 0;
 };
 
 }  // namespace
 
-void EndDragsBegunAfterTheRelease() { qApp->installEventFilter(new TLateDragEnd(qApp)); }
+void EndDragsBegunAfterTheRelease() {
+  const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return;
+  auto* ending = new TLateDragEnd(XInputOpcode(x11->connection()));
+  qApp->installEventFilter(ending);
+  qApp->installNativeEventFilter(ending);
+}
 
 IDragSource& QtDragSource() {
   static TQtDragSource source;
