@@ -2,7 +2,8 @@
 // with the xcb platform): a window shown and hidden again before the
 // program hears that the window manager has mapped it, as a dialog closed
 // by a key typed before it came up, leaves Qt's focus where the keys are;
-// and drawing into a minimized window holds no typed keys back.
+// a request to activate a window moves no focus; and drawing into a
+// minimized window holds no typed keys back.
 
 #include <cstdlib>
 #include <cstring>
@@ -122,6 +123,44 @@ TEST(XcbActivationTest, AWindowHiddenBeforeTheDesktopMapsItLeavesTheFocusWithThe
     EXPECT_EQ(QGuiApplication::focusWindow(), WidgetOfWindow(main.Handle())->windowHandle()) << "round " << round;
     EXPECT_EQ(QApplication::focusWidget(), field) << "round " << round;
   }
+}
+
+// The X server's input focus, as it says now.
+xcb_window_t ServerFocus() {
+  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr);
+  const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
+  std::free(reply);
+  return focus;
+}
+
+// Qt asks the window manager to activate a window with a message that
+// reaches the program too. The request is no activation: the window
+// manager may not carry it out, and until the server's focus moves, Qt's
+// stays where the server's is.
+TEST(XcbActivationTest, ARequestForAnActivationMovesNoFocus) {
+  TForm other(nullptr);
+  other.SetBounds(450, 100, 300, 150);
+  other.Show();
+  AwaitDesktopActivation(other.Handle());
+  TForm main(nullptr);
+  main.SetBounds(100, 100, 300, 150);
+  main.Show();
+  QWindow* const shown = WidgetOfWindow(main.Handle())->windowHandle();
+  while (ServerFocus() != shown->winId() || QGuiApplication::focusWindow() != shown) ProcessEverything();
+
+  xcb_client_message_event_t request{};
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = static_cast<xcb_window_t>(WidgetOfWindow(other.Handle())->winId());
+  request.type = Atom("_NET_ACTIVE_WINDOW");
+  request.data.data32[0] = 1;
+  request.data.data32[1] = XCB_CURRENT_TIME;
+  request.data.data32[2] = static_cast<uint32_t>(shown->winId());
+  xcb_send_event(Connection(), 0, request.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&request));
+  AwaitTheWindowManager();
+
+  EXPECT_EQ(ServerFocus(), shown->winId());
+  EXPECT_EQ(QGuiApplication::focusWindow(), shown) << "Qt's focus went where the server's did not";
 }
 
 // Drawing into a minimized window (a plot sent to a minimized graph

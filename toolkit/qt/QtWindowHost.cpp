@@ -1,5 +1,7 @@
 #include "toolkit/qt/QtWindowHost.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <unordered_map>
@@ -22,6 +24,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -212,6 +215,41 @@ public:
   }
 };
 
+// Qt asks the window manager to activate a window with a message to the
+// root window, which reaches the program too, and takes any such message
+// for the activation itself. The window manager may not do it (the window
+// is going, or another took the activation meanwhile): Qt's focus then
+// stayed on that window while the server's was on another, and a native
+// field there holding the keys showed no caret. The server's focus events
+// alone tell where the activation is; the requests are dropped.
+class TActivationRequestFilter final : public QAbstractNativeEventFilter {
+public:
+  explicit TActivationRequestFilter(xcb_atom_t activeWindow) : activeWindow_(activeWindow) {}
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_CLIENT_MESSAGE) return false;
+    const auto* request = static_cast<const xcb_client_message_event_t*>(message);
+    return request->type == activeWindow_ && TopLevelOfXWindow(request->window);
+  }
+
+private:
+  xcb_atom_t activeWindow_;
+};
+
+// The atom of the name on the program's X connection, none without one.
+xcb_atom_t ServerAtom(const char* name) {
+  const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return XCB_ATOM_NONE;
+  xcb_connection_t* connection = x11->connection();
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  std::free(reply);
+  return atom;
+}
+
 // Qt leaves its active window where it was while a pop-up of its own is
 // open, and does not look again when the last one closes: a window the
 // desktop activated meanwhile (the pop-up's own window minimized under it,
@@ -269,6 +307,10 @@ void ReportTheDesktopsActivation() {
   qApp->installNativeEventFilter(&serverFocus);
   static TStaleMapFilter staleMaps;
   qApp->installNativeEventFilter(&staleMaps);
+  if (const xcb_atom_t activeWindow = ServerAtom("_NET_ACTIVE_WINDOW"); activeWindow != XCB_ATOM_NONE) {
+    static TActivationRequestFilter activationRequests(activeWindow);
+    qApp->installNativeEventFilter(&activationRequests);
+  }
   qApp->installEventFilter(new TPopupEndCatchUp(qApp));
 }
 
