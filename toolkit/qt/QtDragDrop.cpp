@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -256,9 +255,9 @@ private:
 }  // namespace
 
 void EndDragsBegunAfterTheRelease() {
-  const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11) return;
-  auto* ending = new TLateDragEnd(XInputOpcode(x11->connection()));
+  xcb_connection_t* connection = XServerConnection();
+  if (!connection) return;
+  auto* ending = new TLateDragEnd(XInputOpcode(connection));
   qApp->installEventFilter(ending);
   qApp->installNativeEventFilter(ending);
 }

@@ -124,6 +124,13 @@ private:
 
 void BringToFront(QWidget& window) { new TRaiseWhenMapped(window); }
 
+// Qt's offscreen platform answers as an X application too, but with no
+// connection when no X server is at hand.
+xcb_connection_t* XServerConnection() {
+  const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
 // One that stays open when asked to close is left to its own end.
 void CloseDesktopPopups() {
   while (QWidget* popup = QApplication::activePopupWidget()) {
@@ -240,9 +247,8 @@ private:
 
 // The atom of the name on the program's X connection, none without one.
 xcb_atom_t ServerAtom(const char* name) {
-  const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11) return XCB_ATOM_NONE;
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = XServerConnection();
+  if (!connection) return XCB_ATOM_NONE;
   xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
       connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
   const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
