@@ -20,6 +20,7 @@
 
 #include "toolkit/controls/UserCommand.h"
 #include "toolkit/qt/QtInput.h"
+#include "toolkit/qt/XServer.h"
 #include "toolkit/win/Clock.h"
 
 namespace {
@@ -82,9 +83,7 @@ public:
 
   xcb_atom_t Atom(const QByteArray& name) {
     if (const auto known = atoms_.find(name); known != atoms_.end()) return known->second;
-    const auto reply = Owned(xcb_intern_atom_reply(
-        link_, xcb_intern_atom(link_, false, static_cast<uint16_t>(name.size()), name.constData()), nullptr));
-    return atoms_[name] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    return atoms_[name] = InternedAtom(link_, {name.constData(), static_cast<size_t>(name.size())});
   }
 
   // The content of the selection as the target, asked of its owner within

@@ -20,6 +20,7 @@
 
 #include "toolkit/qt/QtMimeTypes.h"
 #include "toolkit/qt/QtWindowHost.h"
+#include "toolkit/qt/XServer.h"
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/Styles.h"
 #include "toolkit/win/Window.h"

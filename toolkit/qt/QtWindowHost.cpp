@@ -1,7 +1,5 @@
 #include "toolkit/qt/QtWindowHost.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <unordered_map>
@@ -24,7 +22,6 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -32,6 +29,7 @@
 #include "toolkit/qt/QtInput.h"
 #include "toolkit/qt/DesktopWindowInfo.h"
 #include "toolkit/qt/QtNativeWidget.h"
+#include "toolkit/qt/XServer.h"
 #include "toolkit/gdi/Region.h"
 #include "toolkit/win/Caret.h"
 #include "toolkit/win/Input.h"
@@ -123,13 +121,6 @@ private:
 }  // namespace
 
 void BringToFront(QWidget& window) { new TRaiseWhenMapped(window); }
-
-// Qt's offscreen platform answers as an X application too, but with no
-// connection when no X server is at hand.
-xcb_connection_t* XServerConnection() {
-  const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
 
 // One that stays open when asked to close is left to its own end.
 void CloseDesktopPopups() {
@@ -245,17 +236,6 @@ private:
   xcb_atom_t activeWindow_;
 };
 
-// The atom of the name on the program's X connection, none without one.
-xcb_atom_t ServerAtom(const char* name) {
-  xcb_connection_t* connection = XServerConnection();
-  if (!connection) return XCB_ATOM_NONE;
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-  std::free(reply);
-  return atom;
-}
-
 // Qt leaves its active window where it was while a pop-up of its own is
 // open, and does not look again when the last one closes: a window the
 // desktop activated meanwhile (the pop-up's own window minimized under it,
@@ -313,8 +293,8 @@ void ReportTheDesktopsActivation() {
   qApp->installNativeEventFilter(&serverFocus);
   static TStaleMapFilter staleMaps;
   qApp->installNativeEventFilter(&staleMaps);
-  if (const xcb_atom_t activeWindow = ServerAtom("_NET_ACTIVE_WINDOW"); activeWindow != XCB_ATOM_NONE) {
-    static TActivationRequestFilter activationRequests(activeWindow);
+  if (xcb_connection_t* connection = XServerConnection()) {
+    static TActivationRequestFilter activationRequests(InternedAtom(connection, "_NET_ACTIVE_WINDOW"));
     qApp->installNativeEventFilter(&activationRequests);
   }
   qApp->installEventFilter(new TPopupEndCatchUp(qApp));

@@ -8,7 +8,6 @@
 #include "toolkit/win/WindowBackend.h"
 
 class QWidget;
-struct xcb_connection_t;
 
 std::unique_ptr<IWindowHost> CreateQtWindowHost(HWND window, HWND parent);
 // The widget that realises a window, or null.
@@ -19,8 +18,6 @@ HWND TopLevelWindowOf(const QWidget& widget);
 // which of its windows takes it (DesktopActivated) and when it leaves every
 // window of its own (DesktopDeactivated).
 void ReportTheDesktopsActivation();
-// The program's connection to its X server, or null on a display of none.
-xcb_connection_t* XServerConnection();
 // Closes every pop-up of Qt's own (a field's edit menu, a drop-down list),
 // innermost first.
 void CloseDesktopPopups();

@@ -1,0 +1,11 @@
+#pragma once
+// The X server under the Qt backend, for the backend's own files.
+
+#include <xcb/xcb.h>
+
+#include <string_view>
+
+// The program's connection to its X server, or null on a display of none.
+xcb_connection_t* XServerConnection();
+// The atom of the name on the connection, none when the server gives none.
+xcb_atom_t InternedAtom(xcb_connection_t* connection, std::string_view name);
