@@ -79,7 +79,9 @@ private:
 class TRunningProgram {
 public:
   TRunningProgram(int& argc, char** argv, const TProgramStart& start, std::unique_ptr<TInstCtrl> gate)
-      : gate_(std::move(gate)), table_(start.Table ? *start.Table : CreationTable()) {
+      : gate_(std::move(gate)),
+        table_(start.Table ? *start.Table : CreationTable()),
+        endStepWatcher_(start.EndStepWatcher) {
     ProgramArguments = start.Arguments;
     Storage = std::make_unique<TStorage>("", 0);
     Storage->OnWriteFailure = [this](const std::string& error) {
@@ -100,18 +102,26 @@ public:
     SetHelpViewer(&HelpViewer());
     gate_->Listen();
   }
+  // The end signals stay handled until the process ends: one that comes
+  // now only ends a box shown meanwhile, unanswered, and the process ends
+  // with the program's own status once everything is written.
   ~TRunningProgram() {
-    HandleEndSignals(false);
     Application().OnAbruptEnd = nullptr;
     Application().OnEndRequest = nullptr;
+    Begin(TEndStep::Sounds);
     AppSounds.reset();
+    Begin(TEndStep::InstanceClaim);
     gate_.reset();
+    Begin(TEndStep::DataSources);
     IOSystem.reset();
+    Begin(TEndStep::Options);
     WriteIgnoringFailure([] { Params.Save(); });
     SetHelpViewer(nullptr);
+    Begin(TEndStep::Settings);
     Storage.reset();
     ProgramArguments.clear();
     Application().ResetTermination();
+    Begin(TEndStep::SettingsNotice);
     TellSettingsFailure();
   }
   TRunningProgram(const TRunningProgram&) = delete;
@@ -122,6 +132,10 @@ public:
   const std::vector<TCreationStep>& Table() const { return table_; }
 
 private:
+  void Begin(TEndStep step) const {
+    if (endStepWatcher_) endStepWatcher_(step);
+  }
+
   // Once, after every setting was tried. Nobody answers a box at a logout:
   // the text then goes to standard error.
   void TellSettingsFailure() const {
@@ -149,6 +163,7 @@ private:
 
   std::unique_ptr<TInstCtrl> gate_;
   const std::vector<TCreationStep>& table_;
+  const std::function<void(TEndStep)> endStepWatcher_;
   // The first settings write that failed; told at the end.
   std::string settingsFailure_;
   bool endUnattended_ = false;

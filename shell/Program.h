@@ -6,13 +6,20 @@
 // splash, the pictures and the windows of the creation table, runs the windows until
 // the main window closes and then frees everything in the reverse order,
 // writing the settings. The first argument, when given, is a file to run
-// once the main window shows.
+// once the main window shows. From the start until the process ends,
+// SIGTERM and SIGHUP ask the program to end as its close box does; once
+// the main window has closed, one changes nothing: the end goes on and
+// writes everything.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class ILoadProgress;
 struct TCreationStep;
+
+// The steps of the end after the windows, in their order.
+enum class TEndStep { Sounds, InstanceClaim, DataSources, Options, Settings, SettingsNotice };
 
 // What one start is given; tests run the program in process with their own
 // (and their own settings folder through XDG_CONFIG_HOME).
@@ -26,6 +33,8 @@ struct TProgramStart {
   ILoadProgress* ProgressWatcher = nullptr;
   // The windows to make; nullptr: CreationTable().
   const std::vector<TCreationStep>* Table = nullptr;
+  // Told as each step of the end begins.
+  std::function<void(TEndStep)> EndStepWatcher;
 };
 
 // The exit status: 0 after a run or a hand-over; non-zero when a window

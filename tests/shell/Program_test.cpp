@@ -1,13 +1,16 @@
 #include "shell/Program.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -51,6 +54,7 @@
 #include "tests/runtime/TempFolder.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Screen.h"
+#include "toolkit/qt/QtPlatform.h"
 #include "toolkit/qt/Screenshot.h"
 #include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/Keys.h"
@@ -88,6 +92,9 @@ protected:
     SetSoundBackend(&sounds_);
   }
   ~ProgramTest() override {
+    // The program leaves the end signals handled until the process ends;
+    // the test program ends by them again.
+    HandleEndSignals(false);
     DeallocateHWnd(stepper_);
     Params = TParams();
     SetSoundBackend(nullptr);
@@ -445,6 +452,82 @@ TEST_F(ProgramTest, SigtermAndSighupCloseAsTheCloseBoxDoes) {
                                       [](const std::string& line) { return line.starts_with("Recovered="); });
   ASSERT_NE(recovered, params.end()) << "no recovery copy";
   EXPECT_TRUE(fs::exists(fs::path(recovered->substr(10)) / "Untitled1.tarn")) << *recovered;
+}
+
+// Where a test delivers an end signal during the end: as the main window,
+// destroyed last, has gone; as a step of the end begins; after the end.
+struct TSignalInTheEnd {
+  const char* Name;
+  std::optional<TEndStep> Step;
+  bool AfterTheWindows = false;
+  bool AfterTheEnd = false;
+};
+
+const TSignalInTheEnd SignalsInTheEnd[] = {
+    {"after the windows", {}, true},
+    {"stopping the sounds", TEndStep::Sounds},
+    {"releasing the single-instance claim", TEndStep::InstanceClaim},
+    {"unloading the data sources", TEndStep::DataSources},
+    {"writing the options", TEndStep::Options},
+    {"writing the settings file", TEndStep::Settings},
+    {"telling a settings failure", TEndStep::SettingsNotice},
+    {"after the end", {}, false, true},
+};
+
+class ProgramEndTest : public ProgramTest {
+protected:
+  ProgramEndTest() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  ~ProgramEndTest() override { GTEST_FLAG_SET(death_test_style, style_); }
+
+  // In a process of its own: a run whose options changed, ended by the
+  // close box, with SIGTERM raised at the place. Exits 0 when the end
+  // answered 0, wrote the options and freed the single-instance claim, and
+  // a later run in the process ran as the first did; 1 with what went
+  // wrong on standard error otherwise.
+  [[noreturn]] void EndWithASignal(const TSignalInTheEnd& place) {
+    std::vector<TCreationStep> table = CreationTable();
+    // Made before the main window, destroyed after it.
+    table.insert(table.begin(), {"", {{[] {}, [place] {
+                                         if (place.AfterTheWindows) raise(SIGTERM);
+                                       }}}});
+    Start.Table = &table;
+    Start.EndStepWatcher = [place](TEndStep step) {
+      if (step == place.Step) raise(SIGTERM);
+    };
+    const int status = Run({[] {
+      Params.FMantissa = 11;
+      return CloseProgram();
+    }});
+    if (place.AfterTheEnd) raise(SIGTERM);
+    std::string failures;
+    if (status != 0) failures += "status " + std::to_string(status) + "; ";
+    const std::vector<std::string> options = SectionLines(SettingsText(), "PARAMS");
+    if (std::find(options.begin(), options.end(), "FMantissa=11") == options.end()) failures += "options not written; ";
+    {
+      TInstCtrl gate(nullptr);
+      gate.Check(Start.ProgramFile, {});
+      if (!FirstInstance || !gate.Warning().empty()) failures += "the single-instance claim still held; ";
+    }
+    bool ranAgain = false;
+    Run({[&ranAgain] {
+      ranAgain = true;
+      return CloseProgram();
+    }});
+    if (!ranAgain) failures += "a later run ended before its first step; ";
+    std::cerr << (failures.empty() ? "ended" : failures) << std::endl;
+    _exit(failures.empty() ? 0 : 1);
+  }
+
+private:
+  const std::string style_ = GTEST_FLAG_GET(death_test_style);
+};
+
+// A logout that comes while the program ends, at any step, changes nothing:
+// the end goes on, writes every setting and option, frees the
+// single-instance claim and answers 0.
+TEST_F(ProgramEndTest, AnEndSignalAtAnyStepOfTheEndChangesNothing) {
+  for (const TSignalInTheEnd& place : SignalsInTheEnd)
+    EXPECT_EXIT(EndWithASignal(place), testing::ExitedWithCode(0), "ended") << "SIGTERM " << place.Name;
 }
 
 // The engine's lines, with a look at the desktop when the first one comes.

@@ -76,14 +76,18 @@ void Arrived(int) {
   [[maybe_unused]] const ssize_t written = write(Pipe[1], &byte, 1);
 }
 
+void TakeArrivedSignals() {
+  char bytes[16];
+  while (read(Pipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
 void Listen() {
   if (Pipe[0] >= 0) return;
   if (pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   auto* notifier = new QSocketNotifier(Pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
   QObject::connect(notifier, &QSocketNotifier::activated, [] {
-    char bytes[16];
-    while (read(Pipe[0], bytes, sizeof bytes) > 0) {
-    }
+    TakeArrivedSignals();
     Guarded([] { Application().RequestEnd(); });
     EndDesktopWaits();
   });
@@ -94,6 +98,8 @@ void Listen() {
 void HandleEndSignals(bool on) {
   if (on) Listen();
   if (Pipe[0] < 0) return;
+  // A signal that came while no loop ran was for what ran then.
+  if (on) TakeArrivedSignals();
   struct sigaction action {};
   action.sa_handler = on ? &Arrived : SIG_DFL;
   sigemptyset(&action.sa_mask);

@@ -6,6 +6,6 @@
 void StartQtPlatform(int& argc, char** argv);
 
 // While on, SIGTERM and SIGHUP (a kill, the desktop's logout) reach the
-// window thread as TApplication::RequestEnd; off, they end the process as
-// they do by default.
+// window thread as TApplication::RequestEnd, once a loop runs; off, they end
+// the process as they do by default. One that came before on is dropped.
 void HandleEndSignals(bool on);
