@@ -26,11 +26,14 @@
 #include "tests/runtime/TempFolder.h"
 #include "tests/shell/RecordedViewer.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
+#include "toolkit/gdi/Color.h"
+#include "toolkit/qt/Screenshot.h"
 #include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/Keys.h"
 #include "toolkit/win/Menu.h"
 #include "toolkit/win/PlaySound.h"
 #include "toolkit/win/Window.h"
+#include "treeview/DataDrawTree.h"
 
 // The program's own resources (sounds, examples) in the source tree.
 inline std::filesystem::path ProgramResources() { return RESOURCES_DIR; }
@@ -45,6 +48,30 @@ struct TShownLine {
 
 inline std::ostream& operator<<(std::ostream& out, const TShownLine& line) {
   return out << line.Kind << ":" << line.Text;
+}
+
+// A tree's row, in its window's coordinates (the desktop's pictures of it).
+inline TRect RowInWindow(TBaseDataTree& tree, PDataNode node) {
+  TRect window;
+  GetWindowRect(tree.Handle(), window);
+  const TPoint client = tree.ClientToScreen({0, 0});
+  TRect row = tree.NodeDisplayRect(node, ColumnNone, false);
+  OffsetRect(row, client.X - window.Left, client.Y - window.Top);
+  return row;
+}
+
+// The pixels of the colour in a rectangle of the picture.
+inline int CountColor(const TWindowPicture& picture, const TRect& rect, std::uint32_t color) {
+  int count = 0;
+  for (int y = rect.Top; y < rect.Bottom; ++y)
+    for (int x = rect.Left; x < rect.Right; ++x) count += picture.Pixels[y * picture.Width + x] == color;
+  return count;
+}
+
+// 0x00RRGGBB, as the desktop's pictures hold colours.
+inline std::uint32_t Rgb(TColor color) {
+  const TColor rgb = ColorToRGB(color);
+  return (GetRValue(rgb) << 16) | (GetGValue(rgb) << 8) | GetBValue(rgb);
 }
 
 // The keyboard's two ways to a context menu.
@@ -128,6 +155,22 @@ protected:
       lines.push_back({std::string(line->Text()), line->Data.Kind});
     }
     return lines;
+  }
+  // The console's lines, in its window's coordinates.
+  std::vector<TRect> ConsoleRows() const {
+    std::vector<TRect> rows;
+    TDataDrawTree& tree = *form->Console->Tree;
+    for (PDataNode node = tree.FirstRootNodeRaw(); node; node = tree.NextSiblingOf(node))
+      rows.push_back(RowInWindow(tree, node));
+    return rows;
+  }
+  // A click on a console line, as the user picks it (Shift: as far as it).
+  void Pick(const TRect& row, TInputModifiers modifiers = {}) {
+    const HWND tree = form->Console->Tree->Handle();
+    const TPoint middle{row.Left + 60, (row.Top + row.Bottom) / 2};
+    SynthesizeMouse(tree, middle, TSyntheticMouse::Press, TInputButton::Left, modifiers);
+    SynthesizeMouse(tree, middle, TSyntheticMouse::Release, TInputButton::Left, modifiers);
+    ProcessEverything();
   }
   TShownLine LastLine() const {
     const std::vector<TShownLine> lines = Lines();

@@ -190,18 +190,6 @@ int InkIn(const TWindowPicture& picture, const TRect& rect, std::uint32_t backgr
   return ink;
 }
 
-int CountColor(const TWindowPicture& picture, const TRect& rect, std::uint32_t color) {
-  int count = 0;
-  for (int y = rect.Top; y < rect.Bottom; ++y)
-    for (int x = rect.Left; x < rect.Right; ++x) count += picture.Pixels[y * picture.Width + x] == color;
-  return count;
-}
-
-// 0x00RRGGBB, as the desktop's pictures hold colours.
-std::uint32_t Rgb(TColor color) {
-  const TColor rgb = ColorToRGB(color);
-  return (GetRValue(rgb) << 16) | (GetGValue(rgb) << 8) | GetBValue(rgb);
-}
 
 TEST_F(MainFormTest, TheFullViewShowsTheToolBarAndTheCreamCommandLine) {
   Start();
@@ -335,49 +323,70 @@ TEST_F(MainFormTest, TabLeavesTheKeysWithTheCommandLine) {
   EXPECT_EQ(LastLine(), (TShownLine{"457", lkResult}));
 }
 
+// Two lines typed, which make four console lines.
+class ConsoleLinesTest : public MainFormTest {
+protected:
+  void SetUp() override {
+    Start();
+    Enter("1+1");
+    Enter("2+2");
+    rows = ConsoleRows();
+    ASSERT_EQ(rows.size(), 4u);
+  }
+  // The first Picked lines show in the highlight colour, the others not.
+  void ExpectShownSelected(size_t picked, const std::string& when) {
+    const TWindowPicture shown = GrabWindow(form->Console->Tree->Handle());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const int highlight = CountColor(shown, rows[i], Rgb(clHighlight));
+      if (i < picked) EXPECT_GT(highlight, rows[i].Width()) << "line " << i << " " << when;
+      else EXPECT_EQ(highlight, 0) << "line " << i << ", not picked, " << when;
+    }
+  }
+
+  std::vector<TRect> rows;
+};
+
 // Lines picked on the console with a click and a shift-click show as
 // selected, in the highlight colour, though the command line keeps the
 // keys; they stay so while the user types, and Ctrl+C copies them.
-TEST_F(MainFormTest, LinesPickedOnTheConsoleShowSelectedWhileTheCommandLineHasTheKeys) {
-  Start();
-  Enter("1+1");
-  Enter("2+2");
-  TDataDrawTree& tree = *form->Console->Tree;
-  std::vector<TRect> rows;  // in the tree's window
-  TRect window;
-  GetWindowRect(tree.Handle(), window);
-  const TPoint client = tree.ClientToScreen({0, 0});
-  for (PDataNode node = tree.FirstRootNodeRaw(); node; node = tree.NextSiblingOf(node)) {
-    TRect row = tree.NodeDisplayRect(node, ColumnNone, false);
-    OffsetRect(row, client.X - window.Left, client.Y - window.Top);
-    rows.push_back(row);
-  }
-  ASSERT_EQ(rows.size(), 4u);
-  const auto pick = [&](const TRect& row, TInputModifiers modifiers) {
-    const TPoint middle{row.Left + 60, (row.Top + row.Bottom) / 2};
-    SynthesizeMouse(tree.Handle(), middle, TSyntheticMouse::Press, TInputButton::Left, modifiers);
-    SynthesizeMouse(tree.Handle(), middle, TSyntheticMouse::Release, TInputButton::Left, modifiers);
-    ProcessEverything();
-  };
-  pick(rows[0], {});
-  pick(rows[2], {true, false, false});
+TEST_F(ConsoleLinesTest, LinesPickedOnTheConsoleShowSelectedWhileTheCommandLineHasTheKeys) {
+  Pick(rows[0]);
+  Pick(rows[2], {true, false, false});
   ASSERT_EQ(form->Console->SelectedCount(), 3);
   ASSERT_EQ(GetFocus(), form->CommandLine->Handle());
-  const auto expectShownSelected = [&](const char* when) {
-    const TWindowPicture shown = GrabWindow(tree.Handle());
-    for (int i = 0; i < 4; ++i) {
-      const int highlight = CountColor(shown, rows[i], Rgb(clHighlight));
-      if (i < 3) EXPECT_GT(highlight, rows[i].Width()) << "line " << i << " " << when;
-      else EXPECT_EQ(highlight, 0) << "the line not picked " << when;
-    }
-  };
-  expectShownSelected("once picked");
+  ExpectShownSelected(3, "once picked");
 
   Press('C', Ctrl);
   EXPECT_EQ(Clipboard().AsText(), "1+1\r\n2\r\n2+2\r\n");
   Type("5");
   EXPECT_EQ(form->CommandLine->GetSource(), "5") << "the keys go to the command line";
-  expectShownSelected("while the user types");
+  ExpectShownSelected(3, "while the user types");
+}
+
+// Another program's drag (the help's text) over a console line marks the
+// line as where it would drop. The console takes no drop, and however the
+// drag ends over it, released there and refused (which the desktop tells
+// the window as the drag leaving it) or dropped, the mark goes: only the
+// picked line shows selected, and Ctrl+C copies it.
+TEST_F(ConsoleLinesTest, ADragEndingOverTheConsoleLeavesOnlyThePickedLineSelected) {
+  const HWND tree = form->Console->Tree->Handle();
+  Pick(rows[0]);
+  TDataObject text;
+  text.SetData("CSV", {'4', '2'});
+  const TPoint over{rows[2].Left + 60, (rows[2].Top + rows[2].Bottom) / 2};
+  for (const TSyntheticDrag end : {TSyntheticDrag::Leave, TSyntheticDrag::Drop}) {
+    const std::string ending = end == TSyntheticDrag::Leave ? "once refused" : "once dropped";
+    for (const TSyntheticDrag step : {TSyntheticDrag::Enter, TSyntheticDrag::Move})
+      SynthesizeDrag(tree, over, step, text, DROPEFFECT_COPY);
+    ProcessEverything();
+    EXPECT_GT(CountColor(GrabWindow(tree), rows[2], Rgb(clHighlight)), rows[2].Width())
+        << "the line under the drag is marked";
+    EXPECT_EQ(SynthesizeDrag(tree, over, end, text, DROPEFFECT_COPY), DROPEFFECT_NONE);
+    ProcessEverything();
+    ExpectShownSelected(1, ending);
+    Press('C', Ctrl);
+    EXPECT_EQ(Clipboard().AsText(), "1+1\r\n") << ending;
+  }
 }
 
 // The console as the desktop shows it, outside the open main menu, stays

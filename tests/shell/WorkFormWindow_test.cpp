@@ -191,6 +191,35 @@ TEST_F(WorkFormWindowTest, ASecondClickOnTheNameEditsTheValue) {
   EXPECT_EQ(bounds.Right, right);
 }
 
+// Another program's drag over the variables shows where it would drop, a
+// line along a row's edge. However the drag ends over them, released there
+// and refused (which the desktop tells the window as the drag leaving it)
+// or dropped, the line goes.
+TEST_F(WorkFormWindowTest, ADragEndingOverTheVariablesLeavesNoDropMark) {
+  Open();
+  Enter("a := 1");
+  Enter("b := 2");
+  const PDataNode row = TopRow("b");
+  const TRect shownRow = RowInWindow(Tree(), row);
+  // The lower half of the row, past its texts: a drop below it.
+  const TPoint over{shownRow.Right - 4, shownRow.Bottom - 3};
+  TDataObject text;
+  text.SetData("CSV", {'4', '2'});
+  for (const TSyntheticDrag end : {TSyntheticDrag::Leave, TSyntheticDrag::Drop}) {
+    const char* ending = end == TSyntheticDrag::Leave ? "refused" : "dropped";
+    for (const TSyntheticDrag step : {TSyntheticDrag::Enter, TSyntheticDrag::Move})
+      SynthesizeDrag(Tree().Handle(), over, step, text, DROPEFFECT_COPY);
+    ProcessEverything();
+    ASSERT_EQ(Tree().DropTargetNode(), row);
+    EXPECT_GT(CountColor(GrabWindow(Tree().Handle()), shownRow, Rgb(clHighlight)), shownRow.Width() / 2)
+        << "the mark while the drag is over the row";
+    EXPECT_EQ(SynthesizeDrag(Tree().Handle(), over, end, text, DROPEFFECT_COPY), DROPEFFECT_NONE);
+    ProcessEverything();
+    EXPECT_EQ(Tree().DropTargetNode(), nullptr) << ending;
+    EXPECT_EQ(CountColor(GrabWindow(Tree().Handle()), shownRow, Rgb(clHighlight)), 0) << ending;
+  }
+}
+
 // The tree painted into a bitmap of the window's pixels.
 class WorkFormPixelsTest : public WorkFormWindowTest {
 protected:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/ToolkitTestSupport.h"
+#include "toolkit/controls/CustomControl.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/qt/SyntheticInput.h"
 
@@ -108,6 +109,27 @@ TEST_F(DragDropTest, ARevokedWindowGetsNothingAndACancelledDragLeaves) {
   EXPECT_FALSE(RevokeDragDrop(first_.Handle()));
   EXPECT_EQ(Drag(first_, TSyntheticDrag::Enter), DROPEFFECT_NONE);
   EXPECT_TRUE(firstTarget_.Events.empty());
+}
+
+// The desktop tells the top-level window that a drag left it, also when
+// the drag ends there refused or cancelled: the registered window inside
+// that the drag was over gets the leave.
+TEST_F(DragDropTest, ADragLeavingTheWindowLeavesTheRegisteredWindowInside) {
+  TForm host(nullptr);
+  host.SetBounds(0, 200, 200, 150);
+  TCustomControl inner(&host);
+  inner.SetBounds(20, 20, 100, 100);
+  inner.SetParent(&host);
+  host.Show();
+  ProcessEverything();
+  TRecordingTarget innerTarget;
+  ASSERT_TRUE(RegisterDragDrop(inner.Handle(), &innerTarget));
+  innerTarget.Effect = DROPEFFECT_NONE;
+  SynthesizeDrag(inner.Handle(), {50, 60}, TSyntheticDrag::Enter, data_, DROPEFFECT_COPY);
+  SynthesizeDrag(inner.Handle(), {50, 60}, TSyntheticDrag::Move, data_, DROPEFFECT_COPY);
+  SynthesizeDrag(inner.Handle(), {50, 60}, TSyntheticDrag::Leave, data_, DROPEFFECT_COPY);
+  EXPECT_EQ(innerTarget.Events.back(), "leave");
+  RevokeDragDrop(inner.Handle());
 }
 
 TEST(DataObject, HoldsBytesByFormatName) {

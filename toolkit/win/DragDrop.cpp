@@ -119,8 +119,11 @@ DWORD DesktopDrop(HWND window, const TDataObject& data, DWORD keyState, TPoint s
   return Allowed(target->Drop(data, keyState, screenPoint, allowed), allowed);
 }
 
+// A top-level window is told that the drag left it also when the drag
+// ended over it refused or cancelled.
 void DesktopDragLeave(HWND window) {
-  if (CurrentTarget && (!window || TargetWindowOf(window) == CurrentTarget)) LeaveCurrent();
+  if (!CurrentTarget) return;
+  if (!window || TargetWindowOf(window) == CurrentTarget || IsChild(window, CurrentTarget)) LeaveCurrent();
 }
 
 void SetDragSource(IDragSource* source) { Source = source; }

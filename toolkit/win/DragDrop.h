@@ -58,8 +58,9 @@ enum TDragResult { DRAGDROP_S_DROP, DRAGDROP_S_CANCEL };
 TDragResult DoDragDrop(const TDataObject& data, DWORD allowedEffects, DWORD& effect);
 
 // The desktop's side, for the window backend: the drag over a window, its
-// drop there, and the drag leaving a window (nullptr: the drag ended or
-// was cancelled wherever it was).
+// drop there, and the drag leaving a window, which leaves the target it was
+// over there, that window's own or one inside it (nullptr: the drag ended
+// or was cancelled wherever it was).
 DWORD DesktopDragOver(HWND window, const TDataObject& data, DWORD keyState, TPoint screenPoint, DWORD allowed);
 DWORD DesktopDrop(HWND window, const TDataObject& data, DWORD keyState, TPoint screenPoint, DWORD allowed);
 void DesktopDragLeave(HWND window);
