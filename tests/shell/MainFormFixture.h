@@ -33,7 +33,7 @@
 #include "toolkit/win/Menu.h"
 #include "toolkit/win/PlaySound.h"
 #include "toolkit/win/Window.h"
-#include "treeview/DataDrawTree.h"
+#include "treeview/BaseDataTree.h"
 
 // The program's own resources (sounds, examples) in the source tree.
 inline std::filesystem::path ProgramResources() { return RESOURCES_DIR; }
@@ -52,11 +52,9 @@ inline std::ostream& operator<<(std::ostream& out, const TShownLine& line) {
 
 // A tree's row, in its window's coordinates (the desktop's pictures of it).
 inline TRect RowInWindow(TBaseDataTree& tree, PDataNode node) {
-  TRect window;
-  GetWindowRect(tree.Handle(), window);
-  const TPoint client = tree.ClientToScreen({0, 0});
   TRect row = tree.NodeDisplayRect(node, ColumnNone, false);
-  OffsetRect(row, client.X - window.Left, client.Y - window.Top);
+  const TPoint origin = ClientPointInWindow(tree.Handle(), {0, 0});
+  OffsetRect(row, origin.X, origin.Y);
   return row;
 }
 
@@ -155,22 +153,6 @@ protected:
       lines.push_back({std::string(line->Text()), line->Data.Kind});
     }
     return lines;
-  }
-  // The console's lines, in its window's coordinates.
-  std::vector<TRect> ConsoleRows() const {
-    std::vector<TRect> rows;
-    TDataDrawTree& tree = *form->Console->Tree;
-    for (PDataNode node = tree.FirstRootNodeRaw(); node; node = tree.NextSiblingOf(node))
-      rows.push_back(RowInWindow(tree, node));
-    return rows;
-  }
-  // A click on a console line, as the user picks it (Shift: as far as it).
-  void Pick(const TRect& row, TInputModifiers modifiers = {}) {
-    const HWND tree = form->Console->Tree->Handle();
-    const TPoint middle{row.Left + 60, (row.Top + row.Bottom) / 2};
-    SynthesizeMouse(tree, middle, TSyntheticMouse::Press, TInputButton::Left, modifiers);
-    SynthesizeMouse(tree, middle, TSyntheticMouse::Release, TInputButton::Left, modifiers);
-    ProcessEverything();
   }
   TShownLine LastLine() const {
     const std::vector<TShownLine> lines = Lines();

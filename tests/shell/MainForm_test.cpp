@@ -190,7 +190,6 @@ int InkIn(const TWindowPicture& picture, const TRect& rect, std::uint32_t backgr
   return ink;
 }
 
-
 TEST_F(MainFormTest, TheFullViewShowsTheToolBarAndTheCreamCommandLine) {
   Start();
   TSkinToolBar& bar = *form->ToolBar;
@@ -330,8 +329,18 @@ protected:
     Start();
     Enter("1+1");
     Enter("2+2");
-    rows = ConsoleRows();
+    TDataDrawTree& tree = *form->Console->Tree;
+    for (PDataNode node = tree.FirstRootNodeRaw(); node; node = tree.NextSiblingOf(node))
+      rows.push_back(RowInWindow(tree, node));
     ASSERT_EQ(rows.size(), 4u);
+  }
+  // A click on a console line, as the user picks it (Shift: as far as it).
+  void Pick(const TRect& row, TInputModifiers modifiers = {}) {
+    const HWND tree = form->Console->Tree->Handle();
+    const TPoint middle{row.Left + 60, (row.Top + row.Bottom) / 2};
+    SynthesizeMouse(tree, middle, TSyntheticMouse::Press, TInputButton::Left, modifiers);
+    SynthesizeMouse(tree, middle, TSyntheticMouse::Release, TInputButton::Left, modifiers);
+    ProcessEverything();
   }
   // The first Picked lines show in the highlight colour, the others not.
   void ExpectShownSelected(size_t picked, const std::string& when) {

@@ -206,7 +206,7 @@ TEST_F(WorkFormWindowTest, ADragEndingOverTheVariablesLeavesNoDropMark) {
   TDataObject text;
   text.SetData("CSV", {'4', '2'});
   for (const TSyntheticDrag end : {TSyntheticDrag::Leave, TSyntheticDrag::Drop}) {
-    const char* ending = end == TSyntheticDrag::Leave ? "refused" : "dropped";
+    const std::string ending = end == TSyntheticDrag::Leave ? "once refused" : "once dropped";
     for (const TSyntheticDrag step : {TSyntheticDrag::Enter, TSyntheticDrag::Move})
       SynthesizeDrag(Tree().Handle(), over, step, text, DROPEFFECT_COPY);
     ProcessEverything();
