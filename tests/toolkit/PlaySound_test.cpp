@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -199,13 +200,29 @@ TEST(QtSound, TheFirstSoundLoadsTheOutputModule) {
   EXPECT_NE(mapped.find(SoundModuleName), std::string::npos);
 }
 
-// How many threads of the process the system lists under the name.
+// Whether the thread has begun to exit (the kernel's PF_EXITING): a thread
+// that was joined may stay listed a moment longer, on a busy machine.
+bool Exiting(const std::filesystem::path& thread) {
+  std::ifstream stat(thread / "stat");
+  std::string line;
+  std::getline(stat, line);
+  // After the name, in parentheses: state, ppid, pgrp, session, tty, tpgid, flags.
+  std::istringstream fields(line.substr(line.rfind(')') + 1));
+  std::string skipped;
+  unsigned long flags = 0;
+  for (int field = 0; field < 6; ++field) fields >> skipped;
+  fields >> flags;
+  return flags & 0x4;
+}
+
+// How many threads of the process the system lists under the name, those
+// exiting aside.
 int ThreadsNamed(const std::string& name) {
   int count = 0;
   for (const std::filesystem::directory_entry& thread : std::filesystem::directory_iterator("/proc/self/task")) {
     std::ifstream comm(thread.path() / "comm");
     std::string listed;
-    if (std::getline(comm, listed) && listed == name) ++count;
+    if (std::getline(comm, listed) && listed == name && !Exiting(thread.path())) ++count;
   }
   return count;
 }
