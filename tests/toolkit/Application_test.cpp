@@ -39,6 +39,23 @@ TEST_F(ApplicationHookTest, SeesPostedMessagesDuringProcessMessagesBeforeDispatc
   EXPECT_EQ(dispatched_, std::vector<int>{2});
 }
 
+// A desktop dialog's or a menu's loop retrieves messages of its own: the
+// hook sees them too, and what it handles goes no further.
+TEST_F(ApplicationHookTest, SeesTheMessagesOfALoopThatWaitsForTheUser) {
+  std::vector<std::pair<HWND, int>> seen;
+  Application().OnMessage = [&](MSG& message, bool& handled) {
+    if (message.message != WM_PROBE) return;
+    seen.push_back({message.hwnd, static_cast<int>(message.wParam)});
+    handled = message.wParam == 1;
+  };
+  PostMessage(Application().Handle(), WM_PROBE, 1, 0);
+  PostMessage(window_, WM_PROBE, 2, 0);
+  while (ModalLoopStep() == TModalStep::Dispatched) {
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<HWND, int>>{{Application().Handle(), 1}, {window_, 2}}));
+  EXPECT_EQ(dispatched_, std::vector<int>{2});
+}
+
 TEST(ApplicationWindowHooks, SeeTheWindowsMessagesInOrderUntilOneIsHandled) {
   std::vector<int> seen;
   const auto hook = [&seen](int id, bool handles) {

@@ -61,11 +61,17 @@ void EndAbruptly(int status, void* windowThread) {
 
 TApplication::TApplication() : TComponent(nullptr), icon_(std::make_unique<TIcon>()) {
   SetExceptionHandler([this](std::exception_ptr exception) { HandleException(exception); });
+  SetModalMessageFilter([this](MSG& message) {
+    bool handled = false;
+    if (OnMessage) OnMessage(message, handled);
+    return handled;
+  });
   SetKeyPreview(&PreviewKey);
   SetShortCutSearch(&FindShortCut);
 }
 
 TApplication::~TApplication() {
+  SetModalMessageFilter(nullptr);
   SetKeyPreview(nullptr);
   SetExceptionHandler(nullptr);
   if (handle_) DeallocateHWnd(handle_);

@@ -124,6 +124,9 @@ public:
   void HelpContext(int context);
 
   TIdleEvent OnIdle;
+  // Sees each message the loop retrieves before it is dispatched, and
+  // those of the loops that wait for the user (a desktop dialog's, a
+  // menu's), so that none goes past it.
   TMessageEvent OnMessage;
   TExceptionEvent OnException;
   // Something ends the process while this is set and the loop runs,

@@ -58,7 +58,19 @@ bool InRange(UINT message, UINT first, UINT last) {
 TPoint CurrentPos;
 DWORD CurrentTime = 0;
 TExceptionHandler ExceptionHandler;
+TMessageFilter ModalFilter;
 bool EndWasRequested = false;
+
+// The filter's, unless it handles the message (or fails).
+bool Filtered(MSG& message) {
+  if (!ModalFilter) return false;
+  try {
+    return ModalFilter(message);
+  } catch (...) {
+    HandleEscapedException(std::current_exception());
+    return true;
+  }
+}
 
 LRESULT CallGuarded(const TSentMessage& sent) {
   try {
@@ -202,9 +214,11 @@ TModalStep ModalLoopStep() {
     PostQuitMessage(static_cast<int>(message.wParam));
     return TModalStep::End;
   }
-  DispatchMessage(message);
+  if (!Filtered(message)) DispatchMessage(message);
   return TModalStep::Dispatched;
 }
+
+void SetModalMessageFilter(TMessageFilter filter) { ModalFilter = std::move(filter); }
 
 bool HasPendingMessages() {
   TThreadQueue& queue = OwnQueue();

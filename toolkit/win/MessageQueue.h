@@ -38,6 +38,11 @@ enum class TModalStep { Dispatched, Idle, End };
 // WaitMessage); End when the loop must end unanswered, because an end was
 // requested or WM_QUIT came (posted again for the loop outside).
 TModalStep ModalLoopStep();
+// Sees each message such a step retrieves, before it is dispatched; true
+// keeps it from being dispatched. The application passes them to its own
+// message hook, which sees its loop's messages. Empty: none.
+using TMessageFilter = std::function<bool(MSG& message)>;
+void SetModalMessageFilter(TMessageFilter filter);
 // Any message (sent, posted, paint or timer) waiting for the calling thread.
 bool HasPendingMessages();
 // How many messages the window procedures of the calling thread have been
