@@ -100,7 +100,7 @@ std::string TXEdit::GetSource() const {
 
 void TXEdit::SetSource(const std::string& value) {
   TUpdating updating(*this);
-  if (NoEdit && Params.CopyClip && ClipboardHelper) ClipboardHelper->PutText(value);
+  if (NoEdit() && Params.CopyClip && ClipboardHelper) ClipboardHelper->PutText(value);
   SetText(prompt_ + value);
   source_ = value;
   // Without a window the caret and the colours wait for it (CreateWnd).
@@ -227,7 +227,7 @@ void TXEdit::KeepChangeOutOfPrompt() {
 // Keys
 
 void TXEdit::KeyDown(WORD& key, TShiftState shift) {
-  if (NoEdit) {
+  if (NoEdit()) {
     key = 0;
     return;
   }
@@ -280,7 +280,7 @@ void TXEdit::KeyDown(WORD& key, TShiftState shift) {
 }
 
 void TXEdit::KeyPress(char32_t& key) {
-  if (NoEdit || key == 10) {
+  if (NoEdit() || key == 10) {
     key = 0;
     return;
   }

@@ -68,11 +68,14 @@ public:
   void AdjustHeight();
   // True while OnExecute runs for a change of the text (AutoExec), false for Enter.
   bool ExecutingChange() const { return executingChange_; }
+  // A read-only line: every key is swallowed, and no drop, paste or cut
+  // of the desktop's changes its text.
+  bool NoEdit() const { return ReadOnly(); }
+  void SetNoEdit(bool value) { SetReadOnly(value); }
 
   TExecEvent OnExecute;
   bool EnterExec = true;
   bool ClearLine = true;
-  bool NoEdit = false;  // read-only line: every key is swallowed
   bool AutoExec = false;
   TSyntax* Syntax = nullptr;  // not owned; nil: no colouring at all
   bool PlainColors = true;

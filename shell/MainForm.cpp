@@ -198,7 +198,7 @@ void TMainForm::CreateLines() {
   CommandLine->OnExecute = [this](TObject* sender, const std::string& line) { ExecuteLine(sender, line); };
   ResultLine = new TXEdit(ScrPanel, false);
   ResultLine->Syntax = Syntax.get();
-  ResultLine->NoEdit = true;
+  ResultLine->SetNoEdit(true);
   // It swallows every key and shows no caret: a press on it hands the keys
   // to the command line, and Tab passes it by.
   ResultLine->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { ScrMouseDown(); };

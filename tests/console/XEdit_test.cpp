@@ -173,7 +173,7 @@ TEST_F(XEditTest, ALineFeedAndAnyKeyOfAReadOnlyLineDoNothing) {
   EXPECT_EQ(edit->Text(), "> 1+2");
   EXPECT_EQ(runs, 0);
 
-  edit->NoEdit = true;
+  edit->SetNoEdit(true);
   Type(*edit, "9");
   Press(*edit, VK_BACK);
   Enter(*edit);
@@ -407,7 +407,7 @@ TEST_F(XEditTest, HeightFollowsTheFont) {
 TEST_F(XEditTest, AReadOnlyLineEchoesEveryTextWithCopyClip) {
   TConsole console(form);
   TXEdit* edit = MakeEdit("", "");
-  edit->NoEdit = true;
+  edit->SetNoEdit(true);
   Clipboard().SetAsText("before");
   edit->SetSource("7");
   EXPECT_EQ(Clipboard().AsText(), "before") << "CopyClip is off";

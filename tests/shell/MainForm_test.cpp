@@ -140,6 +140,26 @@ TEST_F(MainFormTest, TheCompactViewRunsAnAssignmentOnlyOnEnter) {
   EXPECT_NE(form->ResultLine->GetSource(), "") << "no assignment outside the string and the comment";
 }
 
+// Text dragged from another program onto the compact view's result line
+// leaves it showing the result; dropped on the command line it lands once.
+TEST_F(MainFormTest, TheResultLineTakesNoDropAndTheCommandLineTakesOne) {
+  Start();
+  Press(VK_F2);
+  Type("1+2");
+  ASSERT_EQ(form->ResultLine->Text(), "= 3");
+  const auto drop = [](TXEdit& line) {
+    const TPoint middle{line.Width() / 2, line.Height() / 2};
+    for (const TSyntheticDrag step : {TSyntheticDrag::Enter, TSyntheticDrag::Move, TSyntheticDrag::Drop})
+      SynthesizeTextDrag(line.Handle(), ClientPointInWindow(line.Handle(), middle), step, "dropped", DROPEFFECT_COPY);
+    ProcessEverything();
+  };
+  drop(*form->ResultLine);
+  EXPECT_EQ(form->ResultLine->Text(), "= 3") << "the result line is read-only";
+  drop(*form->CommandLine);
+  EXPECT_EQ(form->CommandLine->GetSource().find("dropped"), form->CommandLine->GetSource().rfind("dropped"));
+  EXPECT_NE(form->CommandLine->GetSource().find("dropped"), std::string::npos) << "the command line takes drops";
+}
+
 TEST_F(MainFormTest, TheCompactWindowShowsTwoLinesAndTheMenuButton) {
   Start();
   Press(VK_F2);

@@ -182,22 +182,23 @@ DWORD EffectOf(const QDropEvent& event) {
 
 }  // namespace
 
-DWORD SynthesizeDrag(HWND window, TPoint point, TSyntheticDrag action, const TDataObject& data, DWORD allowedEffects,
-                     TInputModifiers modifiers) {
+namespace {
+
+DWORD DeliverDrag(HWND window, TPoint point, TSyntheticDrag action, const QMimeData& mime, DWORD allowedEffects,
+                  TInputModifiers modifiers) {
   QWidget* top = TopWidget(window);
   if (!top) return DROPEFFECT_NONE;
-  const std::unique_ptr<QMimeData> mime(MimeDataOf(data));
   const QPoint local = top->mapFromGlobal(GlobalPoint(window, point)).toPoint();
   const Qt::DropActions actions = QtDropActions(allowedEffects);
   const Qt::KeyboardModifiers qtModifiers = QtModifiers(modifiers);
   switch (action) {
     case TSyntheticDrag::Enter: {
-      QDragEnterEvent event(local, actions, mime.get(), Qt::LeftButton, qtModifiers);
+      QDragEnterEvent event(local, actions, &mime, Qt::LeftButton, qtModifiers);
       Deliver(top, event);
       return EffectOf(event);
     }
     case TSyntheticDrag::Move: {
-      QDragMoveEvent event(local, actions, mime.get(), Qt::LeftButton, qtModifiers);
+      QDragMoveEvent event(local, actions, &mime, Qt::LeftButton, qtModifiers);
       Deliver(top, event);
       return EffectOf(event);
     }
@@ -207,11 +208,26 @@ DWORD SynthesizeDrag(HWND window, TPoint point, TSyntheticDrag action, const TDa
       return DROPEFFECT_NONE;
     }
     default: {
-      QDropEvent event(local, actions, mime.get(), Qt::LeftButton, qtModifiers);
+      QDropEvent event(local, actions, &mime, Qt::LeftButton, qtModifiers);
       Deliver(top, event);
       return EffectOf(event);
     }
   }
+}
+
+}  // namespace
+
+DWORD SynthesizeDrag(HWND window, TPoint point, TSyntheticDrag action, const TDataObject& data, DWORD allowedEffects,
+                     TInputModifiers modifiers) {
+  const std::unique_ptr<QMimeData> mime(MimeDataOf(data));
+  return DeliverDrag(window, point, action, *mime, allowedEffects, modifiers);
+}
+
+DWORD SynthesizeTextDrag(HWND window, TPoint point, TSyntheticDrag action, const std::string& text,
+                         DWORD allowedEffects) {
+  QMimeData mime;
+  mime.setText(QString::fromStdString(text));
+  return DeliverDrag(window, point, action, mime, allowedEffects, {});
 }
 
 void RunLater(int milliseconds, std::function<void()> action) { QTimer::singleShot(milliseconds, std::move(action)); }

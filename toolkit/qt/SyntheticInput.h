@@ -43,6 +43,10 @@ enum class TSyntheticDrag { Enter, Move, Leave, Drop };
 // the effect the window accepted (DROPEFFECT_NONE when it refused).
 DWORD SynthesizeDrag(HWND window, TPoint point, TSyntheticDrag action, const TDataObject& data, DWORD allowedEffects,
                      TInputModifiers modifiers = {});
+// The same of a drag carrying plain text (UTF-8), as another program's
+// selected text does.
+DWORD SynthesizeTextDrag(HWND window, TPoint point, TSyntheticDrag action, const std::string& text,
+                         DWORD allowedEffects);
 
 // Runs the action from the desktop's event loop after the delay, also while
 // a loop of the desktop's own runs (a drag, a native dialog).
