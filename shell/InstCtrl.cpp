@@ -1,6 +1,10 @@
 #include "shell/InstCtrl.h"
 
+#include <chrono>
 #include <filesystem>
+#include <iostream>
+#include <thread>
+#include <utility>
 
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/InstanceChannel.h"
@@ -10,6 +14,14 @@ TInstCtrl* InstCtrl = nullptr;
 bool FirstInstance = true;
 
 namespace {
+
+// How long a later start waits for a sign of life from a running copy that
+// holds the claim before it takes that copy for hung.
+constexpr auto AnswerBound = std::chrono::milliseconds(5000);
+// How often a later start looks again whether the claim is free, and how
+// often it asks a copy that is ending again (its end may be called off).
+constexpr auto ClaimLook = std::chrono::milliseconds(50);
+constexpr auto EndingAsk = std::chrono::milliseconds(1000);
 
 std::string ClaimKey(const std::string& program, std::uint32_t claim) {
   return claim == 0 ? program : program + "\n" + std::to_string(claim);
@@ -32,34 +44,61 @@ void TInstCtrl::Check(const std::string& ProgramFile, const std::vector<std::str
   std::error_code error;
   std::filesystem::path program = std::filesystem::weakly_canonical(ProgramFile, error);
   if (error) program = std::filesystem::absolute(ProgramFile);
-  for (std::uint32_t claim = 0; claim < MaxInst; ++claim)
-    if (TryClaim(ClaimKey(program.string(), claim))) {
-      holdsFirstClaim_ = claim == 0;
-      return;
-    }
+  if (TryClaims(program.string())) return;
   FirstInstance = false;
   Counted = false;
   if (OnMaxInst) OnMaxInst(this, 0);
-  if (HandOver(ClaimKey(program.string(), 0), Arguments)) return;
+  // The file is made absolute here: the running copy has another folder.
+  const std::string text = Arguments.empty() ? "" : std::filesystem::absolute(Arguments.front()).string();
+  if (HandOver(program.string(), text)) return;
+  FirstInstance = true;
+  Counted = claim_ != nullptr;
   // The copy holding the claim is hung (a dead one frees it): rather than
   // leave the user without a window, this start runs, unclaimed, leaving
   // the hung copy's claim and socket as they are.
-  FirstInstance = true;
-  warning_ = "The running copy of the program did not answer; this copy runs on its own";
+  if (!claim_) warning_ = "The running copy of the program did not answer; this copy runs on its own";
 }
 
-bool TInstCtrl::TryClaim(const std::string& key) {
+bool TInstCtrl::TryClaims(const std::string& program) {
+  for (std::uint32_t claim = 0; claim < MaxInst; ++claim)
+    if (TryClaim(ClaimKey(program, claim), claim == 0)) return true;
+  return false;
+}
+
+bool TInstCtrl::TryClaim(const std::string& key, bool first) {
   auto channel = std::make_unique<TInstanceChannel>(key);
   if (!channel->Claim()) return false;
-  channel->OnMessage = [this](const std::string& text) { Receive(text); };
+  channel->OnMessage = [this](TInstanceTicket ticket, const std::string& text) { Receive(ticket, text); };
   claim_ = std::move(channel);
+  holdsFirstClaim_ = first;
   return true;
 }
 
-// The file is made absolute here: the running copy has another folder.
-bool TInstCtrl::HandOver(const std::string& key, const std::vector<std::string>& Arguments) {
-  const std::string text = Arguments.empty() ? "" : std::filesystem::absolute(Arguments.front()).string();
-  return TInstanceChannel(key).Send(text);
+// The running copy may be starting (it listens a moment after it claims)
+// or ending (it refuses, or goes without an answer): the start asks again
+// until it can claim itself, as long as the copy shows signs of life.
+bool TInstCtrl::HandOver(const std::string& program, const std::string& text) {
+  using Clock = std::chrono::steady_clock;
+  auto lastSign = Clock::now();
+  bool told = false;
+  while (true) {
+    const THandOver result = TInstanceChannel(ClaimKey(program, 0)).Send(text, static_cast<int>(AnswerBound.count()));
+    if (result == THandOver::Taken) return true;
+    if (result == THandOver::Unanswered) return false;
+    const auto now = Clock::now();
+    if (result == THandOver::Refused) {
+      lastSign = now;
+      if (!std::exchange(told, true))
+        std::cerr << "The running copy of the program is ending; this copy runs once it has ended" << std::endl;
+    } else if (now - lastSign > AnswerBound) {
+      return false;
+    }
+    const auto askAgain = now + (result == THandOver::Refused ? EndingAsk : ClaimLook);
+    do {
+      if (TryClaims(program)) return false;
+      std::this_thread::sleep_for(ClaimLook);
+    } while (Clock::now() < askAgain);
+  }
 }
 
 void TInstCtrl::Listen() {
@@ -69,12 +108,23 @@ void TInstCtrl::Listen() {
 void TInstCtrl::Deliver() {
   delivering_ = true;
   // Nothing was posted before: every text kept is a held one, in order.
-  for (const auto& [number, text] : received_) PostMessage(Application().Handle(), WM_INSTCTRL, number, 0);
+  for (const auto& entry : received_) PostMessage(Application().Handle(), WM_INSTCTRL, entry.first, 0);
 }
 
-void TInstCtrl::Receive(const std::string& text) {
+void TInstCtrl::SetEnding(bool Ending) {
+  ending_ = Ending;
+  if (!ending_) return;
+  for (const auto& entry : received_) claim_->Answer(entry.second.Ticket, false);
+  received_.clear();
+}
+
+void TInstCtrl::Receive(int ticket, const std::string& text) {
+  if (ending_) {
+    claim_->Answer(ticket, false);
+    return;
+  }
   const WPARAM number = nextNumber_++;
-  received_[number] = text;
+  received_[number] = {ticket, text};
   if (delivering_) PostMessage(Application().Handle(), WM_INSTCTRL, number, 0);
 }
 
@@ -84,14 +134,15 @@ TInstCtrl::THandling::THandling(const MSG& Message) {
   if (!InstCtrl || Message.message != WM_INSTCTRL) return;
   const auto found = InstCtrl->received_.find(Message.wParam);
   if (found == InstCtrl->received_.end()) return;
+  const TWaiting waiting = std::move(found->second);
+  InstCtrl->received_.erase(found);
+  if (!InstCtrl->claim_->Answer(waiting.Ticket, true)) return;
   control_ = InstCtrl;
-  number_ = Message.wParam;
+  text_ = waiting.Text;
   outer_ = control_->handling_;
-  control_->handling_ = &found->second;
+  control_->handling_ = &text_;
 }
 
 TInstCtrl::THandling::~THandling() {
-  if (!control_ || InstCtrl != control_) return;
-  control_->handling_ = outer_;
-  control_->received_.erase(number_);
+  if (control_ && InstCtrl == control_) control_->handling_ = outer_;
 }

@@ -4,13 +4,17 @@
 // program file, made absolute) to a running copy and ends, before it reads
 // any settings or starts the window system. The running copy gets each
 // handed-over text as one WM_INSTCTRL posted to the application window, in
-// arrival order, once it delivers; while the application's message hook
-// handles it, GetCmdLine answers its text. The copies meet through the
-// toolkit's instance channel: MaxInst per-user claims of the program
-// file's canonical path (so copies in different folders are different
-// programs), the first of which listens on a socket only the user can
-// reach. A claim left by a process that died is free again; one held by a
-// copy that does not answer (hung) does not keep a later start from running.
+// arrival order, once it delivers; while the message is handled,
+// GetCmdLine answers its text. The copies meet through the toolkit's
+// instance channel: MaxInst per-user claims of the program file's
+// canonical path (so copies in different folders are different programs),
+// the first of which listens on a socket only the user can reach. A claim
+// left by a process that died is free again; one held by a copy that does
+// not answer (hung) does not keep a later start from running.
+// A text is taken only as its message is handled. A copy whose end has
+// begun takes none: the later start then waits until that copy has gone
+// and runs the file itself, as it does with a text the copy received but
+// never handled. So no file is lost between the two.
 
 #include <cstdint>
 #include <functional>
@@ -47,7 +51,9 @@ public:
   // Only when Enabled: decides FirstInstance. ProgramFile names the
   // program (the key); Arguments are the process's, without the program.
   // A later start hands its first argument over (an empty text without
-  // one). When the running copy does not take it within the channel's
+  // one). When the running copy ends without taking it, this start waits
+  // until it has gone and runs as the first, saying so on standard error
+  // meanwhile. When the running copy does not answer within the channel's
   // bound, this start runs after all, holding no claim, with a Warning.
   void Check(const std::string& ProgramFile, const std::vector<std::string>& Arguments);
   // Empty, or the line for the console of a start that ran because the
@@ -61,12 +67,17 @@ public:
   // before that (a library's code pumps while the windows are made) would
   // reach no handler and be lost.
   void Deliver();
+  // The program's end has begun (true), or was called off: the texts not
+  // handled yet, and those that come meanwhile, go back to their starts.
+  void SetEnding(bool Ending);
   // The text of the WM_INSTCTRL being handled; empty otherwise.
   std::string GetCmdLine() const;
+  // Texts received and neither handled yet nor gone back to their starts.
+  std::size_t TextsWaiting() const { return received_.size(); }
 
-  // Brackets the handling of one message: GetCmdLine answers its text
-  // meanwhile (a message handled inside, while a run pumps messages, has
-  // its own), and the text is gone afterwards.
+  // Brackets the handling of one message: it takes the text, and
+  // GetCmdLine answers it meanwhile (a message handled inside, while a run
+  // pumps messages, has its own).
   class THandling {
   public:
     explicit THandling(const MSG& Message);
@@ -74,9 +85,13 @@ public:
     THandling(const THandling&) = delete;
     THandling& operator=(const THandling&) = delete;
 
+    // False for a text gone back to its start, or whose start stopped
+    // waiting and runs it itself: nothing is to be done with it here.
+    bool Taken() const { return control_ != nullptr; }
+
   private:
     TInstCtrl* control_ = nullptr;
-    WPARAM number_ = 0;
+    std::string text_;
     const std::string* outer_ = nullptr;
   };
 
@@ -87,18 +102,26 @@ public:
   TMaxInstEvent OnMaxInst;
 
 private:
-  bool TryClaim(const std::string& key);
-  // False when no running copy took the text.
-  bool HandOver(const std::string& key, const std::vector<std::string>& Arguments);
-  void Receive(const std::string& text);
+  // A text received and not yet handled, and the ticket that answers it.
+  struct TWaiting {
+    int Ticket;
+    std::string Text;
+  };
+
+  bool TryClaims(const std::string& program);
+  bool TryClaim(const std::string& key, bool first);
+  // False when this start is to run: the running copy ended, or is hung.
+  bool HandOver(const std::string& program, const std::string& text);
+  void Receive(int ticket, const std::string& text);
 
   // The claim this process holds; the first claim's holder listens.
   std::unique_ptr<TInstanceChannel> claim_;
   bool holdsFirstClaim_ = false;
   // Received texts by the number their message carries.
-  std::map<WPARAM, std::string> received_;
+  std::map<WPARAM, TWaiting> received_;
   WPARAM nextNumber_ = 0;
   bool delivering_ = false;
+  bool ending_ = false;
   const std::string* handling_ = nullptr;
   std::string warning_;
 };

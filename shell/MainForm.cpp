@@ -448,6 +448,7 @@ void TMainForm::AppMessage(MSG& Msg, bool& Handled) {
   if (Msg.message != WM_INSTCTRL) return;
   Handled = true;
   const TInstCtrl::THandling handling(Msg);
+  if (!handling.Taken()) return;
   Application().Restore();
   Application().BringToFront();
   const std::string fileName = InstCtrl ? InstCtrl->GetCmdLine() : std::string();
@@ -485,6 +486,9 @@ void TMainForm::ReopenToolWindows() {
 // Closing during a run aborts it; the window closes once the run has
 // returned, so that nothing is freed under a running script. Then the
 // editor asks about its unsaved texts, unless nobody can answer.
+// A file handed over once the end has begun, while the editor asks or
+// after, or not run yet, runs in the start that handed it over, once this
+// copy has gone: the end would lose it.
 void TMainForm::FormCloseQuery(bool& canClose) {
   if (Engine->IsRunning()) {
     Engine->Abort();
@@ -492,11 +496,14 @@ void TMainForm::FormCloseQuery(bool& canClose) {
     closeRetry_->SetEnabled(true);
     return;
   }
-  if (!EditorForm) return;
-  if (unattendedClose_)
-    EditorForm->EndWithoutAsking();
-  else
-    canClose = EditorForm->ConfirmSaveAll();
+  if (InstCtrl) InstCtrl->SetEnding(true);
+  if (EditorForm) {
+    if (unattendedClose_)
+      EditorForm->EndWithoutAsking();
+    else
+      canClose = EditorForm->ConfirmSaveAll();
+  }
+  if (!canClose && InstCtrl) InstCtrl->SetEnding(false);
 }
 
 void TMainForm::CloseUnattended() {

@@ -104,14 +104,14 @@ public:
   }
   // The end signals stay handled until the process ends: one that comes
   // now only ends a box shown meanwhile, unanswered, and the process ends
-  // with the program's own status once everything is written.
+  // with the program's own status once everything is written. The claim
+  // goes once the settings are written: a later start waiting for it (with
+  // a file this copy did not take) reads them as this copy left them.
   ~TRunningProgram() {
     Application().OnAbruptEnd = nullptr;
     Application().OnEndRequest = nullptr;
     Begin(TEndStep::Sounds);
     AppSounds.reset();
-    Begin(TEndStep::InstanceClaim);
-    gate_.reset();
     Begin(TEndStep::DataSources);
     IOSystem.reset();
     Begin(TEndStep::Options);
@@ -119,6 +119,8 @@ public:
     SetHelpViewer(nullptr);
     Begin(TEndStep::Settings);
     Storage.reset();
+    Begin(TEndStep::InstanceClaim);
+    gate_.reset();
     ProgramArguments.clear();
     Application().ResetTermination();
     Begin(TEndStep::SettingsNotice);

@@ -19,7 +19,7 @@ class ILoadProgress;
 struct TCreationStep;
 
 // The steps of the end after the windows, in their order.
-enum class TEndStep { Sounds, InstanceClaim, DataSources, Options, Settings, SettingsNotice };
+enum class TEndStep { Sounds, DataSources, Options, Settings, InstanceClaim, SettingsNotice };
 
 // What one start is given; tests run the program in process with their own
 // (and their own settings folder through XDG_CONFIG_HOME).

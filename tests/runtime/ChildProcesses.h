@@ -2,7 +2,9 @@
 // Programs a test starts as separate processes: each one still running
 // when the object goes is killed. And waiting, bounded, for what they do.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -28,9 +30,10 @@ public:
   ChildProcesses& operator=(const ChildProcesses&) = delete;
 
   // Arguments[0] is the program; Folder: its current folder (empty: ours);
-  // Environment: NAME=value entries added to ours.
+  // Environment: NAME=value entries added to ours; Output: a file that
+  // takes its standard output and error (empty: ours).
   pid_t Start(std::vector<std::string> arguments, const std::string& folder = "",
-              const std::vector<std::string>& environment = {}) {
+              const std::vector<std::string>& environment = {}, const std::string& output = "") {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -42,6 +45,10 @@ public:
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    if (!output.empty()) {
+      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
     pid_t pid = 0;
     EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0) << argv[0];
     posix_spawn_file_actions_destroy(&actions);

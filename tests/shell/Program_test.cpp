@@ -58,10 +58,12 @@
 #include "toolkit/qt/Screenshot.h"
 #include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/Keys.h"
+#include "toolkit/win/MessageBox.h"
 #include "toolkit/win/MessageQueue.h"
 #include "toolkit/win/PlaySound.h"
 #include "toolkit/win/Timers.h"
 #include "toolkit/win/Window.h"
+#include "toolkit/win/WindowBackend.h"
 
 namespace {
 
@@ -204,6 +206,29 @@ std::vector<std::string> SectionLines(const std::string& settings, const std::st
   std::getline(in, line);
   while (std::getline(in, line) && !line.empty() && line[0] != '[') lines.push_back(line);
   return lines;
+}
+
+// Boxes that ask as the desktop's do: until the answer, the box's own loop
+// dispatches the program's messages, not the application's loop.
+class TAskingBoxes final : public IMessageBoxes {
+public:
+  explicit TAskingBoxes(std::function<int()> ask) : previous_(MessageBoxes()), ask_(std::move(ask)) {
+    SetMessageBoxes(this);
+  }
+  ~TAskingBoxes() override { SetMessageBoxes(previous_); }
+  int Show(HWND, const std::string&, const std::string&, UINT) override { return ask_(); }
+
+private:
+  IMessageBoxes* previous_;
+  std::function<int()> ask_;
+};
+
+// One pass of such a loop: the messages waiting, then the desktop's events
+// (a socket's among them) for a moment.
+void ModalLoopPass() {
+  while (ModalLoopStep() == TModalStep::Dispatched) {
+  }
+  WindowBackend()->ProcessEvents(true, 20);
 }
 
 TEST_F(ProgramTest, StartsThroughTheSplashAndTheInputDialogAnswersScripts) {
@@ -466,10 +491,10 @@ struct TSignalInTheEnd {
 const TSignalInTheEnd SignalsInTheEnd[] = {
     {"after the windows", {}, true},
     {"stopping the sounds", TEndStep::Sounds},
-    {"releasing the single-instance claim", TEndStep::InstanceClaim},
     {"unloading the data sources", TEndStep::DataSources},
     {"writing the options", TEndStep::Options},
     {"writing the settings file", TEndStep::Settings},
+    {"releasing the single-instance claim", TEndStep::InstanceClaim},
     {"telling a settings failure", TEndStep::SettingsNotice},
     {"after the end", {}, false, true},
 };
@@ -634,6 +659,39 @@ protected:
     return false;
   }
 
+  // A later start that can run on its own, with a window system; what it
+  // prints goes to LaterOutput.
+  pid_t StartRunnable(const std::string& file) {
+    return processes_.Start({QuantrelPath(), file}, program_ / "other", {"QT_QPA_PLATFORM=offscreen"},
+                            program_ / "other/later.log");
+  }
+  std::string LaterOutput() const { return ReadFileText(program_ / "other/later.log"); }
+
+  // A program that says so in the console and writes Marker.
+  std::string MarkingProgram() {
+    const std::string path = program_ / "other/mark.tarn";
+    std::ofstream(path, std::ios::binary) << "program M;\nvar h : Integer;\nbegin\n  Write('mark ran');\n"
+                                          << "  h := Open('file://" << Marker().string() << "', omWrite);\n"
+                                          << "  WriteStr(h, 'ran');\n  Close(h);\nend.\n";
+    return path;
+  }
+  fs::path Marker() const { return program_ / "other/marker"; }
+
+  // Runs the pass until the condition holds or the process ends (its
+  // status then), within a bound that only names a hang.
+  std::optional<int> PassUntil(const std::function<bool()>& condition, pid_t pid, const std::function<void()>& pass) {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    std::optional<int> status;
+    while (!condition() && !(status = processes_.Poll(pid))) {
+      if (std::chrono::steady_clock::now() > bound) {
+        ADD_FAILURE() << "neither came within the bound";
+        break;
+      }
+      pass();
+    }
+    return status;
+  }
+
   ChildProcesses processes_;
 };
 
@@ -729,13 +787,22 @@ TEST_F(SingleInstanceTest, AFileHandedOverWhileAProgramRunsIsRefusedAndNeverRuns
 TEST_F(SingleInstanceTest, AFileHandedOverWhileTheWindowsAreMadeRunsOnceTheLoopRuns) {
   WriteProgram(program_ / "other/rel/prog.tarn", "prog ran");
   std::vector<TCreationStep> table = CreationTable();
-  const TStartWindow handOver{[&] { EXPECT_EQ(Finish(StartLater({"rel/prog.tarn"})), 0); }, [] {}, {}};
+  pid_t later = 0;
+  const TStartWindow handOver{[&] {
+                                later = StartLater({"rel/prog.tarn"});
+                                PassUntil([] { return InstCtrl->TextsWaiting() > 0; }, later, [] {
+                                  WaitMessage();
+                                  Application().ProcessMessages();
+                                });
+                              },
+                              [] {}, {}};
   table.insert(table.begin(), {"", {handOver}, -1});
   Start.Table = &table;
   int waits = 0;
   const int status = Run({[&] {
     if (LastLine() != "prog ran" && ++waits < 300) return false;
     EXPECT_EQ(LastLine(), "prog ran") << "the hand-over was lost";
+    EXPECT_EQ(Finish(later), 0);
     return CloseProgram();
   }});
   EXPECT_EQ(status, 0);
@@ -757,6 +824,80 @@ TEST_F(SingleInstanceTest, AStartWhoseRunningCopyDoesNotAnswerRunsAndSaysSo) {
   processes_.Kill(hung);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "The running copy of the program did not answer; this copy runs on its own");
+}
+
+// A box of the desktop's runs its own loop: a file handed over meanwhile
+// runs then, as it would from the application's loop.
+TEST_F(SingleInstanceTest, AFileHandedOverWhileADesktopBoxAsksRuns) {
+  WriteProgram(program_ / "other/rel/prog.tarn", "prog ran");
+  std::string lastLine;
+  const TAskingBoxes boxes([&] {
+    const pid_t later = StartLater({"rel/prog.tarn"});
+    EXPECT_EQ(PassUntil([] { return false; }, later, ModalLoopPass), 0);
+    lastLine = LastLine();
+    return IDOK;
+  });
+  EXPECT_EQ(Run({[] {
+              MessageBox(MainForm->Handle(), "A question", "Quantrel", MB_OK);
+              return CloseProgram();
+            }}),
+            0);
+  EXPECT_EQ(lastLine, "prog ran");
+}
+
+// A later start hands its file over as the running copy's end begins:
+// received just before the close is handled, while Saving Confirmation
+// asks, or once the windows have gone. The ending copy takes none of them;
+// the later start runs the file once that copy has gone.
+TEST_F(SingleInstanceTest, AFileHandedOverAsTheEndBeginsRunsInTheLaterStart) {
+  enum class TMoment { BeforeTheClose, WhileSavingConfirmationAsks, AfterTheWindows };
+  const struct {
+    const char* Name;
+    TMoment Moment;
+  } moments[] = {
+      {"received just before the close is handled", TMoment::BeforeTheClose},
+      {"while Saving Confirmation asks", TMoment::WhileSavingConfirmationAsks},
+      {"once the windows have gone", TMoment::AfterTheWindows},
+  };
+  for (const auto& moment : moments) {
+    fs::remove(Marker());
+    const std::string file = MarkingProgram();
+    std::optional<pid_t> later;
+    std::optional<int> laterStatus;
+    std::vector<std::string> lines;
+    std::vector<TCreationStep> table = CreationTable();
+    // Destroyed first of the windows, while the console still shows.
+    table.push_back({"", {{[] {}, [&lines] { lines = Lines(); }}}});
+    Start.Table = &table;
+    Start.EndStepWatcher = [&](TEndStep step) {
+      if (moment.Moment == TMoment::AfterTheWindows && step == TEndStep::Sounds) later = StartRunnable(file);
+    };
+    const TAskingBoxes savingConfirmation([&] {
+      later = StartRunnable(file);
+      laterStatus = PassUntil([&] { return LaterOutput().find("is ending") != std::string::npos; }, *later, ModalLoopPass);
+      return IDNO;
+    });
+    const int status = Run({[&] {
+      if (moment.Moment == TMoment::WhileSavingConfirmationAsks) EditorForm->actNew->Execute();
+      if (moment.Moment == TMoment::BeforeTheClose) {
+        later = StartRunnable(file);
+        MSG waiting;
+        laterStatus = PassUntil([&] { return PeekMessage(waiting, nullptr, WM_INSTCTRL, WM_INSTCTRL, PM_NOREMOVE); },
+                                *later, [] { WindowBackend()->ProcessEvents(true, 20); });
+      }
+      return CloseProgram();
+    }});
+    EXPECT_EQ(status, 0) << moment.Name;
+    ASSERT_TRUE(later) << moment.Name;
+    if (!laterStatus)
+      laterStatus = PassUntil([&] { return fs::exists(Marker()); }, *later,
+                              [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+    EXPECT_TRUE(fs::exists(Marker())) << moment.Name << ": the file never ran";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "mark ran"), 0) << moment.Name << ": the ending copy ran it";
+    if (laterStatus) continue;
+    kill(*later, SIGTERM);
+    EXPECT_EQ(Finish(*later), 0) << moment.Name;
+  }
 }
 
 TEST_F(SingleInstanceTest, ACopyElsewhereRunsOnItsOwnAndAKilledCopyLeavesItsClaimFree) {

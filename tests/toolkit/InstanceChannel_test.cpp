@@ -1,13 +1,18 @@
 #include "toolkit/controls/InstanceChannel.h"
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "tests/runtime/ChildProcesses.h"
 #include "tests/runtime/TempFolder.h"
+#include "toolkit/controls/Application.h"
+#include "toolkit/win/MessageQueue.h"
 
 namespace {
 
@@ -100,10 +105,53 @@ TEST_F(InstanceChannelTest, TwoKeysGiveTwoFirstInstances) {
   StartFirst(Key("two"));
 }
 
-TEST(InstanceChannel, ASenderWithoutAFirstLearnsItAfterTheBound) {
+TEST(InstanceChannel, ASenderWithoutAFirstLearnsThatNobodyListens) {
   TInstanceChannel channel("/opt/quantrel/nobody" + std::to_string(getpid()));
-  EXPECT_FALSE(channel.Send("file.tarn", 300));
+  EXPECT_EQ(channel.Send("file.tarn", 300), THandOver::Gone);
   EXPECT_FALSE(channel.IsFirst());
+}
+
+// The first process tells a sender, which waits meanwhile however long it
+// takes, whether it takes the text or is ending; going without an answer
+// leaves the text to the sender too. A sender it never told of the text's
+// arrival took it for hung.
+TEST(InstanceChannel, TheSenderHearsWhatBecameOfItsText) {
+  enum class TFirst { Takes, Refuses, Goes, Hangs };
+  const struct {
+    const char* Name;
+    TFirst First;
+    THandOver Heard;
+  } cases[] = {
+      {"taken", TFirst::Takes, THandOver::Taken},
+      {"refused", TFirst::Refuses, THandOver::Refused},
+      {"gone", TFirst::Goes, THandOver::Gone},
+      {"hung", TFirst::Hangs, THandOver::Unanswered},
+  };
+  for (const auto& c : cases) {
+    const std::string key = "/opt/quantrel/answer-" + std::string(c.Name) + std::to_string(getpid());
+    auto first = std::make_unique<TInstanceChannel>(key);
+    ASSERT_TRUE(first->Claim());
+    first->Listen();
+    std::optional<TInstanceTicket> received;
+    first->OnMessage = [&](TInstanceTicket ticket, const std::string& text) {
+      EXPECT_EQ(text, "file.tarn");
+      received = ticket;
+    };
+    auto heard = std::async(std::launch::async, [&key] { return TInstanceChannel(key).Send("file.tarn", 300); });
+    if (c.First != TFirst::Hangs) {
+      while (!received) {
+        WaitMessage();
+        Application().ProcessMessages();
+      }
+      ASSERT_NE(heard.wait_for(std::chrono::milliseconds(0)), std::future_status::ready)
+          << c.Name << ": the sender waits for the answer";
+    }
+    if (c.First == TFirst::Takes || c.First == TFirst::Refuses) {
+      EXPECT_TRUE(first->Answer(*received, c.First == TFirst::Takes)) << c.Name;
+    }
+    if (c.First == TFirst::Goes) first.reset();
+    EXPECT_EQ(heard.get(), c.Heard) << c.Name;
+  }
 }
 
 TEST(InstanceChannel, OneProcessHoldsAKeyOnce) {
@@ -112,7 +160,7 @@ TEST(InstanceChannel, OneProcessHoldsAKeyOnce) {
   TInstanceChannel second(key);
   EXPECT_TRUE(first.Claim());
   EXPECT_FALSE(second.Claim());
-  EXPECT_FALSE(second.Send(std::string(TInstanceChannel::MaxMessageBytes + 1, 'x'), 300)) << "too long";
+  EXPECT_EQ(second.Send(std::string(TInstanceChannel::MaxMessageBytes + 1, 'x'), 300), THandOver::Gone) << "too long";
 }
 
 // Taking the claim writes nothing, so a start waits for no disk; letting it

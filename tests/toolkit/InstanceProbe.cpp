@@ -2,7 +2,7 @@
 // The first for the key writes "<folder>/claimed-<pid>" and then writes each
 // text it receives to "<folder>/message-<n>" (n from 1) until it is killed.
 // A later one hands over the text (none: an empty wake-up) and exits with
-// 0 when it was delivered, 3 when no first process took it.
+// 0 when it was taken, 3 when no first process took it.
 
 #include <unistd.h>
 
@@ -21,13 +21,14 @@ int main(int argc, char** argv) {
   const std::string folder = argv[2];
   TInstanceChannel channel(argv[1]);
   // A later process hands over without a window system.
-  if (!channel.Claim()) return channel.Send(argc > 3 ? argv[3] : "", 3000) ? 0 : 3;
+  if (!channel.Claim()) return channel.Send(argc > 3 ? argv[3] : "", 3000) == THandOver::Taken ? 0 : 3;
   StartQtPlatform(argc, argv);
   channel.Listen();
   int received = 0;
-  channel.OnMessage = [&](const std::string& text) {
+  channel.OnMessage = [&](TInstanceTicket ticket, const std::string& text) {
     // Whole or not at all: the test reads a message as soon as its file exists.
     WriteFileSafely(folder + "/message-" + std::to_string(++received), text);
+    channel.Answer(ticket, true);
   };
   std::ofstream(folder + "/claimed-" + std::to_string(getpid()));
   Application().Run();

@@ -1,15 +1,28 @@
 #pragma once
 // One running copy per key and user. The first process to claim a key holds
 // its lock and listens on a local socket that only its user can reach; a
-// later process with the same key hands it one text and ends. Each text is
+// later process with the same key hands it one text. Each text is
 // delivered once, whole, on the first process's window thread, in arrival
-// order; an empty text is a wake-up.
+// order; an empty text is a wake-up. The first process tells the sender at
+// once that the text arrived, and later whether it takes it: a text it does
+// not take (it is ending), or whose answer never comes (it ended first), is
+// the sender's to deal with, so that no text is lost between the two.
 
 #include <functional>
 #include <memory>
 #include <string>
 
-using TInstanceMessageEvent = std::function<void(const std::string& text)>;
+// Names one text received, until it is answered.
+using TInstanceTicket = int;
+using TInstanceMessageEvent = std::function<void(TInstanceTicket ticket, const std::string& text)>;
+
+// What became of a text a later process sent.
+enum class THandOver {
+  Taken,       // the first process handles it
+  Refused,     // the first process is ending
+  Gone,        // nobody listens, or the first process went without an answer
+  Unanswered,  // the first process did not tell of its arrival within the bound (hung)
+};
 
 class TInstanceChannel {
 public:
@@ -27,14 +40,20 @@ public:
   bool Claim();
   bool IsFirst() const;
   // For the first process, once the window system runs: texts are received
-  // from now on; a later process waits for this while it connects.
+  // from now on.
   void Listen();
-  // For a later process: connects (retrying while the first is still
-  // starting), sends the text and waits for its acknowledgement, all within
-  // the bound. False when no first process took it or the text is too long.
-  bool Send(const std::string& text, int timeoutMilliseconds = 5000);
+  // For the first process: tells the sender of the text whether it is
+  // taken. False when the sender is no longer there to hear it (it stopped
+  // waiting, and runs on its own).
+  bool Answer(TInstanceTicket ticket, bool taken);
+  // For a later process: connects once and sends the text. The bound
+  // covers the connection and the word that the text arrived; the answer
+  // then comes when the first process handles it, however long that takes.
+  // A text too long is Gone.
+  THandOver Send(const std::string& text, int timeoutMilliseconds = 5000);
 
-  // Called on the window thread for each text received.
+  // Called on the window thread for each text received; each is answered
+  // once, or goes unanswered when the channel goes.
   TInstanceMessageEvent OnMessage;
 
 private:

@@ -13,12 +13,12 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QSocketNotifier>
-#include <QThread>
 
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <map>
+#include <optional>
 
 #include "toolkit/win/MessageQueue.h"
 
@@ -29,7 +29,11 @@
 
 namespace {
 
+// The first process's words to a sender: the text arrived; then it is
+// taken, or refused.
+constexpr char Arrived = 0x16;
 constexpr char Acknowledgement = 0x06;
+constexpr char Refusal = 0x15;
 constexpr int HeaderBytes = 4;
 
 // The user's runtime folder, else a folder of the user's own under the
@@ -101,7 +105,9 @@ bool AddressOf(const QByteArray& path, sockaddr_un& address) {
   return true;
 }
 
-int Remaining(const QDeadlineTimer& deadline) { return static_cast<int>(std::max<qint64>(1, deadline.remainingTime())); }
+int Remaining(const QDeadlineTimer& deadline) {
+  return deadline.isForever() ? -1 : static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
+}
 
 // Waits until the socket is ready for the events, within the bound.
 bool Await(int fd, short events, const QDeadlineTimer& deadline) {
@@ -111,6 +117,18 @@ bool Await(int fd, short events, const QDeadlineTimer& deadline) {
     if (ready > 0) return true;
     if (ready == 0 || errno != EINTR || deadline.hasExpired()) return false;
   }
+}
+
+// The byte the peer sent next: nullopt when it closed the connection first
+// or the bound passed (told by the deadline).
+std::optional<char> ReadByte(int fd, const QDeadlineTimer& deadline) {
+  char byte = 0;
+  while (Await(fd, POLLIN, deadline)) {
+    const ssize_t got = recv(fd, &byte, 1, 0);
+    if (got == 1) return byte;
+    if (got == 0 || (errno != EINTR && errno != EAGAIN)) return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 bool WriteAll(int fd, const QByteArray& bytes, const QDeadlineTimer& deadline) {
@@ -173,20 +191,30 @@ public:
 
   bool IsFirst() const { return first_; }
 
-  bool Send(const std::string& text, int timeoutMilliseconds) {
-    if (socketPath_.isEmpty() || text.size() > MaxMessageBytes) return false;
+  // The bound passed before the text was told to have arrived: the first
+  // process does not answer. Closed before: it went.
+  THandOver Send(const std::string& text, int timeoutMilliseconds) {
+    if (socketPath_.isEmpty() || text.size() > MaxMessageBytes) return THandOver::Gone;
     const QDeadlineTimer deadline(timeoutMilliseconds);
-    std::unique_ptr<TSocket> socket = Connect(deadline);
-    if (!socket) return false;
+    std::unique_ptr<TSocket> socket = Connect();
+    if (!socket) return THandOver::Gone;
+    const auto silent = [&deadline] { return deadline.hasExpired() ? THandOver::Unanswered : THandOver::Gone; };
     if (!WriteAll(socket->Fd(), Header(static_cast<quint32>(text.size())) + QByteArray::fromStdString(text), deadline))
-      return false;
-    char answer = 0;
-    while (Await(socket->Fd(), POLLIN, deadline)) {
-      const ssize_t got = recv(socket->Fd(), &answer, 1, 0);
-      if (got == 1) return answer == Acknowledgement;
-      if (got == 0 || (errno != EINTR && errno != EAGAIN)) return false;
-    }
-    return false;
+      return silent();
+    std::optional<char> word = ReadByte(socket->Fd(), deadline);
+    if (!word) return silent();
+    if (*word == Arrived) word = ReadByte(socket->Fd(), QDeadlineTimer(QDeadlineTimer::Forever));
+    if (!word) return THandOver::Gone;
+    return *word == Acknowledgement ? THandOver::Taken : *word == Refusal ? THandOver::Refused : THandOver::Gone;
+  }
+
+  bool Answer(TInstanceTicket ticket, bool taken) {
+    const auto found = connections_.find(ticket);
+    if (found == connections_.end() || found->second->State != TConnection::Waiting) return false;
+    TConnection& connection = *found->second;
+    connection.Finish();
+    const char word = taken ? Acknowledgement : Refusal;
+    return send(connection.Socket.Fd(), &word, 1, MSG_NOSIGNAL) == 1;
   }
 
 private:
@@ -196,50 +224,48 @@ private:
     std::unique_ptr<TSocket> Server;
     QSocketNotifier Notifier;
   };
-  // A connection and what it has sent so far. A connection that is done
-  // waits, silent, until the next one comes: a notifier must not go in
-  // its own signal.
+  // A connection and what it has sent so far; once its text is whole it
+  // waits for its answer, then for its end. A connection is let go only
+  // when the next one comes: a notifier must not go in its own signal.
   struct TConnection {
+    enum TState { Reading, Waiting, Done };
     explicit TConnection(int fd) : Socket(fd, true), Notifier(fd, QSocketNotifier::Read) {}
     void Finish() {
       Notifier.setEnabled(false);
-      Done = true;
+      State = Done;
     }
     TSocket Socket;
     QSocketNotifier Notifier;
     QByteArray Received;
-    bool Done = false;
+    TState State = Reading;
   };
 
-  // The first process may still be starting: its socket appears a moment
-  // after its lock.
-  std::unique_ptr<TSocket> Connect(const QDeadlineTimer& deadline) const {
+  std::unique_ptr<TSocket> Connect() const {
     sockaddr_un address;
     if (!AddressOf(socketPath_, address)) return nullptr;
-    while (true) {
-      auto socket = std::make_unique<TSocket>();
-      if (socket->Fd() >= 0 && connect(socket->Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-        return socket;
-      if (deadline.hasExpired()) return nullptr;
-      QThread::msleep(20);
-    }
+    auto socket = std::make_unique<TSocket>();
+    if (socket->Fd() < 0 || connect(socket->Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+      return nullptr;
+    return socket;
   }
 
   void AcceptPending() {
-    std::erase_if(connections_, [](const auto& entry) { return entry.second->Done; });
+    std::erase_if(connections_, [](const auto& entry) { return entry.second->State == TConnection::Done; });
     while (true) {
       const int fd = accept4(listening_->Server->Fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
       if (fd < 0) return;
+      const TInstanceTicket ticket = nextTicket_++;
       auto connection = std::make_unique<TConnection>(fd);
-      QObject::connect(&connection->Notifier, &QSocketNotifier::activated, [this, fd] { Receive(*connections_.at(fd)); });
-      connections_[fd] = std::move(connection);
+      QObject::connect(&connection->Notifier, &QSocketNotifier::activated, [this, ticket] { Receive(ticket); });
+      connections_[ticket] = std::move(connection);
     }
   }
 
-  // Each connection carries one text. It is acknowledged before it is
-  // handed on, so that a long handler cannot make the sender give up. A
-  // text too long, or a sender gone before its end, is dropped.
-  void Receive(TConnection& connection) {
+  // Each connection carries one text. Its arrival is told before it is
+  // handed on, so that a sender waiting for a busy process does not give
+  // up on it. A text too long, or a sender gone before its end, is dropped.
+  void Receive(TInstanceTicket ticket) {
+    TConnection& connection = *connections_.at(ticket);
     const int fd = connection.Socket.Fd();
     char buffer[4096];
     ssize_t got;
@@ -251,17 +277,22 @@ private:
     if (length > MaxMessageBytes || (!whole && ended)) return connection.Finish();
     if (!whole) return;
     const std::string text = received.mid(HeaderBytes, length).toStdString();
+    connection.Notifier.setEnabled(false);
+    connection.State = TConnection::Waiting;
     // A sender that stopped waiting (this process was hung meanwhile) has
     // run on its own: its text is not run twice.
-    const bool taken = send(fd, &Acknowledgement, 1, MSG_NOSIGNAL) == 1;
-    connection.Finish();
-    if (taken) Deliver(text);
+    if (send(fd, &Arrived, 1, MSG_NOSIGNAL) != 1) return connection.Finish();
+    Deliver(ticket, text);
   }
 
-  void Deliver(const std::string& text) {
-    if (!owner_.OnMessage) return;
+  // Nobody to hand it to: taken, as a wake-up is.
+  void Deliver(TInstanceTicket ticket, const std::string& text) {
+    if (!owner_.OnMessage) {
+      Answer(ticket, true);
+      return;
+    }
     try {
-      owner_.OnMessage(text);
+      owner_.OnMessage(ticket, text);
     } catch (...) {
       HandleEscapedException(std::current_exception());
     }
@@ -272,7 +303,8 @@ private:
   std::unique_ptr<TDescriptor> lock_;
   QByteArray socketPath_;
   std::unique_ptr<TListening> listening_;
-  std::map<int, std::unique_ptr<TConnection>> connections_;
+  std::map<TInstanceTicket, std::unique_ptr<TConnection>> connections_;
+  TInstanceTicket nextTicket_ = 0;
   bool first_ = false;
 };
 
@@ -286,6 +318,8 @@ bool TInstanceChannel::IsFirst() const { return impl_->IsFirst(); }
 
 void TInstanceChannel::Listen() { impl_->Listen(); }
 
-bool TInstanceChannel::Send(const std::string& text, int timeoutMilliseconds) {
+bool TInstanceChannel::Answer(TInstanceTicket ticket, bool taken) { return impl_->Answer(ticket, taken); }
+
+THandOver TInstanceChannel::Send(const std::string& text, int timeoutMilliseconds) {
   return impl_->Send(text, timeoutMilliseconds);
 }
