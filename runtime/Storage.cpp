@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
 #include <thread>
-#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +15,7 @@
 #include "runtime/SafeFileWriter.h"
 #include "runtime/IniFile.h"
 #include "runtime/SysInfo.h"
+#include "runtime/UserFolders.h"
 
 extern char** environ;
 
@@ -29,24 +28,11 @@ std::string AppFolderOverride;
 
 constexpr std::uint8_t PerUserMode = 0;
 
-std::string HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  const passwd* user = getpwuid(getuid());
-  return user && user->pw_dir ? user->pw_dir : "";
-}
-
-// An XDG base folder: the variable when it holds an absolute path, else the
-// fallback below the home folder.
-std::filesystem::path XdgFolder(const char* variable, const char* fallback) {
-  if (const char* value = std::getenv(variable); value && value[0] == '/') return value;
-  return std::filesystem::path(HomeFolder()) / fallback;
-}
-
 std::string DefaultStoreName() { return std::filesystem::path(GetAppTitle()).replace_extension(".ini").string(); }
 
 std::string StoreFileName(std::uint8_t mode, const std::string& storeName, const std::string& appFolder) {
   if (mode != PerUserMode) return appFolder + storeName;
-  return (XdgFolder("XDG_CONFIG_HOME", ".config") / "quantrel" / storeName).string();
+  return (UserConfigFolder() / "quantrel" / storeName).string();
 }
 
 }  // namespace
@@ -257,7 +243,7 @@ bool IsPlainExtension(const std::string& extension) {
 
 void RegisterFileType(const std::string& Extension, const std::string& ProgramPath) {
   QASSERT(IsPlainExtension(Extension) && !ProgramPath.empty() && Storage, "Assertion failure");
-  std::filesystem::path dataFolder = XdgFolder("XDG_DATA_HOME", ".local/share");
+  std::filesystem::path dataFolder = UserDataFolder();
   std::filesystem::path mimeFile = dataFolder / "mime" / "packages" / (Extension + "file.xml");
   std::filesystem::path desktopFile = dataFolder / "applications" / (Extension + "file.desktop");
   std::error_code error;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "console/Console.h"
 #include "console/SrcEdit.h"
@@ -73,6 +74,22 @@ const TActionSpec<TEditorForm> ActionSpecs[] = {
     {&TEditorForm::actRefresh, "&Refresh", " Refresh contents of the Folders ", "", 16},
     {&TEditorForm::actFolderOpen, "&Open File", " Open source file ", "", 1},
 };
+
+// The folders of the last session's recovery copies, in the order tried:
+// "Recovered", then "Recovered2", "Recovered3", ... for copies that went
+// to later places.
+std::string RecoveredKey(size_t index) { return index == 0 ? "Recovered" : "Recovered" + std::to_string(index + 1); }
+
+// The open section's folders of recovery copies, up to the first key
+// missing or empty.
+std::vector<std::string> ReadRecoveredFolders() {
+  std::vector<std::string> folders;
+  for (;;) {
+    std::string folder = Storage->ReadString(RecoveredKey(folders.size()), "");
+    if (folder.empty()) return folders;
+    folders.push_back(std::move(folder));
+  }
+}
 
 TMenuItem* AddItem(TComponent* owner, TMenuItem& parent, const std::string& caption) {
   auto* item = new TMenuItem(owner);
@@ -325,7 +342,7 @@ void TEditorForm::CreateDialogs() {
 // Each stored value that makes no sense falls back to its default alone.
 void TEditorForm::ReadSettings() {
   Setts.GutterWidth = DesignGutterWidth;
-  std::string recovered;
+  std::vector<std::string> recovered;
   {
     Storage->OpenSection(ParamsSection, false);
     TSectionCloser closer(*Storage);
@@ -338,7 +355,7 @@ void TEditorForm::ReadSettings() {
     Setts.SavePrompt = Storage->ReadBool("SavePrompt", Setts.SavePrompt);
     ReadPaneSizes();
     ReadFolders();
-    recovered = Storage->ReadString("Recovered", "");
+    recovered = ReadRecoveredFolders();
   }
   if (Folders.empty() && Storage->NewBuild) AddFolder(Storage->AppFolder + "Examples");
   TellRecoveredTexts(recovered);
@@ -385,7 +402,7 @@ void TEditorForm::WriteParams() {
     Storage->WriteInteger("ToolWidth", FolderPanel->Width());
     Storage->WriteInteger("FolderCount", static_cast<std::int64_t>(Folders.size()));
     for (std::size_t i = 0; i < Folders.size(); ++i) Storage->WriteString("Folder" + std::to_string(i), Folders[i]);
-    if (!recoveryFolder_.empty()) Storage->WriteString("Recovered", recoveryFolder_);
+    for (size_t i = 0; i < recoveryFolders_.size(); ++i) Storage->WriteString(RecoveredKey(i), recoveryFolders_[i]);
   }
   Syntax->Attrs().SaveToStorage(ColorsSection);
 }
@@ -397,15 +414,16 @@ void TEditorForm::SaveEverySetting() {
 }
 
 // Told at the first start after the session that kept the texts only: the
-// key goes at once, so a start after an end that keeps nothing (a kill)
+// keys go at once, so a start after an end that keeps nothing (a kill)
 // names no older folder.
-void TEditorForm::TellRecoveredTexts(const std::string& folder) {
-  if (folder.empty()) return;
-  MainForm->Console->AddLine("Unsaved programs of the last session were kept in \"" + folder + "\"", lkWarning, 0);
-  WriteIgnoringFailure([] {
+void TEditorForm::TellRecoveredTexts(const std::vector<std::string>& folders) {
+  if (folders.empty()) return;
+  for (const std::string& folder : folders)
+    MainForm->Console->AddLine("Unsaved programs of the last session were kept in \"" + folder + "\"", lkWarning, 0);
+  WriteIgnoringFailure([&folders] {
     Storage->OpenSection(ParamsSection, false);
     TSectionCloser closer(*Storage);
-    Storage->WriteString("Recovered", "");
+    for (size_t i = 0; i < folders.size(); ++i) Storage->WriteString(RecoveredKey(i), "");
   });
 }
 

@@ -176,7 +176,7 @@ private:
   void ReadPaneSizes();
   void ReadFolders();
   void WriteParams();
-  void TellRecoveredTexts(const std::string& folder);
+  void TellRecoveredTexts(const std::vector<std::string>& folders);
   void FormCanResize(int& newWidth, int& newHeight);
   void EditorKeyDown(TObject* sender, WORD& key, TShiftState shift);
   // The New button makes what was chosen last in its menu.
@@ -230,8 +230,8 @@ private:
   std::set<const TSrcEdit*> discarded_;
   bool askedAtEnd_ = false;
   bool endWithoutAsking_ = false;
-  // Where this run's recovery copies went; empty while none was written.
-  std::string recoveryFolder_;
+  // The folders this run's recovery copies went to, in the order tried.
+  std::vector<std::string> recoveryFolders_;
   bool recoveryWritten_ = false;
 };
 

@@ -1,16 +1,21 @@
 // The program editor window's tabs: new texts, opening, saving and closing,
 // and the recovery copies of texts nobody could be asked about.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <iostream>
 #include <utility>
+#include <vector>
 
 #include "console/SrcEdit.h"
 #include "runtime/FilePaths.h"
+#include "runtime/Quoted.h"
 #include "runtime/SafeFileWriter.h"
 #include "runtime/Storage.h"
+#include "runtime/UserFolders.h"
 #include "runtime/WholeFile.h"
 #include "shell/EditorForm.h"
 #include "toolkit/controls/Application.h"
@@ -27,6 +32,39 @@ namespace {
 bool NamesAFile(const std::string& fileName) { return fileName.find('/') != std::string::npos; }
 
 std::string CaptionOf(const std::string& fileName) { return fs::path(fileName).stem().string(); }
+
+// Where the texts nobody decided about are kept, each place in a folder
+// named after the moment, in the order tried: beside the settings; where
+// that cannot be written (a read-only folder, a full disk, a file in the
+// way), in the user's data folder, then in a folder of the user's alone in
+// the temporary folder, when there is a safe one. A place named twice (the
+// data folder holding the settings) is tried once.
+std::vector<fs::path> RecoveryFolders() {
+  char moment[32];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(moment, sizeof moment, "%Y-%m-%d %H.%M.%S", std::localtime(&now));
+  std::vector<fs::path> folders;
+  for (const fs::path& place :
+       {fs::path(Storage->FileName()).parent_path(), UserDataFolder() / "quantrel", PrivateTemporaryFolder()}) {
+    const fs::path folder = place / "Recovered" / moment;
+    if (!place.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  return folders;
+}
+
+// A copy of the text in the folder, named after the program ("Untitled1
+// (2).tarn" beside another's "Untitled1.tarn"); false, with the reason
+// added to failures, when it cannot be written.
+bool WriteRecoveryCopy(const fs::path& folder, const std::string& caption, const std::string& text,
+                       std::string& failures) {
+  std::error_code unknown;
+  fs::path copy = folder / (caption + ".tarn");
+  for (int n = 2; fs::exists(copy, unknown); ++n) copy = folder / (caption + " (" + std::to_string(n) + ").tarn");
+  if (WriteFileSafely(copy.string(), text)) return true;
+  const int error = errno;
+  failures += (failures.empty() ? "Cannot write " : "; Cannot write ") + copy.string() + ": " + std::strerror(error);
+  return false;
+}
 
 }  // namespace
 
@@ -219,24 +257,37 @@ void TEditorForm::FreeTab(TSrcTab* tab) {
   delete tab;
 }
 
-// Each modified text nobody decided about goes to a folder of its own
-// beside the settings, named after the moment; the next start names it.
-// Once: an end that comes while another is under way writes nothing twice.
+// Each modified text nobody decided about is kept, once: an end that comes
+// while another is under way writes nothing twice. Standard error names
+// each folder that took copies and each text that none took, for an end
+// nobody watches (a logout); the next start names the folders.
 void TEditorForm::WriteRecoveryCopies() {
   if (std::exchange(recoveryWritten_, true)) return;
   const bool asked = askedAtEnd_ && !endWithoutAsking_;
-  fs::path folder;
+  std::vector<fs::path> folders;
+  std::vector<std::vector<std::string>> kept;  // the texts each folder took
   for (int i = 0; i < PageControl->PageCount(); ++i) {
     TSrcEdit* edit = static_cast<TSrcTab*>(PageControl->Pages(i))->Edit();
     if (!edit->Editor()->Modified || (asked && discarded_.count(edit))) continue;
-    if (folder.empty()) {
-      char moment[32];
-      const std::time_t now = std::time(nullptr);
-      std::strftime(moment, sizeof moment, "%Y-%m-%d %H.%M.%S", std::localtime(&now));
-      folder = fs::path(Storage->FileName()).parent_path() / "Recovered" / moment;
+    if (folders.empty()) {
+      folders = RecoveryFolders();
+      kept.resize(folders.size());
     }
-    fs::path copy = folder / (CaptionOf(edit->FileName) + ".tarn");
-    for (int n = 2; fs::exists(copy); ++n) copy = folder / (CaptionOf(edit->FileName) + " (" + std::to_string(n) + ").tarn");
-    if (WriteFileSafely(copy.string(), EditorText(*edit->Editor()))) recoveryFolder_ = folder.string();
+    const std::string text = EditorText(*edit->Editor());
+    std::string failures;
+    const auto took = std::find_if(folders.begin(), folders.end(), [&](const fs::path& folder) {
+      return WriteRecoveryCopy(folder, CaptionOf(edit->FileName), text, failures);
+    });
+    if (took == folders.end())
+      std::cerr << "The unsaved program " << Quoted(edit->FileName) << " could not be kept: " << failures << '\n';
+    else
+      kept[static_cast<size_t>(took - folders.begin())].push_back(Quoted(edit->FileName));
+  }
+  for (size_t i = 0; i < folders.size(); ++i) {
+    if (kept[i].empty()) continue;
+    recoveryFolders_.push_back(folders[i].string());
+    std::string names;
+    for (const std::string& name : kept[i]) names += (names.empty() ? "" : ", ") + name;
+    std::cerr << "Unsaved programs were kept in " << Quoted(folders[i].string()) << ": " << names << '\n';
   }
 }

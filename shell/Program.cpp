@@ -1,7 +1,6 @@
 #include "shell/Program.h"
 
 #include <exception>
-#include <iostream>
 #include <memory>
 
 #include "console/Sounds.h"
@@ -139,13 +138,13 @@ private:
   }
 
   // Once, after every setting was tried. Nobody answers a box at a logout:
-  // the text then goes to standard error.
+  // none is shown, and the text goes where an unanswered box's goes.
   void TellSettingsFailure() const {
     if (settingsFailure_.empty()) return;
     const std::string text =
         "The settings could not be saved; the changes made since the start are lost.\n\n" + settingsFailure_;
     if (endUnattended_)
-      std::cerr << text << '\n';
+      TellUnansweredBox(text, Application().Title());
     else
       Application().MessageBox(text, Application().Title(), MB_OK | MB_ICONWARNING);
   }

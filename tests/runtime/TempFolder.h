@@ -73,3 +73,13 @@ inline std::string ReadFileText(const std::string& name) {
   text << stream.rdbuf();
   return text.str();
 }
+
+// The first file named name found below folder, at any depth; empty when
+// there is none.
+inline std::filesystem::path FindFileBelow(const std::filesystem::path& folder, const std::string& name) {
+  std::error_code error;
+  for (std::filesystem::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error))
+    if (entry->path().filename() == name) return entry->path();
+  return {};
+}

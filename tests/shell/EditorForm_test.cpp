@@ -1,6 +1,9 @@
 // The program editor window: new texts, opening, saving and closing tabs,
 // the questions at the end of the program, and how the window is reached.
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -327,6 +330,73 @@ TEST_F(EditorTabsTest, AnAbruptEndKeepsTheTextsOnceHoweverManyEndsCome) {
   EXPECT_EQ(std::distance(fs::directory_iterator(recovered), fs::directory_iterator()), 1);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
   EXPECT_EQ(Stored("EDITORPARAMS", "Recovered"), folder);
+}
+
+// A folder beside the settings that cannot hold the copies (a file in the
+// Recovered folder's place here; a read-only folder or a full disk alike)
+// does not lose them: each text goes to the next place of the user's that
+// takes it, the data folder, then a folder of the user's alone in the
+// temporary folder. Standard error names each place a copy went to and
+// each text that none took; the next start names the place, as it names
+// the one beside the settings.
+TEST_F(EditorTabsTest, TextsThatCannotBeKeptBesideTheSettingsGoToTheNextPlaceThatTakesThem) {
+  const TempFolder temporary;
+  const ScopedEnvironment temporaryFolder("TMPDIR", temporary.Path().string());
+  struct TPlace {
+    fs::path Blocked;  // where a file stops the place
+    fs::path Copies;   // where the copies go
+  };
+  const TPlace places[] = {
+      {config.Path() / "quantrel" / "Recovered", config.Path() / "quantrel" / "Recovered"},
+      {config.Path() / "data" / "quantrel", config.Path() / "data" / "quantrel" / "Recovered"},
+      {temporary.Path() / ("quantrel-" + std::to_string(getuid())),
+       temporary.Path() / ("quantrel-" + std::to_string(getuid())) / "Recovered"},
+  };
+  const std::string text = "program Untitled1;\n\nbegin\n\nend.\n";
+  const std::string notice = "Unsaved programs of the last session were kept in \"";
+  StartEditor();
+  for (size_t blocked = 1; blocked <= std::size(places); ++blocked) {
+    SCOPED_TRACE(std::to_string(blocked) + " places blocked");
+    const fs::path& blocking = places[blocked - 1].Blocked;
+    fs::remove_all(blocking);
+    fs::create_directories(blocking.parent_path());
+    std::ofstream(blocking) << "a file where a folder would be";
+    editor->actNew->Execute();
+    testing::internal::CaptureStderr();
+    RestartEditor();
+    const std::string told = testing::internal::GetCapturedStderr();
+    if (blocked == std::size(places)) {
+      const std::string notKept = "The unsaved program \"Untitled1\" could not be kept: Cannot write ";
+      EXPECT_NE(told.find(notKept + places[0].Copies.string()), std::string::npos) << told;
+      const std::vector<TShownLine> lines = Lines();
+      const auto named = [&](const TShownLine& line) { return line.Text.starts_with(notice); };
+      EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), named)) << "no place named";
+      continue;
+    }
+    const fs::path copy = FindFileBelow(places[blocked].Copies, "Untitled1.tarn");
+    if (copy.empty()) {
+      ADD_FAILURE() << "not kept below " << places[blocked].Copies << "; told: " << told;
+      continue;
+    }
+    EXPECT_EQ(FileContent(copy), text);
+    const std::string folder = copy.parent_path().string();
+    EXPECT_NE(told.find("Unsaved programs were kept in \"" + folder + "\": \"Untitled1\"\n"), std::string::npos) << told;
+    EXPECT_EQ(LastLine().Text, notice + folder + "\"");
+  }
+}
+
+// Copies that went to several places are named place by place, once.
+TEST_F(EditorTabsTest, TheNextStartNamesEachFolderOfCopiesOnce) {
+  Store("EDITORPARAMS", "Recovered", "/beside/the/settings");
+  Store("EDITORPARAMS", "Recovered2", "/in/the/data/folder");
+  StartEditor();
+  const std::vector<TShownLine> lines = Lines();
+  ASSERT_GE(lines.size(), 2u);
+  const std::string notice = "Unsaved programs of the last session were kept in ";
+  EXPECT_EQ(lines[lines.size() - 2].Text, notice + "\"/beside/the/settings\"");
+  EXPECT_EQ(lines.back().Text, notice + "\"/in/the/data/folder\"");
+  EXPECT_EQ(Stored("EDITORPARAMS", "Recovered"), "");
+  EXPECT_EQ(Stored("EDITORPARAMS", "Recovered2"), "");
 }
 
 TEST_F(EditorTabsTest, AFileOpenAlreadyIsOnlyBroughtForwardHoweverItsPathIsWritten) {

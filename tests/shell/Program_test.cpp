@@ -479,6 +479,30 @@ TEST_F(ProgramTest, SigtermAndSighupCloseAsTheCloseBoxDoes) {
   EXPECT_TRUE(fs::exists(fs::path(recovered->substr(10)) / "Untitled1.tarn")) << *recovered;
 }
 
+// A logout where the folder beside the settings cannot hold the Recovered
+// folder (a file in its place) keeps the unsaved program in the user's
+// data folder: standard error says where, and the settings name it for
+// the next start.
+TEST_F(ProgramTest, AnEndSignalKeepsAnUnsavedProgramThatCannotGoBesideTheSettingsInTheDataFolder) {
+  fs::create_directories(SettingsFolder());
+  std::ofstream(SettingsFolder() / "Recovered") << "a file where the folder would be";
+  testing::internal::CaptureStderr();
+  const int status = Run({[] {
+    EditorForm->actNew->Execute();
+    raise(SIGTERM);
+    return true;
+  }});
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 0);
+  const fs::path copy = FindFileBelow(config_.Path() / "data" / "quantrel" / "Recovered", "Untitled1.tarn");
+  ASSERT_FALSE(copy.empty()) << "not kept in the data folder; told: " << told;
+  EXPECT_EQ(ReadFileText(copy.string()), "program Untitled1;\n\nbegin\n\nend.\n");
+  const std::string folder = copy.parent_path().string();
+  EXPECT_NE(told.find("Unsaved programs were kept in \"" + folder + "\": \"Untitled1\""), std::string::npos) << told;
+  const std::vector<std::string> params = SectionLines(SettingsText(), "EDITORPARAMS");
+  EXPECT_NE(std::find(params.begin(), params.end(), "Recovered=" + folder), params.end());
+}
+
 // Where a test delivers an end signal during the end: as the main window,
 // destroyed last, has gone; as a step of the end begins; after the end.
 struct TSignalInTheEnd {

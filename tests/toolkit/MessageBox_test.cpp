@@ -160,14 +160,26 @@ TEST(QtMessageBox, ABoxOfQtsGetsItsRefusingAnswerAtTheEndSignal) {
 }
 
 // The program's own boxes run in its own loop, which reads a box ended by
-// the signal as unanswered, not as the button Esc would click.
-TEST(QtMessageBox, TheProgramsOwnBoxEndsUnansweredAtTheEndSignal) {
+// the signal as unanswered, not as the button Esc would click. Its text,
+// which nobody may have read, goes to standard error; an answered box's
+// does not.
+TEST(QtMessageBox, TheProgramsOwnBoxEndsUnansweredAtTheEndSignalAndItsTextGoesToStandardError) {
   HandleEndSignals(true);
+  IMessageBoxes* const previous = MessageBoxes();
+  SetMessageBoxes(&QtMessageBoxes());
+  const std::string told = "Caption: Text\n";
   for (const UINT type : {MB_YESNO, MB_OKCANCEL, MB_OK}) {
     WhenModalDialogShown([] { raise(SIGTERM); });
-    EXPECT_EQ(ShowBox(type), IDUNANSWERED) << "type " << type;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBox(nullptr, "Text", "Caption", type), IDUNANSWERED) << "type " << type;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(told), std::string::npos) << "type " << type;
     Application().ResetTermination();
   }
+  WhenModalDialogShown([] { ClickModalDialogButton("OK"); });
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(MessageBox(nullptr, "Text", "Caption", MB_OK), IDOK);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find(told), std::string::npos) << "answered";
+  SetMessageBoxes(previous);
   HandleEndSignals(false);
 }
 

@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 
+#include "runtime/UserFolders.h"
 #include "toolkit/win/MessageQueue.h"
 
 // The local socket is a plain Unix domain socket: the program needs no
@@ -41,13 +42,7 @@ constexpr int HeaderBytes = 4;
 QString UserFolder() {
   const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
   if (!runtime.isEmpty() && QDir(QString::fromLocal8Bit(runtime)).exists()) return QString::fromLocal8Bit(runtime);
-  const QString folder = QDir::tempPath() + "/quantrel-" + QString::number(getuid());
-  const QByteArray path = folder.toLocal8Bit();
-  mkdir(path.constData(), 0700);
-  struct stat status {};
-  if (lstat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != getuid()) return {};
-  chmod(path.constData(), 0700);
-  return folder;
+  return QFile::decodeName(PrivateTemporaryFolder().c_str());
 }
 
 QString NameOf(const std::string& key) {

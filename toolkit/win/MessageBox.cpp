@@ -12,8 +12,13 @@ void SetMessageBoxes(IMessageBoxes* boxes) { Boxes = boxes; }
 
 IMessageBoxes* MessageBoxes() { return Boxes; }
 
-int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
-  if (Boxes) return Boxes->Show(owner, text, caption, type);
+void TellUnansweredBox(const std::string& text, const std::string& caption) {
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-  return 0;
+}
+
+// A box an end request closed may have gone before anyone read it.
+int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+  const int answer = Boxes ? Boxes->Show(owner, text, caption, type) : IDUNANSWERED;
+  if (answer == IDUNANSWERED) TellUnansweredBox(text, caption);
+  return answer;
 }

@@ -70,5 +70,9 @@ public:
 // Installs the implementation (the caller keeps ownership); nullptr: none.
 void SetMessageBoxes(IMessageBoxes* boxes);
 IMessageBoxes* MessageBoxes();
-// IDUNANSWERED when no implementation is installed (the text goes to standard error).
+// IDUNANSWERED when no implementation is installed or nobody answered;
+// the text then goes to standard error, where a logout's messages stay.
 int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
+// Writes the text as an unanswered box does, for a caller that shows no
+// box because nobody is there to answer it.
+void TellUnansweredBox(const std::string& text, const std::string& caption);
