@@ -57,6 +57,19 @@ void TDisplay::SendMessage(xcb_window_t destination, uint32_t mask, xcb_window_t
   xcb_flush(Link);
 }
 
+void TDisplay::AskWindowManager(xcb_window_t window, const std::string& type, std::initializer_list<uint32_t> data) {
+  SendMessage(RootWindow, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, window, Atom(type),
+              data);
+}
+
+void TDisplay::AskToActivate(xcb_window_t window) {
+  AskWindowManager(window, "_NET_ACTIVE_WINDOW", {UserSource, XCB_CURRENT_TIME, XCB_WINDOW_NONE});
+}
+
+void TDisplay::AskToClose(xcb_window_t window) {
+  AskWindowManager(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, UserSource});
+}
+
 void TDisplay::Sync() { std::free(xcb_get_input_focus_reply(Link, xcb_get_input_focus(Link), nullptr)); }
 
 void TDisplay::Ping(xcb_window_t window, uint32_t token) {
