@@ -71,9 +71,12 @@ class TDisplay {
   // of the type to the root window).
   void AskWindowManager(xcb_window_t window, const std::string& type, std::initializer_list<uint32_t> data);
   // Asks the window manager, as a user's task bar does, to activate the
-  // window (showing its desktop), or to close it.
+  // window, or to close it.
   void AskToActivate(xcb_window_t window);
   void AskToClose(xcb_window_t window);
+  // Asks the window manager, as a user's pager does, to show the desktop
+  // (0 is the first).
+  void ShowDesktop(uint32_t desktop);
   // Waits until the server has done every request sent so far.
   void Sync();
   // Pings the window's client (_NET_WM_PING) with the token: the client

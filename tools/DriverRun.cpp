@@ -39,14 +39,14 @@ constexpr std::array<TCheckPlace, 3> PeriodicChecks{TCheckPlace::ActiveWindow, T
 constexpr std::string_view SaveQuestionCaption = "Saving Confirmation";
 constexpr int LogLines = 60;
 
-// One desktop, so that no key or wheel turn moves the program's windows
-// out of sight; no key bindings, so that every key reaches the program; a
+// Desktops that only the driver's pager switches: no key bindings, so that
+// every key reaches the program, and none for the bare desktop's wheel; a
 // click in a window focuses and raises it, as on a desktop. A window
 // minimized or restored is where it ends at once: the animation would move
 // it under the points aimed at.
-constexpr std::string_view OpenboxConfiguration = R"(<?xml version="1.0" encoding="UTF-8"?>
+const std::string OpenboxConfiguration = R"(<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
-  <desktops><number>1</number></desktops>
+  <desktops><number>)" + std::to_string(Desktops) + R"(</number></desktops>
   <theme><animateIconify>no</animateIconify></theme>
   <keyboard></keyboard>
   <mouse>
@@ -257,6 +257,7 @@ void TRun::Send(const TStep& step) {
     case TStepKind::Raise:
     case TStepKind::Close: WindowManagerMessage(step); break;
     case TStepKind::ActivateOther: ActivateOther(); break;
+    case TStepKind::Desktop: Display.ShowDesktop(uint32_t(step.Desktop)); break;
     case TStepKind::Wait: AwaitShown(step.Window); break;
     case TStepKind::Sigterm: EndAndStartAgain(); break;
     case TStepKind::Check: Check(step); break;
