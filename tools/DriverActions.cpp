@@ -74,6 +74,13 @@ TStep WindowStep(TStepKind kind, std::string_view caption) {
   return step;
 }
 
+TStep DesktopStep(uint64_t desktop) {
+  TStep step;
+  step.Kind = TStepKind::Desktop;
+  step.Desktop = int(desktop);
+  return step;
+}
+
 TPoint PointIn(const TTargetWindow& window, uint64_t x, uint64_t y) {
   return {int(x % uint64_t(std::max(window.Width, 1))), int(y % uint64_t(std::max(window.Height, 1)))};
 }
@@ -99,11 +106,13 @@ const TActionSource::TWeightedAction TActionSource::Actions[] = {
     {&TActionSource::Raise, 7},
     {&TActionSource::Close, 2},
     {&TActionSource::ActivateOther, 3},
+    {&TActionSource::SwitchDesktop, 3},
     {&TActionSource::Press, 6},
     {&TActionSource::ScrollBack, 1},
     {&TActionSource::MenuMeanwhile, 1},
     {&TActionSource::SwitchProgram, 1},
     {&TActionSource::MinimizedMeanwhile, 1},
+    {&TActionSource::ClosedFromAnotherDesktop, 1},
 };
 
 TActionSource::TActionSource(uint64_t seed, TActionSet set) : Random(seed), Ending(seed ^ EndingSeed), Set(set) {}
@@ -253,6 +262,24 @@ std::vector<TStep> TActionSource::Close(const std::vector<TTargetWindow>& window
 
 std::vector<TStep> TActionSource::ActivateOther(const std::vector<TTargetWindow>&) {
   return OneStep(TextStep(TStepKind::ActivateOther, ""));
+}
+
+// The pager shows one of the desktops, the one shown maybe.
+std::vector<TStep> TActionSource::SwitchDesktop(const std::vector<TTargetWindow>&) {
+  return OneStep(DesktopStep(Below(Desktops)));
+}
+
+// The user shows a desktop other than the first, where the program
+// started, and closes the main window from there as a task bar does:
+// the editor may ask whether to save a modified program, and save it
+// under a name asked for. The user goes back to the main window by the
+// task bar; the check deals with what asks, then a line typed at the
+// command line must run.
+std::vector<TStep> TActionSource::ClosedFromAnotherDesktop(const std::vector<TTargetWindow>&) {
+  std::vector<TStep> steps{DesktopStep(1 + Below(Desktops - 1)), WindowStep(TStepKind::Close, MainCaption),
+                           WindowStep(TStepKind::Raise, MainCaption)};
+  if (Set.Checks) steps.push_back(CheckStep(TCheckPlace::CommandLine));
+  return steps;
 }
 
 std::vector<TStep> TActionSource::PlaceClick(std::span<const TPlace> places,

@@ -15,6 +15,10 @@
 #include "tools/DriverPlaces.h"
 #include "tools/DriverStep.h"
 
+// The window manager's desktops, which a pager switches between; the
+// program starts on the one shown, the first at the driver's start.
+inline constexpr int Desktops = 3;
+
 // A window of the program that steps may aim at.
 struct TTargetWindow {
   TWindowName Name;
@@ -75,6 +79,8 @@ class TActionSource {
   std::vector<TStep> Raise(const std::vector<TTargetWindow>&);
   std::vector<TStep> Close(const std::vector<TTargetWindow>&);
   std::vector<TStep> ActivateOther(const std::vector<TTargetWindow>&);
+  std::vector<TStep> SwitchDesktop(const std::vector<TTargetWindow>&);
+  std::vector<TStep> ClosedFromAnotherDesktop(const std::vector<TTargetWindow>&);
   std::vector<TStep> Press(const std::vector<TTargetWindow>&);
   std::vector<TStep> ScrollBack(const std::vector<TTargetWindow>&);
   std::vector<TStep> MenuMeanwhile(const std::vector<TTargetWindow>&);

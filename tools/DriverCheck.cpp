@@ -275,7 +275,7 @@ TProgramWindow TRun::BringUp(const TCheckTarget& target) {
       MoveOntoScreen(wanted, target.Point(wanted.Width, wanted.Height));
     } else if (const std::optional<TProgramWindow> cover = Cover(windows, wanted, point)) {
       Note("wm close " + Quoted(cover->Caption) + ": it lies over the point to click");
-      AskToClose(cover->Id);
+      Display.AskToClose(cover->Id);
     } else if (wasUp) {
       return wanted;
     } else {
@@ -347,8 +347,7 @@ void TRun::MoveOntoScreen(const TProgramWindow& window, TPoint point) {
   const int y = std::min(0, Display.ScreenHeight() - ScreenMargin - (frame[2] + point.Y));
   Note("wm move " + Quoted(window.Caption) + " to 0," + std::to_string(y) + ": the point to click (" +
        std::to_string(window.X + point.X) + "," + std::to_string(window.Y + point.Y) + ") lies off the screen");
-  Display.SendMessage(Display.Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                      window.Id, Display.Atom("_NET_MOVERESIZE_WINDOW"), {MoveFromPager, 0, uint32_t(y), 0, 0});
+  Display.AskWindowManager(window.Id, "_NET_MOVERESIZE_WINDOW", {MoveFromPager, 0, uint32_t(y), 0, 0});
 }
 
 // The topmost of the program's windows stacked above the window whose
@@ -379,7 +378,7 @@ void TRun::End(const TProgramWindow& dialog, int tries, const TProgramWindow& wa
     PressEscape(Quoted(dialog.Caption) + " takes the activation from " + Quoted(wanted.Caption));
   } else if (tries == 1) {
     Note("wm close " + Quoted(dialog.Caption) + ": Escape did not end it");
-    AskToClose(dialog.Id);
+    Display.AskToClose(dialog.Id);
   } else {
     Note("key Return: neither Escape nor its close button ended " + Quoted(dialog.Caption));
     Input.Chord("Return");

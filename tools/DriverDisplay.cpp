@@ -57,6 +57,29 @@ void TDisplay::SendMessage(xcb_window_t destination, uint32_t mask, xcb_window_t
   xcb_flush(Link);
 }
 
+void TDisplay::AskWindowManager(xcb_window_t window, const std::string& type, std::initializer_list<uint32_t> data) {
+  SendMessage(RootWindow, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, window, Atom(type),
+              data);
+}
+
+// The window manager activates no window on a desktop it does not show: a
+// task bar shows the window's desktop first.
+void TDisplay::AskToActivate(xcb_window_t window) {
+  constexpr uint32_t EveryDesktop = 0xFFFFFFFF;
+  const std::vector<uint32_t> on = Cardinals(window, Atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
+  const std::vector<uint32_t> shown = Cardinals(RootWindow, Atom("_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
+  if (on.size() == 1 && on != shown && on[0] != EveryDesktop) ShowDesktop(on[0]);
+  AskWindowManager(window, "_NET_ACTIVE_WINDOW", {UserSource, XCB_CURRENT_TIME, XCB_WINDOW_NONE});
+}
+
+void TDisplay::AskToClose(xcb_window_t window) {
+  AskWindowManager(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, UserSource});
+}
+
+void TDisplay::ShowDesktop(uint32_t desktop) {
+  AskWindowManager(RootWindow, "_NET_CURRENT_DESKTOP", {desktop, XCB_CURRENT_TIME});
+}
+
 void TDisplay::Sync() { std::free(xcb_get_input_focus_reply(Link, xcb_get_input_focus(Link), nullptr)); }
 
 void TDisplay::Ping(xcb_window_t window, uint32_t token) {

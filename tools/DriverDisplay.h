@@ -64,6 +64,19 @@ class TDisplay {
   // with the event mask given.
   void SendMessage(xcb_window_t destination, uint32_t mask, xcb_window_t window, xcb_atom_t type,
                    std::initializer_list<uint32_t> data);
+  // The source indication of a request to the window manager from a pager
+  // or a task bar: the user's own.
+  static constexpr uint32_t UserSource = 2;
+  // Sends the window manager a request about the window (a client message
+  // of the type to the root window).
+  void AskWindowManager(xcb_window_t window, const std::string& type, std::initializer_list<uint32_t> data);
+  // Asks the window manager, as a user's task bar does, to activate the
+  // window, or to close it.
+  void AskToActivate(xcb_window_t window);
+  void AskToClose(xcb_window_t window);
+  // Asks the window manager, as a user's pager does, to show the desktop
+  // (0 is the first).
+  void ShowDesktop(uint32_t desktop);
   // Waits until the server has done every request sent so far.
   void Sync();
   // Pings the window's client (_NET_WM_PING) with the token: the client

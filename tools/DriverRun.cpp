@@ -39,14 +39,14 @@ constexpr std::array<TCheckPlace, 3> PeriodicChecks{TCheckPlace::ActiveWindow, T
 constexpr std::string_view SaveQuestionCaption = "Saving Confirmation";
 constexpr int LogLines = 60;
 
-// One desktop, so that no key or wheel turn moves the program's windows
-// out of sight; no key bindings, so that every key reaches the program; a
+// Desktops that only the driver's pager switches: no key bindings, so that
+// every key reaches the program, and none for the bare desktop's wheel; a
 // click in a window focuses and raises it, as on a desktop. A window
 // minimized or restored is where it ends at once: the animation would move
 // it under the points aimed at.
-constexpr std::string_view OpenboxConfiguration = R"(<?xml version="1.0" encoding="UTF-8"?>
+const std::string OpenboxConfiguration = R"(<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
-  <desktops><number>1</number></desktops>
+  <desktops><number>)" + std::to_string(Desktops) + R"(</number></desktops>
   <theme><animateIconify>no</animateIconify></theme>
   <keyboard></keyboard>
   <mouse>
@@ -61,11 +61,6 @@ constexpr std::string_view OpenboxConfiguration = R"(<?xml version="1.0" encodin
 
 constexpr int DragMoves = 6;
 constexpr uint32_t IconicState = 3;
-// Source indication of _NET_ACTIVE_WINDOW and _NET_CLOSE_WINDOW: a pager,
-// as a user's own request.
-constexpr uint32_t UserSource = 2;
-// The event mask of messages to the window manager, sent to the root window.
-constexpr uint32_t ToWindowManager = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
 
 std::vector<TStep> ReadSteps(const std::string& path) {
   std::ifstream file(path);
@@ -262,6 +257,7 @@ void TRun::Send(const TStep& step) {
     case TStepKind::Raise:
     case TStepKind::Close: WindowManagerMessage(step); break;
     case TStepKind::ActivateOther: ActivateOther(); break;
+    case TStepKind::Desktop: Display.ShowDesktop(uint32_t(step.Desktop)); break;
     case TStepKind::Wait: AwaitShown(step.Window); break;
     case TStepKind::Sigterm: EndAndStartAgain(); break;
     case TStepKind::Check: Check(step); break;
@@ -305,20 +301,18 @@ void TRun::WindowManagerMessage(const TStep& step) {
   if (!window) return;
   switch (step.Kind) {
     case TStepKind::Minimize:
-      Display.SendMessage(Display.Root(), ToWindowManager, window->Id, Display.Atom("WM_CHANGE_STATE"),
-                          {IconicState});
+      Display.AskWindowManager(window->Id, "WM_CHANGE_STATE", {IconicState});
       AwaitActivationLeaving(window->Id);
       break;
     case TStepKind::Raise: Activate(window->Id); break;
-    default: AskToClose(window->Id); break;
+    default: Display.AskToClose(window->Id); break;
   }
 }
 
 void TRun::Activate(xcb_window_t window) {
   const xcb_window_t before = Display.ActiveWindow();
   if (before == window) return;
-  Display.SendMessage(Display.Root(), ToWindowManager, window, Display.Atom("_NET_ACTIVE_WINDOW"),
-                      {UserSource, XCB_CURRENT_TIME, XCB_WINDOW_NONE});
+  Display.AskToActivate(window);
   WaitWhile([&] { return Display.ActiveWindow() == before; }, {WindowManager, ActivationLimit});
 }
 
@@ -353,11 +347,6 @@ void TRun::ActivateOther() {
   WaitWhile(popupShown, {Program, PopupEndLimit});
 }
 
-void TRun::AskToClose(xcb_window_t window) {
-  Display.SendMessage(Display.Root(), ToWindowManager, window, Display.Atom("_NET_CLOSE_WINDOW"),
-                      {XCB_CURRENT_TIME, UserSource});
-}
-
 // The window manager first: it takes the clicks that focus and raise a
 // window before the program gets them, and acts on its own messages. Then
 // two answers of the program's: Qt answers a ping as it reads it, and queues
@@ -379,7 +368,7 @@ void TRun::Settle() {
 // setting them on the window, once it has handled what came before.
 void TRun::SettleWindowManager() {
   const xcb_atom_t extents = Display.Atom("_NET_FRAME_EXTENTS");
-  Display.SendMessage(Display.Root(), ToWindowManager, Probe, Display.Atom("_NET_REQUEST_FRAME_EXTENTS"), {});
+  Display.AskWindowManager(Probe, "_NET_REQUEST_FRAME_EXTENTS", {});
   const bool over = AwaitAnswer(WindowManager, [&](const xcb_generic_event_t& event) {
     if (TypeOf(event) != XCB_PROPERTY_NOTIFY) return false;
     const auto& change = As<xcb_property_notify_event_t>(event);

@@ -95,7 +95,6 @@ class TRun {
   // Handles the driver's own events while the condition holds, at most
   // until the deadline.
   void WaitWhile(const std::function<bool()>& holds, const TProcessDeadline& deadline);
-  void AskToClose(xcb_window_t window);
   // Activates the driver's own window, as another program.
   void ActivateOther();
 

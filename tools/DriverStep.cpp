@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<TStepKind, std::string_view>, 15> KindNames{{
+constexpr std::array<std::pair<TStepKind, std::string_view>, 16> KindNames{{
     {TStepKind::Key, "key"},
     {TStepKind::Type, "type"},
     {TStepKind::Line, "line"},
@@ -24,6 +24,7 @@ constexpr std::array<std::pair<TStepKind, std::string_view>, 15> KindNames{{
     {TStepKind::Raise, "wm raise"},
     {TStepKind::Close, "wm close"},
     {TStepKind::ActivateOther, "wm activate-other"},
+    {TStepKind::Desktop, "wm desktop"},
     {TStepKind::Wait, "wait"},
     {TStepKind::Sigterm, "sigterm"},
     {TStepKind::Check, "check"},
@@ -174,6 +175,7 @@ void ReadArguments(TStepReader& reader, TStep& step) {
     case TStepKind::ActivateOther:
     case TStepKind::Sigterm: break;
     case TStepKind::Check: step.Check = ReadCheckPlace(reader); break;
+    case TStepKind::Desktop: step.Desktop = reader.Number(); break;
     case TStepKind::Key:
       step.Text = reader.Word();
       ChordKeySymbols(step.Text);
@@ -242,6 +244,7 @@ std::string StepLine(const TStep& step) {
       return step.Check == TCheckPlace::CommandLine ? line
                                                     : line + " " + std::string(NameOf(CheckPlaceNames, step.Check));
     case TStepKind::Key: return line + " " + step.Text;
+    case TStepKind::Desktop: return line + " " + std::to_string(step.Desktop);
     case TStepKind::Type:
     case TStepKind::Line: return line + " " + Quote(step.Text);
     case TStepKind::Click:

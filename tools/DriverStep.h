@@ -12,6 +12,8 @@
 //   wm minimize | raise | close " Tarnscript Editor"
 //   wm activate-other              another X client (the driver's own small
 //                                  window) takes the activation
+//   wm desktop 1                   the window manager shows the desktop (0 is
+//                                  the first), as a pager does
 //   wait " Tip of the Day"         until the window shows (steps written by
 //                                  hand: a window a timer opens)
 //   sigterm                        the program asked to end, as at a logout;
@@ -43,8 +45,8 @@
 #include <string_view>
 
 enum class TStepKind {
-  Comment, Key, Type, Line, Click, DoubleClick, Drag, Wheel, Clipboard, Minimize, Raise, Close, ActivateOther, Wait,
-  Sigterm, Check
+  Comment, Key, Type, Line, Click, DoubleClick, Drag, Wheel, Clipboard, Minimize, Raise, Close, ActivateOther, Desktop,
+  Wait, Sigterm, Check
 };
 
 // What the clipboard and the primary selection hold: no owner, text, only a
@@ -71,7 +73,8 @@ struct TStep {
   // Comment: the comment.
   std::string Text;
   int Button = 1;
-  int Turns = 1;  // of the wheel
+  int Turns = 1;    // of the wheel
+  int Desktop = 0;  // the window manager's desktop to show
   TPoint At;
   TPoint To;  // where a drag ends
   TWindowName Window;

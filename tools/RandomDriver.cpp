@@ -1,20 +1,24 @@
 // random-driver: drives the real program on an X display with seeded random
 // keys, text, console lines, clicks of every button, double clicks, drags,
 // wheel turns, presses on scroll bars and tab headers, pastes of every kind
-// of clipboard, the window manager's minimize, raise and close, another
-// program's activation, and ends asked for by SIGTERM after actions the
-// seed picks, until a fixed number of actions is done. After every 40
-// actions of a seed and at its end it checks that the keys show and land:
-// Tab in the window the actions left active must change what it shows;
-// the editor, brought up as a user would, takes a new program whose text
-// is selected and deleted, then a program typed there must show a
-// blinking caret and run; and the main window brought up, a click on its
-// command line and a line typed there must write a file. Four actions
-// look for lost keys: a press on the console's scroll bars, a menu of the
-// main window left open while another program takes the activation, and
-// the main window minimized and brought back by the window manager, after
-// each of which the user types on without a click; and a click on the
-// editor's program tabs, after which a program typed there must run.
+// of clipboard, the window manager's minimize, raise and close, its
+// switches of the desktop shown, another program's activation, and ends
+// asked for by SIGTERM after actions the seed picks, until a fixed number
+// of actions is done. After every 40 actions of a seed and at its end it
+// checks that the keys show and land: Tab in the window the actions left
+// active must change what it shows; the editor, brought up as a user
+// would, takes a new program whose text is selected and deleted, then a
+// program typed there must show a blinking caret and run; and the main
+// window brought up, a click on its command line and a line typed there
+// must write a file. Five actions look for lost keys: a press on the
+// console's scroll bars, a menu of the main window left open while another
+// program takes the activation, and the main window minimized and brought
+// back by the window manager, after each of which the user types on
+// without a click; a click on the editor's program tabs, after which a
+// program typed there must run; and the main window closed from another
+// desktop and brought back by the window manager, after which what the
+// program asks must come where the user is, to be answered by the check,
+// and a line typed at the command line must run.
 //   random-driver PROGRAM [--seed S] [--actions N] [--without LIST]
 //   random-driver PROGRAM --from-file STEPS [--without LIST]
 // S defaults to 1, N to 200; tools/DriverStep.h gives the steps' lines.

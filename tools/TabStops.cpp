@@ -51,10 +51,8 @@ constexpr auto PaintedFor = 100ms;
 constexpr int CaretWidestBar = 3;
 constexpr int CaretHighestBar = 30;
 constexpr int MostStops = 60;
-constexpr uint32_t UserSource = 2;
 // ELSEWHERE as "-".
 constexpr xcb_window_t AnotherProgram = ~xcb_window_t(0);
-constexpr uint32_t ToWindowManager = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
 
 // Left, top, right and bottom (exclusive) of what differs; all 0 when nothing does.
 using TBox = std::tuple<int, int, int, int>;
@@ -202,8 +200,7 @@ private:
   }
 
   void Activate(xcb_window_t window) {
-    display_.SendMessage(display_.Root(), ToWindowManager, window, display_.Atom("_NET_ACTIVE_WINDOW"),
-                         {UserSource, XCB_CURRENT_TIME, XCB_WINDOW_NONE});
+    display_.AskToActivate(window);
     AwaitActive(window);
   }
 

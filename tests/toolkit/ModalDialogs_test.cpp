@@ -252,4 +252,64 @@ TEST_F(ModalDialogTest, AMessageBoxComesForwardWhenShownAndWhenAnotherWindowIsAc
   EXPECT_EQ(active, (std::vector<bool>{true, true}));
 }
 
+// A dialog whose owner is out of sight (hidden, as the editor behind its
+// key, or minimized) stays with the nearest window owning it that shows,
+// else with the main window: the window manager places a dialog with the
+// window it stays with, where the program is, and not on whatever desktop
+// the user looks at. The desktop's boxes and the program's own modal forms
+// alike.
+TEST_F(ModalDialogTest, ADialogOfAWindowOutOfSightStaysWithTheNearestWindowThatShows) {
+  TForm* main = Application().CreateForm<TForm>();
+  ASSERT_EQ(Application().MainForm(), main);
+  main->SetBounds(500, 10, 200, 150);
+  main->Show();
+  TForm inner(nullptr);
+  inner.ParentWindow = owner.Handle();
+  inner.SetBounds(40, 40, 200, 150);
+  const auto putOutOfSight = [](TForm& form, const std::string& how) {
+    form.Show();
+    form.SetWindowState(wsNormal);
+    if (how == "hidden") form.Hide();
+    if (how == "minimized") form.SetWindowState(wsMinimized);
+  };
+  const auto staysWith = [this, main, &inner](HWND window) {
+    return window == inner.Handle() ? "the owner" : window == owner.Handle() ? "the owner's owner"
+           : window == main->Handle()                                       ? "the main window"
+                                                                            : "another window";
+  };
+  const struct {
+    const char* Owner;
+    const char* OwnersOwner;
+    const char* StaysWith;
+  } cases[] = {
+      {"shown", "shown", "the owner"},
+      {"hidden", "shown", "the owner's owner"},
+      {"minimized", "shown", "the owner's owner"},
+      {"hidden", "hidden", "the main window"},
+      {"minimized", "minimized", "the main window"},
+  };
+  for (const auto& c : cases) {
+    putOutOfSight(owner, c.OwnersOwner);
+    putOutOfSight(inner, c.Owner);
+    ProcessEverything();
+    const std::string when = std::string("the owner ") + c.Owner + ", its owner " + c.OwnersOwner;
+    HWND boxStaysWith = nullptr;
+    WhenModalDialogShown([&] {
+      const QWindow* parent = QApplication::activeModalWidget()->windowHandle()->transientParent();
+      for (const HWND window : {inner.Handle(), owner.Handle(), main->Handle()})
+        if (parent && parent == WidgetOfWindow(window)->windowHandle()) boxStaysWith = window;
+      ClickModalDialogButton("OK");
+    });
+    QtMessageBoxes().Show(inner.Handle(), "Text", "Caption", MB_OK);
+    EXPECT_STREQ(staysWith(boxStaysWith), c.StaysWith) << "a box, " << when;
+    TForm dialog(nullptr);
+    dialog.ParentWindow = inner.Handle();
+    dialog.SetBounds(60, 60, 150, 100);
+    TDesktopWindowInfo info;
+    ShowModalWhile(dialog, [&] { ASSERT_TRUE(GetDesktopWindowInfo(dialog.Handle(), info)); });
+    EXPECT_STREQ(staysWith(info.StaysWith), c.StaysWith) << "a modal form, " << when;
+  }
+  delete main;
+}
+
 }  // namespace

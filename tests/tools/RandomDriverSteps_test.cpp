@@ -68,6 +68,7 @@ TEST(RandomDriverStepsTest, LinesReadBackAsTheyAreWritten) {
            R"(wm raise " Quantrel")",
            R"(wm close " Workspace")",
            R"(wm activate-other)",
+           R"(wm desktop 2)",
            R"(wait " Tip of the Day")",
            R"(sigterm)",
            R"(check)",
@@ -95,6 +96,8 @@ TEST(RandomDriverStepsTest, AMalformedLineNamesWhatIsWrong) {
            R"(check without)",
            R"(check with click)",
            R"(wm activate-other " Quantrel")",
+           R"(wm desktop)",
+           R"(wm desktop next)",
        }) {
     EXPECT_THROW(ParseStep(line), std::invalid_argument) << line;
   }
@@ -210,6 +213,31 @@ TEST(RandomDriverStepsTest, ASeedTypesOnAfterAConsoleBarAMenuOrAMinimizeMeanwhil
   EXPECT_GT(scrolledBack, 0);
   EXPECT_GT(menusMeanwhile, 0);
   EXPECT_GT(minimizedMeanwhile, 0);
+}
+
+// The pager shows each of the window manager's desktops in turn; the main
+// window is closed from a desktop other than the program's first one, and
+// brought back by the window manager, after which a line typed at the
+// command line must run.
+TEST(RandomDriverStepsTest, ASeedShowsEveryDesktopAndClosesTheMainWindowFromAnother) {
+  const std::vector<TStep> steps = Steps(17, 3000);
+  std::set<int> shown;
+  int closedElsewhere = 0;
+  const std::vector<std::string> comingBack{R"(wm close " Quantrel")", R"(wm raise " Quantrel")", "check"};
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (steps[i].Kind != TStepKind::Desktop) continue;
+    shown.insert(steps[i].Desktop);
+    std::vector<std::string> after;
+    for (std::size_t next = i + 1; next < steps.size() && after.size() < comingBack.size(); ++next)
+      after.push_back(StepLine(steps[next]));
+    if (after != comingBack) continue;
+    ++closedElsewhere;
+    EXPECT_GT(steps[i].Desktop, 0);
+  }
+  std::set<int> every;
+  for (int desktop = 0; desktop < Desktops; ++desktop) every.insert(desktop);
+  EXPECT_EQ(shown, every);
+  EXPECT_GT(closedElsewhere, 0);
 }
 
 // The places follow the main window's view: the full view's console and

@@ -25,6 +25,8 @@
 
 #include <xcb/xcb.h>
 
+#include "toolkit/controls/Application.h"
+#include "toolkit/controls/Form.h"
 #include "toolkit/qt/QtBitmap.h"
 #include "toolkit/qt/QtInput.h"
 #include "toolkit/qt/DesktopWindowInfo.h"
@@ -145,6 +147,26 @@ bool BringModalDialogForward(const QWidget& activated) {
   return true;
 }
 
+// The modal window that the core's top-level window waits on: the
+// desktop's dialog running, else the program's own modal window, shown;
+// or null.
+QWidget* ModalWindowWaitedOn(HWND window) {
+  if (QWidget* dialog = QApplication::activeModalWidget()) return dialog;
+  const HWND modal = ModalWindow();
+  if (!modal || modal == window || IsWindowEnabled(window) || !IsWindowVisible(modal)) return nullptr;
+  return WidgetOfWindow(modal);
+}
+
+// The window manager shows a window where the user is only on request: a
+// modal window left on another desktop (one whose owner was out of sight
+// as it came up), or minimized, would hold the program out of the user's
+// reach, and its activation would wait for a mapping that never comes.
+// It is brought to the desktop shown, restored, and mapped there.
+void BringToTheUser(QWidget& modal) {
+  if (modal.isMinimized()) modal.setWindowState(modal.windowState() & ~Qt::WindowMinimized);
+  MoveToTheShownDesktop(modal.winId());
+}
+
 void ActivatedByTheDesktop(const QWidget& widget, HWND window) {
   if (!BringModalDialogForward(widget)) Guarded([window] { DesktopActivated(window); });
 }
@@ -171,7 +193,9 @@ HWND CoreWindowOfXWindow(xcb_window_t id) { return CoreWindowShownBy(TopLevelOfX
 // untold, activates a window of the core's again. A grab beginning or
 // ending (a pop-up of Qt's own opening, the window manager's keys) moves
 // no activation, nor does the focus moving inside the window or following
-// the pointer.
+// the pointer. The focus coming to a window that waits on a modal window
+// brings that one to the user, whatever Qt then does with the focus (it
+// hands it to a modal dialog it takes for shown).
 class TServerFocusReport final : public QAbstractNativeEventFilter {
 public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -189,8 +213,9 @@ public:
     if (kind == XCB_FOCUS_OUT) {
       CloseDesktopPopups();
       if (window) Guarded([] { DesktopDeactivated(); });
-    } else if (window && QGuiApplication::focusWindow() == topLevel) {
-      ActivatedByTheDesktop(*Widgets()[window], window);
+    } else if (window) {
+      if (QWidget* modal = ModalWindowWaitedOn(window)) BringToTheUser(*modal);
+      if (QGuiApplication::focusWindow() == topLevel) ActivatedByTheDesktop(*Widgets()[window], window);
     }
     return false;
   }
@@ -334,9 +359,11 @@ Qt::WindowFlags FlagsFor(HWND window) {
 
 // An owned top-level window stays with its owner: in front of it, and out
 // of the task bar where the desktop lists only the owner. Told as the
-// window shows, so a window that never shows costs the desktop nothing.
+// window shows, so a window that never shows costs the desktop nothing. A
+// modal window stays with the window that shows where the program is.
 void StayWithOwner(HWND window, QWidget& widget) {
-  QWidget* owner = WidgetOfWindow(GetWindow(window, GW_OWNER));
+  const HWND ownerWindow = GetWindow(window, GW_OWNER);
+  QWidget* owner = window == ModalWindow() ? ShownOwnerWidget(ownerWindow) : WidgetOfWindow(ownerWindow);
   if (!owner || !owner->isWindow()) return;
   owner->winId();
   widget.windowHandle()->setTransientParent(owner->windowHandle());
@@ -682,6 +709,19 @@ private:
 
 std::unique_ptr<IWindowHost> CreateQtWindowHost(HWND window, HWND parent) {
   return std::make_unique<TQtWindowHost>(window, parent);
+}
+
+// A window hidden (the editor behind its key) or minimized is on no
+// desktop the user sees: a modal window that the window manager placed
+// with it would come up wherever the user looks, and stay behind there.
+QWidget* ShownOwnerWidget(HWND owner) {
+  owner = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+  if (!owner) return nullptr;
+  for (HWND window = owner; window; window = GetWindow(window, GW_OWNER))
+    if (IsWindowVisible(window) && !IsIconic(window)) return WidgetOfWindow(window);
+  TForm* main = Application().MainForm();
+  const bool mainShows = main && main->HandleAllocated() && IsWindowVisible(main->Handle());
+  return WidgetOfWindow(mainShows ? main->Handle() : owner);
 }
 
 HWND TopLevelWindowOf(const QWidget& widget) {

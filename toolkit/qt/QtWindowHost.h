@@ -12,6 +12,12 @@ class QWidget;
 std::unique_ptr<IWindowHost> CreateQtWindowHost(HWND window, HWND parent);
 // The widget that realises a window, or null.
 QWidget* WidgetOfWindow(HWND window);
+// The widget of the window that a modal window or a dialog of the owner
+// shows with, so that the window manager places it where the program is:
+// the owner, or the nearest window that owns it, when it shows
+// unminimized; else the main window, when it shows; else the owner. Null
+// without an owner.
+QWidget* ShownOwnerWidget(HWND owner);
 // The top-level window whose widget holds the widget, or null.
 HWND TopLevelWindowOf(const QWidget& widget);
 // From now on the window core follows the desktop's activation: it hears

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -19,4 +20,45 @@ xcb_atom_t InternedAtom(xcb_connection_t* connection, std::string_view name) {
   const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
   std::free(reply);
   return atom;
+}
+
+namespace {
+
+// A desktop's number as the window manager gives it in a property: the
+// window's, or the root window's shown one; none when it gives none.
+std::optional<uint32_t> DesktopProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+  std::optional<uint32_t> desktop;
+  if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
+    desktop = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
+  std::free(reply);
+  return desktop;
+}
+
+}  // namespace
+
+void MoveToTheShownDesktop(xcb_window_t window) {
+  constexpr uint32_t EveryDesktop = 0xFFFFFFFF;
+  // The source indication of a request from an application.
+  constexpr uint32_t FromApplication = 1;
+  // The offscreen platform's windows are none of the server's.
+  xcb_connection_t* connection = QGuiApplication::platformName() == "xcb" ? XServerConnection() : nullptr;
+  if (!connection) return;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const xcb_atom_t windowDesktop = InternedAtom(connection, "_NET_WM_DESKTOP");
+  const xcb_atom_t shownDesktop = InternedAtom(connection, "_NET_CURRENT_DESKTOP");
+  const std::optional<uint32_t> shown = DesktopProperty(connection, root, shownDesktop);
+  const std::optional<uint32_t> on = DesktopProperty(connection, window, windowDesktop);
+  if (!shown || !on || *on == *shown || *on == EveryDesktop) return;
+  xcb_client_message_event_t request{};
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = window;
+  request.type = windowDesktop;
+  request.data.data32[0] = *shown;
+  request.data.data32[1] = FromApplication;
+  xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&request));
+  xcb_flush(connection);
 }

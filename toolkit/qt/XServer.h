@@ -9,3 +9,8 @@
 xcb_connection_t* XServerConnection();
 // The atom of the name on the connection, none when the server gives none.
 xcb_atom_t InternedAtom(xcb_connection_t* connection, std::string_view name);
+// Asks the window manager to move the top-level window to the desktop it
+// shows, when the window is on another one (not on every desktop): there
+// the window manager maps it. Nothing on a display of none or without
+// desktops.
+void MoveToTheShownDesktop(xcb_window_t window);
