@@ -3,6 +3,7 @@
 #include "toolkit/qt/QtNativeKinds.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 #include <QAbstractScrollArea>
@@ -61,12 +62,23 @@ private:
   TNativeWidget& owner_;
 };
 
+// The Qt flags of those of the virtual keys that the core has down now.
+template <class TFlags>
+TFlags HeldKeys(std::initializer_list<std::pair<int, typename TFlags::enum_type>> keys) {
+  TFlags held;
+  for (const auto& [key, flag] : keys)
+    if (GetKeyState(key) & 0x8000) held |= flag;
+  return held;
+}
+
 Qt::KeyboardModifiers HeldModifiers() {
-  Qt::KeyboardModifiers modifiers;
-  if (GetKeyState(VK_SHIFT) & 0x8000) modifiers |= Qt::ShiftModifier;
-  if (GetKeyState(VK_CONTROL) & 0x8000) modifiers |= Qt::ControlModifier;
-  if (GetKeyState(VK_MENU) & 0x8000) modifiers |= Qt::AltModifier;
-  return modifiers;
+  return HeldKeys<Qt::KeyboardModifiers>(
+      {{VK_SHIFT, Qt::ShiftModifier}, {VK_CONTROL, Qt::ControlModifier}, {VK_MENU, Qt::AltModifier}});
+}
+
+Qt::MouseButtons HeldButtons() {
+  return HeldKeys<Qt::MouseButtons>(
+      {{VK_LBUTTON, Qt::LeftButton}, {VK_RBUTTON, Qt::RightButton}, {VK_MBUTTON, Qt::MiddleButton}});
 }
 
 Qt::MouseButtons ButtonsOf(WPARAM keys) {
@@ -366,7 +378,25 @@ void TNativeWidget::DeliverMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!buttons) pressTarget_ = nullptr;
   const QPointF local = target->mapFrom(widget_, point);
   QMouseEvent event(type, local, local, widget_->mapToGlobal(QPointF(point)), button, buttons, HeldModifiers());
+  const Qt::MouseButtons heldBefore = HeldButtons();
+  const QPointer<QWidget> guarded(target);
   Deliver(target, event);
+  // A move may begin a drag of the widget's own, which runs a loop within
+  // the move; a drag begun late, once the button is up, ends at once, and
+  // the button's release then reaches the widget there, before the move is
+  // done. The widget, done with the move, goes on as if the button were
+  // held: a text field scrolls on and its next step begins a drag that no
+  // release ends, which takes every key. So the widget is told again, once
+  // the move is done, of the release that came meanwhile, as it is after a
+  // drag's own end; naming no button, it only ends the press. The move may
+  // have freed the window, and this object with it: only the widget is
+  // touched, while it is there.
+  const Qt::MouseButtons released = heldBefore & buttons & ~HeldButtons();
+  if (type == QEvent::MouseMove && released && guarded) {
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, event.globalPosition(), Qt::NoButton,
+                        buttons & ~released, HeldModifiers());
+    Deliver(guarded, release);
+  }
 }
 
 void TNativeWidget::DeliverWheel(UINT message, WPARAM wParam, LPARAM lParam) {
