@@ -97,23 +97,18 @@ void TTxCustomEditor::SelectRowAtCaret() {
   SetCaretInternal(endX, endY);
 }
 
-// On the blank space after a row the last word is taken.
+// The word under the pointer, also when a sign follows it (as after nearly
+// every name in a program); on the blank space after a row, its last word.
 void TTxCustomEditor::SelectWordAtCaret() {
   if (caretY_ >= lines_->Count()) return;
   const std::string row = lines_->Strings(caretY_);
   const std::string trimmed = row.substr(0, row.find_last_not_of(' ') + 1);
   const int length = CellCount(trimmed);
   if (length == 0) return;
-  const std::string padded = row + " ";
-  int x = caretX_;
-  if (x < length) {
-    while (x < length && GetWordOnPos(padded, x + 1) != " ") ++x;
-  } else {
-    x = length - 1;
-  }
+  const int x = std::min(caretX_, length - 1);
   int beg = 0;
   int end = 0;
-  GetWordOnPosEx(padded, x + 1, beg, end);
+  GetWordOnPosEx(row + " ", x + 1, beg, end);
   ClearSelection();
   SetCaretInternal(beg - 1, caretY_);
   SetSel(beg - 1, caretY_);

@@ -102,6 +102,36 @@ TEST_F(EditorMouse, DoubleClicksSelectTheWordOrTheRow) {
   EXPECT_EQ(editor->CaretY(), 1);
 }
 
+// Nearly every name in a program is followed by a sign: the word taken is
+// the one under the pointer, wherever on it the pointer is.
+TEST_F(EditorMouse, ADoubleClickSelectsTheWordUnderThePointer) {
+  const std::string row = "program T; begin Write('aa bb'); end.";
+  SetText(row);
+  editor->SetLeftTop(0, 0);
+  struct Case {
+    double column;
+    const char* word;
+  } cases[] = {
+      {3.3, "program"}, {8.2, "T"},  {13.3, "begin"}, {17.2, "Write"}, {24.3, "aa"},
+      {27.3, "bb"},     {34.3, "end"},
+      // The right half of a word's last letter puts the caret on what follows.
+      {8.7, "T"},       {21.7, "Write"}, {25.7, "aa"}, {35.7, "end"},
+      // On a sign after another sign, the word right of it; past the row's
+      // end, its last word.
+      {23.2, "aa"},     {40.0, "end"},
+  };
+  for (const Case& c : cases) {
+    Mouse(At(c.column, 0), TSyntheticMouse::Press);
+    Mouse(At(c.column, 0), TSyntheticMouse::Release);
+    Mouse(At(c.column, 0), TSyntheticMouse::DoubleClick);
+    Mouse(At(c.column, 0), TSyntheticMouse::Release);
+    const TTxSelection word = editor->Selection();
+    ASSERT_TRUE(word.Selected) << "at column " << c.column;
+    EXPECT_EQ(row.substr(word.SelBegX, word.SelEndX - word.SelBegX), c.word) << "at column " << c.column;
+    EXPECT_EQ(editor->CaretX(), word.SelEndX) << "the caret at the word's end, at column " << c.column;
+  }
+}
+
 TEST_F(EditorMouse, AWheelNotchScrollsThreeRows) {
   editor->SetLeftTop(0, 10);
   SynthesizeWheel(editor->Handle(), InWindow(At(2, 12)), 120);
