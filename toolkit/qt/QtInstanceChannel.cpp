@@ -11,7 +11,7 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -37,12 +37,16 @@ constexpr char Acknowledgement = 0x06;
 constexpr char Refusal = 0x15;
 constexpr int HeaderBytes = 4;
 
-// The user's runtime folder, else a folder of the user's own under the
-// temporary folder; empty when neither is safe to use.
+// The user's runtime folder, else the folder of the user's alone in the
+// temporary folder; empty when neither is safe to use: another user could
+// read the texts handed over, or answer for this program.
 QString UserFolder() {
-  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty() && QDir(QString::fromLocal8Bit(runtime)).exists()) return QString::fromLocal8Bit(runtime);
-  return QFile::decodeName(PrivateTemporaryFolder().c_str());
+  if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); !runtime.isEmpty()) {
+    if (const TUserFolder folder = TUserFolder::Open(runtime.constData()); folder.IsOpen())
+      return QFile::decodeName(runtime);
+  }
+  const TUserFolder temporary = PrivateTemporaryFolder();
+  return temporary.IsOpen() ? QFile::decodeName(temporary.Path().c_str()) : QString();
 }
 
 QString NameOf(const std::string& key) {
@@ -91,11 +95,12 @@ bool Lock(const TDescriptor& file) {
   return true;
 }
 
-// False when the path does not fit a socket address.
+// False when there is no path (no safe folder) or it does not fit a
+// socket address.
 bool AddressOf(const QByteArray& path, sockaddr_un& address) {
   address = {};
   address.sun_family = AF_UNIX;
-  if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) return false;
+  if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) return false;
   std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
   return true;
 }
