@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -114,17 +115,19 @@ TEST(InstanceChannel, ASenderWithoutAFirstLearnsThatNobodyListens) {
 }
 
 // The first process tells a sender, which waits meanwhile however long it
-// takes, whether it takes the text or is ending; going without an answer
-// leaves the text to the sender too. A sender it never told of the text's
-// arrival took it for hung.
+// takes, whether it takes the text, declines it (and why) or is ending;
+// going without an answer leaves the text to the sender too. A sender it
+// never told of the text's arrival took it for hung.
 TEST(InstanceChannel, TheSenderHearsWhatBecameOfItsText) {
-  enum class TFirst { Takes, Refuses, Goes, Hangs };
+  enum class TFirst { Takes, Declines, Refuses, Goes, Hangs };
   const struct {
     const char* Name;
     TFirst First;
     THandOver Heard;
+    std::string Reason = "";
   } cases[] = {
       {"taken", TFirst::Takes, THandOver::Taken},
+      {"declined", TFirst::Declines, THandOver::Declined, "it is running a program é"},
       {"refused", TFirst::Refuses, THandOver::Refused},
       {"gone", TFirst::Goes, THandOver::Gone},
       {"hung", TFirst::Hangs, THandOver::Unanswered},
@@ -139,7 +142,11 @@ TEST(InstanceChannel, TheSenderHearsWhatBecameOfItsText) {
       EXPECT_EQ(text, "file.tarn");
       received = ticket;
     };
-    auto heard = std::async(std::launch::async, [&key] { return TInstanceChannel(key).Send("file.tarn", 300); });
+    auto heard = std::async(std::launch::async, [&key] {
+      TInstanceChannel sender(key);
+      const THandOver answer = sender.Send("file.tarn", 300);
+      return std::pair(answer, sender.DeclineReason());
+    });
     if (c.First != TFirst::Hangs) {
       while (!received) {
         WaitMessage();
@@ -151,8 +158,13 @@ TEST(InstanceChannel, TheSenderHearsWhatBecameOfItsText) {
     if (c.First == TFirst::Takes || c.First == TFirst::Refuses) {
       EXPECT_TRUE(first->Answer(*received, c.First == TFirst::Takes)) << c.Name;
     }
+    if (c.First == TFirst::Declines) {
+      EXPECT_TRUE(first->Decline(*received, c.Reason)) << c.Name;
+    }
     if (c.First == TFirst::Goes) first.reset();
-    EXPECT_EQ(heard.get(), c.Heard) << c.Name;
+    const auto [answer, reason] = heard.get();
+    EXPECT_EQ(answer, c.Heard) << c.Name;
+    EXPECT_EQ(reason, c.Reason) << c.Name;
   }
 }
 
