@@ -1,15 +1,24 @@
 #include "runtime/UserFolders.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
-#include <string>
+#include <cstring>
+#include <utility>
+
+#include "runtime/Quoted.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::atomic<unsigned> NextSerial{0};
 
 fs::path HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -22,20 +31,131 @@ fs::path XdgFolder(const char* variable, const char* fallback) {
   return HomeFolder() / fallback;
 }
 
+std::string Named(const fs::path& folder, const std::string& what) { return Quoted(folder.string()) + what; }
+
+// Why the folder cannot be used, from the errno of a step on it.
+std::string FailureOf(const fs::path& folder, int error) {
+  return Named(folder, std::string(": ") + std::strerror(error));
+}
+
+// Why the folder name in parent cannot be opened: a link is named as one.
+std::string OpeningFailure(int parent, const fs::path& name, const fs::path& folder) {
+  const int error = errno;
+  struct stat status {};
+  if (fstatat(parent, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode))
+    return Named(folder, " is a link");
+  return FailureOf(folder, error);
+}
+
+// What in the folder is not the user's: empty when everything is.
+std::string ForeignEntry(int folder, const fs::path& path) {
+  const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* entries = listing >= 0 ? fdopendir(listing) : nullptr;
+  if (!entries) {
+    const int error = errno;
+    if (listing >= 0) close(listing);
+    return FailureOf(path, error);
+  }
+  std::string foreign;
+  while (const dirent* entry = readdir(entries)) {
+    const std::string name = entry->d_name;
+    struct stat status {};
+    if (name == "." || name == ".." || fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (status.st_uid == getuid()) continue;
+    foreign = Named(path, " holds " + Quoted(name) + " of another user");
+    break;
+  }
+  closedir(entries);
+  return foreign;
+}
+
+bool WriteAll(int file, const std::string& text) {
+  for (std::size_t written = 0; written < text.size();) {
+    const ssize_t count = write(file, text.data() + written, text.size() - written);
+    if (count < 0 && errno != EINTR) return false;
+    if (count > 0) written += static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
 }  // namespace
+
+TUserFolder::TUserFolder(fs::path path, int handle, std::string failure)
+    : path_(std::move(path)), handle_(handle), failure_(std::move(failure)) {}
+
+TUserFolder::TUserFolder(TUserFolder&& other) noexcept
+    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, -1)), failure_(std::move(other.failure_)) {}
+
+TUserFolder& TUserFolder::operator=(TUserFolder&& other) noexcept {
+  if (this == &other) return *this;
+  if (handle_ >= 0) close(handle_);
+  path_ = std::move(other.path_);
+  handle_ = std::exchange(other.handle_, -1);
+  failure_ = std::move(other.failure_);
+  return *this;
+}
+
+TUserFolder::~TUserFolder() {
+  if (handle_ >= 0) close(handle_);
+}
+
+TUserFolder TUserFolder::None(fs::path path, std::string failure) { return {std::move(path), -1, std::move(failure)}; }
+
+TUserFolder TUserFolder::Open(const fs::path& path) {
+  TUserFolder folder(path, open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), "");
+  struct stat status {};
+  if (!folder.IsOpen() || fstat(folder.handle_, &status) != 0) return None(path, FailureOf(path, errno));
+  if (status.st_uid != getuid()) return None(path, Named(path, " is another user's folder"));
+  return folder;
+}
+
+TUserFolder TUserFolder::PrivateFolder(const std::string& name) const {
+  if (!IsOpen()) return None(path_ / name, failure_);
+  return Private(handle_, name, path_ / name);
+}
+
+// Made the user's alone before it is looked into: from then on nobody else
+// can put anything in it, so what is found there stays all there is.
+TUserFolder TUserFolder::Private(int parent, const fs::path& name, fs::path path) {
+  const bool made = mkdirat(parent, name.c_str(), 0700) == 0;
+  if (!made && errno != EEXIST) return None(path, FailureOf(path, errno));
+  TUserFolder folder(path, openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), "");
+  if (!folder.IsOpen()) return None(path, OpeningFailure(parent, name, path));
+  struct stat status {};
+  if (fstat(folder.handle_, &status) != 0) return None(path, FailureOf(path, errno));
+  if (status.st_uid != getuid()) return None(path, Named(path, " is another user's folder"));
+  if ((status.st_mode & 07777) != 0700 && fchmod(folder.handle_, 0700) != 0) return None(path, FailureOf(path, errno));
+  if (made) return folder;
+  if (std::string foreign = ForeignEntry(folder.handle_, path); !foreign.empty()) return None(path, std::move(foreign));
+  return folder;
+}
+
+// Written under a hidden name first, then linked to its own: a link never
+// replaces what is there, so a name taken meanwhile is left as it was.
+bool TUserFolder::AddFile(const std::string& name, const std::string& text) const {
+  if (!IsOpen()) {
+    errno = EBADF;
+    return false;
+  }
+  const std::string hidden = "." + name + "." + std::to_string(getpid()) + "." + std::to_string(NextSerial++);
+  const int file = openat(handle_, hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (file < 0) return false;
+  bool added = WriteAll(file, text) && fsync(file) == 0;
+  added = close(file) == 0 && added;
+  added = added && linkat(handle_, hidden.c_str(), handle_, name.c_str(), 0) == 0;
+  const int error = errno;
+  unlinkat(handle_, hidden.c_str(), 0);
+  errno = error;
+  return added;
+}
 
 fs::path UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
 
 fs::path UserDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
 
-// Made with the mode it keeps, then looked at without following a link:
-// only a folder the user owns is used, whoever made it first.
-fs::path PrivateTemporaryFolder() {
-  const char* temporary = std::getenv("TMPDIR");
-  const fs::path folder = fs::path(temporary && *temporary ? temporary : "/tmp") / ("quantrel-" + std::to_string(getuid()));
-  mkdir(folder.c_str(), 0700);
-  struct stat status {};
-  if (lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != getuid()) return {};
-  if (chmod(folder.c_str(), 0700) != 0) return {};
-  return folder;
+TUserFolder PrivateTemporaryFolder() {
+  const char* variable = std::getenv("TMPDIR");
+  const fs::path temporary = variable && *variable ? variable : "/tmp";
+  const fs::path folder = temporary / ("quantrel-" + std::to_string(getuid()));
+  return TUserFolder::Private(AT_FDCWD, folder, folder);
 }

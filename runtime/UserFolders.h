@@ -1,16 +1,60 @@
 #pragma once
 // The user's own folders, where the desktop's conventions put them: the
-// settings and the data folders, and a folder of the user's alone in the
-// temporary folder.
+// settings and the data folders, and folders of the user's alone, the one
+// in the temporary folder among them.
 
 #include <filesystem>
+#include <string>
+
+// A folder of the user's, held open while it is used: what is made in it
+// stays in it even when its name is moved meanwhile, and nothing below it
+// is reached through a link. Or none, with the reason.
+class TUserFolder {
+public:
+  // The folder at path when it is the user's (links to it are followed:
+  // the user may keep it elsewhere); else none.
+  static TUserFolder Open(const std::filesystem::path& path);
+
+  TUserFolder(TUserFolder&& other) noexcept;
+  TUserFolder& operator=(TUserFolder&& other) noexcept;
+  ~TUserFolder();
+
+  // The folder of the user's alone named name in this one, made (mode
+  // 0700) when missing. One that exists is used only when it is a folder
+  // of the user's, not a link; it is then made the user's alone, and must
+  // hold nothing of another user's, who could have put it there while it
+  // was open. None otherwise, or when this folder is none.
+  TUserFolder PrivateFolder(const std::string& name) const;
+  // Adds the file name holding text, readable by the user alone: whole or
+  // not at all, never in place of anything there (false, errno EEXIST) and
+  // never through a link. False, with errno set, when it cannot.
+  bool AddFile(const std::string& name, const std::string& text) const;
+
+  bool IsOpen() const { return handle_ >= 0; }
+  // Where the folder is, or would have been.
+  const std::filesystem::path& Path() const { return path_; }
+  // Why it is none, naming the folder that failed; empty while it is open.
+  const std::string& Failure() const { return failure_; }
+
+private:
+  friend TUserFolder PrivateTemporaryFolder();
+  TUserFolder(std::filesystem::path path, int handle, std::string failure);
+  static TUserFolder None(std::filesystem::path path, std::string failure);
+  // The folder name in the folder parent (AT_FDCWD: name is a whole path),
+  // as PrivateFolder makes it; path: how it is named.
+  static TUserFolder Private(int parent, const std::filesystem::path& name, std::filesystem::path path);
+
+  std::filesystem::path path_;
+  int handle_ = -1;
+  std::string failure_;
+};
 
 // $XDG_CONFIG_HOME when it holds an absolute path, else ~/.config.
 std::filesystem::path UserConfigFolder();
 // $XDG_DATA_HOME when it holds an absolute path, else ~/.local/share.
 std::filesystem::path UserDataFolder();
-// "quantrel-<user id>" in the temporary folder ($TMPDIR, else /tmp), made
-// when missing and kept the user's alone (mode 0700). Empty when the name
-// is taken by anything else (another user's folder, a link, a file) or the
-// folder cannot be made: others could read or replace what went there.
-std::filesystem::path PrivateTemporaryFolder();
+// The folder of the user's alone named "quantrel-<user id>" in the
+// temporary folder ($TMPDIR, else /tmp), as PrivateFolder makes it. None
+// when that name is taken by anything else (another user's folder, a link,
+// a file) or by a folder others could have put anything in.
+TUserFolder PrivateTemporaryFolder();

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,36 +34,80 @@ bool NamesAFile(const std::string& fileName) { return fileName.find('/') != std:
 
 std::string CaptionOf(const std::string& fileName) { return fs::path(fileName).stem().string(); }
 
+// A place for the copies: a folder of the user's and, below it, folders of
+// the user's alone that hold the copies, made when a text first needs them.
+class TRecoveryPlace {
+public:
+  TRecoveryPlace(TUserFolder base, std::vector<std::string> below) : base_(std::move(base)), below_(std::move(below)) {}
+
+  // Where the copies go.
+  fs::path Folder() const {
+    fs::path folder = base_.Path();
+    for (const std::string& name : below_) folder /= name;
+    return folder;
+  }
+  const TUserFolder& Copies() {
+    if (!copies_) {
+      copies_ = base_.PrivateFolder(below_.front());
+      for (size_t i = 1; i < below_.size(); ++i) copies_ = copies_->PrivateFolder(below_[i]);
+    }
+    return *copies_;
+  }
+
+private:
+  TUserFolder base_;
+  std::vector<std::string> below_;
+  std::optional<TUserFolder> copies_;
+};
+
+// The folder at path, made when missing (the settings folder may not exist
+// yet), when it is the user's.
+TUserFolder MadeUserFolder(const fs::path& path) {
+  std::error_code ignored;
+  fs::create_directories(path, ignored);
+  return TUserFolder::Open(path);
+}
+
 // Where the texts nobody decided about are kept, each place in a folder
 // named after the moment, in the order tried: beside the settings; where
 // that cannot be written (a read-only folder, a full disk, a file in the
-// way), in the user's data folder, then in a folder of the user's alone in
-// the temporary folder, when there is a safe one. A place named twice (the
-// data folder holding the settings) is tried once.
-std::vector<fs::path> RecoveryFolders() {
+// way), in the user's data folder, then in the folder of the user's alone
+// in the temporary folder. A place named twice (the data folder holding
+// the settings) is tried once.
+std::vector<TRecoveryPlace> RecoveryPlaces() {
   char moment[32];
   const std::time_t now = std::time(nullptr);
   std::strftime(moment, sizeof moment, "%Y-%m-%d %H.%M.%S", std::localtime(&now));
-  std::vector<fs::path> folders;
-  for (const fs::path& place :
-       {fs::path(Storage->FileName()).parent_path(), UserDataFolder() / "quantrel", PrivateTemporaryFolder()}) {
-    const fs::path folder = place / "Recovered" / moment;
-    if (!place.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
-  }
-  return folders;
+  std::vector<TRecoveryPlace> places;
+  const auto add = [&places](TUserFolder base, std::vector<std::string> below) {
+    TRecoveryPlace place(std::move(base), std::move(below));
+    const auto same = [&place](const TRecoveryPlace& other) { return other.Folder() == place.Folder(); };
+    if (std::none_of(places.begin(), places.end(), same)) places.push_back(std::move(place));
+  };
+  add(MadeUserFolder(fs::path(Storage->FileName()).parent_path()), {"Recovered", moment});
+  add(MadeUserFolder(UserDataFolder()), {"quantrel", "Recovered", moment});
+  add(PrivateTemporaryFolder(), {"Recovered", moment});
+  return places;
 }
 
-// A copy of the text in the folder, named after the program ("Untitled1
+// A copy of the text in the place, named after the program ("Untitled1
 // (2).tarn" beside another's "Untitled1.tarn"); false, with the reason
 // added to failures, when it cannot be written.
-bool WriteRecoveryCopy(const fs::path& folder, const std::string& caption, const std::string& text,
+bool WriteRecoveryCopy(TRecoveryPlace& place, const std::string& caption, const std::string& text,
                        std::string& failures) {
-  std::error_code unknown;
-  fs::path copy = folder / (caption + ".tarn");
-  for (int n = 2; fs::exists(copy, unknown); ++n) copy = folder / (caption + " (" + std::to_string(n) + ").tarn");
-  if (WriteFileSafely(copy.string(), text)) return true;
-  const int error = errno;
-  failures += (failures.empty() ? "Cannot write " : "; Cannot write ") + copy.string() + ": " + std::strerror(error);
+  const TUserFolder& folder = place.Copies();
+  std::string name = caption + ".tarn";
+  std::string failure = folder.Failure();
+  for (int n = 2; folder.IsOpen(); ++n) {
+    if (folder.AddFile(name, text)) return true;
+    if (errno != EEXIST) {
+      failure = std::strerror(errno);
+      break;
+    }
+    name = caption + " (" + std::to_string(n) + ").tarn";
+  }
+  failures += failures.empty() ? "Cannot write " : "; Cannot write ";
+  failures += (folder.Path() / name).string() + ": " + failure;
   return false;
 }
 
@@ -264,30 +309,31 @@ void TEditorForm::FreeTab(TSrcTab* tab) {
 void TEditorForm::WriteRecoveryCopies() {
   if (std::exchange(recoveryWritten_, true)) return;
   const bool asked = askedAtEnd_ && !endWithoutAsking_;
-  std::vector<fs::path> folders;
-  std::vector<std::vector<std::string>> kept;  // the texts each folder took
+  std::vector<TRecoveryPlace> places;
+  std::vector<std::vector<std::string>> kept;  // the texts each place took
   for (int i = 0; i < PageControl->PageCount(); ++i) {
     TSrcEdit* edit = static_cast<TSrcTab*>(PageControl->Pages(i))->Edit();
     if (!edit->Editor()->Modified || (asked && discarded_.count(edit))) continue;
-    if (folders.empty()) {
-      folders = RecoveryFolders();
-      kept.resize(folders.size());
+    if (places.empty()) {
+      places = RecoveryPlaces();
+      kept.resize(places.size());
     }
     const std::string text = EditorText(*edit->Editor());
     std::string failures;
-    const auto took = std::find_if(folders.begin(), folders.end(), [&](const fs::path& folder) {
-      return WriteRecoveryCopy(folder, CaptionOf(edit->FileName), text, failures);
+    const auto took = std::find_if(places.begin(), places.end(), [&](TRecoveryPlace& place) {
+      return WriteRecoveryCopy(place, CaptionOf(edit->FileName), text, failures);
     });
-    if (took == folders.end())
+    if (took == places.end())
       std::cerr << "The unsaved program " << Quoted(edit->FileName) << " could not be kept: " << failures << '\n';
     else
-      kept[static_cast<size_t>(took - folders.begin())].push_back(Quoted(edit->FileName));
+      kept[static_cast<size_t>(took - places.begin())].push_back(Quoted(edit->FileName));
   }
-  for (size_t i = 0; i < folders.size(); ++i) {
+  for (size_t i = 0; i < places.size(); ++i) {
     if (kept[i].empty()) continue;
-    recoveryFolders_.push_back(folders[i].string());
+    const std::string folder = places[i].Folder().string();
+    recoveryFolders_.push_back(folder);
     std::string names;
     for (const std::string& name : kept[i]) names += (names.empty() ? "" : ", ") + name;
-    std::cerr << "Unsaved programs were kept in " << Quoted(folders[i].string()) << ": " << names << '\n';
+    std::cerr << "Unsaved programs were kept in " << Quoted(folder) << ": " << names << '\n';
   }
 }

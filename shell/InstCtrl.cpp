@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "runtime/Quoted.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/InstanceChannel.h"
 #include "toolkit/win/MessageQueue.h"
@@ -82,8 +83,14 @@ bool TInstCtrl::HandOver(const std::string& program, const std::string& text) {
   auto lastSign = Clock::now();
   bool told = false;
   while (true) {
-    const THandOver result = TInstanceChannel(ClaimKey(program, 0)).Send(text, static_cast<int>(AnswerBound.count()));
+    TInstanceChannel channel(ClaimKey(program, 0));
+    const THandOver result = channel.Send(text, static_cast<int>(AnswerBound.count()));
     if (result == THandOver::Taken) return true;
+    if (result == THandOver::Declined) {
+      std::cerr << "The running copy of the program did not run " << Quoted(text) << ": " << channel.DeclineReason()
+                << std::endl;
+      return true;
+    }
     if (result == THandOver::Unanswered) return false;
     const auto now = Clock::now();
     if (result == THandOver::Refused) {
@@ -130,14 +137,17 @@ void TInstCtrl::Receive(int ticket, const std::string& text) {
 
 std::string TInstCtrl::GetCmdLine() const { return handling_ ? *handling_ : std::string(); }
 
-TInstCtrl::THandling::THandling(const MSG& Message) {
+TInstCtrl::THandling::THandling(const MSG& Message, const std::string& DeclineReason) {
   if (!InstCtrl || Message.message != WM_INSTCTRL) return;
   const auto found = InstCtrl->received_.find(Message.wParam);
   if (found == InstCtrl->received_.end()) return;
   const TWaiting waiting = std::move(found->second);
   InstCtrl->received_.erase(found);
-  if (!InstCtrl->claim_->Answer(waiting.Ticket, true)) return;
+  TInstanceChannel& claim = *InstCtrl->claim_;
+  const bool decline = !DeclineReason.empty() && !waiting.Text.empty();
+  if (!(decline ? claim.Decline(waiting.Ticket, DeclineReason) : claim.Answer(waiting.Ticket, true))) return;
   control_ = InstCtrl;
+  declined_ = decline;
   text_ = waiting.Text;
   outer_ = control_->handling_;
   control_->handling_ = &text_;

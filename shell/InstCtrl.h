@@ -14,7 +14,9 @@
 // A text is taken only as its message is handled. A copy whose end has
 // begun takes none: the later start then waits until that copy has gone
 // and runs the file itself, as it does with a text the copy received but
-// never handled. So no file is lost between the two.
+// never handled. So no file is lost between the two. A file the copy
+// declines (it cannot run it now) is declined for good: the later start
+// says why on standard error and ends.
 
 #include <cstdint>
 #include <functional>
@@ -51,10 +53,12 @@ public:
   // Only when Enabled: decides FirstInstance. ProgramFile names the
   // program (the key); Arguments are the process's, without the program.
   // A later start hands its first argument over (an empty text without
-  // one). When the running copy ends without taking it, this start waits
-  // until it has gone and runs as the first, saying so on standard error
-  // meanwhile. When the running copy does not answer within the channel's
-  // bound, this start runs after all, holding no claim, with a Warning.
+  // one). When the running copy declines it, this start says why on
+  // standard error. When the running copy ends without taking it, this
+  // start waits until it has gone and runs as the first, saying so on
+  // standard error meanwhile. When the running copy does not answer within
+  // the channel's bound, this start runs after all, holding no claim, with
+  // a Warning.
   void Check(const std::string& ProgramFile, const std::vector<std::string>& Arguments);
   // Empty, or the line for the console of a start that ran because the
   // running copy did not answer.
@@ -77,10 +81,12 @@ public:
 
   // Brackets the handling of one message: it takes the text, and
   // GetCmdLine answers it meanwhile (a message handled inside, while a run
-  // pumps messages, has its own).
+  // pumps messages, has its own). With a DeclineReason, a file is taken
+  // only to be declined: its start is told the reason and runs nothing. A
+  // wake-up (no file) is taken all the same.
   class THandling {
   public:
-    explicit THandling(const MSG& Message);
+    explicit THandling(const MSG& Message, const std::string& DeclineReason = "");
     ~THandling();
     THandling(const THandling&) = delete;
     THandling& operator=(const THandling&) = delete;
@@ -88,9 +94,12 @@ public:
     // False for a text gone back to its start, or whose start stopped
     // waiting and runs it itself: nothing is to be done with it here.
     bool Taken() const { return control_ != nullptr; }
+    // Taken to be declined.
+    bool Declined() const { return declined_; }
 
   private:
     TInstCtrl* control_ = nullptr;
+    bool declined_ = false;
     std::string text_;
     const std::string* outer_ = nullptr;
   };

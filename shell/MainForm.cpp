@@ -442,18 +442,19 @@ void TMainForm::ReportAssociation() {
 
 // Raising the window is a request: the desktop's focus rules decide. A
 // file handed over while a program runs is refused for good, never kept
-// for later: the user may have forgotten it by the time the run ends.
+// for later: the user may have forgotten it by the time the run ends. The
+// start that handed it over says so too: this console may not be in sight.
 void TMainForm::AppMessage(MSG& Msg, bool& Handled) {
   Handled = false;
   if (Msg.message != WM_INSTCTRL) return;
   Handled = true;
-  const TInstCtrl::THandling handling(Msg);
+  const TInstCtrl::THandling handling(Msg, Engine->IsRunning() ? "it is running a program" : "");
   if (!handling.Taken()) return;
   Application().Restore();
   Application().BringToFront();
   const std::string fileName = InstCtrl ? InstCtrl->GetCmdLine() : std::string();
   if (fileName.empty()) return;
-  if (Engine->IsRunning()) {
+  if (handling.Declined()) {
     Console->AddLine("Failed to execute : " + fileName, lkError, 0);
     return;
   }

@@ -3,59 +3,173 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "tests/runtime/AnotherUser.h"
 #include "tests/runtime/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+std::set<std::string> Entries(const fs::path& folder) {
+  std::set<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 ? status.st_mode : 0;
+}
+
 // The folder of the user's alone in the temporary folder is used only when
-// nobody else could have put or read anything there: made, or taken back
-// to mode 0700, when it is the user's own folder; refused when its name
-// leads elsewhere.
+// nobody else can have put anything there: made, or taken back to mode
+// 0700 when it is the user's own folder holding only what is theirs. Else
+// it is not used, and nothing is made in it or where its name leads.
 TEST(PrivateTemporaryFolder, IsTheUsersAloneOrNone) {
   struct TCase {
     const char* Found;
-    std::function<void(const fs::path& folder, const fs::path& elsewhere)> Make;
+    // False when it cannot be made here (another user's files need the superuser).
+    std::function<bool(const fs::path& folder, const fs::path& elsewhere)> Make;
     bool Used;
   };
+  const auto openFolder = [](const fs::path& folder) {
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::all);
+  };
   const TCase cases[] = {
-      {"nothing", [](const fs::path&, const fs::path&) {}, true},
-      {"the user's folder open to all",
-       [](const fs::path& folder, const fs::path&) {
-         fs::create_directory(folder);
-         fs::permissions(folder, fs::perms::all);
+      {"nothing", [](const fs::path&, const fs::path&) { return true; }, true},
+      {"the user's folder open to all, holding the user's own",
+       [&](const fs::path& folder, const fs::path&) {
+         openFolder(folder);
+         fs::create_directory(folder / "Recovered");
+         return true;
        },
        true},
-      {"a link to a folder",
-       [](const fs::path& folder, const fs::path& elsewhere) { fs::create_directory_symlink(elsewhere, folder); },
+      {"the user's folder open to all, holding another user's folder",
+       [&](const fs::path& folder, const fs::path&) {
+         openFolder(folder);
+         fs::create_directory(folder / "Recovered");
+         return GiveToAnotherUser(folder / "Recovered");
+       },
        false},
-      {"a file", [](const fs::path& folder, const fs::path&) { std::ofstream(folder) << "in the way"; }, false},
+      {"the user's folder open to all, holding another user's link",
+       [&](const fs::path& folder, const fs::path& elsewhere) {
+         openFolder(folder);
+         fs::create_directory_symlink(elsewhere, folder / "Recovered");
+         return GiveToAnotherUser(folder / "Recovered");
+       },
+       false},
+      {"another user's folder",
+       [](const fs::path& folder, const fs::path&) {
+         fs::create_directory(folder);
+         return GiveToAnotherUser(folder);
+       },
+       false},
+      {"a link to a folder",
+       [](const fs::path& folder, const fs::path& elsewhere) {
+         fs::create_directory_symlink(elsewhere, folder);
+         return true;
+       },
+       false},
+      {"a file",
+       [](const fs::path& folder, const fs::path&) {
+         std::ofstream(folder) << "in the way";
+         return true;
+       },
+       false},
   };
+  bool skipped = false;
   for (const TCase& c : cases) {
     const TempFolder temporary;
     const ScopedEnvironment variable("TMPDIR", temporary.Path().string());
     const fs::path folder = temporary.Path() / ("quantrel-" + std::to_string(getuid()));
-    fs::create_directory(temporary.Path() / "elsewhere");
-    c.Make(folder, temporary.Path() / "elsewhere");
-    const fs::path found = PrivateTemporaryFolder();
-    if (!c.Used) {
-      EXPECT_TRUE(found.empty()) << c.Found << ": " << found;
+    const fs::path elsewhere = temporary.Path() / "elsewhere";
+    fs::create_directory(elsewhere);
+    if (!c.Make(folder, elsewhere)) {
+      skipped = true;
       continue;
     }
-    EXPECT_EQ(found, folder) << c.Found;
-    struct stat status {};
-    ASSERT_EQ(lstat(folder.c_str(), &status), 0) << c.Found;
-    EXPECT_TRUE(S_ISDIR(status.st_mode)) << c.Found;
-    EXPECT_EQ(status.st_mode & 0777, 0700u) << c.Found;
+    const std::set<std::string> before = Entries(folder);
+    const TUserFolder found = PrivateTemporaryFolder();
+    EXPECT_EQ(found.Path(), folder) << c.Found;
+    if (!c.Used) {
+      EXPECT_FALSE(found.IsOpen()) << c.Found;
+      EXPECT_NE(found.Failure().find(folder.string()), std::string::npos) << c.Found << ": " << found.Failure();
+      EXPECT_EQ(Entries(folder), before) << c.Found << ": something was made there";
+      EXPECT_TRUE(Entries(elsewhere).empty()) << c.Found << ": something was made where its name leads";
+      continue;
+    }
+    EXPECT_TRUE(found.IsOpen()) << c.Found << ": " << found.Failure();
+    EXPECT_TRUE(S_ISDIR(ModeOf(folder))) << c.Found;
+    EXPECT_EQ(ModeOf(folder) & 07777, 0700u) << c.Found;
+    EXPECT_EQ(Entries(folder), before) << c.Found;
   }
+  if (skipped) GTEST_SKIP() << "the cases with another user's files need the superuser";
+}
+
+// Below a folder of the user's, a folder of the user's alone is never
+// reached through a link, and a file added never replaces anything, a link
+// included: what is there stays as it was.
+TEST(UserFolder, NothingBelowIsReachedThroughALinkNorReplaced) {
+  const TempFolder temporary;
+  const fs::path elsewhere = temporary.Path() / "elsewhere";
+  fs::create_directory(elsewhere);
+  fs::create_directory_symlink(elsewhere, temporary.Path() / "linked");
+  const TUserFolder folder = TUserFolder::Open(temporary.Path());
+  ASSERT_TRUE(folder.IsOpen()) << folder.Failure();
+
+  const TUserFolder linked = folder.PrivateFolder("linked");
+  EXPECT_FALSE(linked.IsOpen());
+  EXPECT_EQ(linked.Failure(), "\"" + (temporary.Path() / "linked").string() + "\" is a link");
+  const TUserFolder below = linked.PrivateFolder("below");
+  EXPECT_FALSE(below.IsOpen());
+  EXPECT_EQ(below.Path(), temporary.Path() / "linked" / "below");
+  EXPECT_EQ(below.Failure(), linked.Failure()) << "the folder that failed is named";
+
+  const TUserFolder made = folder.PrivateFolder("made");
+  ASSERT_TRUE(made.IsOpen()) << made.Failure();
+  EXPECT_EQ(ModeOf(made.Path()) & 07777, 0700u);
+  ASSERT_TRUE(made.AddFile("a.tarn", "first"));
+  EXPECT_EQ(ReadFileText(made.Path() / "a.tarn"), "first");
+  EXPECT_EQ(ModeOf(made.Path() / "a.tarn") & 07777, 0600u);
+  EXPECT_FALSE(made.AddFile("a.tarn", "second"));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(ReadFileText(made.Path() / "a.tarn"), "first");
+  fs::create_symlink(elsewhere / "b.tarn", made.Path() / "b.tarn");
+  EXPECT_FALSE(made.AddFile("b.tarn", "through the link"));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_TRUE(Entries(elsewhere).empty()) << "written through a link";
+  EXPECT_EQ(Entries(made.Path()), (std::set<std::string>{"a.tarn", "b.tarn"})) << "nothing hidden left behind";
+}
+
+// A folder the user's links lead to is the user's when they own it; never
+// one of another user's.
+TEST(UserFolder, IsOpenedThroughLinksOnlyWhenItIsTheUsers) {
+  const TempFolder temporary;
+  fs::create_directory_symlink(temporary.Path(), temporary.Path() / "link");
+  EXPECT_TRUE(TUserFolder::Open(temporary.Path() / "link").IsOpen());
+  const TUserFolder missing = TUserFolder::Open(temporary.Path() / "missing");
+  EXPECT_FALSE(missing.IsOpen());
+  EXPECT_NE(missing.Failure().find("No such file or directory"), std::string::npos) << missing.Failure();
+
+  const fs::path theirs = temporary.Path() / "theirs";
+  fs::create_directory(theirs);
+  if (!GiveToAnotherUser(theirs)) GTEST_SKIP() << "another user's folder needs the superuser";
+  const TUserFolder folder = TUserFolder::Open(theirs);
+  EXPECT_FALSE(folder.IsOpen());
+  EXPECT_EQ(folder.Failure(), "\"" + theirs.string() + "\" is another user's folder");
+  EXPECT_FALSE(folder.PrivateFolder("Recovered").IsOpen());
+  EXPECT_TRUE(Entries(theirs).empty());
 }
 
 }  // namespace

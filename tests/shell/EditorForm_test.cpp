@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "runtime/IniFile.h"
+#include "tests/runtime/AnotherUser.h"
 #include "tests/runtime/FileSizeLimit.h"
 #include "tests/shell/EditorFormFixture.h"
 #include "tests/toolkit/MenuWindows.h"
@@ -383,6 +384,96 @@ TEST_F(EditorTabsTest, TextsThatCannotBeKeptBesideTheSettingsGoToTheNextPlaceTha
     EXPECT_NE(told.find("Unsaved programs were kept in \"" + folder + "\": \"Untitled1\"\n"), std::string::npos) << told;
     EXPECT_EQ(LastLine().Text, notice + folder + "\"");
   }
+}
+
+// Links of the user's own in place of the folders the copies go to, beside
+// the settings and in the data folder, are not written through: the copy
+// goes to the next place, the temporary folder's.
+TEST_F(EditorTabsTest, NoCopyIsWrittenThroughALink) {
+  const TempFolder temporary;
+  const ScopedEnvironment temporaryFolder("TMPDIR", temporary.Path().string());
+  const fs::path elsewhere = temporary.Path() / "elsewhere";
+  fs::create_directory(elsewhere);
+  fs::create_directories(config.Path() / "quantrel");
+  fs::create_directories(config.Path() / "data");
+  fs::create_directory_symlink(elsewhere, config.Path() / "quantrel" / "Recovered");
+  fs::create_directory_symlink(elsewhere, config.Path() / "data" / "quantrel");
+  StartEditor();
+  editor->actNew->Execute();
+  testing::internal::CaptureStderr();
+  RestartEditor();
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(fs::is_empty(elsewhere)) << "written through a link; told: " << told;
+  const fs::path copy =
+      FindFileBelow(temporary.Path() / ("quantrel-" + std::to_string(getuid())) / "Recovered", "Untitled1.tarn");
+  EXPECT_FALSE(copy.empty()) << "not kept in the temporary folder; told: " << told;
+}
+
+// The folder of the user's alone in the temporary folder, found open to
+// all with something of another user's in it, or with a link of the
+// user's own in place of its Recovered folder, takes no copy: nothing is
+// written where that leads, and standard error names the text as not kept
+// and the folder that was not used.
+TEST_F(EditorTabsTest, AnOpenTemporaryFolderHoldingAnotherUsersEntryTakesNoCopy) {
+  const TempFolder temporary;
+  const ScopedEnvironment temporaryFolder("TMPDIR", temporary.Path().string());
+  const fs::path folder = temporary.Path() / ("quantrel-" + std::to_string(getuid()));
+  const fs::path recovered = folder / "Recovered", elsewhere = temporary.Path() / "elsewhere";
+  for (const fs::path& blocking : {config.Path() / "quantrel" / "Recovered", config.Path() / "data" / "quantrel"}) {
+    fs::create_directories(blocking.parent_path());
+    std::ofstream(blocking) << "a file where a folder would be";
+  }
+  const struct {
+    const char* Entry;
+    std::function<bool()> Make;  // false: it needs the superuser
+  } cases[] = {
+      {"another user's Recovered folder open to all",
+       [&] {
+         fs::create_directory(recovered);
+         fs::permissions(recovered, fs::perms::all);
+         return GiveToAnotherUser(recovered);
+       }},
+      {"another user's link to their folder",
+       [&] {
+         fs::create_directory_symlink(elsewhere, recovered);
+         return GiveToAnotherUser(elsewhere) && GiveToAnotherUser(recovered);
+       }},
+      {"a link of the user's own to a folder elsewhere",
+       [&] {
+         fs::create_directory_symlink(elsewhere, recovered);
+         return true;
+       }},
+  };
+  const std::string notice = "Unsaved programs of the last session were kept in \"";
+  StartEditor();
+  bool skipped = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Entry);
+    fs::remove_all(folder);
+    fs::remove_all(elsewhere);
+    for (const fs::path& made : {folder, elsewhere}) {
+      fs::create_directory(made);
+      fs::permissions(made, fs::perms::all);
+    }
+    if (!c.Make()) {
+      skipped = true;
+      continue;
+    }
+    editor->actNew->Execute();
+    testing::internal::CaptureStderr();
+    RestartEditor();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << "written through the link";
+    if (fs::is_directory(fs::symlink_status(recovered))) {
+      EXPECT_TRUE(fs::is_empty(recovered)) << "written there";
+    }
+    EXPECT_NE(told.find("The unsaved program \"Untitled1\" could not be kept: "), std::string::npos) << told;
+    EXPECT_NE(told.find("\"" + folder.string()), std::string::npos) << "the folder not used is named: " << told;
+    const std::vector<TShownLine> lines = Lines();
+    const auto named = [&](const TShownLine& line) { return line.Text.starts_with(notice); };
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), named)) << "no place named";
+  }
+  if (skipped) GTEST_SKIP() << "the cases of another user's entries need the superuser";
 }
 
 // Copies that went to several places are named place by place, once.

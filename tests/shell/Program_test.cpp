@@ -634,12 +634,13 @@ protected:
     return path;
   }
 
-  // A later start from the folder "other", without a window system to start.
+  // A later start from the folder "other", without a window system to start;
+  // what it prints goes to output (empty: ours).
   pid_t StartLater(const std::vector<std::string>& arguments, const std::string& program = QuantrelPath(),
-                   const std::string& platform = "no-such-platform") {
+                   const std::string& platform = "no-such-platform", const std::string& output = "") {
     std::vector<std::string> command{program};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return processes_.Start(command, program_ / "other", {"QT_QPA_PLATFORM=" + platform});
+    return processes_.Start(command, program_ / "other", {"QT_QPA_PLATFORM=" + platform}, output);
   }
 
   // Its exit status, while this process answers it.
@@ -685,11 +686,9 @@ protected:
 
   // A later start that can run on its own, with a window system; what it
   // prints goes to LaterOutput.
-  pid_t StartRunnable(const std::string& file) {
-    return processes_.Start({QuantrelPath(), file}, program_ / "other", {"QT_QPA_PLATFORM=offscreen"},
-                            program_ / "other/later.log");
-  }
-  std::string LaterOutput() const { return ReadFileText(program_ / "other/later.log"); }
+  pid_t StartRunnable(const std::string& file) { return StartLater({file}, QuantrelPath(), "offscreen", LaterLog()); }
+  std::string LaterLog() const { return program_ / "other/later.log"; }
+  std::string LaterOutput() const { return ReadFileText(LaterLog()); }
 
   // A program that says so in the console and writes Marker.
   std::string MarkingProgram() {
@@ -782,6 +781,8 @@ TEST_F(SingleInstanceTest, LaterStartsHandTheirFilesToTheRunningCopy) {
 
 // Whatever runs, a handed-over file too, a file handed over meanwhile is
 // refused for good: it runs neither when the run ends nor when it is aborted.
+// The start that handed it over says so, with the running copy's reason,
+// since the console may be out of sight, and ends as a hand-over does.
 TEST_F(SingleInstanceTest, AFileHandedOverWhileAProgramRunsIsRefusedAndNeverRuns) {
   const std::string longRun = program_ / "other/long.tarn";
   std::ofstream(longRun, std::ios::binary) << "program L;\nbegin\n  Delay(30);\nend.\n";
@@ -797,8 +798,10 @@ TEST_F(SingleInstanceTest, AFileHandedOverWhileAProgramRunsIsRefusedAndNeverRuns
                           },
                           [&] {
                             if (!MainForm->Engine->IsRunning()) return false;
-                            EXPECT_EQ(Finish(StartLater({hello})), 0);
+                            EXPECT_EQ(Finish(StartLater({hello}, QuantrelPath(), "no-such-platform", LaterLog())), 0);
                             EXPECT_EQ(LastLine(), "Failed to execute : " + hello);
+                            EXPECT_EQ(LaterOutput(), "The running copy of the program did not run \"" + hello +
+                                                         "\": it is running a program\n");
                             MainForm->Engine->Abort();
                             return true;
                           }});

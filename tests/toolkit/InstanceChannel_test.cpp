@@ -6,9 +6,12 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "tests/runtime/AnotherUser.h"
 #include "tests/runtime/ChildProcesses.h"
 #include "tests/runtime/TempFolder.h"
 #include "toolkit/controls/Application.h"
@@ -112,17 +115,19 @@ TEST(InstanceChannel, ASenderWithoutAFirstLearnsThatNobodyListens) {
 }
 
 // The first process tells a sender, which waits meanwhile however long it
-// takes, whether it takes the text or is ending; going without an answer
-// leaves the text to the sender too. A sender it never told of the text's
-// arrival took it for hung.
+// takes, whether it takes the text, declines it (and why) or is ending;
+// going without an answer leaves the text to the sender too. A sender it
+// never told of the text's arrival took it for hung.
 TEST(InstanceChannel, TheSenderHearsWhatBecameOfItsText) {
-  enum class TFirst { Takes, Refuses, Goes, Hangs };
+  enum class TFirst { Takes, Declines, Refuses, Goes, Hangs };
   const struct {
     const char* Name;
     TFirst First;
     THandOver Heard;
+    std::string Reason = "";
   } cases[] = {
       {"taken", TFirst::Takes, THandOver::Taken},
+      {"declined", TFirst::Declines, THandOver::Declined, "it is running a program é"},
       {"refused", TFirst::Refuses, THandOver::Refused},
       {"gone", TFirst::Goes, THandOver::Gone},
       {"hung", TFirst::Hangs, THandOver::Unanswered},
@@ -137,7 +142,11 @@ TEST(InstanceChannel, TheSenderHearsWhatBecameOfItsText) {
       EXPECT_EQ(text, "file.tarn");
       received = ticket;
     };
-    auto heard = std::async(std::launch::async, [&key] { return TInstanceChannel(key).Send("file.tarn", 300); });
+    auto heard = std::async(std::launch::async, [&key] {
+      TInstanceChannel sender(key);
+      const THandOver answer = sender.Send("file.tarn", 300);
+      return std::pair(answer, sender.DeclineReason());
+    });
     if (c.First != TFirst::Hangs) {
       while (!received) {
         WaitMessage();
@@ -149,8 +158,13 @@ TEST(InstanceChannel, TheSenderHearsWhatBecameOfItsText) {
     if (c.First == TFirst::Takes || c.First == TFirst::Refuses) {
       EXPECT_TRUE(first->Answer(*received, c.First == TFirst::Takes)) << c.Name;
     }
+    if (c.First == TFirst::Declines) {
+      EXPECT_TRUE(first->Decline(*received, c.Reason)) << c.Name;
+    }
     if (c.First == TFirst::Goes) first.reset();
-    EXPECT_EQ(heard.get(), c.Heard) << c.Name;
+    const auto [answer, reason] = heard.get();
+    EXPECT_EQ(answer, c.Heard) << c.Name;
+    EXPECT_EQ(reason, c.Reason) << c.Name;
   }
 }
 
@@ -219,6 +233,51 @@ TEST(InstanceChannel, OnlyTheUserCanReachTheSocket) {
     EXPECT_EQ(status.st_uid, getuid());
   }
   EXPECT_GE(sockets, 1);
+}
+
+std::set<std::string> Entries(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// Another user's runtime folder is not the user's: the copies meet in the
+// folder of the user's alone in the temporary folder instead. One found
+// open to all with something of another user's in it is not used either:
+// each start runs alone, and nothing is made there.
+TEST(InstanceChannel, TheSocketGoesOnlyWhereNoOtherUserCanHavePutAnything) {
+  namespace fs = std::filesystem;
+  const TempFolder temporary;
+  const ScopedEnvironment temporaryFolder("TMPDIR", temporary.Path().string());
+  const fs::path folder = temporary.Path() / ("quantrel-" + std::to_string(getuid()));
+  const fs::path theirs = temporary.Path() / "runtime";
+  fs::create_directory(theirs);
+  if (!GiveToAnotherUser(theirs)) GTEST_SKIP() << "another user's folder needs the superuser";
+  const std::string key = "/opt/quantrel/fallback" + std::to_string(getpid());
+  {
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", theirs.string());
+    TInstanceChannel first(key), second(key);
+    ASSERT_TRUE(first.Claim());
+    first.Listen();
+    EXPECT_FALSE(second.Claim()) << "the two did not meet";
+    EXPECT_TRUE(Entries(theirs).empty()) << "written into another user's runtime folder";
+    std::set<std::string> kinds;
+    for (const std::string& name : Entries(folder)) kinds.insert(fs::path(name).extension().string());
+    EXPECT_EQ(kinds, (std::set<std::string>{".lock", ".socket"}));
+  }
+  fs::remove_all(folder);
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms::all);
+  fs::create_directory(folder / "Recovered");
+  ASSERT_TRUE(GiveToAnotherUser(folder / "Recovered"));
+  const ScopedEnvironment noRuntime("XDG_RUNTIME_DIR", (temporary.Path() / "missing").string());
+  TInstanceChannel first(key), second(key);
+  EXPECT_TRUE(first.Claim());
+  first.Listen();
+  EXPECT_TRUE(second.Claim()) << "each runs alone";
+  EXPECT_EQ(Entries(folder), std::set<std::string>{"Recovered"}) << "made where another user could have put anything";
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 // order; an empty text is a wake-up. The first process tells the sender at
 // once that the text arrived, and later whether it takes it: a text it does
 // not take (it is ending), or whose answer never comes (it ended first), is
-// the sender's to deal with, so that no text is lost between the two.
+// the sender's to deal with, so that no text is lost between the two. A
+// text it takes but will not act on is declined, with its reason for the
+// sender to show.
 
 #include <functional>
 #include <memory>
@@ -19,6 +21,7 @@ using TInstanceMessageEvent = std::function<void(TInstanceTicket ticket, const s
 // What became of a text a later process sent.
 enum class THandOver {
   Taken,       // the first process handles it
+  Declined,    // the first process handled it by not acting on it (DeclineReason says why)
   Refused,     // the first process is ending
   Gone,        // nobody listens, or the first process went without an answer
   Unanswered,  // the first process did not tell of its arrival within the bound (hung)
@@ -46,11 +49,16 @@ public:
   // taken. False when the sender is no longer there to hear it (it stopped
   // waiting, and runs on its own).
   bool Answer(TInstanceTicket ticket, bool taken);
+  // For the first process: tells the sender that the text is handled and
+  // not acted on, and why. False when the sender is no longer there.
+  bool Decline(TInstanceTicket ticket, const std::string& reason);
   // For a later process: connects once and sends the text. The bound
   // covers the connection and the word that the text arrived; the answer
   // then comes when the first process handles it, however long that takes.
   // A text too long is Gone.
   THandOver Send(const std::string& text, int timeoutMilliseconds = 5000);
+  // The first process's reason, once Send answered Declined.
+  const std::string& DeclineReason() const;
 
   // Called on the window thread for each text received; each is answered
   // once, or goes unanswered when the channel goes.

@@ -11,9 +11,10 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -31,18 +32,26 @@
 namespace {
 
 // The first process's words to a sender: the text arrived; then it is
-// taken, or refused.
+// taken, refused, or declined (followed by the reason, its length first).
 constexpr char Arrived = 0x16;
 constexpr char Acknowledgement = 0x06;
 constexpr char Refusal = 0x15;
+constexpr char Declination = 0x18;
 constexpr int HeaderBytes = 4;
+// How long the first process waits to tell its answer: the sender reads it
+// at once, so only a sender that hangs makes it wait.
+constexpr int AnswerMilliseconds = 1000;
 
-// The user's runtime folder, else a folder of the user's own under the
-// temporary folder; empty when neither is safe to use.
+// The user's runtime folder, else the folder of the user's alone in the
+// temporary folder; empty when neither is safe to use: another user could
+// read the texts handed over, or answer for this program.
 QString UserFolder() {
-  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty() && QDir(QString::fromLocal8Bit(runtime)).exists()) return QString::fromLocal8Bit(runtime);
-  return QFile::decodeName(PrivateTemporaryFolder().c_str());
+  if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); !runtime.isEmpty()) {
+    if (const TUserFolder folder = TUserFolder::Open(runtime.constData()); folder.IsOpen())
+      return QFile::decodeName(runtime);
+  }
+  const TUserFolder temporary = PrivateTemporaryFolder();
+  return temporary.IsOpen() ? QFile::decodeName(temporary.Path().c_str()) : QString();
 }
 
 QString NameOf(const std::string& key) {
@@ -91,11 +100,12 @@ bool Lock(const TDescriptor& file) {
   return true;
 }
 
-// False when the path does not fit a socket address.
+// False when there is no path (no safe folder) or it does not fit a
+// socket address.
 bool AddressOf(const QByteArray& path, sockaddr_un& address) {
   address = {};
   address.sun_family = AF_UNIX;
-  if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) return false;
+  if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) return false;
   std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
   return true;
 }
@@ -114,16 +124,23 @@ bool Await(int fd, short events, const QDeadlineTimer& deadline) {
   }
 }
 
-// The byte the peer sent next: nullopt when it closed the connection first
-// or the bound passed (told by the deadline).
-std::optional<char> ReadByte(int fd, const QDeadlineTimer& deadline) {
-  char byte = 0;
-  while (Await(fd, POLLIN, deadline)) {
-    const ssize_t got = recv(fd, &byte, 1, 0);
-    if (got == 1) return byte;
-    if (got == 0 || (errno != EINTR && errno != EAGAIN)) return std::nullopt;
+// The count bytes the peer sent next: nullopt when it closed the
+// connection first or the bound passed (told by the deadline).
+std::optional<QByteArray> ReadBytes(int fd, qsizetype count, const QDeadlineTimer& deadline) {
+  QByteArray bytes(count, '\0');
+  qsizetype read = 0;
+  while (read < count) {
+    if (!Await(fd, POLLIN, deadline)) return std::nullopt;
+    const ssize_t got = recv(fd, bytes.data() + read, static_cast<std::size_t>(count - read), 0);
+    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) return std::nullopt;
+    if (got > 0) read += got;
   }
-  return std::nullopt;
+  return bytes;
+}
+
+std::optional<char> ReadByte(int fd, const QDeadlineTimer& deadline) {
+  const std::optional<QByteArray> byte = ReadBytes(fd, 1, deadline);
+  return byte ? std::optional<char>(byte->front()) : std::nullopt;
 }
 
 bool WriteAll(int fd, const QByteArray& bytes, const QDeadlineTimer& deadline) {
@@ -200,16 +217,19 @@ public:
     if (!word) return silent();
     if (*word == Arrived) word = ReadByte(socket->Fd(), QDeadlineTimer(QDeadlineTimer::Forever));
     if (!word) return THandOver::Gone;
+    if (*word == Declination) return Declined(socket->Fd(), QDeadlineTimer(timeoutMilliseconds));
     return *word == Acknowledgement ? THandOver::Taken : *word == Refusal ? THandOver::Refused : THandOver::Gone;
   }
 
+  const std::string& DeclineReason() const { return declineReason_; }
+
   bool Answer(TInstanceTicket ticket, bool taken) {
-    const auto found = connections_.find(ticket);
-    if (found == connections_.end() || found->second->State != TConnection::Waiting) return false;
-    TConnection& connection = *found->second;
-    connection.Finish();
-    const char word = taken ? Acknowledgement : Refusal;
-    return send(connection.Socket.Fd(), &word, 1, MSG_NOSIGNAL) == 1;
+    return Tell(ticket, QByteArray(1, taken ? Acknowledgement : Refusal));
+  }
+
+  bool Decline(TInstanceTicket ticket, const std::string& reason) {
+    return Tell(ticket, QByteArray(1, Declination) + Header(static_cast<quint32>(reason.size())) +
+                            QByteArray::fromStdString(reason));
   }
 
 private:
@@ -234,6 +254,25 @@ private:
     QByteArray Received;
     TState State = Reading;
   };
+
+  // The answer to a text: once, and only while its sender waits for it.
+  bool Tell(TInstanceTicket ticket, const QByteArray& words) {
+    const auto found = connections_.find(ticket);
+    if (found == connections_.end() || found->second->State != TConnection::Waiting) return false;
+    TConnection& connection = *found->second;
+    connection.Finish();
+    return WriteAll(connection.Socket.Fd(), words, QDeadlineTimer(AnswerMilliseconds));
+  }
+
+  // The text was handled: it is declined whether or not the reason comes
+  // whole; a reason longer than a text may be is cut there.
+  THandOver Declined(int fd, const QDeadlineTimer& deadline) {
+    const std::optional<QByteArray> header = ReadBytes(fd, HeaderBytes, deadline);
+    const quint32 length = header ? std::min<quint32>(LengthOf(*header), MaxMessageBytes) : 0;
+    const std::optional<QByteArray> reason = ReadBytes(fd, length, deadline);
+    declineReason_ = reason ? reason->toStdString() : std::string();
+    return THandOver::Declined;
+  }
 
   std::unique_ptr<TSocket> Connect() const {
     sockaddr_un address;
@@ -301,6 +340,7 @@ private:
   std::map<TInstanceTicket, std::unique_ptr<TConnection>> connections_;
   TInstanceTicket nextTicket_ = 0;
   bool first_ = false;
+  std::string declineReason_;
 };
 
 TInstanceChannel::TInstanceChannel(const std::string& key) : impl_(std::make_unique<TImpl>(*this, key)) {}
@@ -315,6 +355,12 @@ void TInstanceChannel::Listen() { impl_->Listen(); }
 
 bool TInstanceChannel::Answer(TInstanceTicket ticket, bool taken) { return impl_->Answer(ticket, taken); }
 
+bool TInstanceChannel::Decline(TInstanceTicket ticket, const std::string& reason) {
+  return impl_->Decline(ticket, reason);
+}
+
 THandOver TInstanceChannel::Send(const std::string& text, int timeoutMilliseconds) {
   return impl_->Send(text, timeoutMilliseconds);
 }
+
+const std::string& TInstanceChannel::DeclineReason() const { return impl_->DeclineReason(); }
