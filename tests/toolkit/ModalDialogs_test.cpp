@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/toolkit/ServerFocus.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/ActionList.h"
 #include "toolkit/controls/Button.h"
@@ -237,6 +238,62 @@ TEST_F(ModalDialogTest, AModalDialogHasNoMinimizeButtonAndCannotBeMinimized) {
   EXPECT_EQ(seen, std::vector<bool>(4, false)) << "the form's button, the form and the box minimized, the form iconic";
   dialog.Show();
   EXPECT_TRUE(minimizable()) << "shown modelessly";
+}
+
+// The user puts the program away from a task bar while another program
+// has the keyboard: the window manager minimizes the window a modal
+// dialog stays with, and the dialog with it. The dialog stays minimized,
+// and the other program keeps the keyboard; the dialog comes back, active,
+// with the window when the user activates that again. The program's own
+// modal forms and the desktop's boxes alike.
+TEST_F(ModalDialogTest, AModalDialogMinimizedWhileAnotherProgramHasTheKeyboardComesBackOnlyWithTheProgram) {
+  QWidget elsewhere;
+  elsewhere.setGeometry(460, 300, 200, 150);
+  struct TSeen {
+    bool Minimized;
+    bool OtherProgramKeepsTheKeyboard;
+  };
+  // The seen after the minimize, then after the activation.
+  const auto putAwayAndBack = [&elsewhere](QWidget& modal) {
+    // The dialog has the keyboard first: its activation comes once it shows.
+    while (QGuiApplication::focusWindow() != modal.windowHandle()) ProcessEverything();
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ProcessEverything();
+    QWidget* stayedWith = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->windowHandle() == modal.windowHandle()->transientParent()) stayedWith = widget;
+    EXPECT_NE(stayedWith, nullptr);
+    if (!stayedWith) return std::vector<TSeen>{};
+    for (QWidget* minimized : {stayedWith, &modal}) minimized->setWindowState(Qt::WindowMinimized);
+    ProcessEverything();
+    std::vector<TSeen> seen{{modal.isMinimized(), QGuiApplication::focusWindow() == elsewhere.windowHandle()}};
+    elsewhere.hide();
+    stayedWith->setWindowState(Qt::WindowNoState);
+    TellServerFocus(*stayedWith->windowHandle(), XCB_FOCUS_IN, XCB_NOTIFY_MODE_NORMAL, XCB_NOTIFY_DETAIL_NONLINEAR);
+    stayedWith->windowHandle()->requestActivate();
+    ProcessEverything();
+    seen.push_back({modal.isMinimized(), QGuiApplication::focusWindow() != modal.windowHandle()});
+    return seen;
+  };
+  std::vector<std::pair<std::string, std::vector<TSeen>>> dialogs;
+  TForm form(nullptr);
+  form.ParentWindow = owner.Handle();
+  form.SetBounds(50, 50, 150, 100);
+  ShowModalWhile(form, [&] { dialogs.emplace_back("a modal form", putAwayAndBack(*WidgetOfWindow(form.Handle()))); });
+  WhenModalDialogShown([&] {
+    dialogs.emplace_back("a box", putAwayAndBack(*QApplication::activeModalWidget()));
+    ClickModalDialogButton("OK");
+  });
+  QtMessageBoxes().Show(owner.Handle(), "Text", "Caption", MB_OK);
+  ASSERT_EQ(dialogs.size(), 2u);
+  for (const auto& [dialog, seen] : dialogs) {
+    ASSERT_EQ(seen.size(), 2u) << dialog;
+    EXPECT_TRUE(seen[0].Minimized) << dialog << " minimized while another program has the keyboard";
+    EXPECT_TRUE(seen[0].OtherProgramKeepsTheKeyboard) << dialog << " minimized";
+    EXPECT_FALSE(seen[1].Minimized) << dialog << " when the program is activated again";
+    EXPECT_FALSE(seen[1].OtherProgramKeepsTheKeyboard) << dialog << " has not the keyboard when the program is back";
+  }
 }
 
 TEST_F(ModalDialogTest, AMessageBoxComesForwardWhenShownAndWhenAnotherWindowIsActivated) {

@@ -102,13 +102,12 @@ QAbstractButton* AddButton(QMessageBox& box, const TButtonChoice& choice) {
 }
 
 // The program waits on a modal dialog: a desktop that minimizes it all the
-// same (one whose frames always have the button) gets it back at once.
+// same (one whose frames always have the button) gets it back at once,
+// while the program has the keyboard.
 class TKeepUnminimized final : public QObject {
 public:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* dialog = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::WindowStateChange && dialog->isMinimized())
-      dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+    if (event->type() == QEvent::WindowStateChange) RestoredAtOnce(*static_cast<QWidget*>(watched));
     return false;
   }
 };

@@ -8,6 +8,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
@@ -180,6 +181,23 @@ QWindow* TopLevelOfXWindow(xcb_window_t id) {
 
 // The core's top-level window that the X window shows, or nil.
 HWND CoreWindowOfXWindow(xcb_window_t id) { return CoreWindowShownBy(TopLevelOfXWindow(id)); }
+
+// A window of the program's: one of the core's, or a dialog of the
+// desktop's that the program shows (a message box, a file dialog).
+bool OfTheProgram(QWidget& widget) { return WindowOfWidget(&widget) || qobject_cast<QDialog*>(&widget); }
+
+// The program's top-level widget that has the desktop's keyboard, or null
+// while another program's window, the desktop's own or none has it. On a
+// display the server tells where its focus is now (Qt tells of it leaving
+// only 0.4 s later); elsewhere Qt's focus window.
+QWidget* WidgetWithTheKeyboard() {
+  const std::optional<xcb_window_t> focus = KeyboardFocus();
+  const QWindow* window = focus ? TopLevelOfXWindow(*focus) : QGuiApplication::focusWindow();
+  if (!window) return nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->windowHandle() == window && widget->isVisible() && OfTheProgram(*widget)) return widget;
+  return nullptr;
+}
 
 // Qt tells of a top-level window losing the X server's input focus only
 // 0.4 s later, and not at all when the focus comes back before: a menu
@@ -397,7 +415,8 @@ protected:
       // Keys released elsewhere would stay down.
       case QEvent::WindowDeactivate: ResetKeyboardState(); return true;
       case QEvent::WindowStateChange:
-        if (isWindow()) Guarded([this] { DesktopMinimized(window_, isMinimized()); });
+        if (isWindow() && !(window_ == ModalWindow() && RestoredAtOnce(*this)))
+          Guarded([this] { DesktopMinimized(window_, isMinimized()); });
         return QWidget::event(event);
       case QEvent::Leave:
         if (isWindow()) Guarded([] { InjectMouseLeave(); });
@@ -722,6 +741,12 @@ QWidget* ShownOwnerWidget(HWND owner) {
   TForm* main = Application().MainForm();
   const bool mainShows = main && main->HandleAllocated() && IsWindowVisible(main->Handle());
   return WidgetOfWindow(mainShows ? main->Handle() : owner);
+}
+
+bool RestoredAtOnce(QWidget& modal) {
+  if (!modal.isMinimized() || !WidgetWithTheKeyboard()) return false;
+  modal.setWindowState(modal.windowState() & ~Qt::WindowMinimized);
+  return true;
 }
 
 HWND TopLevelWindowOf(const QWidget& widget) {

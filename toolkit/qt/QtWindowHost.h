@@ -18,6 +18,13 @@ QWidget* WidgetOfWindow(HWND window);
 // unminimized; else the main window, when it shows; else the owner. Null
 // without an owner.
 QWidget* ShownOwnerWidget(HWND owner);
+// A modal window (the program's own, or a dialog of the desktop's) that
+// the desktop minimized comes back at once while the program has the
+// keyboard: the program waits on it. Minimized while another program has
+// the keyboard (the user put the program away), it stays so until the
+// user brings the program back, and false: restored at once, it would
+// take the keyboard from the program the user works in.
+bool RestoredAtOnce(QWidget& modal);
 // The top-level window whose widget holds the widget, or null.
 HWND TopLevelWindowOf(const QWidget& widget);
 // From now on the window core follows the desktop's activation: it hears

@@ -62,3 +62,13 @@ void MoveToTheShownDesktop(xcb_window_t window) {
                  reinterpret_cast<const char*>(&request));
   xcb_flush(connection);
 }
+
+std::optional<xcb_window_t> KeyboardFocus() {
+  constexpr xcb_window_t PointerRoot = 1;
+  xcb_connection_t* connection = QGuiApplication::platformName() == "xcb" ? XServerConnection() : nullptr;
+  if (!connection) return std::nullopt;
+  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+  const xcb_window_t focus = reply && reply->focus != PointerRoot ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
+  std::free(reply);
+  return focus;
+}

@@ -3,6 +3,7 @@
 
 #include <xcb/xcb.h>
 
+#include <optional>
 #include <string_view>
 
 // The program's connection to its X server, or null on a display of none.
@@ -14,3 +15,6 @@ xcb_atom_t InternedAtom(xcb_connection_t* connection, std::string_view name);
 // the window manager maps it. Nothing on a display of none or without
 // desktops.
 void MoveToTheShownDesktop(xcb_window_t window);
+// The window that has the server's keyboard focus, none when no window
+// has it (none, or the pointer's root); nothing on a display of none.
+std::optional<xcb_window_t> KeyboardFocus();
