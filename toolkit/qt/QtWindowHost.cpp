@@ -172,6 +172,14 @@ QWindow* TopLevelOfXWindow(xcb_window_t id) {
 // The core's top-level window that the X window shows, or nil.
 HWND CoreWindowOfXWindow(xcb_window_t id) { return CoreWindowShownBy(TopLevelOfXWindow(id)); }
 
+// The top-level widget that the Qt window shows, or null.
+QWidget* TopLevelWidgetOf(const QWindow* window) {
+  if (!window) return nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->windowHandle() == window) return widget;
+  return nullptr;
+}
+
 // A window of the program's: one of the core's, or a dialog of the
 // desktop's that the program shows (a message box, a file dialog).
 bool OfTheProgram(QWidget& widget) { return WindowOfWidget(&widget) || qobject_cast<QDialog*>(&widget); }
@@ -182,11 +190,24 @@ bool OfTheProgram(QWidget& widget) { return WindowOfWidget(&widget) || qobject_c
 // only 0.4 s later); elsewhere Qt's focus window.
 QWidget* WidgetWithTheKeyboard() {
   const std::optional<xcb_window_t> focus = KeyboardFocus();
-  const QWindow* window = focus ? TopLevelOfXWindow(*focus) : QGuiApplication::focusWindow();
-  if (!window) return nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (widget->windowHandle() == window && widget->isVisible() && OfTheProgram(*widget)) return widget;
-  return nullptr;
+  QWidget* widget = TopLevelWidgetOf(focus ? TopLevelOfXWindow(*focus) : QGuiApplication::focusWindow());
+  return widget && widget->isVisible() && OfTheProgram(*widget) ? widget : nullptr;
+}
+
+// Whether the user works in the program, as the server's focus events
+// tell: one of its windows has the server's keyboard, or had it until the
+// window manager minimized that window, and handed the keyboard on.
+bool& KeyboardInTheProgram() {
+  static bool in = false;
+  return in;
+}
+
+// The user works in the program: so the server's focus events tell on a
+// display; elsewhere, no window but the program's has Qt's focus.
+bool ProgramInUse() {
+  if (QGuiApplication::platformName() == "xcb") return KeyboardInTheProgram();
+  QWidget* focus = TopLevelWidgetOf(QGuiApplication::focusWindow());
+  return !QGuiApplication::focusWindow() || (focus && OfTheProgram(*focus));
 }
 
 // Where the user may see the top-level widget: shown, not minimized, on
@@ -251,7 +272,9 @@ bool KeysGoOutOfSight(HWND window) {
 // no activation, nor does the focus moving inside the window or following
 // the pointer. The focus coming to a window that waits on a modal window
 // brings that one to the user, whatever Qt then does with the focus (it
-// hands it to a modal dialog it takes for shown).
+// hands it to a modal dialog it takes for shown). The focus leaving as the
+// window manager minimizes the window that had it leaves the program the
+// user's; leaving otherwise, it went where the user went.
 class TServerFocusReport final : public QAbstractNativeEventFilter {
 public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -266,6 +289,7 @@ public:
     QWindow* const topLevel = TopLevelOfXWindow(focus->event);
     if (!topLevel) return false;
     const HWND window = CoreWindowShownBy(topLevel);
+    KeyboardInTheProgram() = kind == XCB_FOCUS_IN || ShownMinimized(focus->event);
     if (kind == XCB_FOCUS_OUT) {
       CloseDesktopPopups();
       if (window) Guarded([] { DesktopDeactivated(); });
@@ -830,7 +854,7 @@ QWidget* WidgetToComeUpWith(HWND owner) {
 }
 
 bool RestoredAtOnce(QWidget& modal) {
-  if (!modal.isMinimized() || !WidgetWithTheKeyboard()) return false;
+  if (!modal.isMinimized() || !ProgramInUse()) return false;
   modal.setWindowState(modal.windowState() & ~Qt::WindowMinimized);
   return true;
 }

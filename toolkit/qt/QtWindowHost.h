@@ -21,11 +21,12 @@ QWidget* WidgetOfWindow(HWND window);
 // Null when there is none of these.
 QWidget* WidgetToComeUpWith(HWND owner);
 // A modal window (the program's own, or a dialog of the desktop's) that
-// the desktop minimized comes back at once while the program has the
-// keyboard: the program waits on it. Minimized while another program has
-// the keyboard (the user put the program away), it stays so until the
-// user brings the program back, and false: restored at once, it would
-// take the keyboard from the program the user works in.
+// the desktop minimized comes back at once while the user works in the
+// program (it has the keyboard, or had it until the window manager
+// minimized one of its windows): the program waits on it. Minimized while
+// another program has the keyboard (the user put the program away), it
+// stays so until the user brings the program back, and false: restored at
+// once, it would take the keyboard from the program the user works in.
 bool RestoredAtOnce(QWidget& modal);
 // The top-level window whose widget holds the widget, or null.
 HWND TopLevelWindowOf(const QWidget& widget);

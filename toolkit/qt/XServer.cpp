@@ -101,6 +101,23 @@ void MoveToTheShownDesktop(xcb_window_t window) {
   xcb_flush(connection);
 }
 
+bool ShownMinimized(xcb_window_t window) {
+  xcb_connection_t* connection = ServerOfTheWindows();
+  if (!connection) return false;
+  static const xcb_atom_t state = InternedAtom(connection, "_NET_WM_STATE");
+  static const xcb_atom_t hidden = InternedAtom(connection, "_NET_WM_STATE_HIDDEN");
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, state, XCB_ATOM_ATOM, 0, 32), nullptr);
+  bool minimized = false;
+  if (reply && reply->format == 32) {
+    const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const auto* end = states + xcb_get_property_value_length(reply) / 4;
+    minimized = std::find(states, end, hidden) != end;
+  }
+  std::free(reply);
+  return minimized;
+}
+
 // A window manager may leave a window minimized when it is mapped, unless
 // the window may take the focus there and then (one on another desktop
 // may not); asked to end its hidden state, it restores it. Others ignore

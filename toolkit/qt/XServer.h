@@ -19,6 +19,9 @@ bool OnTheShownDesktop(xcb_window_t window);
 // the window manager maps it. Nothing on a display of none or without
 // desktops.
 void MoveToTheShownDesktop(xcb_window_t window);
+// Whether the window manager shows the top-level window minimized; false
+// on a display of none.
+bool ShownMinimized(xcb_window_t window);
 // Asks the window manager to restore the top-level window it minimized,
 // as a task bar does and as a client does by mapping it; false on a
 // display of none.
