@@ -107,6 +107,7 @@ const TActionSource::TWeightedAction TActionSource::Actions[] = {
     {&TActionSource::Close, 2},
     {&TActionSource::ActivateOther, 3},
     {&TActionSource::SwitchDesktop, 3},
+    {&TActionSource::SendToDesktop, 2},
     {&TActionSource::Press, 6},
     {&TActionSource::ScrollBack, 1},
     {&TActionSource::MenuMeanwhile, 1},
@@ -267,6 +268,16 @@ std::vector<TStep> TActionSource::ActivateOther(const std::vector<TTargetWindow>
 // The pager shows one of the desktops, the one shown maybe.
 std::vector<TStep> TActionSource::SwitchDesktop(const std::vector<TTargetWindow>&) {
   return OneStep(DesktopStep(Below(Desktops)));
+}
+
+// A pager sends the main window or the editor to one of the desktops (the
+// one it is on, maybe), where the user may follow it or not; a modal box
+// of the program's may be up, and go with its window.
+std::vector<TStep> TActionSource::SendToDesktop(const std::vector<TTargetWindow>&) {
+  constexpr std::array<std::string_view, 2> Sent{MainCaption, EditorCaption};
+  TStep step = WindowStep(TStepKind::SendToDesktop, Sent[Below(Sent.size())]);
+  step.Desktop = int(Below(Desktops));
+  return OneStep(step);
 }
 
 // The user shows a desktop other than the first, where the program

@@ -80,6 +80,7 @@ class TActionSource {
   std::vector<TStep> Close(const std::vector<TTargetWindow>&);
   std::vector<TStep> ActivateOther(const std::vector<TTargetWindow>&);
   std::vector<TStep> SwitchDesktop(const std::vector<TTargetWindow>&);
+  std::vector<TStep> SendToDesktop(const std::vector<TTargetWindow>&);
   std::vector<TStep> ClosedFromAnotherDesktop(const std::vector<TTargetWindow>&);
   std::vector<TStep> Press(const std::vector<TTargetWindow>&);
   std::vector<TStep> ScrollBack(const std::vector<TTargetWindow>&);

@@ -228,8 +228,10 @@ TProgramWindow TRun::BringUp(const TCheckTarget& target) {
     const std::optional<TProgramWindow> main = ManagedWindow(windows, MainCaption),
                                         window = ManagedWindow(windows, target.Caption);
     if (!main) continue;
-    // The main window shows a hidden editor.
-    const TProgramWindow& wanted = window && (window->Visible || target.Caption == MainCaption) ? *window : *main;
+    // The main window shows a hidden editor; one on another desktop is
+    // activated there, as a task bar does.
+    const TProgramWindow& wanted =
+        window && (window->Visible || window->Elsewhere || target.Caption == MainCaption) ? *window : *main;
     const xcb_window_t active = Display.ActiveWindow();
     const auto activeWindow =
         std::find_if(windows.begin(), windows.end(), [&](const TProgramWindow& w) { return w.Id == active; });

@@ -65,10 +65,7 @@ void TDisplay::AskWindowManager(xcb_window_t window, const std::string& type, st
 // The window manager activates no window on a desktop it does not show: a
 // task bar shows the window's desktop first.
 void TDisplay::AskToActivate(xcb_window_t window) {
-  constexpr uint32_t EveryDesktop = 0xFFFFFFFF;
-  const std::vector<uint32_t> on = Cardinals(window, Atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
-  const std::vector<uint32_t> shown = Cardinals(RootWindow, Atom("_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
-  if (on.size() == 1 && on != shown && on[0] != EveryDesktop) ShowDesktop(on[0]);
+  if (const std::optional<uint32_t> desktop = DesktopElsewhere(window)) ShowDesktop(*desktop);
   AskWindowManager(window, "_NET_ACTIVE_WINDOW", {UserSource, XCB_CURRENT_TIME, XCB_WINDOW_NONE});
 }
 
@@ -78,6 +75,10 @@ void TDisplay::AskToClose(xcb_window_t window) {
 
 void TDisplay::ShowDesktop(uint32_t desktop) {
   AskWindowManager(RootWindow, "_NET_CURRENT_DESKTOP", {desktop, XCB_CURRENT_TIME});
+}
+
+void TDisplay::SendToDesktop(xcb_window_t window, uint32_t desktop) {
+  AskWindowManager(window, "_NET_WM_DESKTOP", {desktop, UserSource});
 }
 
 void TDisplay::Sync() { std::free(xcb_get_input_focus_reply(Link, xcb_get_input_focus(Link), nullptr)); }
@@ -190,6 +191,14 @@ TPicture TDisplay::PictureOnScreen(xcb_window_t window) {
   return Picture(window, left, top, right - left, bottom - top);
 }
 
+std::optional<uint32_t> TDisplay::DesktopElsewhere(xcb_window_t window) {
+  constexpr uint32_t EveryDesktop = 0xFFFFFFFF;
+  const std::vector<uint32_t> on = Cardinals(window, Atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
+  const std::vector<uint32_t> shown = Cardinals(RootWindow, Atom("_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
+  if (on.size() != 1 || on == shown || on[0] == EveryDesktop) return std::nullopt;
+  return on[0];
+}
+
 bool TDisplay::InState(xcb_window_t window, const char* state) {
   const std::vector<uint32_t> states = Cardinals(window, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
   return std::find(states.begin(), states.end(), Atom(state)) != states.end();
@@ -208,6 +217,7 @@ void TDisplay::AddWindow(xcb_window_t window, bool managed, std::vector<TProgram
   added.Popup = attributes->override_redirect;
   added.Visible = attributes->map_state == XCB_MAP_STATE_VIEWABLE && !Minimized(window);
   added.Managed = managed;
+  added.Elsewhere = DesktopElsewhere(window).has_value();
   added.X = origin->dst_x;
   added.Y = origin->dst_y;
   added.Width = geometry->width;

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ struct TProgramWindow {
   bool Popup = false;    // override-redirect: a menu, a list, a hint, the splash
   bool Visible = false;  // mapped, and not minimized
   bool Managed = false;  // listed by the window manager
+  bool Elsewhere = false;  // on a desktop other than the one shown
   int X = 0;             // of the top left corner on the screen
   int Y = 0;
   int Width = 0;
@@ -75,8 +77,9 @@ class TDisplay {
   void AskToActivate(xcb_window_t window);
   void AskToClose(xcb_window_t window);
   // Asks the window manager, as a user's pager does, to show the desktop
-  // (0 is the first).
+  // (0 is the first), or to move the window to it.
   void ShowDesktop(uint32_t desktop);
+  void SendToDesktop(xcb_window_t window, uint32_t desktop);
   // Waits until the server has done every request sent so far.
   void Sync();
   // Pings the window's client (_NET_WM_PING) with the token: the client
@@ -133,6 +136,9 @@ class TDisplay {
  private:
   // Whether the window's _NET_WM_STATE lists the state.
   bool InState(xcb_window_t window, const char* state);
+  // The desktop the window manager has put the window on, when that is not
+  // the one it shows (nor every desktop).
+  std::optional<uint32_t> DesktopElsewhere(xcb_window_t window);
   xcb_connection_t* Link;
   xcb_window_t RootWindow;
   std::map<std::string, xcb_atom_t> Atoms;

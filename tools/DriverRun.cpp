@@ -255,7 +255,8 @@ void TRun::Send(const TStep& step) {
     case TStepKind::Clipboard: Clipboard.Set(step.Clipboard, step.Text); break;
     case TStepKind::Minimize:
     case TStepKind::Raise:
-    case TStepKind::Close: WindowManagerMessage(step); break;
+    case TStepKind::Close:
+    case TStepKind::SendToDesktop: WindowManagerMessage(step); break;
     case TStepKind::ActivateOther: ActivateOther(); break;
     case TStepKind::Desktop: Display.ShowDesktop(uint32_t(step.Desktop)); break;
     case TStepKind::Wait: AwaitShown(step.Window); break;
@@ -305,6 +306,7 @@ void TRun::WindowManagerMessage(const TStep& step) {
       AwaitActivationLeaving(window->Id);
       break;
     case TStepKind::Raise: Activate(window->Id); break;
+    case TStepKind::SendToDesktop: Display.SendToDesktop(window->Id, uint32_t(step.Desktop)); break;
     default: Display.AskToClose(window->Id); break;
   }
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<TStepKind, std::string_view>, 16> KindNames{{
+constexpr std::array<std::pair<TStepKind, std::string_view>, 17> KindNames{{
     {TStepKind::Key, "key"},
     {TStepKind::Type, "type"},
     {TStepKind::Line, "line"},
@@ -25,6 +25,7 @@ constexpr std::array<std::pair<TStepKind, std::string_view>, 16> KindNames{{
     {TStepKind::Close, "wm close"},
     {TStepKind::ActivateOther, "wm activate-other"},
     {TStepKind::Desktop, "wm desktop"},
+    {TStepKind::SendToDesktop, "wm send"},
     {TStepKind::Wait, "wait"},
     {TStepKind::Sigterm, "sigterm"},
     {TStepKind::Check, "check"},
@@ -176,6 +177,11 @@ void ReadArguments(TStepReader& reader, TStep& step) {
     case TStepKind::Sigterm: break;
     case TStepKind::Check: step.Check = ReadCheckPlace(reader); break;
     case TStepKind::Desktop: step.Desktop = reader.Number(); break;
+    case TStepKind::SendToDesktop:
+      step.Window = reader.Window();
+      reader.Expect("to");
+      step.Desktop = reader.Number();
+      break;
     case TStepKind::Key:
       step.Text = reader.Word();
       ChordKeySymbols(step.Text);
@@ -245,6 +251,7 @@ std::string StepLine(const TStep& step) {
                                                     : line + " " + std::string(NameOf(CheckPlaceNames, step.Check));
     case TStepKind::Key: return line + " " + step.Text;
     case TStepKind::Desktop: return line + " " + std::to_string(step.Desktop);
+    case TStepKind::SendToDesktop: return line + " " + WindowText(step.Window) + " to " + std::to_string(step.Desktop);
     case TStepKind::Type:
     case TStepKind::Line: return line + " " + Quote(step.Text);
     case TStepKind::Click:

@@ -14,6 +14,8 @@
 //                                  window) takes the activation
 //   wm desktop 1                   the window manager shows the desktop (0 is
 //                                  the first), as a pager does
+//   wm send " Quantrel" to 2       the window manager moves the window to the
+//                                  desktop, as a pager's "send to" does
 //   wait " Tip of the Day"         until the window shows (steps written by
 //                                  hand: a window a timer opens)
 //   sigterm                        the program asked to end, as at a logout;
@@ -46,7 +48,7 @@
 
 enum class TStepKind {
   Comment, Key, Type, Line, Click, DoubleClick, Drag, Wheel, Clipboard, Minimize, Raise, Close, ActivateOther, Desktop,
-  Wait, Sigterm, Check
+  SendToDesktop, Wait, Sigterm, Check
 };
 
 // What the clipboard and the primary selection hold: no owner, text, only a
@@ -74,7 +76,7 @@ struct TStep {
   std::string Text;
   int Button = 1;
   int Turns = 1;    // of the wheel
-  int Desktop = 0;  // the window manager's desktop to show
+  int Desktop = 0;  // the window manager's desktop to show, or to send the window to
   TPoint At;
   TPoint To;  // where a drag ends
   TWindowName Window;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/toolkit/ServerFocus.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/ActionList.h"
 #include "toolkit/controls/Button.h"
@@ -239,6 +240,62 @@ TEST_F(ModalDialogTest, AModalDialogHasNoMinimizeButtonAndCannotBeMinimized) {
   EXPECT_TRUE(minimizable()) << "shown modelessly";
 }
 
+// The user puts the program away from a task bar while another program
+// has the keyboard: the window manager minimizes the window a modal
+// dialog stays with, and the dialog with it. The dialog stays minimized,
+// and the other program keeps the keyboard; the dialog comes back, active,
+// with the window when the user activates that again. The program's own
+// modal forms and the desktop's boxes alike.
+TEST_F(ModalDialogTest, AModalDialogMinimizedWhileAnotherProgramHasTheKeyboardComesBackOnlyWithTheProgram) {
+  QWidget elsewhere;
+  elsewhere.setGeometry(460, 300, 200, 150);
+  struct TSeen {
+    bool Minimized;
+    bool OtherProgramKeepsTheKeyboard;
+  };
+  // The seen after the minimize, then after the activation.
+  const auto putAwayAndBack = [&elsewhere](QWidget& modal) {
+    // The dialog has the keyboard first: its activation comes once it shows.
+    while (QGuiApplication::focusWindow() != modal.windowHandle()) ProcessEverything();
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ProcessEverything();
+    QWidget* stayedWith = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->windowHandle() == modal.windowHandle()->transientParent()) stayedWith = widget;
+    EXPECT_NE(stayedWith, nullptr);
+    if (!stayedWith) return std::vector<TSeen>{};
+    for (QWidget* minimized : {stayedWith, &modal}) minimized->setWindowState(Qt::WindowMinimized);
+    ProcessEverything();
+    std::vector<TSeen> seen{{modal.isMinimized(), QGuiApplication::focusWindow() == elsewhere.windowHandle()}};
+    elsewhere.hide();
+    stayedWith->setWindowState(Qt::WindowNoState);
+    TellServerFocus(*stayedWith->windowHandle(), XCB_FOCUS_IN, XCB_NOTIFY_MODE_NORMAL, XCB_NOTIFY_DETAIL_NONLINEAR);
+    stayedWith->windowHandle()->requestActivate();
+    ProcessEverything();
+    seen.push_back({modal.isMinimized(), QGuiApplication::focusWindow() != modal.windowHandle()});
+    return seen;
+  };
+  std::vector<std::pair<std::string, std::vector<TSeen>>> dialogs;
+  TForm form(nullptr);
+  form.ParentWindow = owner.Handle();
+  form.SetBounds(50, 50, 150, 100);
+  ShowModalWhile(form, [&] { dialogs.emplace_back("a modal form", putAwayAndBack(*WidgetOfWindow(form.Handle()))); });
+  WhenModalDialogShown([&] {
+    dialogs.emplace_back("a box", putAwayAndBack(*QApplication::activeModalWidget()));
+    ClickModalDialogButton("OK");
+  });
+  QtMessageBoxes().Show(owner.Handle(), "Text", "Caption", MB_OK);
+  ASSERT_EQ(dialogs.size(), 2u);
+  for (const auto& [dialog, seen] : dialogs) {
+    ASSERT_EQ(seen.size(), 2u) << dialog;
+    EXPECT_TRUE(seen[0].Minimized) << dialog << " minimized while another program has the keyboard";
+    EXPECT_TRUE(seen[0].OtherProgramKeepsTheKeyboard) << dialog << " minimized";
+    EXPECT_FALSE(seen[1].Minimized) << dialog << " when the program is activated again";
+    EXPECT_FALSE(seen[1].OtherProgramKeepsTheKeyboard) << dialog << " has not the keyboard when the program is back";
+  }
+}
+
 TEST_F(ModalDialogTest, AMessageBoxComesForwardWhenShownAndWhenAnotherWindowIsActivated) {
   std::vector<bool> active;
   WhenModalDialogShown([&] {
@@ -252,13 +309,15 @@ TEST_F(ModalDialogTest, AMessageBoxComesForwardWhenShownAndWhenAnotherWindowIsAc
   EXPECT_EQ(active, (std::vector<bool>{true, true}));
 }
 
-// A dialog whose owner is out of sight (hidden, as the editor behind its
-// key, or minimized) stays with the nearest window owning it that shows,
-// else with the main window: the window manager places a dialog with the
-// window it stays with, where the program is, and not on whatever desktop
-// the user looks at. The desktop's boxes and the program's own modal forms
-// alike.
-TEST_F(ModalDialogTest, ADialogOfAWindowOutOfSightStaysWithTheNearestWindowThatShows) {
+// A dialog comes up with the program's window the user is in (the one
+// that has the keyboard), whichever window owns it, and a script's box,
+// which none owns, too: the window manager places a dialog with the window
+// it stays with. While another program has the keyboard, it stays with the
+// nearest window owning it that shows (not hidden, as the editor behind
+// its key, nor minimized), else with the main window: where the program
+// is, and not on whatever desktop the user looks at. The desktop's boxes
+// and the program's own modal forms alike.
+TEST_F(ModalDialogTest, ADialogStaysWithTheWindowTheUserIsInElseWithTheNearestWindowThatShows) {
   TForm* main = Application().CreateForm<TForm>();
   ASSERT_EQ(Application().MainForm(), main);
   main->SetBounds(500, 10, 200, 150);
@@ -266,44 +325,66 @@ TEST_F(ModalDialogTest, ADialogOfAWindowOutOfSightStaysWithTheNearestWindowThatS
   TForm inner(nullptr);
   inner.ParentWindow = owner.Handle();
   inner.SetBounds(40, 40, 200, 150);
+  // Another program's window, as far as the program can tell.
+  QWidget elsewhere;
+  elsewhere.setGeometry(460, 300, 200, 150);
   const auto putOutOfSight = [](TForm& form, const std::string& how) {
     form.Show();
     form.SetWindowState(wsNormal);
     if (how == "hidden") form.Hide();
     if (how == "minimized") form.SetWindowState(wsMinimized);
   };
+  const auto putTheUserIn = [this, &elsewhere](const std::string& where) {
+    if (where == "another program") {
+      elsewhere.show();
+      elsewhere.activateWindow();
+    } else {
+      elsewhere.hide();
+      ActivatedByTheDesktop(worked);
+    }
+    ProcessEverything();
+  };
   const auto staysWith = [this, main, &inner](HWND window) {
     return window == inner.Handle() ? "the owner" : window == owner.Handle() ? "the owner's owner"
            : window == main->Handle()                                       ? "the main window"
+           : window == worked.Handle()                                      ? "the window worked in"
                                                                             : "another window";
   };
   const struct {
-    const char* Owner;
+    const char* Owner;  // "none": a script's box
     const char* OwnersOwner;
+    const char* UserIn;
     const char* StaysWith;
   } cases[] = {
-      {"shown", "shown", "the owner"},
-      {"hidden", "shown", "the owner's owner"},
-      {"minimized", "shown", "the owner's owner"},
-      {"hidden", "hidden", "the main window"},
-      {"minimized", "minimized", "the main window"},
+      {"shown", "shown", "another program", "the owner"},
+      {"hidden", "shown", "another program", "the owner's owner"},
+      {"minimized", "shown", "another program", "the owner's owner"},
+      {"hidden", "hidden", "another program", "the main window"},
+      {"minimized", "minimized", "another program", "the main window"},
+      {"none", "shown", "another program", "the main window"},
+      {"shown", "shown", "the window worked in", "the window worked in"},
+      {"hidden", "hidden", "the window worked in", "the window worked in"},
+      {"none", "shown", "the window worked in", "the window worked in"},
   };
   for (const auto& c : cases) {
+    const bool owned = std::string(c.Owner) != "none";
     putOutOfSight(owner, c.OwnersOwner);
-    putOutOfSight(inner, c.Owner);
-    ProcessEverything();
-    const std::string when = std::string("the owner ") + c.Owner + ", its owner " + c.OwnersOwner;
+    putOutOfSight(inner, owned ? c.Owner : "shown");
+    putTheUserIn(c.UserIn);
+    const std::string when =
+        std::string("the owner ") + c.Owner + ", its owner " + c.OwnersOwner + ", the user in " + c.UserIn;
     HWND boxStaysWith = nullptr;
     WhenModalDialogShown([&] {
       const QWindow* parent = QApplication::activeModalWidget()->windowHandle()->transientParent();
-      for (const HWND window : {inner.Handle(), owner.Handle(), main->Handle()})
+      for (const HWND window : {inner.Handle(), owner.Handle(), main->Handle(), worked.Handle()})
         if (parent && parent == WidgetOfWindow(window)->windowHandle()) boxStaysWith = window;
       ClickModalDialogButton("OK");
     });
-    QtMessageBoxes().Show(inner.Handle(), "Text", "Caption", MB_OK);
+    QtMessageBoxes().Show(owned ? inner.Handle() : nullptr, "Text", "Caption", MB_OK);
     EXPECT_STREQ(staysWith(boxStaysWith), c.StaysWith) << "a box, " << when;
+    putTheUserIn(c.UserIn);
     TForm dialog(nullptr);
-    dialog.ParentWindow = inner.Handle();
+    if (owned) dialog.ParentWindow = inner.Handle();
     dialog.SetBounds(60, 60, 150, 100);
     TDesktopWindowInfo info;
     ShowModalWhile(dialog, [&] { ASSERT_TRUE(GetDesktopWindowInfo(dialog.Handle(), info)); });

@@ -69,6 +69,7 @@ TEST(RandomDriverStepsTest, LinesReadBackAsTheyAreWritten) {
            R"(wm close " Workspace")",
            R"(wm activate-other)",
            R"(wm desktop 2)",
+           R"(wm send " Tarnscript Editor" to 1)",
            R"(wait " Tip of the Day")",
            R"(sigterm)",
            R"(check)",
@@ -98,6 +99,9 @@ TEST(RandomDriverStepsTest, AMalformedLineNamesWhatIsWrong) {
            R"(wm activate-other " Quantrel")",
            R"(wm desktop)",
            R"(wm desktop next)",
+           R"(wm send " Quantrel" 2)",
+           R"(wm send " Quantrel" to)",
+           R"(wm send to 1)",
        }) {
     EXPECT_THROW(ParseStep(line), std::invalid_argument) << line;
   }
@@ -238,6 +242,18 @@ TEST(RandomDriverStepsTest, ASeedShowsEveryDesktopAndClosesTheMainWindowFromAnot
   for (int desktop = 0; desktop < Desktops; ++desktop) every.insert(desktop);
   EXPECT_EQ(shown, every);
   EXPECT_GT(closedElsewhere, 0);
+}
+
+// A pager sends the main window and the editor to each of the desktops,
+// with a modal box of the program's up meanwhile, maybe.
+TEST(RandomDriverStepsTest, ASeedSendsTheMainWindowAndTheEditorToEveryDesktop) {
+  std::set<std::pair<std::string, int>> sent;
+  for (const TStep& step : Steps(19, 3000))
+    if (step.Kind == TStepKind::SendToDesktop) sent.emplace(step.Window.Caption, step.Desktop);
+  std::set<std::pair<std::string, int>> every;
+  for (const std::string_view caption : {MainCaption, EditorCaption})
+    for (int desktop = 0; desktop < Desktops; ++desktop) every.emplace(caption, desktop);
+  EXPECT_EQ(sent, every);
 }
 
 // The places follow the main window's view: the full view's console and

@@ -102,13 +102,12 @@ QAbstractButton* AddButton(QMessageBox& box, const TButtonChoice& choice) {
 }
 
 // The program waits on a modal dialog: a desktop that minimizes it all the
-// same (one whose frames always have the button) gets it back at once.
+// same (one whose frames always have the button) gets it back at once,
+// while the program has the keyboard.
 class TKeepUnminimized final : public QObject {
 public:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* dialog = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::WindowStateChange && dialog->isMinimized())
-      dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+    if (event->type() == QEvent::WindowStateChange) RestoredAtOnce(*static_cast<QWidget*>(watched));
     return false;
   }
 };
@@ -149,7 +148,7 @@ class TQtMessageBoxes final : public IMessageBoxes {
 public:
   int Show(HWND owner, const std::string& text, const std::string& caption, UINT type) override {
     QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::NoButton,
-                    ShownOwnerWidget(owner));
+                    WidgetToComeUpWith(owner));
     const auto choices = ButtonsOf(type);
     std::vector<QAbstractButton*> buttons;
     for (const TButtonChoice& choice : choices) buttons.push_back(AddButton(box, choice));
@@ -214,7 +213,7 @@ void SetUpFileDialog(QFileDialog& dialog, const TDialogRequest& request, const Q
 }
 
 TDialogAnswer RunFileDialog(const TDialogRequest& request) {
-  QFileDialog dialog(ShownOwnerWidget(request.Owner), Text(request.Title), Text(request.Folder));
+  QFileDialog dialog(WidgetToComeUpWith(request.Owner), Text(request.Title), Text(request.Folder));
   const QStringList filters = QtNameFilters(request.Filters);
   SetUpFileDialog(dialog, request, filters);
   RunModal(dialog, 0);
@@ -227,7 +226,7 @@ TDialogAnswer RunFileDialog(const TDialogRequest& request) {
 }
 
 TDialogAnswer RunFolderDialog(const TDialogRequest& request) {
-  QFileDialog dialog(ShownOwnerWidget(request.Owner), Text(request.Title), Text(request.Folder));
+  QFileDialog dialog(WidgetToComeUpWith(request.Owner), Text(request.Title), Text(request.Folder));
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
   RunModal(dialog, 0);
@@ -244,7 +243,7 @@ QColor QtColor(TColor color) {
 }
 
 TDialogAnswer RunColorDialog(const TDialogRequest& request) {
-  QColorDialog dialog(QtColor(request.Color), ShownOwnerWidget(request.Owner));
+  QColorDialog dialog(QtColor(request.Color), WidgetToComeUpWith(request.Owner));
   RunModal(dialog, 0);
   if (dialog.result() != QDialog::Accepted) return {};
   const QColor chosen = dialog.currentColor();
@@ -281,7 +280,7 @@ TFontChoice ChoiceOf(const QFont& font, TColor color) {
 // Confirmed without a change, the font stays exactly the one asked about,
 // not the dialog's rendering of it.
 TDialogAnswer RunFontDialog(const TDialogRequest& request) {
-  QFontDialog dialog(InitialFont(request.Font), ShownOwnerWidget(request.Owner));
+  QFontDialog dialog(InitialFont(request.Font), WidgetToComeUpWith(request.Owner));
   const QFont shown = dialog.currentFont();
   RunModal(dialog, 0);
   if (dialog.result() != QDialog::Accepted) return {};

@@ -8,6 +8,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
@@ -157,16 +158,6 @@ QWidget* ModalWindowWaitedOn(HWND window) {
   return WidgetOfWindow(modal);
 }
 
-// The window manager shows a window where the user is only on request: a
-// modal window left on another desktop (one whose owner was out of sight
-// as it came up), or minimized, would hold the program out of the user's
-// reach, and its activation would wait for a mapping that never comes.
-// It is brought to the desktop shown, restored, and mapped there.
-void BringToTheUser(QWidget& modal) {
-  if (modal.isMinimized()) modal.setWindowState(modal.windowState() & ~Qt::WindowMinimized);
-  MoveToTheShownDesktop(modal.winId());
-}
-
 void ActivatedByTheDesktop(const QWidget& widget, HWND window) {
   if (!BringModalDialogForward(widget)) Guarded([window] { DesktopActivated(window); });
 }
@@ -180,6 +171,92 @@ QWindow* TopLevelOfXWindow(xcb_window_t id) {
 
 // The core's top-level window that the X window shows, or nil.
 HWND CoreWindowOfXWindow(xcb_window_t id) { return CoreWindowShownBy(TopLevelOfXWindow(id)); }
+
+// The top-level widget that the Qt window shows, or null.
+QWidget* TopLevelWidgetOf(const QWindow* window) {
+  if (!window) return nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->windowHandle() == window) return widget;
+  return nullptr;
+}
+
+// A window of the program's: one of the core's, or a dialog of the
+// desktop's that the program shows (a message box, a file dialog).
+bool OfTheProgram(QWidget& widget) { return WindowOfWidget(&widget) || qobject_cast<QDialog*>(&widget); }
+
+// The program's top-level widget that has the desktop's keyboard, or null
+// while another program's window, the desktop's own or none has it. On a
+// display the server tells where its focus is now (Qt tells of it leaving
+// only 0.4 s later); elsewhere Qt's focus window.
+QWidget* WidgetWithTheKeyboard() {
+  const std::optional<xcb_window_t> focus = KeyboardFocus();
+  QWidget* widget = TopLevelWidgetOf(focus ? TopLevelOfXWindow(*focus) : QGuiApplication::focusWindow());
+  return widget && widget->isVisible() && OfTheProgram(*widget) ? widget : nullptr;
+}
+
+// Whether the user works in the program, as the server's focus events
+// tell: one of its windows has the server's keyboard, or had it until the
+// window manager minimized that window, and handed the keyboard on.
+bool& KeyboardInTheProgram() {
+  static bool in = false;
+  return in;
+}
+
+// The user works in the program: so the server's focus events tell on a
+// display; elsewhere, no window but the program's has Qt's focus.
+bool ProgramInUse() {
+  if (QGuiApplication::platformName() == "xcb") return KeyboardInTheProgram();
+  QWidget* focus = TopLevelWidgetOf(QGuiApplication::focusWindow());
+  return !QGuiApplication::focusWindow() || (focus && OfTheProgram(*focus));
+}
+
+// Where the user may see the top-level widget: shown, not minimized, on
+// the desktop shown.
+bool ShowsToTheUser(QWidget& widget) {
+  return widget.isVisible() && !widget.isMinimized() && OnTheShownDesktop(widget.winId());
+}
+
+// The window manager keeps a window in front of the one it stays with,
+// and moves it with that one between desktops.
+void KeepWith(QWidget& window, QWidget& other) {
+  if (window.windowHandle()->transientParent() == other.windowHandle()) return;
+  window.windowHandle()->setTransientParent(other.windowHandle());
+  StayWith(window.winId(), other.winId());
+}
+
+// The window manager shows a window where the user is only on request: a
+// modal window on another desktop, or minimized, holds the program out of
+// the user's reach, and its activation waits for a mapping that never
+// comes. It is brought to the desktop shown and restored there, staying
+// with the window the user is in from then on: the window manager moves a
+// window between desktops, and restores it, together with the window it
+// stays with and all the others that stay with that one, which would
+// carry the program's other windows along.
+void BringToTheUser(QWidget& modal, QWidget& userIsIn) {
+  const bool minimized = modal.isMinimized();
+  const bool elsewhere = !OnTheShownDesktop(modal.winId());
+  if ((!minimized && !elsewhere) || &modal == &userIsIn) return;
+  KeepWith(modal, userIsIn);
+  if (elsewhere) MoveToTheShownDesktop(modal.winId());
+  // Qt takes a window for restored as soon as it has asked: the window
+  // manager's answer tells, and another reach asks again if it was no.
+  if (minimized && !AskToRestore(modal.winId())) modal.setWindowState(modal.windowState() & ~Qt::WindowMinimized);
+}
+
+// The user reaches for one of the core's top-level windows.
+void BringTheModalWindowWaitedOn(HWND window) {
+  if (QWidget* modal = ModalWindowWaitedOn(window)) BringToTheUser(*modal, *Widgets()[window]);
+}
+
+// The core sends the keys that the desktop gives one of its top-level
+// windows to its focus, else to its active window: there, out of the
+// user's sight, they would be lost to the user.
+bool KeysGoOutOfSight(HWND window) {
+  const HWND keys = GetFocus() ? GetFocus() : GetActiveWindow();
+  const HWND root = keys ? GetAncestor(keys, GA_ROOT) : nullptr;
+  QWidget* widget = root && root != window ? WidgetOfWindow(root) : nullptr;
+  return widget && !ShowsToTheUser(*widget);
+}
 
 // Qt tells of a top-level window losing the X server's input focus only
 // 0.4 s later, and not at all when the focus comes back before: a menu
@@ -195,7 +272,9 @@ HWND CoreWindowOfXWindow(xcb_window_t id) { return CoreWindowShownBy(TopLevelOfX
 // no activation, nor does the focus moving inside the window or following
 // the pointer. The focus coming to a window that waits on a modal window
 // brings that one to the user, whatever Qt then does with the focus (it
-// hands it to a modal dialog it takes for shown).
+// hands it to a modal dialog it takes for shown). The focus leaving as the
+// window manager minimizes the window that had it leaves the program the
+// user's; leaving otherwise, it went where the user went.
 class TServerFocusReport final : public QAbstractNativeEventFilter {
 public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -210,15 +289,53 @@ public:
     QWindow* const topLevel = TopLevelOfXWindow(focus->event);
     if (!topLevel) return false;
     const HWND window = CoreWindowShownBy(topLevel);
+    KeyboardInTheProgram() = kind == XCB_FOCUS_IN || ShownMinimized(focus->event);
     if (kind == XCB_FOCUS_OUT) {
       CloseDesktopPopups();
       if (window) Guarded([] { DesktopDeactivated(); });
     } else if (window) {
-      if (QWidget* modal = ModalWindowWaitedOn(window)) BringToTheUser(*modal);
+      BringTheModalWindowWaitedOn(window);
       if (QGuiApplication::focusWindow() == topLevel) ActivatedByTheDesktop(*Widgets()[window], window);
     }
     return false;
   }
+};
+
+// The user reaches for a window of the core's while the modal window it
+// waits on is out of sight, on another desktop or minimized: that one is
+// brought to the user. The window manager tells of a click into a window,
+// and of its activation, by giving it the focus (WM_TAKE_FOCUS), also to
+// the window that has it already, which the server's focus events leave
+// untold; a key typed there tells too. Keys typed into a window of the
+// core's that the core would send to a window out of sight (the modal
+// window, until the window manager has brought it) are dropped.
+class TReachForWindowFilter final : public QAbstractNativeEventFilter {
+public:
+  TReachForWindowFilter(xcb_atom_t protocols, xcb_atom_t takeFocus) : protocols_(protocols), takeFocus_(takeFocus) {}
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const int kind = event->response_type & ~0x80;
+    if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE) {
+      // A key release has the layout of a key press.
+      const HWND window = CoreWindowOfXWindow(static_cast<const xcb_key_press_event_t*>(message)->event);
+      if (!window) return false;
+      const bool lost = KeysGoOutOfSight(window);
+      if (kind == XCB_KEY_PRESS) BringTheModalWindowWaitedOn(window);
+      return lost;
+    }
+    if (kind == XCB_CLIENT_MESSAGE) {
+      const auto* request = static_cast<const xcb_client_message_event_t*>(message);
+      if (request->type != protocols_ || request->data.data32[0] != takeFocus_) return false;
+      if (const HWND window = CoreWindowOfXWindow(request->window)) BringTheModalWindowWaitedOn(window);
+    }
+    return false;
+  }
+
+private:
+  xcb_atom_t protocols_;
+  xcb_atom_t takeFocus_;
 };
 
 // The desktop maps a window a moment after it is shown. A dialog closed by
@@ -321,6 +438,9 @@ void ReportTheDesktopsActivation() {
   if (xcb_connection_t* connection = XServerConnection()) {
     static TActivationRequestFilter activationRequests(InternedAtom(connection, "_NET_ACTIVE_WINDOW"));
     qApp->installNativeEventFilter(&activationRequests);
+    static TReachForWindowFilter reaches(InternedAtom(connection, "WM_PROTOCOLS"),
+                                         InternedAtom(connection, "WM_TAKE_FOCUS"));
+    qApp->installNativeEventFilter(&reaches);
   }
   qApp->installEventFilter(new TPopupEndCatchUp(qApp));
 }
@@ -360,11 +480,11 @@ Qt::WindowFlags FlagsFor(HWND window) {
 // An owned top-level window stays with its owner: in front of it, and out
 // of the task bar where the desktop lists only the owner. Told as the
 // window shows, so a window that never shows costs the desktop nothing. A
-// modal window stays with the window that shows where the program is.
+// modal window stays with the window where the user is.
 void StayWithOwner(HWND window, QWidget& widget) {
   const HWND ownerWindow = GetWindow(window, GW_OWNER);
-  QWidget* owner = window == ModalWindow() ? ShownOwnerWidget(ownerWindow) : WidgetOfWindow(ownerWindow);
-  if (!owner || !owner->isWindow()) return;
+  QWidget* owner = window == ModalWindow() ? WidgetToComeUpWith(ownerWindow) : WidgetOfWindow(ownerWindow);
+  if (!owner || !owner->isWindow() || owner == &widget) return;
   owner->winId();
   widget.windowHandle()->setTransientParent(owner->windowHandle());
 }
@@ -397,7 +517,8 @@ protected:
       // Keys released elsewhere would stay down.
       case QEvent::WindowDeactivate: ResetKeyboardState(); return true;
       case QEvent::WindowStateChange:
-        if (isWindow()) Guarded([this] { DesktopMinimized(window_, isMinimized()); });
+        if (isWindow() && !(window_ == ModalWindow() && RestoredAtOnce(*this)))
+          Guarded([this] { DesktopMinimized(window_, isMinimized()); });
         return QWidget::event(event);
       case QEvent::Leave:
         if (isWindow()) Guarded([] { InjectMouseLeave(); });
@@ -711,17 +832,31 @@ std::unique_ptr<IWindowHost> CreateQtWindowHost(HWND window, HWND parent) {
   return std::make_unique<TQtWindowHost>(window, parent);
 }
 
-// A window hidden (the editor behind its key) or minimized is on no
-// desktop the user sees: a modal window that the window manager placed
-// with it would come up wherever the user looks, and stay behind there.
-QWidget* ShownOwnerWidget(HWND owner) {
-  owner = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
-  if (!owner) return nullptr;
-  for (HWND window = owner; window; window = GetWindow(window, GW_OWNER))
-    if (IsWindowVisible(window) && !IsIconic(window)) return WidgetOfWindow(window);
+// The window manager places a window with the one it stays with: with a
+// window hidden (the editor behind its key), minimized or on another
+// desktop, a modal window would come up where the user does not look, and
+// hold the program there. The program's window that has the keyboard is
+// where the user is; while another program has it, the nearest window
+// owning the modal window that shows to the user; else the main window,
+// brought to the desktop shown, unless the user put it away (minimized):
+// the modal window then stays with it, and comes back with it.
+QWidget* WidgetToComeUpWith(HWND owner) {
+  if (QWidget* keyboard = WidgetWithTheKeyboard()) return keyboard;
+  const HWND root = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+  for (HWND window = root; window; window = GetWindow(window, GW_OWNER))
+    if (QWidget* widget = WidgetOfWindow(window); widget && ShowsToTheUser(*widget)) return widget;
   TForm* main = Application().MainForm();
   const bool mainShows = main && main->HandleAllocated() && IsWindowVisible(main->Handle());
-  return WidgetOfWindow(mainShows ? main->Handle() : owner);
+  QWidget* mainWidget = mainShows ? WidgetOfWindow(main->Handle()) : nullptr;
+  if (!mainWidget) return WidgetOfWindow(root);
+  if (!mainWidget->isMinimized()) MoveToTheShownDesktop(mainWidget->winId());
+  return mainWidget;
+}
+
+bool RestoredAtOnce(QWidget& modal) {
+  if (!modal.isMinimized() || !ProgramInUse()) return false;
+  modal.setWindowState(modal.windowState() & ~Qt::WindowMinimized);
+  return true;
 }
 
 HWND TopLevelWindowOf(const QWidget& widget) {

@@ -13,11 +13,21 @@ std::unique_ptr<IWindowHost> CreateQtWindowHost(HWND window, HWND parent);
 // The widget that realises a window, or null.
 QWidget* WidgetOfWindow(HWND window);
 // The widget of the window that a modal window or a dialog of the owner
-// shows with, so that the window manager places it where the program is:
-// the owner, or the nearest window that owns it, when it shows
-// unminimized; else the main window, when it shows; else the owner. Null
-// without an owner.
-QWidget* ShownOwnerWidget(HWND owner);
+// (null: none) comes up with, so that the window manager places it on the
+// desktop shown, where the user is: the program's window that has the
+// keyboard; while another program has it, the owner or the nearest window
+// owning it that shows unminimized on the desktop shown; else the main
+// window, brought to the desktop shown unless minimized; else the owner.
+// Null when there is none of these.
+QWidget* WidgetToComeUpWith(HWND owner);
+// A modal window (the program's own, or a dialog of the desktop's) that
+// the desktop minimized comes back at once while the user works in the
+// program (it has the keyboard, or had it until the window manager
+// minimized one of its windows): the program waits on it. Minimized while
+// another program has the keyboard (the user put the program away), it
+// stays so until the user brings the program back, and false: restored at
+// once, it would take the keyboard from the program the user works in.
+bool RestoredAtOnce(QWidget& modal);
 // The top-level window whose widget holds the widget, or null.
 HWND TopLevelWindowOf(const QWidget& widget);
 // From now on the window core follows the desktop's activation: it hears

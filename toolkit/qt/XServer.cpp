@@ -1,7 +1,9 @@
 #include "toolkit/qt/XServer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 
 #include <QGuiApplication>
@@ -36,29 +38,115 @@ std::optional<uint32_t> DesktopProperty(xcb_connection_t* connection, xcb_window
   return desktop;
 }
 
-}  // namespace
+// The offscreen platform's windows are none of the server's.
+xcb_connection_t* ServerOfTheWindows() {
+  return QGuiApplication::platformName() == "xcb" ? XServerConnection() : nullptr;
+}
 
-void MoveToTheShownDesktop(xcb_window_t window) {
-  constexpr uint32_t EveryDesktop = 0xFFFFFFFF;
-  // The source indication of a request from an application.
-  constexpr uint32_t FromApplication = 1;
-  // The offscreen platform's windows are none of the server's.
-  xcb_connection_t* connection = QGuiApplication::platformName() == "xcb" ? XServerConnection() : nullptr;
-  if (!connection) return;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  const xcb_atom_t windowDesktop = InternedAtom(connection, "_NET_WM_DESKTOP");
-  const xcb_atom_t shownDesktop = InternedAtom(connection, "_NET_CURRENT_DESKTOP");
-  const std::optional<uint32_t> shown = DesktopProperty(connection, root, shownDesktop);
-  const std::optional<uint32_t> on = DesktopProperty(connection, window, windowDesktop);
-  if (!shown || !on || *on == *shown || *on == EveryDesktop) return;
+xcb_window_t RootWindow(xcb_connection_t* connection) {
+  return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// The desktop the window is on and the one shown, as the window manager
+// gives them.
+struct TDesktops {
+  std::optional<uint32_t> On;
+  std::optional<uint32_t> Shown;
+
+  bool Elsewhere() const {
+    constexpr uint32_t EveryDesktop = 0xFFFFFFFF;
+    return On && Shown && *On != *Shown && *On != EveryDesktop;
+  }
+};
+
+// Asked at each key typed while a modal window holds the keys: the atoms
+// are asked for once.
+TDesktops DesktopsOf(xcb_connection_t* connection, xcb_window_t window) {
+  static const xcb_atom_t on = InternedAtom(connection, "_NET_WM_DESKTOP");
+  static const xcb_atom_t shown = InternedAtom(connection, "_NET_CURRENT_DESKTOP");
+  return {DesktopProperty(connection, window, on), DesktopProperty(connection, RootWindow(connection), shown)};
+}
+
+// A request about the window to the window manager, which takes client
+// messages of the type sent to the root window.
+void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, std::string_view type,
+                      std::initializer_list<uint32_t> data) {
   xcb_client_message_event_t request{};
   request.response_type = XCB_CLIENT_MESSAGE;
   request.format = 32;
   request.window = window;
-  request.type = windowDesktop;
-  request.data.data32[0] = *shown;
-  request.data.data32[1] = FromApplication;
-  xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+  request.type = InternedAtom(connection, type);
+  std::copy(data.begin(), data.end(), request.data.data32);
+  xcb_send_event(connection, 0, RootWindow(connection),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&request));
+}
+
+// The source indication of a request from an application.
+constexpr uint32_t FromApplication = 1;
+
+}  // namespace
+
+bool OnTheShownDesktop(xcb_window_t window) {
+  xcb_connection_t* connection = ServerOfTheWindows();
+  return !connection || !DesktopsOf(connection, window).Elsewhere();
+}
+
+void MoveToTheShownDesktop(xcb_window_t window) {
+  xcb_connection_t* connection = ServerOfTheWindows();
+  if (!connection) return;
+  const TDesktops desktops = DesktopsOf(connection, window);
+  if (!desktops.Elsewhere()) return;
+  AskWindowManager(connection, window, "_NET_WM_DESKTOP", {*desktops.Shown, FromApplication});
   xcb_flush(connection);
+}
+
+bool ShownMinimized(xcb_window_t window) {
+  xcb_connection_t* connection = ServerOfTheWindows();
+  if (!connection) return false;
+  static const xcb_atom_t state = InternedAtom(connection, "_NET_WM_STATE");
+  static const xcb_atom_t hidden = InternedAtom(connection, "_NET_WM_STATE_HIDDEN");
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, state, XCB_ATOM_ATOM, 0, 32), nullptr);
+  bool minimized = false;
+  if (reply && reply->format == 32) {
+    const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const auto* end = states + xcb_get_property_value_length(reply) / 4;
+    minimized = std::find(states, end, hidden) != end;
+  }
+  std::free(reply);
+  return minimized;
+}
+
+// A window manager may leave a window minimized when it is mapped, unless
+// the window may take the focus there and then (one on another desktop
+// may not); asked to end its hidden state, it restores it. Others ignore
+// that request, and restore the window mapped.
+bool AskToRestore(xcb_window_t window) {
+  constexpr uint32_t Remove = 0;
+  xcb_connection_t* connection = ServerOfTheWindows();
+  if (!connection) return false;
+  AskWindowManager(connection, window, "_NET_WM_STATE",
+                   {Remove, InternedAtom(connection, "_NET_WM_STATE_HIDDEN"), XCB_ATOM_NONE, FromApplication});
+  xcb_map_window(connection, window);
+  xcb_flush(connection);
+  return true;
+}
+
+void StayWith(xcb_window_t window, xcb_window_t other) {
+  xcb_connection_t* connection = ServerOfTheWindows();
+  if (!connection) return;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                      &other);
+  xcb_flush(connection);
+}
+
+std::optional<xcb_window_t> KeyboardFocus() {
+  constexpr xcb_window_t PointerRoot = 1;
+  xcb_connection_t* connection = ServerOfTheWindows();
+  if (!connection) return std::nullopt;
+  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+  const xcb_window_t focus = reply && reply->focus != PointerRoot ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
+  std::free(reply);
+  return focus;
 }

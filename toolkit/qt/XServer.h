@@ -3,14 +3,33 @@
 
 #include <xcb/xcb.h>
 
+#include <optional>
 #include <string_view>
 
 // The program's connection to its X server, or null on a display of none.
 xcb_connection_t* XServerConnection();
 // The atom of the name on the connection, none when the server gives none.
 xcb_atom_t InternedAtom(xcb_connection_t* connection, std::string_view name);
+// Whether the window manager shows the top-level window on the desktop it
+// shows: it is on that one, or on every desktop, or it has no desktop (not
+// placed yet, a window manager without desktops, a display of none).
+bool OnTheShownDesktop(xcb_window_t window);
 // Asks the window manager to move the top-level window to the desktop it
 // shows, when the window is on another one (not on every desktop): there
 // the window manager maps it. Nothing on a display of none or without
 // desktops.
 void MoveToTheShownDesktop(xcb_window_t window);
+// Whether the window manager shows the top-level window minimized; false
+// on a display of none.
+bool ShownMinimized(xcb_window_t window);
+// Asks the window manager to restore the top-level window it minimized,
+// as a task bar does and as a client does by mapping it; false on a
+// display of none.
+bool AskToRestore(xcb_window_t window);
+// Tells the window manager that the top-level window stays with the other
+// one from now on (in front of it, on its desktop), in place of the one it
+// stayed with. Nothing on a display of none.
+void StayWith(xcb_window_t window, xcb_window_t other);
+// The window that has the server's keyboard focus, none when no window
+// has it (none, or the pointer's root); nothing on a display of none.
+std::optional<xcb_window_t> KeyboardFocus();

@@ -41,12 +41,6 @@ void DesktopMovedWindow(HWND window, const TRect& bounds) {
 void DesktopMinimized(HWND window, bool minimized) {
   TWindowRecord* record = FindWindowRecord(window);
   if (!record || record->IsChild() || record->Minimized == minimized) return;
-  // The program waits on a modal window: a desktop that minimizes it all
-  // the same (one whose frames always have the button) gets it back at once.
-  if (minimized && window == ModalWindow()) {
-    if (record->Host) record->Host->SetMinimized(false);
-    return;
-  }
   record->Minimized = minimized;
   if (minimized)
     WindowOutOfSight(window, TActivationMove::ByTheDesktop);
