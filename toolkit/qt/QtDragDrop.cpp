@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -205,6 +208,8 @@ uint8_t XInputOpcode(xcb_connection_t* connection) {
   return opcode;
 }
 
+bool IsDragWindow(const QObject& object) { return object.inherits("QShapedPixmapWindow"); }
+
 // A drag of Qt's own runs a loop of its own until the release. Qt delivers
 // a release that comes away from the last move it delivered as a move
 // there, the button still held, and then the release; while the program
@@ -230,18 +235,21 @@ public:
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
+    if (watched->isWindowType() && event->spontaneous()) Delivered(*event);
+    if (event->type() == QEvent::Show && IsDragWindow(*watched) && releaseRead_ > delivered_)
+      QTimer::singleShot(0, this, [] { QDrag::cancel(); });
+    return false;
+  }
+
+  // The desktop's input, delivered to a window now.
+  void Delivered(const QEvent& input) {
+    switch (input.type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseButtonRelease:
-        if (watched->isWindowType() && event->spontaneous())
-          delivered_ = std::max(delivered_, static_cast<const QMouseEvent*>(event)->timestamp());
-        return false;
-      case QEvent::Show:
-        if (watched->inherits("QShapedPixmapWindow") && releaseRead_ > delivered_)
-          QTimer::singleShot(0, this, [] { QDrag::cancel(); });
-        return false;
-      default: return false;
+        delivered_ = std::max(delivered_, static_cast<const QMouseEvent&>(input).timestamp());
+        return;
+      default: return;
     }
   }
 
@@ -253,14 +261,97 @@ private:
   quint64 delivered_ = 0;
 };
 
+// The desktop's input to a window, as Qt delivers it.
+bool IsInput(const QEvent& event) {
+  switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+    case QEvent::Wheel: return true;
+    default: return false;
+  }
+}
+
+// A drag of Qt's own ends at the release, within its loop, but what the
+// release does comes once the loop has returned: the drag's source
+// finishes there (a text field removes the text moved away), and the
+// release itself, which the drag kept, reaches the window as an event Qt
+// posts at the drag's end and delivers after the loop. Input read with the
+// release, in one batch, was delivered at once, inside the loop, before
+// both: a key typed at once replaced the dragged text, still selected, and
+// the keys after it went where the release then put the caret. So the
+// desktop's input that comes after a drag's end at the release (its window
+// hides, every button up) waits, in the order read, and is delivered once
+// the release posted is done: a step posted at the end posts a second,
+// which comes after the release Qt posted behind the first. A held input
+// whose delivery reads input in a loop of its own (a dialog it opens) has
+// the input held behind it delivered there first. A drag cancelled while
+// the button is down (Esc, or one begun late, once the release was read)
+// holds nothing: its release comes as an ordinary one, at once, before the
+// field that began the drag is done with the move (see QtNativeWidget).
+class TInputAfterTheDrag final : public QObject {
+public:
+  explicit TInputAfterTheDrag(TLateDragEnd& late) : QObject(qApp), late_(late) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && IsDragWindow(*watched) && QGuiApplication::mouseButtons() == Qt::NoButton)
+      Hold();
+    if (!watched->isWindowType() || !event->spontaneous() || !IsInput(*event)) return false;
+    // Come while held input still waits (read in a loop that a held input's
+    // delivery runs): that goes first.
+    DeliverHeld();
+    if (holds_ == 0) return false;
+    held_.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
+    return true;
+  }
+
+private:
+  struct THeldInput {
+    QPointer<QObject> Window;
+    std::unique_ptr<QEvent> Event;
+  };
+
+  void Hold() {
+    ++holds_;
+    Post([this] { Post([this] { EndHold(); }); });
+  }
+  void EndHold() {
+    --holds_;
+    DeliverHeld();
+  }
+  void Post(std::function<void()> step) { QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection); }
+
+  // Each goes from the queue before it is delivered: a loop that its
+  // delivery runs delivers those behind it. A drag that ends meanwhile
+  // holds them again.
+  void DeliverHeld() {
+    while (holds_ == 0 && !held_.empty()) {
+      THeldInput next = std::move(held_.front());
+      held_.pop_front();
+      if (!next.Window) continue;
+      late_.Delivered(*next.Event);
+      QCoreApplication::sendEvent(next.Window, next.Event.get());
+    }
+  }
+
+  TLateDragEnd& late_;
+  int holds_ = 0;
+  std::deque<THeldInput> held_;
+};
+
 }  // namespace
 
-void EndDragsBegunAfterTheRelease() {
+void KeepDragsInStepWithTheRelease() {
   xcb_connection_t* connection = XServerConnection();
   if (!connection) return;
-  auto* ending = new TLateDragEnd(XInputOpcode(connection));
-  qApp->installEventFilter(ending);
-  qApp->installNativeEventFilter(ending);
+  auto* late = new TLateDragEnd(XInputOpcode(connection));
+  qApp->installEventFilter(late);
+  qApp->installNativeEventFilter(late);
+  // Installed last, it sees the input first: what it holds is delivered later.
+  qApp->installEventFilter(new TInputAfterTheDrag(*late));
 }
 
 IDragSource& QtDragSource() {

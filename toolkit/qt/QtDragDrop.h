@@ -7,5 +7,6 @@
 IDragSource& QtDragSource();
 
 // A drag of Qt's own that begins once every mouse button is up already
-// ends at once, without a drop (installed once, at the start).
-void EndDragsBegunAfterTheRelease();
+// ends at once, without a drop; the input read after a drag's end waits
+// until what its release does is done (installed once, at the start).
+void KeepDragsInStepWithTheRelease();

@@ -121,7 +121,7 @@ void StartQtPlatform(int& argc, char** argv) {
   new QApplication(argc, argv);
   BoundLineEditPastes();
   ReportTheDesktopsActivation();
-  EndDragsBegunAfterTheRelease();
+  KeepDragsInStepWithTheRelease();
   static TQtBackend backend;
   SetWindowBackend(&backend);
   SetMessageBoxes(&QtMessageBoxes());
