@@ -79,20 +79,24 @@ work=$(mktemp -d)
 pid=
 wm=
 started=()
-# Ends a process of this run's own and waits until it is gone.
+# Ends a process of this run's own and waits until it is gone. The run
+# watches it itself: a job of its own that would end it after 5 s, ended
+# itself a moment after its start, could still be a copy of the run (see
+# signal_own), which would clean up the run's folder while it goes on.
 end_process() {
-  local running=$1
-  if own_running "$running"; then
-    # A stopped process takes the request once it goes on.
-    signal_own TERM "$running" || true
-    signal_own CONT "$running" || true
-    # A program busy in a run that never ends may not end on the request
-    # either.
-    (sleep 5 && signal_own KILL "$running") &
-    local killer=$!
-    wait "$running" 2>/dev/null || true
-    signal_own TERM "$killer" || true
-  fi
+  local running=$1 step
+  own_running "$running" || return 0
+  # A stopped process takes the request once it goes on.
+  signal_own TERM "$running" || true
+  signal_own CONT "$running" || true
+  # A program busy in a run that never ends may not end on the request
+  # either: it is killed after 5 s.
+  for ((step = 0; step < 100; step++)); do
+    own_alive "$running" || break
+    sleep 0.05
+  done
+  if own_alive "$running"; then signal_own KILL "$running" || true; fi
+  wait "$running" 2>/dev/null || true
 }
 cleanup() {
   for running in "$pid" "${started[@]}" "$wm"; do
