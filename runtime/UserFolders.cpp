@@ -130,6 +130,11 @@ TUserFolder TUserFolder::Private(int parent, const fs::path& name, fs::path path
   return folder;
 }
 
+bool TUserFolder::IsTheUsersAlone() const {
+  struct stat status {};
+  return IsOpen() && fstat(handle_, &status) == 0 && (status.st_mode & 077) == 0;
+}
+
 // Written under a hidden name first, then linked to its own: a link never
 // replaces what is there, so a name taken meanwhile is left as it was.
 bool TUserFolder::AddFile(const std::string& name, const std::string& text) const {

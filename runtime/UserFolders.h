@@ -31,6 +31,8 @@ public:
   bool AddFile(const std::string& name, const std::string& text) const;
 
   bool IsOpen() const { return handle_ >= 0; }
+  // True when the folder is open and nobody else may enter it.
+  bool IsTheUsersAlone() const;
   // Where the folder is, or would have been.
   const std::filesystem::path& Path() const { return path_; }
   // Why it is none, naming the folder that failed; empty while it is open.

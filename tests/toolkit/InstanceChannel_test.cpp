@@ -280,4 +280,23 @@ TEST(InstanceChannel, TheSocketGoesOnlyWhereNoOtherUserCanHavePutAnything) {
   EXPECT_EQ(Entries(folder), std::set<std::string>{"Recovered"}) << "made where another user could have put anything";
 }
 
+// A runtime folder of the user's that others can enter is not the user's
+// alone: the copies meet in the private temporary folder instead.
+TEST(InstanceChannel, ARuntimeFolderOpenToOthersIsNotUsed) {
+  namespace fs = std::filesystem;
+  const TempFolder temporary;
+  const ScopedEnvironment temporaryFolder("TMPDIR", temporary.Path().string());
+  const fs::path open = temporary.Path() / "runtime";
+  fs::create_directory(open);
+  fs::permissions(open, fs::perms::all);
+  const ScopedEnvironment runtime("XDG_RUNTIME_DIR", open.string());
+  const std::string key = "/opt/quantrel/open" + std::to_string(getpid());
+  TInstanceChannel first(key), second(key);
+  ASSERT_TRUE(first.Claim());
+  first.Listen();
+  EXPECT_FALSE(second.Claim()) << "the two did not meet";
+  EXPECT_TRUE(Entries(open).empty()) << "written where others can reach";
+  EXPECT_EQ(Entries(temporary.Path() / ("quantrel-" + std::to_string(getuid()))).size(), 2u);
+}
+
 }  // namespace

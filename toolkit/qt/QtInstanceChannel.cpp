@@ -42,13 +42,12 @@ constexpr int HeaderBytes = 4;
 // at once, so only a sender that hangs makes it wait.
 constexpr int AnswerMilliseconds = 1000;
 
-// The user's runtime folder, else the folder of the user's alone in the
-// temporary folder; empty when neither is safe to use: another user could
-// read the texts handed over, or answer for this program.
+// The user's runtime folder when it is the user's alone, else the folder of
+// the user's alone in the temporary folder; empty when neither is safe to
+// use: another user could put a socket of theirs in the program's place.
 QString UserFolder() {
   if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); !runtime.isEmpty()) {
-    if (const TUserFolder folder = TUserFolder::Open(runtime.constData()); folder.IsOpen())
-      return QFile::decodeName(runtime);
+    if (TUserFolder::Open(runtime.constData()).IsTheUsersAlone()) return QFile::decodeName(runtime);
   }
   const TUserFolder temporary = PrivateTemporaryFolder();
   return temporary.IsOpen() ? QFile::decodeName(temporary.Path().c_str()) : QString();
