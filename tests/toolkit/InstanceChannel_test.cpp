@@ -1,7 +1,16 @@
 #include "toolkit/controls/InstanceChannel.h"
 
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -297,6 +306,127 @@ TEST(InstanceChannel, ARuntimeFolderOpenToOthersIsNotUsed) {
   EXPECT_FALSE(second.Claim()) << "the two did not meet";
   EXPECT_TRUE(Entries(open).empty()) << "written where others can reach";
   EXPECT_EQ(Entries(temporary.Path() / ("quantrel-" + std::to_string(getuid()))).size(), 2u);
+}
+
+// The socket the channel listens on, once it claimed its key.
+std::filesystem::path Listening(TInstanceChannel& channel) {
+  const std::filesystem::path folder = std::getenv("XDG_RUNTIME_DIR");
+  const std::set<std::string> before = Entries(folder);
+  EXPECT_TRUE(channel.Claim());
+  channel.Listen();
+  for (const std::string& name : Entries(folder))
+    if (!before.count(name) && std::filesystem::path(name).extension() == ".socket") return folder / name;
+  ADD_FAILURE() << "the channel does not listen";
+  return {};
+}
+
+sockaddr_un AddressOf(const std::filesystem::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  return address;
+}
+
+// A process of the user nobody, forked from this one, that does one thing:
+// the superuser's tests stand in for another user with it. It does only
+// calls that are safe after a fork, and is killed when it goes.
+class AnotherUsersProcess {
+public:
+  // Skips the test when this process cannot be another user.
+  static bool Possible() { return getuid() == 0 && getpwnam("nobody"); }
+
+  // Work's answer is the exit status. It starts in folder, when one is
+  // named (entered while it is still the superuser).
+  explicit AnotherUsersProcess(const std::function<int()>& work, const std::filesystem::path& folder = {}) {
+    const uid_t nobody = getpwnam("nobody")->pw_uid;
+    pid_ = fork();
+    if (pid_ == 0) _exit((folder.empty() || chdir(folder.c_str()) == 0) && setuid(nobody) == 0 ? work() : 100);
+  }
+  ~AnotherUsersProcess() {
+    if (!status_) kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
+  }
+  AnotherUsersProcess(const AnotherUsersProcess&) = delete;
+  AnotherUsersProcess& operator=(const AnotherUsersProcess&) = delete;
+
+  // Its exit status once it ended, without waiting.
+  std::optional<int> Ended() {
+    int status = 0;
+    if (!status_ && waitpid(pid_, &status, WNOHANG) == pid_) status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status_;
+  }
+
+private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// Whatever stands at the socket's path, a text goes only to a process of
+// the user's: another user who put a socket of theirs there would read it,
+// and answer for the program.
+TEST(InstanceChannel, ATextGoesOnlyToAProcessOfTheUsers) {
+  if (!AnotherUsersProcess::Possible()) GTEST_SKIP() << "another user's process needs the superuser";
+  const std::string key = "/opt/quantrel/theirs" + std::to_string(getpid());
+  std::filesystem::path path;
+  {
+    TInstanceChannel gone(key);
+    path = Listening(gone);
+  }
+  // Bound at the path here, listening as nobody: a listener is the user
+  // it listens as.
+  const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+  const sockaddr_un address = AddressOf(path);
+  ASSERT_EQ(bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  AnotherUsersProcess theirs([&] {
+    if (listen(server, 1) != 0 || write(ready[1], "l", 1) != 1) return 101;
+    const int connection = accept(server, nullptr, nullptr);
+    char text[64];
+    if (read(connection, text, sizeof text) <= 0) return 0;
+    const char taken[] = {0x16, 0x06};
+    return write(connection, taken, sizeof taken) == 2 ? 1 : 102;
+  });
+  char listening;
+  ASSERT_EQ(read(ready[0], &listening, 1), 1);
+  EXPECT_EQ(TInstanceChannel(key).Send("file.tarn", 2000), THandOver::Gone);
+  ASSERT_TRUE(WaitFor([&] { return theirs.Ended().has_value(); }));
+  EXPECT_EQ(theirs.Ended(), 0) << "the text reached another user";
+  close(server), close(ready[0]), close(ready[1]);
+  unlink(path.c_str());
+}
+
+// Nor is a text taken from another user's process: one that reached the
+// socket (as if it and its folder were open to all) makes the program run
+// nothing.
+TEST(InstanceChannel, ATextIsTakenOnlyFromAProcessOfTheUsers) {
+  if (!AnotherUsersProcess::Possible()) GTEST_SKIP() << "another user's process needs the superuser";
+  const TempFolder runtimeFolder;
+  const ScopedEnvironment runtime("XDG_RUNTIME_DIR", runtimeFolder.Path().string());
+  TInstanceChannel first("/opt/quantrel/reached" + std::to_string(getpid()));
+  const std::filesystem::path path = Listening(first);
+  ASSERT_EQ(chmod(runtimeFolder.Path().c_str(), 0711), 0);
+  ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+  bool received = false;
+  first.OnMessage = [&](TInstanceTicket ticket, const std::string&) {
+    received = true;
+    first.Answer(ticket, true);
+  };
+  const sockaddr_un address = AddressOf(path.filename());
+  const auto sendAText = [&] {
+    const int connection = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return 101;
+    const char text[] = {9, 0, 0, 0, 'f', 'i', 'l', 'e', '.', 't', 'a', 'r', 'n'};
+    if (write(connection, text, sizeof text) != sizeof text) return 102;
+    char word = 0;
+    return read(connection, &word, 1) == 1 && word == 0x16 ? 1 : 0;
+  };
+  AnotherUsersProcess theirs(sendAText, runtimeFolder.Path());
+  ASSERT_TRUE(WaitFor([&] {
+    Application().ProcessMessages();
+    return theirs.Ended().has_value();
+  }));
+  EXPECT_EQ(theirs.Ended(), 0) << "another user's text was told to have arrived";
+  EXPECT_FALSE(received);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // One running copy per key and user. The first process to claim a key holds
 // its lock and listens on a local socket that only its user can reach; a
-// later process with the same key hands it one text. Each text is
+// later process with the same key hands it one text. Texts pass only
+// between processes of the same user, whatever stands at the socket's
+// path. Each text is
 // delivered once, whole, on the first process's window thread, in arrival
 // order; an empty text is a wake-up. The first process tells the sender at
 // once that the text arrived, and later whether it takes it: a text it does
@@ -23,7 +25,7 @@ enum class THandOver {
   Taken,       // the first process handles it
   Declined,    // the first process handled it by not acting on it (DeclineReason says why)
   Refused,     // the first process is ending
-  Gone,        // nobody listens, or the first process went without an answer
+  Gone,        // nobody of the user's listens, or the first process went without an answer
   Unanswered,  // the first process did not tell of its arrival within the bound (hung)
 };
 

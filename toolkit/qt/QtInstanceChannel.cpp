@@ -109,6 +109,15 @@ bool AddressOf(const QByteArray& path, sockaddr_un& address) {
   return true;
 }
 
+// True when the process at the other end is the user's: whatever came to
+// stand at the socket's path meanwhile, texts pass only between the user's
+// own processes.
+bool IsTheUsers(int connection) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
+}
+
 int Remaining(const QDeadlineTimer& deadline) {
   return deadline.isForever() ? -1 : static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
 }
@@ -277,7 +286,8 @@ private:
     sockaddr_un address;
     if (!AddressOf(socketPath_, address)) return nullptr;
     auto socket = std::make_unique<TSocket>();
-    if (socket->Fd() < 0 || connect(socket->Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    if (socket->Fd() < 0 || connect(socket->Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        !IsTheUsers(socket->Fd()))
       return nullptr;
     return socket;
   }
@@ -287,6 +297,10 @@ private:
     while (true) {
       const int fd = accept4(listening_->Server->Fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
       if (fd < 0) return;
+      if (!IsTheUsers(fd)) {
+        close(fd);
+        continue;
+      }
       const TInstanceTicket ticket = nextTicket_++;
       auto connection = std::make_unique<TConnection>(fd);
       QObject::connect(&connection->Notifier, &QSocketNotifier::activated, [this, ticket] { Receive(ticket); });
