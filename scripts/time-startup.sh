@@ -31,7 +31,9 @@ if [ "$mode" = handover ]; then
     set -euo pipefail
     program=$1/build/bin/quantrel runs=$2
     work=$(mktemp -d)
-    trap "kill \$first 2>/dev/null; rm -rf $work" EXIT
+    # The running copy, once started, is ended and waited for: it writes
+    # its settings as it ends. Nothing here fails the run that went before.
+    trap "set +e; [ -n \"\${first:-}\" ] && kill \"\$first\" && wait \"\$first\"; rm -rf \"\$work\"" EXIT
     mkdir -p "$work/config" "$work/data" "$work/runtime"
     chmod 700 "$work/runtime"
     export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
