@@ -135,11 +135,9 @@ void RunModal(QDialog& dialog, UINT placement) {
   ReleaseCapture();
   const HWND keys = SetFocus(nullptr);
   if (placement & MB_TOPMOST) dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-  dialog.setWindowModality(Qt::ApplicationModal);
   TKeepUnminimized keepUnminimized;
   dialog.installEventFilter(&keepUnminimized);
-  dialog.show();
-  BringToFront(dialog);
+  ShowModalDialog(dialog);
   RunWhileVisible(dialog, [&dialog] { dialog.reject(); });
   GiveKeysBack(keys);
 }

@@ -18,6 +18,7 @@
 #include <QPaintEvent>
 #include <QShowEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
 #include <QTimer>
 #include <QWheelEvent>
@@ -258,6 +259,32 @@ bool KeysGoOutOfSight(HWND window) {
   return widget && !ShowsToTheUser(*widget);
 }
 
+// A dialog of the desktop's that came up while another program had the
+// keyboard, shown without modality meanwhile: Qt asks the window manager
+// to activate a modal window as it maps it.
+QPointer<QWidget>& DialogAwaitingTheUser() {
+  static QPointer<QWidget> dialog;
+  return dialog;
+}
+
+// The user came to another of the program's windows (it took the server's
+// keyboard, was offered it, or was clicked): the dialog awaiting the user
+// becomes modal, which a window becomes as it shows, and takes the keys.
+// In the dialog itself the user has it all already.
+void TheUserCameTo(const QWindow* topLevel) {
+  QPointer<QWidget>& awaiting = DialogAwaitingTheUser();
+  if (!awaiting || awaiting->windowHandle() == topLevel) return;
+  QWidget& dialog = *std::exchange(awaiting, nullptr);
+  if (!dialog.isVisible()) return;
+  const QPoint place = dialog.pos();
+  dialog.hide();
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.setAttribute(Qt::WA_ShowWithoutActivating, false);
+  dialog.move(place);
+  dialog.show();
+  BringToFront(dialog);
+}
+
 // Qt tells of a top-level window losing the X server's input focus only
 // 0.4 s later, and not at all when the focus comes back before: a menu
 // left open over a short visit to another program took the keys typed
@@ -290,6 +317,7 @@ public:
     if (!topLevel) return false;
     const HWND window = CoreWindowShownBy(topLevel);
     KeyboardInTheProgram() = kind == XCB_FOCUS_IN || ShownMinimized(focus->event);
+    if (kind == XCB_FOCUS_IN) TheUserCameTo(topLevel);
     if (kind == XCB_FOCUS_OUT) {
       CloseDesktopPopups();
       if (window) Guarded([] { DesktopDeactivated(); });
@@ -308,10 +336,13 @@ public:
 // the window that has it already, which the server's focus events leave
 // untold; a key typed there tells too. Keys typed into a window of the
 // core's that the core would send to a window out of sight (the modal
-// window, until the window manager has brought it) are dropped.
+// window, until the window manager has brought it) are dropped. A click,
+// the offer of the keyboard or a close request tells a dialog awaiting the
+// user that the user came.
 class TReachForWindowFilter final : public QAbstractNativeEventFilter {
 public:
-  TReachForWindowFilter(xcb_atom_t protocols, xcb_atom_t takeFocus) : protocols_(protocols), takeFocus_(takeFocus) {}
+  TReachForWindowFilter(xcb_atom_t protocols, xcb_atom_t takeFocus, xcb_atom_t close)
+      : protocols_(protocols), takeFocus_(takeFocus), close_(close) {}
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
@@ -325,10 +356,17 @@ public:
       if (kind == XCB_KEY_PRESS) BringTheModalWindowWaitedOn(window);
       return lost;
     }
+    if (kind == XCB_BUTTON_PRESS) {
+      TheUserCameTo(TopLevelOfXWindow(static_cast<const xcb_button_press_event_t*>(message)->event));
+      return false;
+    }
     if (kind == XCB_CLIENT_MESSAGE) {
       const auto* request = static_cast<const xcb_client_message_event_t*>(message);
-      if (request->type != protocols_ || request->data.data32[0] != takeFocus_) return false;
-      if (const HWND window = CoreWindowOfXWindow(request->window)) BringTheModalWindowWaitedOn(window);
+      const xcb_atom_t protocol = request->data.data32[0];
+      if (request->type != protocols_ || (protocol != takeFocus_ && protocol != close_)) return false;
+      TheUserCameTo(TopLevelOfXWindow(request->window));
+      const HWND window = CoreWindowOfXWindow(request->window);
+      if (window && protocol == takeFocus_) BringTheModalWindowWaitedOn(window);
     }
     return false;
   }
@@ -336,6 +374,7 @@ public:
 private:
   xcb_atom_t protocols_;
   xcb_atom_t takeFocus_;
+  xcb_atom_t close_;
 };
 
 // The desktop maps a window a moment after it is shown. A dialog closed by
@@ -439,7 +478,8 @@ void ReportTheDesktopsActivation() {
     static TActivationRequestFilter activationRequests(InternedAtom(connection, "_NET_ACTIVE_WINDOW"));
     qApp->installNativeEventFilter(&activationRequests);
     static TReachForWindowFilter reaches(InternedAtom(connection, "WM_PROTOCOLS"),
-                                         InternedAtom(connection, "WM_TAKE_FOCUS"));
+                                         InternedAtom(connection, "WM_TAKE_FOCUS"),
+                                         InternedAtom(connection, "WM_DELETE_WINDOW"));
     qApp->installNativeEventFilter(&reaches);
   }
   qApp->installEventFilter(new TPopupEndCatchUp(qApp));
@@ -641,12 +681,14 @@ public:
     if (!widget_->isWindow()) widget_->setEnabled(enabled);
   }
   void SetVisible(bool visible, bool activate) override {
+    const bool leaveTheKeyboard = visible && activate && LeavesTheKeyboard();
     if (widget_->isWindow()) {
       // Shown modally it is framed as a modal window, shown modelessly again as before.
       if (visible && framedModal_ != (window_ == ModalWindow())) Reframe();
-      widget_->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+      widget_->setAttribute(Qt::WA_ShowWithoutActivating, !activate || leaveTheKeyboard);
     }
     widget_->setVisible(visible);
+    if (leaveTheKeyboard) QApplication::alert(widget_);
   }
   void SetTitle(const char* title) override { widget_->setWindowTitle(QString::fromUtf8(title)); }
   void Reparent(HWND parent) override {
@@ -690,10 +732,10 @@ public:
     lastPresented_.start();
   }
   void Activate() override {
-    if (widget_->isVisible()) widget_->activateWindow();
+    if (widget_->isVisible() && !LeavesTheKeyboard()) widget_->activateWindow();
   }
   void BringToFront() override {
-    if (widget_->isVisible()) ::BringToFront(*widget_);
+    if (widget_->isVisible() && !LeavesTheKeyboard()) ::BringToFront(*widget_);
   }
   void SetMaximized(bool maximized) override {
     if (maximized)
@@ -768,6 +810,8 @@ private:
     return {QSize(limits.ptMinTrackSize.X, limits.ptMinTrackSize.Y).boundedTo(size),
             QSize(limits.ptMaxTrackSize.X, limits.ptMaxTrackSize.Y).expandedTo(size)};
   }
+
+  bool LeavesTheKeyboard() const { return window_ == ModalWindow() && AnotherProgramHasTheKeyboard(); }
 
   // Changing a window's flags makes a new desktop window, hidden, no longer
   // staying with its owner, and placed by its frame's corner.
@@ -851,6 +895,24 @@ QWidget* WidgetToComeUpWith(HWND owner) {
   if (!mainWidget) return WidgetOfWindow(root);
   if (!mainWidget->isMinimized()) MoveToTheShownDesktop(mainWidget->winId());
   return mainWidget;
+}
+
+bool AnotherProgramHasTheKeyboard() {
+  const std::optional<xcb_window_t> focus = KeyboardFocus();
+  return focus && *focus != XCB_WINDOW_NONE && !TopLevelOfXWindow(*focus);
+}
+
+void ShowModalDialog(QDialog& dialog) {
+  const bool leaveTheKeyboard = AnotherProgramHasTheKeyboard();
+  dialog.setWindowModality(leaveTheKeyboard ? Qt::NonModal : Qt::ApplicationModal);
+  dialog.setAttribute(Qt::WA_ShowWithoutActivating, leaveTheKeyboard);
+  dialog.show();
+  if (!leaveTheKeyboard) {
+    BringToFront(dialog);
+    return;
+  }
+  DialogAwaitingTheUser() = &dialog;
+  QApplication::alert(&dialog);
 }
 
 bool RestoredAtOnce(QWidget& modal) {

@@ -7,6 +7,7 @@
 
 #include "toolkit/win/WindowBackend.h"
 
+class QDialog;
 class QWidget;
 
 std::unique_ptr<IWindowHost> CreateQtWindowHost(HWND window, HWND parent);
@@ -20,6 +21,19 @@ QWidget* WidgetOfWindow(HWND window);
 // window, brought to the desktop shown unless minimized; else the owner.
 // Null when there is none of these.
 QWidget* WidgetToComeUpWith(HWND owner);
+// A window of another program's has the server's keyboard: the user types
+// there. A modal window (the program's own, or a dialog of the desktop's)
+// that comes up meanwhile (a script asks, the end asks) shows and asks for
+// the user's attention, but leaves the keyboard there, where the keys
+// typed are no answers; it takes the keyboard when the user comes to the
+// program. Off a display, no program but this one is known.
+bool AnotherProgramHasTheKeyboard();
+// Shows a dialog of the desktop's, modal, in front of the program's
+// windows, with the keyboard; while another program has the keyboard, it
+// shows without, asking for the user's attention, and becomes modal and
+// takes the keyboard once the user comes to another of the program's
+// windows (in the dialog itself the user has it).
+void ShowModalDialog(QDialog& dialog);
 // A modal window (the program's own, or a dialog of the desktop's) that
 // the desktop minimized comes back at once while the user works in the
 // program (it has the keyboard, or had it until the window manager

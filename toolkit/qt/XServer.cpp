@@ -146,7 +146,8 @@ std::optional<xcb_window_t> KeyboardFocus() {
   xcb_connection_t* connection = ServerOfTheWindows();
   if (!connection) return std::nullopt;
   xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-  const xcb_window_t focus = reply && reply->focus != PointerRoot ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
+  const bool someWindow = reply && reply->focus != PointerRoot && reply->focus != RootWindow(connection);
+  const xcb_window_t focus = someWindow ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
   std::free(reply);
   return focus;
 }

@@ -31,5 +31,6 @@ bool AskToRestore(xcb_window_t window);
 // stayed with. Nothing on a display of none.
 void StayWith(xcb_window_t window, xcb_window_t other);
 // The window that has the server's keyboard focus, none when no window
-// has it (none, or the pointer's root); nothing on a display of none.
+// has it (none, the pointer's root, or the root window itself); nothing on
+// a display of none.
 std::optional<xcb_window_t> KeyboardFocus();
