@@ -898,8 +898,8 @@ QWidget* WidgetToComeUpWith(HWND owner) {
 }
 
 bool AnotherProgramHasTheKeyboard() {
-  const std::optional<xcb_window_t> focus = KeyboardFocus();
-  return focus && *focus != XCB_WINDOW_NONE && !TopLevelOfXWindow(*focus);
+  const std::optional<xcb_window_t> client = ClientWithTheKeyboard();
+  return client && *client != XCB_WINDOW_NONE && !TopLevelOfXWindow(*client);
 }
 
 void ShowModalDialog(QDialog& dialog) {

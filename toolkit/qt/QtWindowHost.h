@@ -22,7 +22,8 @@ QWidget* WidgetOfWindow(HWND window);
 // Null when there is none of these.
 QWidget* WidgetToComeUpWith(HWND owner);
 // A window of another program's has the server's keyboard: the user types
-// there. A modal window (the program's own, or a dialog of the desktop's)
+// there (the window manager's own window, which has it while no window
+// has, is none). A modal window (the program's own, or a dialog of the desktop's)
 // that comes up meanwhile (a script asks, the end asks) shows and asks for
 // the user's attention, but leaves the keyboard there, where the keys
 // typed are no answers; it takes the keyboard when the user comes to the

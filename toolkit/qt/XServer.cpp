@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -85,6 +86,28 @@ void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, std::st
 // The source indication of a request from an application.
 constexpr uint32_t FromApplication = 1;
 
+// The windows the window manager lists as its clients; nothing when it
+// lists none (there is no window manager, or one that does not tell).
+std::optional<std::vector<xcb_window_t>> ClientList(xcb_connection_t* connection) {
+  static const xcb_atom_t clients = InternedAtom(connection, "_NET_CLIENT_LIST");
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, RootWindow(connection), clients, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+  std::optional<std::vector<xcb_window_t>> list;
+  if (reply && reply->format == 32) {
+    const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    list.emplace(windows, windows + xcb_get_property_value_length(reply) / 4);
+  }
+  std::free(reply);
+  return list;
+}
+
+xcb_window_t ParentOf(xcb_connection_t* connection, xcb_window_t window) {
+  xcb_query_tree_reply_t* reply = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+  const xcb_window_t parent = reply ? reply->parent : xcb_window_t(XCB_WINDOW_NONE);
+  std::free(reply);
+  return parent;
+}
+
 }  // namespace
 
 bool OnTheShownDesktop(xcb_window_t window) {
@@ -150,4 +173,17 @@ std::optional<xcb_window_t> KeyboardFocus() {
   const xcb_window_t focus = someWindow ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
   std::free(reply);
   return focus;
+}
+
+std::optional<xcb_window_t> ClientWithTheKeyboard() {
+  const std::optional<xcb_window_t> focus = KeyboardFocus();
+  xcb_connection_t* connection = ServerOfTheWindows();
+  if (!focus || !connection) return focus;
+  const std::optional<std::vector<xcb_window_t>> clients = ClientList(connection);
+  if (!clients) return focus;
+  const xcb_window_t root = RootWindow(connection);
+  for (xcb_window_t window = *focus; window != XCB_WINDOW_NONE && window != root;
+       window = ParentOf(connection, window))
+    if (std::find(clients->begin(), clients->end(), window) != clients->end()) return window;
+  return xcb_window_t(XCB_WINDOW_NONE);
 }

@@ -34,3 +34,9 @@ void StayWith(xcb_window_t window, xcb_window_t other);
 // has it (none, the pointer's root, or the root window itself); nothing on
 // a display of none.
 std::optional<xcb_window_t> KeyboardFocus();
+// The window of the client (a window the window manager lists) that has
+// the server's keyboard focus, or holds the window that has it; none when
+// no client's window has it (none, or a window of the window manager's
+// own). Without a list of clients, the window that has the focus; nothing
+// on a display of none.
+std::optional<xcb_window_t> ClientWithTheKeyboard();
