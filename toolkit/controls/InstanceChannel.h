@@ -1,16 +1,15 @@
 #pragma once
 // One running copy per key and user. The first process to claim a key holds
 // its lock and listens on a local socket that only its user can reach; a
-// later process with the same key hands it one text. Texts pass only
-// between processes of the same user, whatever stands at the socket's
-// path. Each text is
-// delivered once, whole, on the first process's window thread, in arrival
-// order; an empty text is a wake-up. The first process tells the sender at
-// once that the text arrived, and later whether it takes it: a text it does
-// not take (it is ending), or whose answer never comes (it ended first), is
-// the sender's to deal with, so that no text is lost between the two. A
-// text it takes but will not act on is declined, with its reason for the
-// sender to show.
+// later process with the same key hands it one text. Texts pass only between
+// processes of the same user, whatever stands at the socket's path. Each
+// text is delivered once, whole, on the first process's window thread, in
+// arrival order; an empty text is a wake-up. The first process tells the
+// sender at once that the text arrived, and later whether it takes it: a
+// text it does not take (it is ending), or whose answer never comes (it
+// ended first), is the sender's to deal with, so that no text is lost
+// between the two. A text it takes but will not act on is declined, with its
+// reason for the sender to show.
 
 #include <functional>
 #include <memory>

@@ -268,9 +268,9 @@ QPointer<QWidget>& DialogAwaitingTheUser() {
 }
 
 // The user came to another of the program's windows (it took the server's
-// keyboard, was offered it, or was clicked): the dialog awaiting the user
-// becomes modal, which a window becomes as it shows, and takes the keys.
-// In the dialog itself the user has it all already.
+// keyboard, was offered it, was clicked or asked to close): the dialog
+// awaiting the user becomes modal, which a window becomes as it shows, and
+// takes the keys. In the dialog itself the user has it all already.
 void TheUserCameTo(const QWindow* topLevel) {
   QPointer<QWidget>& awaiting = DialogAwaitingTheUser();
   if (!awaiting || awaiting->windowHandle() == topLevel) return;
