@@ -27,16 +27,26 @@ xcb_atom_t InternedAtom(xcb_connection_t* connection, std::string_view name) {
 
 namespace {
 
+// The values of the window's property of the type, 32 bits each (cardinals,
+// atoms, windows), at most count of them; nothing when it has none such.
+std::optional<std::vector<uint32_t>> PropertyValues(xcb_connection_t* connection, xcb_window_t window,
+                                                    xcb_atom_t property, xcb_atom_t type, uint32_t count) {
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, property, type, 0, count), nullptr);
+  std::optional<std::vector<uint32_t>> values;
+  if (reply && reply->format == 32) {
+    const auto* first = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    values.emplace(first, first + xcb_get_property_value_length(reply) / 4);
+  }
+  std::free(reply);
+  return values;
+}
+
 // A desktop's number as the window manager gives it in a property: the
 // window's, or the root window's shown one; none when it gives none.
 std::optional<uint32_t> DesktopProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-  std::optional<uint32_t> desktop;
-  if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
-    desktop = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
-  std::free(reply);
-  return desktop;
+  const auto values = PropertyValues(connection, window, property, XCB_ATOM_CARDINAL, 1);
+  return values && values->size() == 1 ? std::optional<uint32_t>(values->front()) : std::nullopt;
 }
 
 // The offscreen platform's windows are none of the server's.
@@ -90,15 +100,7 @@ constexpr uint32_t FromApplication = 1;
 // lists none (there is no window manager, or one that does not tell).
 std::optional<std::vector<xcb_window_t>> ClientList(xcb_connection_t* connection) {
   static const xcb_atom_t clients = InternedAtom(connection, "_NET_CLIENT_LIST");
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      connection, xcb_get_property(connection, 0, RootWindow(connection), clients, XCB_ATOM_WINDOW, 0, 4096), nullptr);
-  std::optional<std::vector<xcb_window_t>> list;
-  if (reply && reply->format == 32) {
-    const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-    list.emplace(windows, windows + xcb_get_property_value_length(reply) / 4);
-  }
-  std::free(reply);
-  return list;
+  return PropertyValues(connection, RootWindow(connection), clients, XCB_ATOM_WINDOW, 4096);
 }
 
 xcb_window_t ParentOf(xcb_connection_t* connection, xcb_window_t window) {
@@ -129,16 +131,8 @@ bool ShownMinimized(xcb_window_t window) {
   if (!connection) return false;
   static const xcb_atom_t state = InternedAtom(connection, "_NET_WM_STATE");
   static const xcb_atom_t hidden = InternedAtom(connection, "_NET_WM_STATE_HIDDEN");
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      connection, xcb_get_property(connection, 0, window, state, XCB_ATOM_ATOM, 0, 32), nullptr);
-  bool minimized = false;
-  if (reply && reply->format == 32) {
-    const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-    const auto* end = states + xcb_get_property_value_length(reply) / 4;
-    minimized = std::find(states, end, hidden) != end;
-  }
-  std::free(reply);
-  return minimized;
+  const std::optional<std::vector<xcb_atom_t>> states = PropertyValues(connection, window, state, XCB_ATOM_ATOM, 32);
+  return states && std::find(states->begin(), states->end(), hidden) != states->end();
 }
 
 // A window manager may leave a window minimized when it is mapped, unless
