@@ -72,10 +72,12 @@ TIniFile::TIniFile(std::string FileName) : fileName_(std::move(FileName)) {
   Parse(ReadIniFileText(fileName_, &stamp_));
 }
 
+TIniFile::TIniFile(std::string FileName, std::string_view Text) : fileName_(std::move(FileName)) { Parse(Text); }
+
 bool TIniFile::ChangedOnDisk() const { return FileStampOf(fileName_) != stamp_; }
 
 // The first of duplicate keys holds.
-void TIniFile::Parse(const std::string& text) {
+void TIniFile::Parse(std::string_view text) {
   TIniSection* current = nullptr;
   ScanIniText(
       text, true, [&](std::string name) { current = &SectionForWriting(name); },

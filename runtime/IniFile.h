@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/FileStamp.h"
@@ -25,6 +26,8 @@ public:
   // Reads FileName when it exists; a missing file is an empty one. A file
   // that exists but cannot be read raises EQuantrelError.
   explicit TIniFile(std::string FileName);
+  // Text under the name FileName; no file is read.
+  TIniFile(std::string FileName, std::string_view Text);
 
   const std::string& FileName() const { return fileName_; }
   // Whether the file on disk is another one than the one last read or
@@ -59,7 +62,7 @@ public:
   void UpdateFile();
 
 private:
-  void Parse(const std::string& text);
+  void Parse(std::string_view text);
   std::string Format() const;
   const TIniEntry* FindEntry(const std::string& section, const std::string& key) const;
   TIniSection& SectionForWriting(const std::string& name);

@@ -16,6 +16,7 @@
 #include "tests/runtime/DesktopTools.h"
 #include "tests/runtime/LargeSettings.h"
 #include "tests/runtime/TempFolder.h"
+#include "tests/runtime/UnreadableSettings.h"
 
 namespace {
 
@@ -307,6 +308,64 @@ TEST_F(StorageTest, AReadOnlySettingsFileIsNotReplaced) {
   EXPECT_EQ(store.ReadInteger("Value", 0), 1) << "the refused change is dropped";
 }
 
+// A settings file that cannot be read stops nothing: the store starts
+// from the defaults, holds what is written in memory for the run, says
+// which file it could not read and why, and never writes that file, not
+// even GENERAL at its end.
+TEST_F(StorageTest, AnUnreadableFileGivesTheDefaultsAndIsNeverWritten) {
+  {
+    const TNoPermissionOverride noOverride;
+    if (!noOverride.ModesHold()) GTEST_SKIP() << "the superuser reads files of any mode here";
+  }
+  const std::string stored = "[GENERAL]\nFirst=0\n[KEPT]\nValue=7\n";
+  bool skipped = false;
+  for (const TUnreadableSettings& kind : UnreadableSettings()) {
+    const TempFolder home;
+    const ScopedEnvironment configHome("XDG_CONFIG_HOME", home.Path().string());
+    const std::filesystem::path file = home / ("quantrel/" + GetAppTitle() + ".ini");
+    std::filesystem::create_directories(file.parent_path());
+    if (!kind.Make(file, stored)) {
+      skipped = true;
+      continue;
+    }
+    const TFileState found = StateOf(file);
+    {
+      const TNoPermissionOverride noOverride;
+      TStorage store("", 0);
+      EXPECT_EQ(store.ReadFailure(), "Cannot read " + file.string() + ": " + kind.Reason) << kind.Kind;
+      EXPECT_TRUE(store.FirstRun) << kind.Kind;
+      store.OpenSection("KEPT", false);
+      EXPECT_EQ(store.ReadInteger("Value", 0), 0) << kind.Kind;
+      store.WriteInteger("Value", 8);
+      store.CloseSection();
+      store.OpenSection("KEPT", false);
+      EXPECT_EQ(store.ReadInteger("Value", 0), 8) << kind.Kind << ": held for the run";
+      store.CloseSection();
+      EXPECT_EQ(store.FileReads(), 0) << kind.Kind;
+    }
+    EXPECT_TRUE(StateOf(file) == found) << kind.Kind << ": the file or its folder changed";
+    RestoreSettingsFolder(file);
+  }
+  if (skipped) GTEST_SKIP() << "another user's files need the superuser";
+}
+
+// A file that another writer makes unreadable during the run is not
+// written from then on either; the settings read before stay.
+TEST_F(StorageTest, AFileThatBecomesUnreadableKeepsWhatWasReadAndIsNotWritten) {
+  TStorage store("", 0);
+  store.OpenSection("KEPT", false);
+  store.WriteInteger("Value", 1);
+  store.CloseSection();
+  std::filesystem::remove(store.FileName());
+  std::filesystem::create_directory(store.FileName());
+  store.OpenSection("KEPT", false);
+  EXPECT_EQ(store.ReadInteger("Value", 0), 1);
+  store.WriteInteger("Value", 2);
+  store.CloseSection();
+  EXPECT_EQ(store.ReadFailure(), "Cannot read " + store.FileName() + ": Is a directory");
+  EXPECT_TRUE(std::filesystem::is_empty(store.FileName()));
+}
+
 // A writer killed at any moment leaves either the old or the new file: all
 // keys present, each value whole and from the same generation.
 TEST_F(StorageTest, AKilledWriterNeverLeavesATornFile) {
@@ -404,7 +463,8 @@ TEST_F(StorageTest, RegisterFileTypeWritesTheAssociationOncePerBuild) {
     RegisterFileType("tarn", program);
     ADD_FAILURE() << "a read-only entry was replaced";
   } catch (const EQuantrelError& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot write " + desktop);
+    EXPECT_EQ(std::string(error.what()), "Cannot write " + desktop + ": Permission denied");
   }
   EXPECT_EQ(ReadFileText(desktop), "protected by the user");
 }
+
