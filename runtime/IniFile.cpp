@@ -61,9 +61,10 @@ std::string Unquote(const std::string& quoted) {
 
 bool IsQuoted(const std::string& value) { return value.size() >= 2 && value.front() == '"' && value.back() == '"'; }
 
-// A settings file is replaced whole or not at all, where its links lead.
+// A settings file is replaced whole or not at all, where its links lead;
+// it holds what the user typed and opened, for the user's eyes alone.
 void ReplaceFile(const std::string& fileName, const std::string& text, TFileStamp& stamp) {
-  if (!WriteFileSafely(fileName, text, &stamp)) IniFileError("write", fileName);
+  if (!WriteFileSafely(fileName, text, TFileAccess::UsersAlone, &stamp)) IniFileError("write", fileName);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // they were first written. Changes stay in memory until UpdateFile, which
 // writes a temporary file beside the real one (where a link leads) and
 // renames it over it, so the file on disk is always either the old or the
-// new one, never a torn mix.
+// new one, never a torn mix. The file written is the user's alone (mode
+// 0600), and so are the folders made for it (mode 0700).
 //
 // Text format: "[Section]" headers, "key=value" lines; blanks around names
 // and values are not significant; lines starting with ";" or "#", lines

@@ -176,9 +176,9 @@ TSectionCloser::~TSectionCloser() noexcept(false) {
 namespace {
 
 // Replaced whole or not at all, so that a failure never leaves the desktop
-// half an entry.
+// half an entry; the user's alone, since the desktop reads them as the user.
 void WriteTextFile(const std::filesystem::path& file, const std::string& text) {
-  if (!WriteFileSafely(file.string(), text))
+  if (!WriteFileSafely(file.string(), text, TFileAccess::UsersAlone))
     throw EQuantrelError("Cannot write " + file.string() + ": " + std::strerror(errno));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "runtime/IniFile.h"
 #include "runtime/SysInfo.h"
 #include "tests/runtime/DesktopTools.h"
+#include "tests/runtime/FileModes.h"
 #include "tests/runtime/LargeSettings.h"
 #include "tests/runtime/TempFolder.h"
 #include "tests/runtime/UnreadableSettings.h"
@@ -29,13 +31,25 @@ protected:
   }
 
   // The file the per-user store of this test program uses.
-  std::string StoreFile() const { return config / ("quantrel/" + GetAppTitle() + ".ini"); }
+  std::string StoreFile() const { return StoreFile(config.Path()); }
+  static std::string StoreFile(const std::filesystem::path& configHome) {
+    return (configHome / "quantrel" / (GetAppTitle() + ".ini")).string();
+  }
   std::string BuildKey() const { return "Build" + TInfo().Build; }
   std::vector<std::string> GeneralKeys() const { return TIniFile(StoreFile()).ReadSection("GENERAL"); }
 
   TempFolder config;
   ScopedEnvironment configHome{"XDG_CONFIG_HOME", config.Path().string()};
 };
+
+// The program of that name the PATH leads to; empty when there is none.
+std::string ProgramOnThePath(const std::string& name) {
+  std::istringstream folders(std::getenv("PATH") ? std::getenv("PATH") : "");
+  for (std::string folder; std::getline(folders, folder, ':');)
+    if (const std::string program = folder + "/" + name; !folder.empty() && access(program.c_str(), X_OK) == 0)
+      return program;
+  return "";
+}
 
 }  // namespace
 
@@ -366,6 +380,35 @@ TEST_F(StorageTest, AFileThatBecomesUnreadableKeepsWhatWasReadAndIsNotWritten) {
   EXPECT_TRUE(std::filesystem::is_empty(store.FileName()));
 }
 
+// What the store keeps of the user (the typed lines, the files opened) is
+// the user's alone from the file's first byte, whatever the umask: the
+// folders it makes are 0700, the file 0600, also when it was readable by
+// others before. Folders the user made keep their modes.
+TEST_F(StorageTest, TheFileAndTheFoldersMadeForItAreTheUsersAlone) {
+  for (const mode_t mask : {022, 000}) {
+    const TUmask umask(mask);
+    const TempFolder home;
+    const std::filesystem::path config = home.Path() / "made" / "config";
+    const ScopedEnvironment configHome("XDG_CONFIG_HOME", config.string());
+    const mode_t homeMode = PermissionsOf(home.Path());
+    {
+      TStorage store("", 0);
+    }
+    for (const std::filesystem::path& folder : {home.Path() / "made", config, config / "quantrel"})
+      EXPECT_EQ(PermissionsOf(folder), 0700u) << folder << " under umask " << std::oct << mask;
+    EXPECT_EQ(PermissionsOf(StoreFile(config)), 0600u) << "under umask " << std::oct << mask;
+    EXPECT_EQ(PermissionsOf(home.Path()), homeMode) << "the user's own folder";
+
+    std::filesystem::permissions(config, std::filesystem::perms(0755));
+    std::filesystem::permissions(StoreFile(config), std::filesystem::perms(0644));
+    {
+      TStorage store("", 0);
+    }
+    EXPECT_EQ(PermissionsOf(StoreFile(config)), 0600u) << "rewritten, under umask " << std::oct << mask;
+    EXPECT_EQ(PermissionsOf(config), 0755u) << "a folder that was there";
+  }
+}
+
 // A writer killed at any moment leaves either the old or the new file: all
 // keys present, each value whole and from the same generation.
 TEST_F(StorageTest, AKilledWriterNeverLeavesATornFile) {
@@ -468,3 +511,25 @@ TEST_F(StorageTest, RegisterFileTypeWritesTheAssociationOncePerBuild) {
   EXPECT_EQ(ReadFileText(desktop), "protected by the user");
 }
 
+// The association is kept as the settings are, the user's alone: the
+// desktop's tools read it as the user, and take it into their database.
+TEST_F(StorageTest, TheFileAssociationIsTheUsersAloneAndTheDesktopReadsIt) {
+  const std::string update = ProgramOnThePath("update-mime-database");
+  for (const mode_t mask : {022, 000}) {
+    const TUmask umask(mask);
+    const TempFolder home;
+    const std::filesystem::path data = home.Path() / "share";
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", data.string());
+    const TDesktopTools tools;
+    Storage = std::make_unique<TStorage>("", 0);
+    RegisterFileType("tarn", "/bin/q");
+    for (const std::filesystem::path& folder : {data, data / "mime", data / "mime/packages", data / "applications"})
+      EXPECT_EQ(PermissionsOf(folder), 0700u) << folder << " under umask " << std::oct << mask;
+    for (const std::filesystem::path& file : {data / "mime/packages/tarnfile.xml", data / "applications/tarnfile.desktop"})
+      EXPECT_EQ(PermissionsOf(file), 0600u) << file << " under umask " << std::oct << mask;
+
+    if (update.empty()) GTEST_SKIP() << "update-mime-database is not installed";
+    EXPECT_EQ(std::system(("'" + update + "' '" + (data / "mime").string() + "' >/dev/null 2>&1").c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(data / "mime/application/x-tarn.xml")) << "under umask " << std::oct << mask;
+  }
+}

@@ -50,6 +50,7 @@
 #include "skin/png/SkinAlphaImageList.h"
 #include "tests/runtime/ChildProcesses.h"
 #include "tests/runtime/DesktopTools.h"
+#include "tests/runtime/FileModes.h"
 #include "tests/runtime/Packer.h"
 #include "tests/runtime/TempFolder.h"
 #include "tests/runtime/UnreadableSettings.h"
@@ -323,6 +324,8 @@ TEST_F(ProgramTest, StartsThroughTheSplashAndTheInputDialogAnswersScripts) {
             1)
       << settings;
   EXPECT_EQ(SectionLines(settings, "PARAMS").size(), 14u) << settings;
+  EXPECT_EQ(PermissionsOf(SettingsFile()), 0600u) << "the typed lines are the user's alone";
+  EXPECT_EQ(PermissionsOf(SettingsFolder()), 0700u);
 }
 
 TEST_F(ProgramTest, TeardownGoesInReverseAndTwoRunsLeaveNothingBehind) {
@@ -594,6 +597,7 @@ TEST_F(ProgramTest, AnEndSignalKeepsAnUnsavedProgramThatCannotGoBesideTheSetting
   EXPECT_NE(told.find("Unsaved programs were kept in \"" + folder + "\": \"Untitled1\""), std::string::npos) << told;
   const std::vector<std::string> params = SectionLines(SettingsText(), "EDITORPARAMS");
   EXPECT_NE(std::find(params.begin(), params.end(), "Recovered=" + folder), params.end());
+  EXPECT_EQ(PermissionsOf(config_.Path() / "data"), 0700u) << "made for the copies or the file association";
 }
 
 // Settings that could not be read are not written, the folder of the
