@@ -61,9 +61,10 @@ std::string Unquote(const std::string& quoted) {
 
 bool IsQuoted(const std::string& value) { return value.size() >= 2 && value.front() == '"' && value.back() == '"'; }
 
-// A settings file is replaced whole or not at all, where its links lead.
+// A settings file is replaced whole or not at all, where its links lead;
+// it holds what the user typed and opened, for the user's eyes alone.
 void ReplaceFile(const std::string& fileName, const std::string& text, TFileStamp& stamp) {
-  if (!WriteFileSafely(fileName, text, &stamp)) IniFileError("write", fileName);
+  if (!WriteFileSafely(fileName, text, TFileAccess::UsersAlone, &stamp)) IniFileError("write", fileName);
 }
 
 }  // namespace
@@ -72,10 +73,12 @@ TIniFile::TIniFile(std::string FileName) : fileName_(std::move(FileName)) {
   Parse(ReadIniFileText(fileName_, &stamp_));
 }
 
+TIniFile::TIniFile(std::string FileName, std::string_view Text) : fileName_(std::move(FileName)) { Parse(Text); }
+
 bool TIniFile::ChangedOnDisk() const { return FileStampOf(fileName_) != stamp_; }
 
 // The first of duplicate keys holds.
-void TIniFile::Parse(const std::string& text) {
+void TIniFile::Parse(std::string_view text) {
   TIniSection* current = nullptr;
   ScanIniText(
       text, true, [&](std::string name) { current = &SectionForWriting(name); },

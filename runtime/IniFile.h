@@ -4,7 +4,8 @@
 // they were first written. Changes stay in memory until UpdateFile, which
 // writes a temporary file beside the real one (where a link leads) and
 // renames it over it, so the file on disk is always either the old or the
-// new one, never a torn mix.
+// new one, never a torn mix. The file written is the user's alone (mode
+// 0600), and so are the folders made for it (mode 0700).
 //
 // Text format: "[Section]" headers, "key=value" lines; blanks around names
 // and values are not significant; lines starting with ";" or "#", lines
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/FileStamp.h"
@@ -25,6 +27,8 @@ public:
   // Reads FileName when it exists; a missing file is an empty one. A file
   // that exists but cannot be read raises EQuantrelError.
   explicit TIniFile(std::string FileName);
+  // Text under the name FileName; no file is read.
+  TIniFile(std::string FileName, std::string_view Text);
 
   const std::string& FileName() const { return fileName_; }
   // Whether the file on disk is another one than the one last read or
@@ -59,7 +63,7 @@ public:
   void UpdateFile();
 
 private:
-  void Parse(const std::string& text);
+  void Parse(std::string_view text);
   std::string Format() const;
   const TIniEntry* FindEntry(const std::string& section, const std::string& key) const;
   TIniSection& SectionForWriting(const std::string& name);

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "runtime/Exceptions.h"
+#include "runtime/UserFolders.h"
 
 namespace {
 
@@ -36,9 +37,21 @@ std::string LinkedPath(const std::string& fileName) {
   return error ? fileName : file.string();
 }
 
+// The folders of a file to be written, as its access asks; false, with
+// errno set, when they cannot be made.
+bool MakeFolders(const std::filesystem::path& folder, TFileAccess access) {
+  if (folder.empty()) return true;
+  if (access == TFileAccess::UsersAlone) return MakeUserFolders(folder);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  errno = error.value();
+  return !error;
+}
+
 }  // namespace
 
-TSafeFileWriter::TSafeFileWriter(const std::string& fileName) : path_(LinkedPath(fileName)) {}
+TSafeFileWriter::TSafeFileWriter(const std::string& fileName, TFileAccess access)
+    : path_(LinkedPath(fileName)), access_(access) {}
 
 TSafeFileWriter::~TSafeFileWriter() { Discard(); }
 
@@ -53,7 +66,9 @@ bool TSafeFileWriter::Open() {
   error_ = 0;
   direct_ = false;
   struct stat target;
-  if (::stat(path_.c_str(), &target) != 0) return OpenTemporaryFile(std::nullopt);
+  const std::optional<mode_t> fixedMode =
+      access_ == TFileAccess::UsersAlone ? std::optional<mode_t>(0600) : std::nullopt;
+  if (::stat(path_.c_str(), &target) != 0) return OpenTemporaryFile(fixedMode);
   if (S_ISDIR(target.st_mode)) {
     errno = EISDIR;
     return Fail();
@@ -65,25 +80,27 @@ bool TSafeFileWriter::Open() {
     errno = EACCES;
     return Fail();
   }
-  return OpenTemporaryFile(target.st_mode & 07777);
+  return OpenTemporaryFile(fixedMode.value_or(target.st_mode & 07777));
 }
 
-// A hidden name in the target's folder, so that the rename is atomic.
-bool TSafeFileWriter::OpenTemporaryFile(std::optional<mode_t> modeToKeep) {
+// A hidden name in the target's folder, so that the rename is atomic. It
+// is made with no more permissions than it gets: nobody else can open it
+// in between.
+bool TSafeFileWriter::OpenTemporaryFile(std::optional<mode_t> mode) {
   const std::size_t slash = path_.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
   const std::string name = path_.substr(slash == std::string::npos ? 0 : slash + 1);
   int handle = -1;
   for (int attempt = 0; attempt < 100 && handle < 0; ++attempt) {
     temporaryPath_ = folder + "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(NextSerial++);
-    handle = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    handle = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
     if (handle < 0 && errno != EEXIST) break;
   }
   if (handle < 0) {
     temporaryPath_.clear();
     return Fail();
   }
-  if (modeToKeep && ::fchmod(handle, *modeToKeep) != 0) {
+  if (mode && ::fchmod(handle, *mode) != 0) {
     ::close(handle);
     return Fail();
   }
@@ -150,15 +167,9 @@ void TSafeFileWriter::Discard() {
   errno = error;
 }
 
-bool WriteFileSafely(const std::string& fileName, const std::string& text, TFileStamp* stamp) {
-  TSafeFileWriter writer(fileName);
-  const std::filesystem::path folder = std::filesystem::path(writer.Path()).parent_path();
-  std::error_code error;
-  if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  if (error) {
-    errno = error.value();
-    return false;
-  }
+bool WriteFileSafely(const std::string& fileName, const std::string& text, TFileAccess access, TFileStamp* stamp) {
+  TSafeFileWriter writer(fileName, access);
+  if (!MakeFolders(std::filesystem::path(writer.Path()).parent_path(), access)) return false;
   if (writer.Open() && writer.Write(text.data(), text.size()) && writer.Commit()) {
     if (stamp) *stamp = writer.Stamp();
     return true;

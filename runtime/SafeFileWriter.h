@@ -2,8 +2,8 @@
 // Writing a file so that it is either replaced whole or left as it was.
 // The text goes to a new hidden file beside the target (beside the file a
 // link leads to, so that the link stays a link); the new file takes the
-// target's permissions, reaches the disk, and only then takes the target's
-// name. A failure at any step, a full device or a crash included, leaves
+// target's permissions (or the user's alone, see TFileAccess), reaches the
+// disk, and only then takes the target's name. A failure at any step, a full device or a crash included, leaves
 // the old file untouched. Every writer of settings, workspace, variable,
 // desktop and picture files goes through it.
 //
@@ -21,10 +21,16 @@
 
 #include "runtime/FileStamp.h"
 
+// Who may read the file written: as the file replaced allowed (a new file
+// as the umask allows), or the user alone: mode 0600 from its first byte,
+// whatever the file replaced allowed, for what the program keeps of the
+// user (settings with their typed lines and file names).
+enum class TFileAccess { AsBefore, UsersAlone };
+
 class TSafeFileWriter {
 public:
   // Nothing is created before Open.
-  explicit TSafeFileWriter(const std::string& fileName);
+  explicit TSafeFileWriter(const std::string& fileName, TFileAccess access = TFileAccess::AsBefore);
   ~TSafeFileWriter();  // an uncommitted new file is removed
   TSafeFileWriter(const TSafeFileWriter&) = delete;
   TSafeFileWriter& operator=(const TSafeFileWriter&) = delete;
@@ -53,12 +59,13 @@ public:
 
 private:
   bool Fail();
-  // modeToKeep: the permissions of the file replaced, when there is one.
-  bool OpenTemporaryFile(std::optional<mode_t> modeToKeep);
+  // mode: the permissions the file gets, when not those the umask leaves.
+  bool OpenTemporaryFile(std::optional<mode_t> mode);
   bool OpenTargetItself();
   bool OpenStream(int handle);
 
   std::string path_;
+  TFileAccess access_;
   std::string temporaryPath_;
   std::FILE* file_ = nullptr;
   bool direct_ = false;  // writing into the target itself
@@ -67,9 +74,12 @@ private:
 };
 
 // Replaces the content of fileName with text, creating the file (and its
-// folder) when it does not exist; false, with errno set, when that fails.
-// Stamp, when given, receives the stamp of the file written.
-bool WriteFileSafely(const std::string& fileName, const std::string& text, TFileStamp* stamp = nullptr);
+// folders) when it does not exist; false, with errno set, when that fails.
+// The folders made for a file of the user's alone are the user's alone
+// too (runtime/UserFolders.h). Stamp, when given, receives the stamp of
+// the file written.
+bool WriteFileSafely(const std::string& fileName, const std::string& text,
+                     TFileAccess access = TFileAccess::AsBefore, TFileStamp* stamp = nullptr);
 
 // Replaces the content of fileName with size bytes, in a folder that must
 // exist; throws EFCreateError ("Cannot create file" with the quoted name

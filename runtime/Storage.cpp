@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
@@ -94,20 +95,30 @@ void TStorage::WriteStartFlags() {
 void TStorage::OpenSection(const std::string& Name, bool Erase) {
   QASSERT(!IsSectionOpen(), "Assertion failure");
   QASSERT(!Name.empty(), "Assertion failure");
-  if (!backend_ || backend_->ChangedOnDisk()) {
-    backend_ = std::make_unique<TIniFile>(fileName_);
-    ++fileReads_;
-  }
+  if (!backend_ || (readFailure_.empty() && backend_->ChangedOnDisk())) ReadFile();
   SectionName = Name;
   if (Erase) backend_->EraseSection(Name);
 }
 
+// The settings read before stay when the file can no longer be read.
+void TStorage::ReadFile() {
+  try {
+    backend_ = std::make_unique<TIniFile>(fileName_);
+    ++fileReads_;
+  } catch (const EQuantrelError& error) {
+    readFailure_ = error.what();
+    if (!backend_) backend_ = std::make_unique<TIniFile>(fileName_, "");
+  }
+}
+
 // The section is closed even when writing the file fails; its changes are
 // then dropped with the file kept, and the next section reads the file again.
+// A file that could not be read is not written: the changes stay in memory.
 void TStorage::CloseSection() {
   QASSERT(IsSectionOpen(), "Assertion failure");
-  std::unique_ptr<TIniFile> backend = std::move(backend_);
   SectionName.clear();
+  if (!readFailure_.empty()) return;
+  std::unique_ptr<TIniFile> backend = std::move(backend_);
   try {
     backend->UpdateFile();
   } catch (const EQuantrelError& error) {
@@ -165,9 +176,10 @@ TSectionCloser::~TSectionCloser() noexcept(false) {
 namespace {
 
 // Replaced whole or not at all, so that a failure never leaves the desktop
-// half an entry.
+// half an entry; the user's alone, since the desktop reads them as the user.
 void WriteTextFile(const std::filesystem::path& file, const std::string& text) {
-  if (!WriteFileSafely(file.string(), text)) throw EQuantrelError("Cannot write " + file.string());
+  if (!WriteFileSafely(file.string(), text, TFileAccess::UsersAlone))
+    throw EQuantrelError("Cannot write " + file.string() + ": " + std::strerror(errno));
 }
 
 // One argument of a desktop entry's Exec key, quoted, then escaped as a

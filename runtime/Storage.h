@@ -15,6 +15,12 @@
 // Mode the file AppFolder + StoreName. Both are INI files (see TIniFile).
 // The file is read once and kept while it stays the one on disk; when
 // another writer changed it, the next section opened reads it again.
+//
+// A file that exists but cannot be read (another user's, a folder in its
+// place, a disk error) stops nothing: from then on the store holds its
+// settings in memory alone (the defaults, when that happens at the start)
+// and never writes the file, so that a file it could not read is never
+// replaced by one that lacks what it held.
 
 #include <cstdint>
 #include <functional>
@@ -62,6 +68,9 @@ public:
   const std::string& FileName() const { return fileName_; }
   // How often the file was read: once, unless another writer changed it.
   int FileReads() const { return fileReads_; }
+  // Why the file could not be read, naming it ("Cannot read <file>:
+  // <reason>"); empty while it could, or did not exist.
+  const std::string& ReadFailure() const { return readFailure_; }
 
   const std::uint8_t Mode;
   const std::string StoreName;
@@ -73,6 +82,7 @@ public:
 
 private:
   TIniFile& Backend() const;  // the open section's file
+  void ReadFile();
   void ReadStartFlags();
   void WriteStartFlags();
   std::string BuildKey() const;
@@ -81,6 +91,7 @@ private:
   std::string SectionName;  // empty when no section is open
   std::unique_ptr<TIniFile> backend_;  // the file as last read or written; nil before the first section
   int fileReads_ = 0;
+  std::string readFailure_;
 };
 
 // Closes the store's open section when it goes out of scope, also when an

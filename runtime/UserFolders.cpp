@@ -78,6 +78,20 @@ bool WriteAll(int file, const std::string& text) {
   return true;
 }
 
+// Made with 0700 and set to it again: a umask may have taken the user's
+// own permissions from it.
+bool MadeTheUsersAlone(const fs::path& folder) {
+  return mkdir(folder.c_str(), 0700) == 0 && chmod(folder.c_str(), 0700) == 0;
+}
+
+bool IsFolder(const fs::path& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return false;
+  if (S_ISDIR(status.st_mode)) return true;
+  errno = ENOTDIR;
+  return false;
+}
+
 }  // namespace
 
 TUserFolder::TUserFolder(fs::path path, int handle, std::string failure)
@@ -152,6 +166,16 @@ bool TUserFolder::AddFile(const std::string& name, const std::string& text) cons
   unlinkat(handle_, hidden.c_str(), 0);
   errno = error;
   return added;
+}
+
+// From the innermost folder that is there: the folders above it are not
+// touched.
+bool MakeUserFolders(const fs::path& path) {
+  if (MadeTheUsersAlone(path)) return true;
+  if (errno == ENOENT && path.has_parent_path() && path.parent_path() != path && MakeUserFolders(path.parent_path()) &&
+      MadeTheUsersAlone(path))
+    return true;
+  return errno == EEXIST && IsFolder(path);
 }
 
 fs::path UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }

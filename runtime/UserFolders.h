@@ -51,6 +51,13 @@ private:
   std::string failure_;
 };
 
+// Makes the folder at path and those missing above it, each made the
+// user's alone (mode 0700, whatever the umask), as the desktop's
+// conventions ask of folders a program makes for the user. Folders that
+// exist are left as they are. False, with errno set, when one cannot be
+// made.
+bool MakeUserFolders(const std::filesystem::path& path);
+
 // $XDG_CONFIG_HOME when it holds an absolute path, else ~/.config.
 std::filesystem::path UserConfigFolder();
 // $XDG_DATA_HOME when it holds an absolute path, else ~/.local/share.

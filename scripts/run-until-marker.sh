@@ -18,7 +18,8 @@
 # tips may show, nothing writes a marker, and INPUT begins by waiting for a
 # window ("@ CAPTION").
 #
-# With SETTINGS naming an INI file, the run starts with those settings.
+# With SETTINGS naming an INI file, the run starts with those settings;
+# naming a folder, with a copy of it in the settings file's place.
 # With FAILED_SHOT naming a PNG file, a marker that does not come leaves the
 # screen there.
 # With WM naming a window manager (openbox), it runs on the display before
@@ -106,7 +107,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p "$work/config/quantrel" "$work/data" "$work/runtime"
-if [ -n "${SETTINGS:-}" ]; then cp "$SETTINGS" "$work/config/quantrel/quantrel.ini"; fi
+if [ -n "${SETTINGS:-}" ]; then cp -R "$SETTINGS" "$work/config/quantrel/quantrel.ini"; fi
 chmod 700 "$work/runtime"
 if [ "${START:-}" = none ]; then
   start=

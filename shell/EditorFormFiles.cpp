@@ -63,8 +63,7 @@ private:
 // The folder at path, made when missing (the settings folder may not exist
 // yet), when it is the user's.
 TUserFolder MadeUserFolder(const fs::path& path) {
-  std::error_code ignored;
-  fs::create_directories(path, ignored);
+  MakeUserFolders(path);
   return TUserFolder::Open(path);
 }
 

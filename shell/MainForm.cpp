@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <iostream>
 
 #include "console/Console.h"
 #include "console/Sounds.h"
@@ -72,7 +73,7 @@ std::string RegisterProgramFiles() {
   } catch (const EAssertionFailed&) {
     throw;
   } catch (const EQuantrelError& error) {
-    return std::string(error.what()) + ": .tarn files do not open Quantrel";
+    return std::string(error.what()) + "; .tarn files do not open Quantrel";
   }
 }
 
@@ -134,6 +135,10 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
   ScrPanel->OnResize = [this](TObject*) { ScrPanelResize(); };
   ApplyEditColors();
   ApplyView(false, false);
+  if (!Storage->ReadFailure().empty()) {
+    TellStartProblem(Storage->ReadFailure(), lkError);
+    TellStartProblem("The default settings are used and will not be saved", lkWarning);
+  }
   if (InstCtrl && !InstCtrl->Warning().empty()) Console->AddLine(InstCtrl->Warning(), lkWarning, 0);
 
   TellSplash("Initializing sounds", 5);
@@ -437,7 +442,14 @@ void TMainForm::FormActivate() {
 
 void TMainForm::ReportAssociation() {
   if (!association_.valid()) return;
-  if (const std::string failure = association_.get(); !failure.empty()) Console->AddLine(failure, lkWarning, 0);
+  if (const std::string failure = association_.get(); !failure.empty()) TellStartProblem(failure, lkWarning);
+}
+
+// What the start could not use costs that use alone. The console says so,
+// and standard error too, where a terminal or the session's log keeps it.
+void TMainForm::TellStartProblem(const std::string& text, std::uint8_t kind) {
+  std::cerr << text << std::endl;
+  Console->AddLine(text, kind, 0);
 }
 
 // Raising the window is a request: the desktop's focus rules decide. A

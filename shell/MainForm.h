@@ -8,6 +8,7 @@
 // activation runs the file named on the command line or reopens the tool
 // windows that were open at the last exit.
 
+#include <cstdint>
 #include <future>
 #include <initializer_list>
 #include <memory>
@@ -172,6 +173,7 @@ private:
   // The file association being written beside the start: empty, or why it failed.
   std::future<std::string> association_;
   void ReportAssociation();
+  void TellStartProblem(const std::string& text, std::uint8_t kind);
 };
 
 // Nil until the main block makes the main window.

@@ -1,7 +1,10 @@
 #include "shell/Program.h"
 
 #include <exception>
+#include <filesystem>
+#include <iostream>
 #include <memory>
+#include <utility>
 
 #include "console/Sounds.h"
 #include "engine/data/IOSystem.h"
@@ -40,6 +43,21 @@ private:
   ILoadProgress& splash_;
   ILoadProgress& watcher_;
 };
+
+// The program's own folders the start reads: one that is there but cannot
+// be read costs what it holds, which standard error names. One that is not
+// there holds nothing.
+void TellUnreadableProgramFolders() {
+  const std::pair<const char*, const char*> folders[] = {{"DATA", "its data sources and sounds are missing"},
+                                                         {"LIBS", "its libraries are not loaded"}};
+  for (const auto& [name, cost] : folders) {
+    const std::string folder = GetAppFolder() + name;
+    std::error_code error;
+    const std::filesystem::directory_iterator listing(folder, error);
+    if (error && error != std::errc::no_such_file_or_directory)
+      std::cerr << "Cannot read " << folder << ": " << error.message() << "; " << cost << std::endl;
+  }
+}
 
 // The windows made so far, freed in the reverse order.
 class TMadeWindows {
@@ -95,6 +113,7 @@ public:
     };
     HandleEndSignals(true);
     Application().SetTitle("Quantrel");
+    TellUnreadableProgramFolders();
     // The data sources live around the engine: their plug-ins' code must
     // stay loaded until every source the engine opened is released.
     IOSystem = std::make_unique<TIOSystem>();
@@ -117,7 +136,7 @@ public:
     WriteIgnoringFailure([] { Params.Save(); });
     SetHelpViewer(nullptr);
     Begin(TEndStep::Settings);
-    Storage.reset();
+    FreeStorage();
     Begin(TEndStep::InstanceClaim);
     gate_.reset();
     ProgramArguments.clear();
@@ -159,6 +178,15 @@ private:
         if (window->SaveSettings) WriteIgnoringFailure(window->SaveSettings);
     if (AppSounds) AppSounds->Save();
     Params.Save();
+    FreeStorage();
+  }
+
+  // The store writes GENERAL as it goes. One that could not read its file
+  // wrote nothing all along, lest it replace what it could not read, and
+  // standard error says so at the end.
+  static void FreeStorage() {
+    if (Storage && !Storage->ReadFailure().empty())
+      std::cerr << "The settings of this run were not saved: " << Storage->ReadFailure() << std::endl;
     Storage.reset();
   }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "runtime/Exceptions.h"
+#include "tests/runtime/FileModes.h"
 #include "tests/runtime/TempFolder.h"
 
 namespace {
@@ -122,19 +123,24 @@ TEST_F(IniFileTest, AnUnchangedFileIsLeftAlone) {
   EXPECT_EQ(ReadFileText(fileName), text);
 }
 
-TEST_F(IniFileTest, UpdateCreatesTheFolderAndKeepsThePermissions) {
+// A settings file holds what the user typed: whoever could read it before,
+// it is the user's alone once written, and so are the folders made for it.
+TEST_F(IniFileTest, UpdateCreatesTheFolderAndMakesTheFileTheUsersAlone) {
   std::string nested = folder / "a/b/settings.ini";
   TIniFile created(nested);
   created.WriteInteger("S", "K", 1);
   created.UpdateFile();
   EXPECT_EQ(TIniFile(nested).ReadInteger("S", "K", 0), 1);
+  EXPECT_EQ(PermissionsOf(nested), 0600u);
+  EXPECT_EQ(PermissionsOf(folder / "a"), 0700u);
+  EXPECT_EQ(PermissionsOf(folder / "a/b"), 0700u);
 
   WriteFile(fileName, "[S]\nK=1\n");
   std::filesystem::permissions(fileName, std::filesystem::perms(0640));
   TIniFile ini(fileName);
   ini.WriteInteger("S", "K", 2);
   ini.UpdateFile();
-  EXPECT_EQ(std::filesystem::status(fileName).permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(PermissionsOf(fileName), 0600u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2)
       << "no temporary file may be left beside the file";
 }

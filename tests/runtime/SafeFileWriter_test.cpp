@@ -17,6 +17,7 @@
 #include <string>
 
 #include "runtime/Exceptions.h"
+#include "tests/runtime/FileModes.h"
 #include "tests/runtime/FileSizeLimit.h"
 #include "tests/runtime/TempFolder.h"
 
@@ -46,6 +47,37 @@ TEST(SafeFileWriter, ReplacesTheFileKeepingItsMode) {
   EXPECT_EQ(FilesIn(folder), 1) << "no new file is left behind";
   ASSERT_TRUE(WriteFileSafely(folder / "deeper/still/made.txt", "made"));
   EXPECT_EQ(ReadFileText(folder / "deeper/still/made.txt"), "made");
+}
+
+// A file of the user's alone is so from its first byte, whatever the umask
+// and whoever could read the file it replaces; the folders made for it
+// are the user's alone too, those that were there keep their modes.
+TEST(SafeFileWriter, AFileOfTheUsersAloneIsSoFromItsFirstByte) {
+  for (const mode_t mask : {022, 000}) {
+    const TUmask umask(mask);
+    TempFolder folder;
+    const std::string file = folder / "made/settings.ini";
+    TSafeFileWriter writer(file, TFileAccess::UsersAlone);
+    std::filesystem::create_directory(folder / "made");
+    std::filesystem::permissions(folder / "made", std::filesystem::perms(0755));
+    ASSERT_TRUE(writer.Open());
+    const std::filesystem::directory_iterator written(folder / "made");
+    ASSERT_NE(written, std::filesystem::directory_iterator()) << "no file being written";
+    EXPECT_EQ(ModeOf(written->path()), 0600u) << "being written, under umask " << std::oct << mask;
+    ASSERT_TRUE(writer.Write("new", 3) && writer.Commit());
+    EXPECT_EQ(ModeOf(file), 0600u) << "under umask " << std::oct << mask;
+
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    ASSERT_TRUE(WriteFileSafely(file, "newer", TFileAccess::UsersAlone));
+    EXPECT_EQ(ModeOf(file), 0600u) << "replacing one others could read, under umask " << std::oct << mask;
+    EXPECT_EQ(ModeOf(folder / "made"), 0755u) << "a folder that was there";
+
+    const std::string deeper = folder / "deeper/still/settings.ini";
+    ASSERT_TRUE(WriteFileSafely(deeper, "made", TFileAccess::UsersAlone));
+    EXPECT_EQ(ModeOf(deeper), 0600u);
+    EXPECT_EQ(ModeOf(folder / "deeper"), 0700u) << "under umask " << std::oct << mask;
+    EXPECT_EQ(ModeOf(folder / "deeper/still"), 0700u) << "under umask " << std::oct << mask;
+  }
 }
 
 TEST(SafeFileWriter, WritesThroughALink) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,8 +15,10 @@
 #include "runtime/IniFile.h"
 #include "runtime/SysInfo.h"
 #include "tests/runtime/DesktopTools.h"
+#include "tests/runtime/FileModes.h"
 #include "tests/runtime/LargeSettings.h"
 #include "tests/runtime/TempFolder.h"
+#include "tests/runtime/UnreadableSettings.h"
 
 namespace {
 
@@ -28,13 +31,25 @@ protected:
   }
 
   // The file the per-user store of this test program uses.
-  std::string StoreFile() const { return config / ("quantrel/" + GetAppTitle() + ".ini"); }
+  std::string StoreFile() const { return StoreFile(config.Path()); }
+  static std::string StoreFile(const std::filesystem::path& configHome) {
+    return (configHome / "quantrel" / (GetAppTitle() + ".ini")).string();
+  }
   std::string BuildKey() const { return "Build" + TInfo().Build; }
   std::vector<std::string> GeneralKeys() const { return TIniFile(StoreFile()).ReadSection("GENERAL"); }
 
   TempFolder config;
   ScopedEnvironment configHome{"XDG_CONFIG_HOME", config.Path().string()};
 };
+
+// The program of that name the PATH leads to; empty when there is none.
+std::string ProgramOnThePath(const std::string& name) {
+  std::istringstream folders(std::getenv("PATH") ? std::getenv("PATH") : "");
+  for (std::string folder; std::getline(folders, folder, ':');)
+    if (const std::string program = folder + "/" + name; !folder.empty() && access(program.c_str(), X_OK) == 0)
+      return program;
+  return "";
+}
 
 }  // namespace
 
@@ -307,6 +322,93 @@ TEST_F(StorageTest, AReadOnlySettingsFileIsNotReplaced) {
   EXPECT_EQ(store.ReadInteger("Value", 0), 1) << "the refused change is dropped";
 }
 
+// A settings file that cannot be read stops nothing: the store starts
+// from the defaults, holds what is written in memory for the run, says
+// which file it could not read and why, and never writes that file, not
+// even GENERAL at its end.
+TEST_F(StorageTest, AnUnreadableFileGivesTheDefaultsAndIsNeverWritten) {
+  {
+    const TNoPermissionOverride noOverride;
+    if (!noOverride.ModesHold()) GTEST_SKIP() << "the superuser reads files of any mode here";
+  }
+  const std::string stored = "[GENERAL]\nFirst=0\n[KEPT]\nValue=7\n";
+  bool skipped = false;
+  for (const TUnreadableSettings& kind : UnreadableSettings()) {
+    const TempFolder home;
+    const ScopedEnvironment configHome("XDG_CONFIG_HOME", home.Path().string());
+    const std::filesystem::path file = home / ("quantrel/" + GetAppTitle() + ".ini");
+    std::filesystem::create_directories(file.parent_path());
+    if (!kind.Make(file, stored)) {
+      skipped = true;
+      continue;
+    }
+    const TFileState found = StateOf(file);
+    {
+      const TNoPermissionOverride noOverride;
+      TStorage store("", 0);
+      EXPECT_EQ(store.ReadFailure(), "Cannot read " + file.string() + ": " + kind.Reason) << kind.Kind;
+      EXPECT_TRUE(store.FirstRun) << kind.Kind;
+      store.OpenSection("KEPT", false);
+      EXPECT_EQ(store.ReadInteger("Value", 0), 0) << kind.Kind;
+      store.WriteInteger("Value", 8);
+      store.CloseSection();
+      store.OpenSection("KEPT", false);
+      EXPECT_EQ(store.ReadInteger("Value", 0), 8) << kind.Kind << ": held for the run";
+      store.CloseSection();
+      EXPECT_EQ(store.FileReads(), 0) << kind.Kind;
+    }
+    EXPECT_TRUE(StateOf(file) == found) << kind.Kind << ": the file or its folder changed";
+    RestoreSettingsFolder(file);
+  }
+  if (skipped) GTEST_SKIP() << "another user's files need the superuser";
+}
+
+// A file that another writer makes unreadable during the run is not
+// written from then on either; the settings read before stay.
+TEST_F(StorageTest, AFileThatBecomesUnreadableKeepsWhatWasReadAndIsNotWritten) {
+  TStorage store("", 0);
+  store.OpenSection("KEPT", false);
+  store.WriteInteger("Value", 1);
+  store.CloseSection();
+  std::filesystem::remove(store.FileName());
+  std::filesystem::create_directory(store.FileName());
+  store.OpenSection("KEPT", false);
+  EXPECT_EQ(store.ReadInteger("Value", 0), 1);
+  store.WriteInteger("Value", 2);
+  store.CloseSection();
+  EXPECT_EQ(store.ReadFailure(), "Cannot read " + store.FileName() + ": Is a directory");
+  EXPECT_TRUE(std::filesystem::is_empty(store.FileName()));
+}
+
+// What the store keeps of the user (the typed lines, the files opened) is
+// the user's alone from the file's first byte, whatever the umask: the
+// folders it makes are 0700, the file 0600, also when it was readable by
+// others before. Folders the user made keep their modes.
+TEST_F(StorageTest, TheFileAndTheFoldersMadeForItAreTheUsersAlone) {
+  for (const mode_t mask : {022, 000}) {
+    const TUmask umask(mask);
+    const TempFolder home;
+    const std::filesystem::path config = home.Path() / "made" / "config";
+    const ScopedEnvironment configHome("XDG_CONFIG_HOME", config.string());
+    const mode_t homeMode = PermissionsOf(home.Path());
+    {
+      TStorage store("", 0);
+    }
+    for (const std::filesystem::path& folder : {home.Path() / "made", config, config / "quantrel"})
+      EXPECT_EQ(PermissionsOf(folder), 0700u) << folder << " under umask " << std::oct << mask;
+    EXPECT_EQ(PermissionsOf(StoreFile(config)), 0600u) << "under umask " << std::oct << mask;
+    EXPECT_EQ(PermissionsOf(home.Path()), homeMode) << "the user's own folder";
+
+    std::filesystem::permissions(config, std::filesystem::perms(0755));
+    std::filesystem::permissions(StoreFile(config), std::filesystem::perms(0644));
+    {
+      TStorage store("", 0);
+    }
+    EXPECT_EQ(PermissionsOf(StoreFile(config)), 0600u) << "rewritten, under umask " << std::oct << mask;
+    EXPECT_EQ(PermissionsOf(config), 0755u) << "a folder that was there";
+  }
+}
+
 // A writer killed at any moment leaves either the old or the new file: all
 // keys present, each value whole and from the same generation.
 TEST_F(StorageTest, AKilledWriterNeverLeavesATornFile) {
@@ -404,7 +506,30 @@ TEST_F(StorageTest, RegisterFileTypeWritesTheAssociationOncePerBuild) {
     RegisterFileType("tarn", program);
     ADD_FAILURE() << "a read-only entry was replaced";
   } catch (const EQuantrelError& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot write " + desktop);
+    EXPECT_EQ(std::string(error.what()), "Cannot write " + desktop + ": Permission denied");
   }
   EXPECT_EQ(ReadFileText(desktop), "protected by the user");
+}
+
+// The association is kept as the settings are, the user's alone: the
+// desktop's tools read it as the user, and take it into their database.
+TEST_F(StorageTest, TheFileAssociationIsTheUsersAloneAndTheDesktopReadsIt) {
+  const std::string update = ProgramOnThePath("update-mime-database");
+  for (const mode_t mask : {022, 000}) {
+    const TUmask umask(mask);
+    const TempFolder home;
+    const std::filesystem::path data = home.Path() / "share";
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", data.string());
+    const TDesktopTools tools;
+    Storage = std::make_unique<TStorage>("", 0);
+    RegisterFileType("tarn", "/bin/q");
+    for (const std::filesystem::path& folder : {data, data / "mime", data / "mime/packages", data / "applications"})
+      EXPECT_EQ(PermissionsOf(folder), 0700u) << folder << " under umask " << std::oct << mask;
+    for (const std::filesystem::path& file : {data / "mime/packages/tarnfile.xml", data / "applications/tarnfile.desktop"})
+      EXPECT_EQ(PermissionsOf(file), 0600u) << file << " under umask " << std::oct << mask;
+
+    if (update.empty()) GTEST_SKIP() << "update-mime-database is not installed";
+    EXPECT_EQ(std::system(("'" + update + "' '" + (data / "mime").string() + "' >/dev/null 2>&1").c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(data / "mime/application/x-tarn.xml")) << "under umask " << std::oct << mask;
+  }
 }

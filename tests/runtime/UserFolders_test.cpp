@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/runtime/AnotherUser.h"
+#include "tests/runtime/FileModes.h"
 #include "tests/runtime/TempFolder.h"
 
 namespace {
@@ -170,6 +171,30 @@ TEST(UserFolder, IsOpenedThroughLinksOnlyWhenItIsTheUsers) {
   EXPECT_EQ(folder.Failure(), "\"" + theirs.string() + "\" is another user's folder");
   EXPECT_FALSE(folder.PrivateFolder("Recovered").IsOpen());
   EXPECT_TRUE(Entries(theirs).empty());
+}
+
+// Folders made for the user are the user's alone, whatever the umask (one
+// that takes the user's own permissions included); folders that were there
+// keep their modes, and a file in the way is no folder.
+TEST(MakeUserFolders, MakesTheMissingFoldersTheUsersAlone) {
+  for (const mode_t mask : {022, 000, 0277}) {
+    const TempFolder temporary;
+    const TUmask umask(mask);
+    fs::create_directory(temporary.Path() / "there");
+    fs::permissions(temporary.Path() / "there", fs::perms(0750));
+    EXPECT_TRUE(MakeUserFolders(temporary.Path() / "there/made/deeper")) << std::oct << mask;
+    EXPECT_EQ(PermissionsOf(temporary.Path() / "there"), 0750u) << std::oct << mask;
+    EXPECT_EQ(PermissionsOf(temporary.Path() / "there/made"), 0700u) << std::oct << mask;
+    EXPECT_EQ(PermissionsOf(temporary.Path() / "there/made/deeper"), 0700u) << std::oct << mask;
+    EXPECT_TRUE(MakeUserFolders(temporary.Path() / "there/made/deeper")) << "made already";
+
+    std::ofstream(temporary.Path() / "file") << "in the way";
+    errno = 0;
+    EXPECT_FALSE(MakeUserFolders(temporary.Path() / "file"));
+    EXPECT_EQ(errno, ENOTDIR);
+    EXPECT_FALSE(MakeUserFolders(temporary.Path() / "file/below"));
+    EXPECT_EQ(errno, ENOTDIR);
+  }
 }
 
 }  // namespace

@@ -50,8 +50,10 @@
 #include "skin/png/SkinAlphaImageList.h"
 #include "tests/runtime/ChildProcesses.h"
 #include "tests/runtime/DesktopTools.h"
+#include "tests/runtime/FileModes.h"
 #include "tests/runtime/Packer.h"
 #include "tests/runtime/TempFolder.h"
+#include "tests/runtime/UnreadableSettings.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/qt/QtPlatform.h"
@@ -155,6 +157,13 @@ protected:
     const fs::path file = SettingsFile();
     return file.empty() ? "" : ReadFileText(file.string());
   }
+  // The settings file of the next run made unreadable, holding settings
+  // that would show; empty when that kind cannot be made here.
+  fs::path UnreadableSettingsFile(const TUnreadableSettings& kind) {
+    const fs::path file = SettingsFolder() / fs::path(GetAppTitle()).replace_extension(".ini");
+    fs::create_directories(SettingsFolder());
+    return kind.Make(file, "[MAINFORM]\nCompact=1\n[XEDIT1]\nCmdCount=1\nCmd_0=kept\n") ? file : fs::path();
+  }
 
   TProgramStart Start;
   TRecordingMessageBoxes boxes_;
@@ -207,6 +216,25 @@ std::vector<std::string> SectionLines(const std::string& settings, const std::st
   while (std::getline(in, line) && !line.empty() && line[0] != '[') lines.push_back(line);
   return lines;
 }
+
+// Standard error captured while this lives, also when a test ends early.
+class TCapturedStderr {
+public:
+  TCapturedStderr() { testing::internal::CaptureStderr(); }
+  ~TCapturedStderr() {
+    if (!taken_) testing::internal::GetCapturedStderr();
+  }
+  TCapturedStderr(const TCapturedStderr&) = delete;
+  TCapturedStderr& operator=(const TCapturedStderr&) = delete;
+  // What was written; the capture ends.
+  std::string Text() {
+    taken_ = true;
+    return testing::internal::GetCapturedStderr();
+  }
+
+private:
+  bool taken_ = false;
+};
 
 // Boxes that ask as the desktop's do: until the answer, the box's own loop
 // dispatches the program's messages, not the application's loop.
@@ -296,6 +324,8 @@ TEST_F(ProgramTest, StartsThroughTheSplashAndTheInputDialogAnswersScripts) {
             1)
       << settings;
   EXPECT_EQ(SectionLines(settings, "PARAMS").size(), 14u) << settings;
+  EXPECT_EQ(PermissionsOf(SettingsFile()), 0600u) << "the typed lines are the user's alone";
+  EXPECT_EQ(PermissionsOf(SettingsFolder()), 0700u);
 }
 
 TEST_F(ProgramTest, TeardownGoesInReverseAndTwoRunsLeaveNothingBehind) {
@@ -378,21 +408,87 @@ TEST_F(ProgramTest, TheSkinLayerRunsFromBeforeTheSplashUntilTheWindowsAreGone) {
 }
 
 // The file association is a convenience: a desktop folder that refuses it
-// leaves a warning in the console, and the program runs.
+// leaves a warning in the console and on standard error, and the program
+// runs.
 TEST_F(ProgramTest, ADesktopFolderThatRefusesTheFileAssociationDoesNotStopTheStart) {
   fs::create_directories(config_.Path() / "data");
   std::ofstream(config_.Path() / "data" / "mime") << "a file where the folder would be";
+  const std::string warning = "Cannot write " + (config_.Path() / "data/mime/packages/tarnfile.xml").string() +
+                              ": Not a directory; .tarn files do not open Quantrel";
+  TCapturedStderr captured;
   const int status = Run({[&] {
     const std::vector<std::string> lines = Lines();
-    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                           [](const std::string& line) {
-                             return line.starts_with("Cannot write ") && line.ends_with(": .tarn files do not open Quantrel");
-                           }),
-              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), warning), lines.end());
     return CloseProgram();
   }});
+  EXPECT_NE(captured.Text().find(warning + "\n"), std::string::npos);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(boxes_.Shown.empty());
+}
+
+// The program's own folders that cannot be read cost what they hold: the
+// start goes on, and standard error names each with its cost.
+TEST_F(ProgramTest, UnreadableProgramFoldersCostWhatTheyHoldAlone) {
+  const TNoPermissionOverride noOverride;
+  if (!noOverride.ModesHold()) GTEST_SKIP() << "the superuser reads folders of any mode here";
+  for (const char* folder : {"DATA", "LIBS"}) fs::permissions(program_.Path() / folder, fs::perms::none);
+  TCapturedStderr captured;
+  const int status = Run({CloseProgram});
+  const std::string told = captured.Text();
+  for (const char* folder : {"DATA", "LIBS"}) fs::permissions(program_.Path() / folder, fs::perms::owner_all);
+  EXPECT_EQ(status, 0);
+  const std::string cannot = "Cannot read " + program_.Path().string();
+  EXPECT_NE(told.find(cannot + "/DATA: Permission denied; its data sources and sounds are missing\n"), std::string::npos)
+      << told;
+  EXPECT_NE(told.find(cannot + "/LIBS: Permission denied; its libraries are not loaded\n"), std::string::npos) << told;
+}
+
+// A settings file the program cannot read costs the settings alone: the
+// program starts with the default settings, says in its console and on
+// standard error which file it could not read and why, and at the end,
+// on standard error, that it saved nothing: the file stays as it was.
+TEST_F(ProgramTest, AnUnreadableSettingsFileStartsWithTheDefaultsAndStaysAsItWas) {
+  {
+    const TNoPermissionOverride noOverride;
+    if (!noOverride.ModesHold()) GTEST_SKIP() << "the superuser reads files of any mode here";
+  }
+  bool skipped = false;
+  for (const TUnreadableSettings& kind : UnreadableSettings()) {
+    const fs::path file = UnreadableSettingsFile(kind);
+    if (file.empty()) {
+      skipped = true;
+      continue;
+    }
+    const TFileState found = StateOf(file);
+    const std::string failure = "Cannot read " + file.string() + ": " + kind.Reason;
+    const std::string notice = failure + "\nThe default settings are used and will not be saved\n";
+    TCapturedStderr captured;
+    int status = -1;
+    {
+      const TNoPermissionOverride noOverride;
+      status = Run({[&] {
+        EXPECT_TRUE(MainForm->Showing()) << kind.Kind;
+        EXPECT_FALSE(MainForm->Compact) << kind.Kind << ": the default view";
+        const std::vector<std::string> lines = Lines();
+        const std::vector<std::string> told = {failure, "The default settings are used and will not be saved"};
+        EXPECT_NE(std::search(lines.begin(), lines.end(), told.begin(), told.end()), lines.end()) << kind.Kind;
+        MainForm->CommandLine->SetFocus();
+        Type(MainForm->Handle(), "pin := 97531");
+        Enter(MainForm->Handle());
+        return CloseProgram();
+      }});
+    }
+    const std::string told = captured.Text();
+    EXPECT_EQ(status, 0) << kind.Kind;
+    EXPECT_NE(told.find(notice), std::string::npos) << kind.Kind << "; told: " << told;
+    EXPECT_NE(told.find("The settings of this run were not saved: " + failure + "\n"), std::string::npos)
+        << kind.Kind << "; told: " << told;
+    EXPECT_TRUE(boxes_.Shown.empty()) << kind.Kind;
+    EXPECT_TRUE(StateOf(file) == found) << kind.Kind << ": the file or its folder changed";
+    RestoreSettingsFolder(file);
+    fs::remove_all(SettingsFolder());
+  }
+  if (skipped) GTEST_SKIP() << "another user's files need the superuser";
 }
 
 // Settings that cannot be written stay as they were: the program ends as it
@@ -486,13 +582,13 @@ TEST_F(ProgramTest, SigtermAndSighupCloseAsTheCloseBoxDoes) {
 TEST_F(ProgramTest, AnEndSignalKeepsAnUnsavedProgramThatCannotGoBesideTheSettingsInTheDataFolder) {
   fs::create_directories(SettingsFolder());
   std::ofstream(SettingsFolder() / "Recovered") << "a file where the folder would be";
-  testing::internal::CaptureStderr();
+  TCapturedStderr captured;
   const int status = Run({[] {
     EditorForm->actNew->Execute();
     raise(SIGTERM);
     return true;
   }});
-  const std::string told = testing::internal::GetCapturedStderr();
+  const std::string told = captured.Text();
   EXPECT_EQ(status, 0);
   const fs::path copy = FindFileBelow(config_.Path() / "data" / "quantrel" / "Recovered", "Untitled1.tarn");
   ASSERT_FALSE(copy.empty()) << "not kept in the data folder; told: " << told;
@@ -501,6 +597,48 @@ TEST_F(ProgramTest, AnEndSignalKeepsAnUnsavedProgramThatCannotGoBesideTheSetting
   EXPECT_NE(told.find("Unsaved programs were kept in \"" + folder + "\": \"Untitled1\""), std::string::npos) << told;
   const std::vector<std::string> params = SectionLines(SettingsText(), "EDITORPARAMS");
   EXPECT_NE(std::find(params.begin(), params.end(), "Recovered=" + folder), params.end());
+  EXPECT_EQ(PermissionsOf(config_.Path() / "data"), 0700u) << "made for the copies or the file association";
+}
+
+// Settings that could not be read are not written, the folder of the
+// copies among them: an end request still keeps an unsaved program where
+// it can (beside the settings, else in the data folder), and standard
+// error says where.
+TEST_F(ProgramTest, AnEndSignalKeepsAnUnsavedProgramWhenTheSettingsCouldNotBeRead) {
+  {
+    const TNoPermissionOverride noOverride;
+    if (!noOverride.ModesHold()) GTEST_SKIP() << "the superuser reads files of any mode here";
+  }
+  bool skipped = false;
+  for (const TUnreadableSettings& kind : UnreadableSettings()) {
+    const fs::path file = UnreadableSettingsFile(kind);
+    if (file.empty()) {
+      skipped = true;
+      continue;
+    }
+    TCapturedStderr captured;
+    int status = -1;
+    {
+      const TNoPermissionOverride noOverride;
+      status = Run({[] {
+        EditorForm->actNew->Execute();
+        raise(SIGTERM);
+        return true;
+      }});
+    }
+    const std::string told = captured.Text();
+    EXPECT_EQ(status, 0) << kind.Kind;
+    RestoreSettingsFolder(file);
+    const fs::path copy = FindFileBelow(config_.Path(), "Untitled1.tarn");
+    ASSERT_FALSE(copy.empty()) << kind.Kind << ": not kept; told: " << told;
+    EXPECT_EQ(ReadFileText(copy.string()), "program Untitled1;\n\nbegin\n\nend.\n") << kind.Kind;
+    EXPECT_NE(told.find("Unsaved programs were kept in \"" + copy.parent_path().string() + "\": \"Untitled1\""),
+              std::string::npos)
+        << kind.Kind << "; told: " << told;
+    fs::remove_all(SettingsFolder());
+    fs::remove_all(config_.Path() / "data" / "quantrel");
+  }
+  if (skipped) GTEST_SKIP() << "another user's files need the superuser";
 }
 
 // Where a test delivers an end signal during the end: as the main window,
