@@ -3,9 +3,10 @@
 // The text goes to a new hidden file beside the target (beside the file a
 // link leads to, so that the link stays a link); the new file takes the
 // target's permissions (or the user's alone, see TFileAccess), reaches the
-// disk, and only then takes the target's name. A failure at any step, a full device or a crash included, leaves
-// the old file untouched. Every writer of settings, workspace, variable,
-// desktop and picture files goes through it.
+// disk, and only then takes the target's name. A failure at any step, a
+// full device or a crash included, leaves the old file untouched. Every
+// writer of settings, workspace, variable, desktop and picture files goes
+// through it.
 //
 // A target that exists and is no regular file (a named pipe, a device) is
 // written directly: a rename would put a file in its place. A pipe without
