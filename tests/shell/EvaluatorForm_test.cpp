@@ -22,6 +22,7 @@
 #include "tests/shell/MainFormFixture.h"
 #include "toolkit/controls/ActionList.h"
 #include "toolkit/controls/Button.h"
+#include "toolkit/controls/Clipboard.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/SpeedButton.h"
@@ -345,6 +346,33 @@ TEST_F(EvaluatorFormTest, NothingIsEvaluatedWhileAScriptRuns) {
   SetPrompt(nullptr);
   delete InputForm;
   InputForm = nullptr;
+}
+
+// Copy in an argument's field or a parameter's takes what the field shows
+// selected, though a console line shows selected too (the main window's
+// Copy, whose shortcut reaches every window, copies that one).
+TEST_F(EvaluatorFormTest, CopyInAFieldTakesItsSelectionThoughAConsoleLineIsSelected) {
+  StartBoth();
+  Shown();
+  ConsoleLine("x := 12345");
+  TDataDrawTree& console = *form->Console->Tree;
+  console.SetNodeSelected(console.FirstRootNodeRaw(), true);
+  Choose(Item("My Tools", "Gain"));
+  struct TField {
+    const char* Name;
+    TWinControl* Edit;
+    const char* Text;
+  };
+  const TField fields[] = {{"the argument x", &dynamic_cast<TEdExpr&>(*List().Rows()[3]).Edit(), "aa"},
+                           {"the parameter k", &dynamic_cast<TEdValue&>(*List().Rows()[5]).Edit(), "7"}};
+  for (const TField& field : fields) {
+    Retype(*field.Edit, field.Text);
+    PressIn(*field.Edit, 'A', Ctrl);
+    ASSERT_EQ(form->Console->SelectedCount(), 1) << field.Name;
+    Clipboard().SetAsText("");
+    PressIn(*field.Edit, 'C', Ctrl);
+    EXPECT_EQ(Clipboard().AsText(), field.Text) << field.Name;
+  }
 }
 
 TEST_F(EvaluatorFormTest, TheMatrixSelectionReevaluatesWhileShownAndAutomatic) {

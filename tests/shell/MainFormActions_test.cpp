@@ -102,8 +102,9 @@ TEST_F(MainFormTest, ClearAndCopyFollowTheConsole) {
   tree.SetNodeSelected(tree.FirstRootNodeRaw(), true);
   Application().DoIdle();
   EXPECT_TRUE(form->actCopyClip->Enabled());
+  Press(VK_END);
   Press('C', Ctrl);
-  EXPECT_EQ(Clipboard().AsText().find("1+2"), 0u) << Clipboard().AsText();
+  EXPECT_EQ(Clipboard().AsText().find("1+2"), 0u) << "the console's line, nothing selected in the command line";
 
   form->actClear->Execute();
   EXPECT_EQ(form->Console->LineCount(), 0);

@@ -392,6 +392,24 @@ TEST_F(ConsoleLinesTest, LinesPickedOnTheConsoleShowSelectedWhileTheCommandLineH
   ExpectShownSelected(3, "while the user types");
 }
 
+// What the command line shows selected is what Ctrl+C and Ctrl+Insert
+// copy, though a console line picked before shows selected too; once the
+// command line shows no selection, Ctrl+C copies the picked line.
+TEST_F(ConsoleLinesTest, CopyTakesTheCommandLinesSelectionBeforeThePickedLine) {
+  Pick(rows[1]);
+  ASSERT_EQ(form->Console->SelectedCount(), 1);
+  Type("abc");
+  Press('A', Ctrl);
+  Press('C', Ctrl);
+  EXPECT_EQ(Clipboard().AsText(), "abc") << "Ctrl+C";
+  Clipboard().SetAsText("");
+  Press(VK_INSERT, Ctrl);
+  EXPECT_EQ(Clipboard().AsText(), "abc") << "Ctrl+Insert";
+  Press(VK_END);
+  Press('C', Ctrl);
+  EXPECT_EQ(Clipboard().AsText(), "2\r\n") << "the picked line, once the command line shows no selection";
+}
+
 // Another program's drag (the help's text) over a console line marks the
 // line as where it would drop. The console takes no drop, and however the
 // drag ends over it, released there and refused (which the desktop tells

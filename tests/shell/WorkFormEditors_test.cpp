@@ -437,6 +437,25 @@ TEST_F(WorkFormEditorsTest, CutRemovesWholeColumnsOrRows) {
   EXPECT_EQ(Value("v"), "{0}") << "everything selected resets; the tab reloads it as it opens an empty vector";
 }
 
+// Copy and cut in a cell being edited take the text it shows selected: the
+// workspace's Copy and Cut of the selected cells, whose Cut removes a
+// vector's element, have the same keys and wait until nothing is selected.
+TEST_F(WorkFormEditorsTest, CopyAndCutInACellBeingEditedTakeItsSelectedText) {
+  Open();
+  Enter("v := {1, 2}");
+  TMatEdit& editor = OpenTab("v");
+  editor.Grid->SetFocus();
+  TypeInto(editor.Grid, "45");
+  ASSERT_TRUE(editor.Grid->EditorMode());
+  PressInWorkspace('A', Ctrl);
+  PressInWorkspace('C', Ctrl);
+  EXPECT_EQ(Clipboard().AsText(), "45");
+  PressInWorkspace('X', Ctrl);
+  EXPECT_EQ(Clipboard().AsText(), "45");
+  EXPECT_EQ(editor.Grid->InplaceEditor()->Text(), "");
+  EXPECT_EQ(Value("v"), "{45, 2}") << "an empty cell stores nothing, and no element goes";
+}
+
 TEST_F(WorkFormEditorsTest, TabsCloseWithTheirVariables) {
   Open();
   Enter("m := {{1, 2}, {3, 4}}");

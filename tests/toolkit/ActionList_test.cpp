@@ -5,6 +5,7 @@
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/CustomControl.h"
 #include "toolkit/controls/Button.h"
+#include "toolkit/controls/Clipboard.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/SpeedButton.h"
@@ -308,6 +309,47 @@ TEST_F(ActionListTest, AShortcutTakesTheKeyFromAFocusedEditOnlyWhileItsActionIsE
   ProcessEverything();
   EXPECT_EQ(executed, 1);
   EXPECT_EQ(edit->SelLength(), 3) << "the key reached the edit, which selected everything";
+}
+
+// What the focused field shows selected is what its copy and cut keys
+// take, before a shortcut of the same key (a window's Copy of something
+// else); with nothing selected there, the shortcut takes the key.
+TEST_F(ActionListTest, CopyAndCutKeysTakeTheFocusedEditsSelectionBeforeAShortcut) {
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(10, 70, 150, 24);
+  edit->SetFocus();
+  ProcessEverything();
+  struct TCase {
+    const char* Name;
+    WORD Key;
+    TShiftState Shift;
+    const char* Left;
+  };
+  const TCase cases[] = {{"Ctrl+C", 'C', ssCtrl, "abcd"},
+                         {"Ctrl+Insert", VK_INSERT, ssCtrl, "abcd"},
+                         {"Ctrl+X", 'X', ssCtrl, "ad"},
+                         {"Shift+Delete", VK_DELETE, ssShift, "ad"}};
+  for (const TCase& key : cases) {
+    action->SetShortCut(ShortCut(key.Key, key.Shift));
+    const TInputModifiers modifiers{(key.Shift & ssShift) != 0, (key.Shift & ssCtrl) != 0, false};
+    edit->SetText("abcd");
+    edit->SetSelStart(1);
+    edit->SetSelLength(2);
+    Clipboard().SetAsText("before");
+    SynthesizeKeyStroke(edit->Handle(), key.Key, "", modifiers);
+    ProcessEverything();
+    EXPECT_EQ(Clipboard().AsText(), "bc") << key.Name;
+    EXPECT_EQ(edit->Text(), key.Left) << key.Name;
+    EXPECT_EQ(executed, 0) << key.Name << ": the shortcut waits while the field shows a selection";
+
+    edit->SetSelLength(0);
+    SynthesizeKeyStroke(edit->Handle(), key.Key, "", modifiers);
+    ProcessEverything();
+    EXPECT_EQ(executed, 1) << key.Name << " with nothing selected";
+    EXPECT_EQ(edit->Text(), key.Left) << key.Name << " with nothing selected";
+    executed = 0;
+  }
 }
 
 // The black ink of the menu's first item while it is open, and its state then.

@@ -281,8 +281,8 @@ TEST_F(NativeWindowTest, AButtonOrComboBoxWithTheKeysShowsThem) {
   }
 }
 
-// Qt gives its focus to the window on a press on a child that takes none,
-// where the keys stay with the check box: the box still shows them.
+// A press on a child that takes no keys leaves them with the check box,
+// which still shows them.
 TEST_F(NativeWindowTest, APressBesideLeavesTheControlWithTheKeysShowingThem) {
   auto* check = Make<TCheckBox>(10, 50, 150, 24);
   check->SetCaption("Stay on top");

@@ -78,9 +78,9 @@ TEST_F(QTestInput, TypingIntoAnEditGivesTheTextWithOneChangePerCharacter) {
 }
 
 // A press that gives no control the keys (on a panel, on a scroll bar)
-// leaves Qt's own focus with the top-level window, where the keys then come
-// in. A key that comes while the edit still handles the one before (its
-// change runs a script, which handles messages) reaches the edit as well.
+// leaves them, and Qt's own focus, with the edit. A key that comes while
+// the edit still handles the one before (its change runs a script, which
+// handles messages) reaches the edit as well.
 TEST_F(QTestInput, AKeyTypedWhileTheEditHandlesTheOneBeforeReachesIt) {
   auto* edit = Make<TEdit>(10, 10, 150, 24);
   auto* panel = Make<TPanel>(10, 50, 150, 60);

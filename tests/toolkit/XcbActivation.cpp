@@ -2,8 +2,9 @@
 // with the xcb platform): a window shown and hidden again before the
 // program hears that the window manager has mapped it, as a dialog closed
 // by a key typed before it came up, leaves Qt's focus where the keys are;
-// a request to activate a window moves no focus; and drawing into a
-// minimized window holds no typed keys back.
+// a request to activate a window moves no focus; a press beside the field
+// that has the keys leaves its selection; and drawing into a minimized
+// window holds no typed keys back.
 
 #include <cstdlib>
 #include <cstring>
@@ -20,9 +21,12 @@
 #include <xcb/xcb.h>
 
 #include "tests/toolkit/ToolkitTestSupport.h"
+#include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/Label.h"
 #include "toolkit/controls/RichEdit.h"
 #include "toolkit/qt/QtWindowHost.h"
+#include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/Paint.h"
 
 namespace {
@@ -161,6 +165,37 @@ TEST(XcbActivationTest, ARequestForAnActivationMovesNoFocus) {
 
   EXPECT_EQ(ServerFocus(), shown->winId());
   EXPECT_EQ(QGuiApplication::focusWindow(), shown) << "Qt's focus went where the server's did not";
+}
+
+// A click on a box's label or body reaches the box: the window manager
+// activates it, then the press comes. The press leaves the field that has
+// the keys as it showed, its default selected, with Qt's focus.
+TEST(XcbActivationTest, APressOnALabelOrOnTheBodyLeavesTheFieldAsItShowed) {
+  TForm box(nullptr);
+  box.SetBounds(100, 100, 373, 84);
+  auto* edit = new TLabeledEdit(&box);
+  edit->SetParent(&box);
+  edit->SetBounds(8, 24, 300, 21);
+  edit->EditLabel().SetCaption("Name");
+  edit->SetText("dflt");
+  box.Show();
+  AwaitDesktopActivation(box.Handle());
+  edit->SetFocus();
+  edit->SelectAll();
+  ProcessEverything();
+  QWidget* field = QApplication::focusWidget();
+  ASSERT_TRUE(field && WidgetOfWindow(edit->Handle())->isAncestorOf(field)) << "the field has Qt's focus";
+  const TLabel& label = edit->EditLabel();
+  const std::pair<const char*, TPoint> presses[] = {
+      {"on the label", {label.Left() + 2, label.Top() + label.Height() / 2}},
+      {"on the body", {box.ClientWidth() - 4, box.ClientHeight() - 4}}};
+  for (const auto& [where, point] : presses) {
+    SynthesizeClick(box.Handle(), ClientPointInWindow(box.Handle(), point));
+    ProcessEverything();
+    EXPECT_EQ(edit->SelStart(), 0) << where;
+    EXPECT_EQ(edit->SelLength(), 4) << where;
+    EXPECT_EQ(QApplication::focusWidget(), field) << where;
+  }
 }
 
 // Drawing into a minimized window (a plot sent to a minimized graph

@@ -1,8 +1,23 @@
 #include "toolkit/controls/Edit.h"
 
 #include "toolkit/controls/Label.h"
+#include "toolkit/controls/Menus.h"
 #include "toolkit/win/ControlMessages.h"
+#include "toolkit/win/Keys.h"
 #include "toolkit/win/WindowBackend.h"
+
+namespace {
+
+// Ctrl+C, Ctrl+Insert, Ctrl+X, Shift+Delete.
+bool IsCopyOrCutKey(WORD key, TShiftState shift) {
+  const TShortCut pressed = ShortCut(key, shift & (ssShift | ssCtrl | ssAlt));
+  for (const TShortCut own : {ShortCut('C', ssCtrl), ShortCut(VK_INSERT, ssCtrl), ShortCut('X', ssCtrl),
+                              ShortCut(VK_DELETE, ssShift)})
+    if (pressed == own) return true;
+  return false;
+}
+
+}  // namespace
 
 // TCustomEdit
 
@@ -101,6 +116,10 @@ void TCustomEdit::Dispatch(TMessage& message) {
     CNCommand(message);
     return;
   }
+  if (message.Msg == CN_KEYDOWN && ClaimsCopyOrCut(static_cast<WORD>(message.WParam))) {
+    message.Result = 0;
+    return;
+  }
   const TComponentWatch watch(*this);
   TWinControl::Dispatch(message);
   if (watch.Freed()) return;
@@ -108,6 +127,13 @@ void TCustomEdit::Dispatch(TMessage& message) {
   if (message.Msg == WM_SETFOCUS && AutoSelect && !(ControlState & csLButtonDown) &&
       !(GetWindowLongPtr(Handle(), GWL_STYLE) & ES_MULTILINE))
     SelectAll();
+}
+
+// What the user sees selected in the field with the keys is what a copy
+// or a cut takes: a window's shortcut of the same key (the main window's
+// Copy of the console's lines) waits until nothing is selected here.
+bool TCustomEdit::ClaimsCopyOrCut(WORD key) {
+  return IsCopyOrCutKey(key, KeyboardShiftState()) && SelLength() > 0;
 }
 
 void TCustomEdit::CNCommand(TMessage& message) {

@@ -2,7 +2,8 @@
 // Edits realised by the desktop's text widgets: TEdit (one line, or
 // several with ES_MULTILINE), TMemo with its Lines, and TLabeledEdit.
 // The text lives in the widget; changes, the user's and the code's, come
-// back as EN_CHANGE and raise OnChange.
+// back as EN_CHANGE and raise OnChange. Copy and cut keys pressed over a
+// selection are the edit's own, before any shortcut.
 
 #include <string>
 #include <utility>
@@ -49,6 +50,7 @@ protected:
 
 private:
   void CNCommand(TMessage& message);
+  bool ClaimsCopyOrCut(WORD key);
   // Start and end, in bytes of the text.
   std::pair<int, int> Selection();
 

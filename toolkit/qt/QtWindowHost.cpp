@@ -517,6 +517,14 @@ Qt::WindowFlags FlagsFor(HWND window) {
   return Qt::Window | Qt::FramelessWindowHint | onTop;
 }
 
+// Keys go to a top-level widget, whose window core routes them to the
+// focus window. Qt gives it its focus at the desktop's activation, never at
+// a press, which the core handles itself: taken for a moment from a native
+// field holding the keys (a click on a label or on the window's body), the
+// focus cost the field its selection, which Qt's line edit drops on losing
+// the focus to a click, and a box reached so showed its default unselected.
+Qt::FocusPolicy FocusPolicyFor(const QWidget* parent) { return parent ? Qt::NoFocus : Qt::TabFocus; }
+
 // An owned top-level window stays with its owner: in front of it, and out
 // of the task bar where the desktop lists only the owner. Told as the
 // window shows, so a window that never shows costs the desktop nothing. A
@@ -535,8 +543,7 @@ public:
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
-    // Keys go to the top-level widget; the window core routes them to the focus window.
-    setFocusPolicy(parent ? Qt::NoFocus : Qt::StrongFocus);
+    setFocusPolicy(FocusPolicyFor(parent));
   }
 
   HWND Window() const { return window_; }
@@ -611,10 +618,9 @@ protected:
 
   // The window core paints focus itself: Qt would repaint the whole window
   // at each activation. Qt gives the focus to a top-level widget at its
-  // activation and at a press on a child that takes none, where the core
-  // keeps the keys where they were: a native widget holding them gets Qt's
-  // focus back, or it would show nothing of them (no caret's blink, no
-  // focus frame).
+  // activation, where the core keeps the keys where they were: a native
+  // widget holding them gets Qt's focus back, or it would show nothing of
+  // them (no caret's blink, no focus frame).
   void focusInEvent(QFocusEvent*) override {
     Guarded([this] {
       const auto* keys = static_cast<const THostWidget*>(WidgetOfWindow(GetFocus()));
@@ -694,7 +700,7 @@ public:
   void Reparent(HWND parent) override {
     QWidget* parentWidget = WidgetOfWindow(parent);
     widget_->setParent(parentWidget, parentWidget ? Qt::Widget : FlagsFor(window_));
-    widget_->setFocusPolicy(parentWidget ? Qt::NoFocus : Qt::StrongFocus);
+    widget_->setFocusPolicy(FocusPolicyFor(parentWidget));
   }
   void PlaceBehind(HWND sibling) override {
     if (QWidget* front = WidgetOfWindow(sibling))
