@@ -144,6 +144,14 @@ TUserFolder TUserFolder::Private(int parent, const fs::path& name, fs::path path
   return folder;
 }
 
+std::string TUserFolder::PathThroughHandle(const std::string& name) const {
+  const std::string handle = "/proc/self/fd/" + std::to_string(handle_);
+  struct stat shown {}, held {};
+  if (!IsOpen() || stat(handle.c_str(), &shown) != 0 || fstat(handle_, &held) != 0) return {};
+  if (shown.st_dev != held.st_dev || shown.st_ino != held.st_ino) return {};
+  return handle + "/" + name;
+}
+
 bool TUserFolder::IsTheUsersAlone() const {
   struct stat status {};
   return IsOpen() && fstat(handle_, &status) == 0 && (status.st_mode & 077) == 0;

@@ -35,6 +35,11 @@ public:
   bool IsTheUsersAlone() const;
   // Where the folder is, or would have been.
   const std::filesystem::path& Path() const { return path_; }
+  // A path to name in this folder through the descriptor that holds it
+  // open (/proc/self/fd/N/name): short however long Path is, and reaching
+  // this very folder even when its name was moved meanwhile. Empty when
+  // the folder is none or the system shows no such path (no /proc).
+  std::string PathThroughHandle(const std::string& name) const;
   // Why it is none, naming the folder that failed; empty while it is open.
   const std::string& Failure() const { return failure_; }
 

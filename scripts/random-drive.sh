@@ -15,9 +15,10 @@
 # FIRST_SEED defaults to the clock's seconds, so that each run tries new
 # seeds.
 # WITHOUT passes the driver a list of actions to leave out (--without).
-# The driver runs only as root (it runs the program as nobody, whose file
-# dialogs then cannot touch your files): when it cannot run, this stops
-# with its reason.
+# The driver keeps the program's file dialogs from your files (as root it
+# runs the program as nobody, as anyone else it confines it with
+# Landlock): when it cannot, or cannot run at all, this stops with its
+# reason.
 #   scripts/random-drive.sh MINUTES [--sanitize] [FIRST_SEED]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -57,8 +58,8 @@ while [ "$(date +%s)" -lt "$end" ]; do
   if [ "$status" -eq 0 ]; then
     seeds=$((seeds + 1))
     done_actions=$((done_actions + actions))
-  elif [ "$status" -eq 2 ]; then
-    exit 2
+  elif [ "$status" -eq 2 ] || [ "$status" -eq 77 ]; then
+    exit "$status"
   else
     # The actions done before the fault: "seed S, action N of M".
     reached=$(sed -n 's/^seed [0-9]*, .*action \([0-9]*\) of .*/\1/p' "$output")

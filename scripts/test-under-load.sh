@@ -56,7 +56,7 @@ for ((run = 0; run < runs; run++)); do
   grep -E '^\[  FAILED  \] [^ ]+\.[^ ]+' "$output" | sed -E 's/ \([0-9]+ ms\)$//' | sort -u | sed 's/^/  /' || true
   if [ "$result" != passed ]; then
     ! grep -q '^\[  FAILED  \]' "$output" && tail -n 20 "$output" | sed 's/^/  | /'
-    kept="${TMPDIR:-/tmp}/$(basename "$program")-seed$s.log"
+    kept=$(mktemp --suffix=.log "${TMPDIR:-/tmp}/$(basename "$program")-seed$s.XXXXXX")
     cp "$output" "$kept"
     echo "  output: $kept"
   fi

@@ -70,6 +70,11 @@ bool TInstCtrl::TryClaim(const std::string& key, bool first) {
   auto channel = std::make_unique<TInstanceChannel>(key);
   if (!channel->Claim()) return false;
   channel->OnMessage = [this](TInstanceTicket ticket, const std::string& text) { Receive(ticket, text); };
+  // Later starts would run beside this copy without a word.
+  if (first && !channel->AloneReason().empty()) {
+    warning_ = "This copy of the program runs alone, no later start can hand it a file: " + channel->AloneReason();
+    std::cerr << warning_ << std::endl;
+  }
   claim_ = std::move(channel);
   holdsFirstClaim_ = first;
   return true;

@@ -61,7 +61,8 @@ public:
   // a Warning.
   void Check(const std::string& ProgramFile, const std::vector<std::string>& Arguments);
   // Empty, or the line for the console of a start that ran because the
-  // running copy did not answer.
+  // running copy did not answer, or of one that runs alone because no
+  // later start can reach it (said on standard error too).
   const std::string& Warning() const { return warning_; }
   // The first instance receives from now on; needs the window system.
   // Texts received are held until Deliver.

@@ -1,6 +1,5 @@
 #include "tools/DriverFolder.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,25 +17,13 @@ namespace {
 
 // Where the program keeps its settings and, beside them, the Recovered folder.
 constexpr std::string_view SettingsFolder = "config/quantrel";
-// The program's settings, data and runtime folders, and the folder the
-// checks have it write in.
-constexpr std::array<const char*, 4> UsersFolders{"config", "data", "runtime", "probes"};
-
-TUser ConfinedUser() {
-  if (geteuid() != 0)
-    throw std::runtime_error(
-        "not run as root, the driver would run the program as you, and random Save As, Rename, Delete and "
-        "New Folder in its file dialogs could change your files: run the driver as root (for instance sudo "
-        "scripts/own-display.sh 1280x1024 random-driver PROGRAM ...), which runs the program as nobody, confined to the run's folder");
-  const passwd* nobody = getpwnam("nobody");
-  if (!nobody)
-    throw std::runtime_error("there is no user \"nobody\" to run the program as, confined to the run's folder");
-  return {nobody->pw_uid, nobody->pw_gid};
-}
+// The program's settings, data, runtime and temporary folders, and the
+// folder the checks have it write in.
+constexpr std::array<const char*, 5> UsersFolders{"config", "data", "runtime", "temporary", "probes"};
 
 }  // namespace
 
-TRunFolder::TRunFolder(const std::string& program) : ProgramUser(ConfinedUser()) {
+TRunFolder::TRunFolder(const std::string& program) : ProgramConfinement(TConfinement::ForTheDriversUser()) {
   const char* temporary = std::getenv("TMPDIR");
   std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") + "/random-driver.XXXXXX";
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
@@ -59,10 +46,14 @@ void TRunFolder::Prepare(const std::string& program) {
   setenv("XDG_CONFIG_HOME", File("config").c_str(), 1);
   setenv("XDG_DATA_HOME", File("data").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", File("runtime").c_str(), 1);
+  setenv("TMPDIR", File("temporary").c_str(), 1);
   setenv("HOME", Path.c_str(), 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   setenv("QT_FONT_DPI", "96", 1);
-  HandOver();
+  if (const std::optional<TUser>& user = ProgramConfinement.User())
+    HandOver(*user);
+  else
+    LetTheProgramWrite();
 }
 
 TRunFolder::~TRunFolder() {
@@ -113,14 +104,15 @@ void TRunFolder::CopySuppressions() {
   }
 }
 
-// The user gets the folders the program writes in: its settings, data and
-// runtime folders, the key and the folders beside the program. The program
-// and the folders that hold it stay the driver's, open to new files but,
-// like /tmp, not to moving or deleting another's: a file dialog's Rename or
-// Delete cannot take the program away from the next start.
-void TRunFolder::HandOver() {
+// The user gets the folders the program writes in: its settings, data,
+// runtime and temporary folders, the key and the folders beside the
+// program. The program and the folders that hold it stay the driver's,
+// open to new files but, like /tmp, not to moving or deleting another's:
+// a file dialog's Rename or Delete cannot take the program away from the
+// next start.
+void TRunFolder::HandOver(const TUser& user) {
   const auto give = [&](const fs::path& path) {
-    if (lchown(path.c_str(), ProgramUser.Id, ProgramUser.Group) != 0)
+    if (lchown(path.c_str(), user.Id, user.Group) != 0)
       throw std::runtime_error("cannot give " + path.string() + " to nobody");
   };
   const auto giveAll = [&](const fs::path& folder) {
@@ -132,6 +124,12 @@ void TRunFolder::HandOver() {
   for (const fs::directory_entry& entry : fs::directory_iterator(File("program")))
     if (entry.is_directory()) giveAll(entry.path());
   for (const std::string& folder : {Path, File("program")}) chmod(folder.c_str(), 01777);
+}
+
+// Confined by Landlock, the program writes in the folder and in what it
+// needs to run at all.
+void TRunFolder::LetTheProgramWrite() {
+  for (const std::string& path : {Path, std::string("/dev/null")}) ProgramConfinement.LetWrite(path);
 }
 
 TKeptTexts TRunFolder::KeptTexts() const {

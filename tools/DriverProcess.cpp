@@ -1,7 +1,6 @@
 #include "tools/DriverProcess.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -12,10 +11,12 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "tools/DriverConfinement.h"
 #include "tools/ProcessorWait.h"
 
-TProcess::TProcess(std::vector<std::string> command, std::string folder, std::string log, std::optional<TUser> user)
-    : Command(std::move(command)), Folder(std::move(folder)), Log(std::move(log)), User(user) {}
+TProcess::TProcess(std::vector<std::string> command, std::string folder, std::string log,
+                   const TConfinement* confinement)
+    : Command(std::move(command)), Folder(std::move(folder)), Log(std::move(log)), Confinement(confinement) {}
 
 TProcess::~TProcess() { Kill(); }
 
@@ -31,7 +32,7 @@ void TProcess::Start() {
     dup2(input, 0);
     dup2(output, 1);
     dup2(output, 2);
-    if (User && (setgroups(0, nullptr) != 0 || setgid(User->Group) != 0 || setuid(User->Id) != 0)) _exit(125);
+    if (Confinement && !Confinement->Enter()) _exit(125);
     if (chdir(Folder.c_str()) != 0) _exit(126);
     execvp(arguments[0], arguments.data());
     _exit(127);

@@ -11,16 +11,14 @@
 #include <string>
 #include <vector>
 
-// A user other than the driver's to run a program as.
-struct TUser {
-  uid_t Id;
-  gid_t Group;
-};
+class TConfinement;
 
 class TProcess {
  public:
+  // Confinement: what keeps the program from the driver's user's files
+  // (none: it runs as the driver does); it must outlive the process.
   TProcess(std::vector<std::string> command, std::string folder, std::string log,
-           std::optional<TUser> user = std::nullopt);
+           const TConfinement* confinement = nullptr);
   // Kills the program if it still runs.
   ~TProcess();
   TProcess(const TProcess&) = delete;
@@ -46,7 +44,7 @@ class TProcess {
   std::vector<std::string> Command;
   std::string Folder;
   std::string Log;
-  std::optional<TUser> User;
+  const TConfinement* Confinement;
   pid_t Pid = -1;
   int PidDescriptor = -1;
   std::optional<int> Status;

@@ -98,7 +98,7 @@ TRun::TRun(TDriverOptions options)
       WindowManager({"openbox", "--config-file", Folder.File("openbox.xml")}, Folder.Name(),
                     Folder.File("openbox.log")),
       // Started in the run's folder, where its file dialogs open first.
-      Program({Folder.Program()}, Folder.Name(), Folder.File("program.log"), Folder.User()),
+      Program({Folder.Program()}, Folder.Name(), Folder.File("program.log"), &Folder.Confinement()),
       Log(Folder.File("program.log")),
       Probes(Folder.File("probes")) {
   if (Options.StepsFile.empty()) {

@@ -41,9 +41,11 @@
 // configuration of its own. The program starts as a user starts it, from a
 // copy in a temporary folder that holds its settings, data and runtime
 // folders and is its HOME (tools/DriverFolder.h); when it quits normally
-// (status 0) or has ended at a SIGTERM, it starts again on them. The driver
-// runs as root only, and the program as nobody, confined to that folder
-// (status 2 otherwise): random keys in its file dialogs reach anywhere.
+// (status 0) or has ended at a SIGTERM, it starts again on them. Random
+// keys in its file dialogs reach anywhere, so the program writes only in
+// that folder: run as nobody when the driver is root, else confined by
+// Landlock; where neither is possible the driver skips (status 77) and
+// says why (tools/DriverConfinement.h).
 
 #include <charconv>
 #include <cstring>
@@ -53,6 +55,10 @@
 #include "tools/DriverRun.h"
 
 namespace {
+
+// The status of a run skipped, as CTest's SKIP_RETURN_CODE of the driver's
+// tests names it.
+constexpr int SkipStatus = 77;
 
 int Usage() {
   std::cerr << "usage: random-driver PROGRAM [--seed S] [--actions N] [--from-file STEPS]\n"
@@ -121,6 +127,9 @@ int main(int argc, char** argv) {
   if (!ReadOptions(argc, argv, options)) return Usage();
   try {
     return TRun(options).Go();
+  } catch (const ECannotConfine& reason) {
+    std::cerr << "random-driver: skipped: " << reason.what() << '\n';
+    return SkipStatus;
   } catch (const std::exception& failure) {
     std::cerr << "random-driver: " << failure.what() << '\n';
     return 2;

@@ -10,6 +10,7 @@
 
 #include "engine/Lib.h"
 #include "tests/engine/ProgramFixture.h"
+#include "tests/runtime/TempFolder.h"
 
 namespace {
 
@@ -172,7 +173,8 @@ TEST_F(XBuilderProgramsTest, ClientsHearOfEveryCompiledText) {
 }
 
 TEST_F(XBuilderProgramsTest, CompileFileRunsTheFilesText) {
-  std::string path = testing::TempDir() + "compile_file_test.tarn";
+  const TempFolder folder;
+  const std::string path = folder / "compile_file_test.tarn";
   std::ofstream(path) << "begin Write('from file') end.";
   Sink->Lines.clear();
   EXPECT_TRUE(Engine->CompileFile(path));
@@ -181,7 +183,7 @@ TEST_F(XBuilderProgramsTest, CompileFileRunsTheFilesText) {
   Sink->Lines.clear();
   EXPECT_FALSE(Engine->CompileFile(path));
   EXPECT_TRUE(Sink->Lines.empty());
-  EXPECT_FALSE(Engine->CompileFile(testing::TempDir()));
+  EXPECT_FALSE(Engine->CompileFile(folder.Path().string()));
 }
 
 // A fault that leaves the engine takes the program's library with it, so

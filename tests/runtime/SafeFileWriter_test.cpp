@@ -110,14 +110,17 @@ TEST(SafeFileWriter, AReadOnlyFileIsRefusedAndKept) {
     } catch (const EFCreateError& error) {
       EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + file + "\". Permission denied");
     }
-    EXPECT_EQ(ReadFileText(file), "old") << std::oct << mode;
     EXPECT_EQ(ModeOf(file), mode);
     EXPECT_EQ(FilesIn(folder), 1);
+    // Readable again: only the superuser reads a file its mode keeps from the owner.
     ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    EXPECT_EQ(ReadFileText(file), "old") << std::oct << mode;
   }
   ASSERT_EQ(::chmod(file.c_str(), 0200), 0);
   EXPECT_TRUE(WriteFileSafely(file, "new")) << "the owner may write, though not read";
   EXPECT_EQ(ModeOf(file), 0200u);
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+  EXPECT_EQ(ReadFileText(file), "new");
 }
 
 TEST(SafeFileWriter, AFailedWriteLeavesTheOldFileAndSaysWhy) {

@@ -153,6 +153,22 @@ TEST(UserFolder, NothingBelowIsReachedThroughALinkNorReplaced) {
   EXPECT_EQ(Entries(made.Path()), (std::set<std::string>{"a.tarn", "b.tarn"})) << "nothing hidden left behind";
 }
 
+// The short path through the folder's handle reaches the folder that was
+// opened, also after its name was moved, and however long that name is.
+TEST(UserFolder, APathThroughTheHandleReachesTheOpenedFolder) {
+  const TempFolder temporary;
+  const fs::path deep = temporary.Path() / std::string(200, 'd');
+  fs::create_directory(deep);
+  const TUserFolder folder = TUserFolder::Open(deep);
+  ASSERT_TRUE(folder.IsOpen()) << folder.Failure();
+  fs::rename(deep, temporary.Path() / "moved");
+  const std::string path = folder.PathThroughHandle("a.tarn");
+  EXPECT_LT(path.size(), 40u) << path;
+  std::ofstream(path) << "through the handle";
+  EXPECT_EQ(ReadFileText(temporary.Path() / "moved" / "a.tarn"), "through the handle");
+  EXPECT_EQ(TUserFolder::Open(temporary.Path() / "missing").PathThroughHandle("a.tarn"), "");
+}
+
 // A folder the user's links lead to is the user's when they own it; never
 // one of another user's.
 TEST(UserFolder, IsOpenedThroughLinksOnlyWhenItIsTheUsers) {

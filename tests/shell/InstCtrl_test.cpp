@@ -1,6 +1,8 @@
 #include "shell/InstCtrl.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -104,6 +106,44 @@ TEST_F(InstCtrlTest, AStartWhoseRunningCopyDoesNotAnswerRunsLeavingTheClaimAlone
   kill(hung, SIGCONT);
   EXPECT_EQ(Processes.Finish(Start(Probe, "1", {"third.tarn"})), 0);
   EXPECT_EQ(Messages(1), std::vector<std::string>{InWork("third.tarn")}) << "handed over to the first copy";
+}
+
+// Where no later start could reach a copy, each start runs alone and says
+// so, and why, on standard error: with no folder of the user's alone (the
+// temporary folder a file, no runtime folder), and with a socket path too
+// long for an address where /proc/self/fd, which keeps it short, is hidden
+// (in a user namespace of the start's own).
+TEST_F(InstCtrlTest, AStartNoOtherCanReachRunsAloneAndSaysWhy) {
+  const std::string notAFolder = folder_ / "file";
+  std::ofstream(notAFolder) << "no folder";
+  std::string longFolder = folder_ / "t";
+  longFolder.append(longFolder.size() < 150 ? 150 - longFolder.size() : 10, 't');
+  fs::create_directory(longFolder);
+  const std::vector<std::string> withoutHandles{"/usr/bin/unshare", "-rm", "sh", "-c",
+                                                "mount -t tmpfs none /proc/$$/fd && exec \"$0\" \"$@\""};
+  const struct {
+    std::string Temporary;
+    std::vector<std::string> Runner;
+    std::string Why;
+  } cases[] = {
+      {notAFolder, {}, "there is no folder of the user's alone"},
+      {longFolder, withoutHandles, "is too long for a local socket's address"},
+  };
+  for (const auto& c : cases) {
+    if (!c.Runner.empty() && std::system("unshare -rm sh -c 'mount -t tmpfs none /proc/$$/fd' 2>/dev/null") != 0)
+      GTEST_SKIP() << "no user namespace to hide /proc/self/fd in";
+    const ScopedEnvironment temporary("TMPDIR", c.Temporary);
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", notAFolder + "/runtime");
+    for (const std::string start : {"first", "later"}) {
+      std::vector<std::string> arguments = c.Runner;
+      arguments.insert(arguments.end(), {Probe, folder_ / "reports", "1"});
+      const std::string said = folder_ / (start + "-" + std::to_string(&c - cases));
+      const pid_t pid = Processes.Start(arguments, folder_ / "work", {}, said);
+      EXPECT_TRUE(WaitFor([&] { return Ran(pid); })) << c.Why << ": the " << start << " start did not run";
+      EXPECT_NE(ReadFileText(said).find("This copy of the program runs alone"), std::string::npos) << ReadFileText(said);
+      EXPECT_NE(ReadFileText(said).find(c.Why), std::string::npos) << ReadFileText(said);
+    }
+  }
 }
 
 TEST_F(InstCtrlTest, ACopyInAnotherFolderIsAProgramOfItsOwn) {

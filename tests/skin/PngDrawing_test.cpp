@@ -6,6 +6,7 @@
 
 #include "runtime/Stream.h"
 #include "skin/png/PngGraphic.h"
+#include "tests/runtime/TempFolder.h"
 #include "tests/skin/PngFiles.h"
 #include "toolkit/gdi/Canvas.h"
 #include "toolkit/gdi/Picture.h"
@@ -88,7 +89,8 @@ TEST(PngDrawingTest, IconsKeyTheTopLeftColourOrKeepTheAlpha) {
 }
 
 TEST(PngDrawingTest, RegistrationTakesPngFilesOverAndGivesThemBack) {
-  const std::string path = testing::TempDir() + "registry.PNG";
+  const TempFolder folder;
+  const std::string path = folder / "registry.PNG";
   std::ofstream(path, std::ios::binary) << WriteWithLibpng(ThreeAlphas);
   RegisterPngGraphic();
   TPicture picture;

@@ -18,6 +18,7 @@
 #include "skin/png/SkinAlphaImageList.h"
 #include "skin/png/StockImageData.h"
 #include "skin/skins/SkinManager.h"
+#include "tests/runtime/TempFolder.h"
 #include "tests/skin/RecordedFileIcons.h"
 #include "toolkit/gdi/Picture.h"
 #include "toolkit/gdi/PngObject.h"
@@ -60,7 +61,8 @@ bool NameRegistered(const std::string& name) {
 
 // The class that reads a ".png" file through the picture registry.
 const std::type_info& PngReader() {
-  const std::string path = testing::TempDir() + "stock.png";
+  const TempFolder folder;
+  const std::string path = folder / "stock.png";
   TResourceStream("SF").SaveToFile(path);
   TPicture picture;
   picture.LoadFromFile(path);

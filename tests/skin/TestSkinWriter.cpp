@@ -394,13 +394,10 @@ std::string PackSkin(const std::vector<TPackedMember>& members) {
 }
 
 std::vector<TPackedMember> TestSkinMembers() {
-  const std::filesystem::path scratch =
-      std::filesystem::temp_directory_path() / ("quantrel-packed-" + std::to_string(::getpid()));
-  const std::filesystem::path folder = WriteTestSkin(scratch.string());
+  const TTestSkinFolder scratch;
   std::vector<TPackedMember> members;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(scratch.Path()) / "TestSkin"))
     members.push_back({entry.path().filename().string(), FileBytes(entry.path())});
-  std::filesystem::remove_all(scratch);
   std::sort(members.begin(), members.end(),
             [](const TPackedMember& a, const TPackedMember& b) { return a.Name < b.Name; });
   return members;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
@@ -81,6 +82,22 @@ TEST_F(InstanceChannelTest, ASecondStartHandsOverItsTextWhole) {
   ASSERT_EQ(text.size(), 300u);
   EXPECT_EQ(Finish(Start(Key("handover"), {text})), 0);
   EXPECT_EQ(Messages(1), std::vector<std::string>{text});
+}
+
+// However long the path of the temporary folder, with no runtime folder to
+// use: the socket's address must still fit, for a second start to reach the
+// first.
+TEST_F(InstanceChannelTest, ALongTemporaryFolderStillCarriesTheText) {
+  std::string temporary = folder_ / "t";
+  temporary.append(temporary.size() < 150 ? 150 - temporary.size() : 10, 't');
+  std::filesystem::create_directory(temporary);
+  const ScopedEnvironment temporaryFolder("TMPDIR", temporary);
+  // Below a file: the first's window system cannot make it meanwhile.
+  std::ofstream(folder_ / "file") << "no folder";
+  const ScopedEnvironment noRuntime("XDG_RUNTIME_DIR", folder_ / "file/runtime");
+  StartFirst(Key("long"));
+  ASSERT_EQ(Finish(Start(Key("long"), {"file.tarn"})), 0) << "the text did not reach the first";
+  EXPECT_EQ(Messages(1), std::vector<std::string>{"file.tarn"});
 }
 
 TEST_F(InstanceChannelTest, AStartWithoutTextWakesTheFirstUp) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/runtime/TempFolder.h"
 #include "tests/skin/PngFiles.h"
 #include "toolkit/gdi/Bitmap.h"
 #include "toolkit/gdi/PngObject.h"
@@ -16,10 +17,11 @@ class TOtherPng : public TPNGObject {};
 class Picture : public testing::Test {
 protected:
   std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = folder / name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
+  TempFolder folder;
   std::string png = WriteWithLibpng(MakePngImage(3, 2, 6, 8, false, 1));
 };
 
@@ -39,8 +41,8 @@ TEST_F(Picture, PicksTheClassByExtensionRegisteredLast) {
   EXPECT_EQ(typeid(*picture.Graphic()), typeid(TPNGObject)) << "every registration of the class is gone";
 
   TBitmap bitmap(2, 2, pf24bit);
-  bitmap.SaveToFile(testing::TempDir() + "d.bmp");
-  picture.LoadFromFile(testing::TempDir() + "d.bmp");
+  bitmap.SaveToFile(folder / "d.bmp");
+  picture.LoadFromFile(folder / "d.bmp");
   EXPECT_EQ(typeid(*picture.Graphic()), typeid(TBitmap));
 }
 

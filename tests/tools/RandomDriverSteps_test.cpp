@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tools/DriverActions.h"
+#include "tools/DriverConfinement.h"
 #include "tools/DriverPlaces.h"
 #include "tools/DriverStep.h"
 
@@ -302,26 +303,29 @@ TEST(RandomDriverStepsTest, LeavingOutEndsOrChecksLeavesASeedsOtherActions) {
   }
 }
 
-// Not run as root, the driver would start the program as its own user,
-// whose files random Save As, Rename, Delete and New Folder in the file
-// dialogs could change: it refuses before it makes anything, and says how
-// to run it. Run as root, a program it cannot copy stops it without
-// leaving its folder behind.
-TEST(RandomDriverTest, RefusesToRunWithoutLeavingItsFolder) {
+// The superuser's driver runs the program as nobody, anyone else's
+// confines it by Landlock; where that cannot be, the driver skips (status
+// 77) and says why before it makes anything. Whoever runs it, a program
+// it cannot copy stops it (status 2) without leaving its folder behind.
+TEST(RandomDriverTest, StopsOrSkipsWithoutLeavingItsFolder) {
   namespace fs = std::filesystem;
   const passwd* nobody = getpwnam("nobody");
   ASSERT_NE(nobody, nullptr);
-  const std::string asNobody = "setpriv --reuid=" + std::to_string(nobody->pw_uid) +
-                               " --regid=" + std::to_string(nobody->pw_gid) + " --clear-groups ";
-  const bool root = geteuid() == 0;
-  const struct {
-    std::string Runner;  // what the driver runs under
+  const struct TOutcome {
+    int Status;
     std::string Said;
-  } cases[] = {
-      {root ? asNobody : "", "run the driver as root"},
-      {"", root ? "/nonexistent" : "run the driver as root"},
+  } stopped{2, "/nonexistent"}, notConfined{77, "skipped: this kernel offers no Landlock"};
+  const TOutcome ordinaryUsers = LandlockVersion() > 0 ? stopped : notConfined;
+  struct TCase {
+    std::string Runner;  // what the driver runs under
+    TOutcome Outcome;
   };
-  for (const auto& run : cases) {
+  std::vector<TCase> cases{{"", geteuid() == 0 ? stopped : ordinaryUsers}};
+  if (geteuid() == 0)
+    cases.push_back({"setpriv --reuid=" + std::to_string(nobody->pw_uid) + " --regid=" +
+                         std::to_string(nobody->pw_gid) + " --clear-groups ",
+                     ordinaryUsers});
+  for (const TCase& run : cases) {
     std::string temporary = (fs::temp_directory_path() / "random-driver-test.XXXXXX").string();
     ASSERT_NE(mkdtemp(temporary.data()), nullptr);
     chmod(temporary.c_str(), 0777);
@@ -333,8 +337,8 @@ TEST(RandomDriverTest, RefusesToRunWithoutLeavingItsFolder) {
     char buffer[256];
     while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
     const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << command << '\n' << output;
-    EXPECT_NE(output.find(run.Said), std::string::npos) << command << '\n' << output;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == run.Outcome.Status) << command << '\n' << output;
+    EXPECT_NE(output.find(run.Outcome.Said), std::string::npos) << command << '\n' << output;
     EXPECT_TRUE(fs::is_empty(temporary)) << command << ": its folder is left";
     fs::remove_all(temporary);
   }

@@ -9,6 +9,7 @@
 
 #include "runtime/Exceptions.h"
 #include "runtime/Stream.h"
+#include "tests/runtime/TempFolder.h"
 #include "tests/treeview/TreeTestSupport.h"
 #include "treeview/DataStringTree.h"
 #include "treeview/DataTreeError.h"
@@ -351,7 +352,8 @@ TEST(StreamTest, OddCaptionLengthIsCorrupt) {
 TEST(StreamTest, LoadTreeFromFileReadsWhatWasSaved) {
   TStreamTree source;
   BuildSample(source);
-  const std::string fileName = testing::TempDir() + "/stream_test.tree";
+  const TempFolder folder;
+  const std::string fileName = folder / "stream_test.tree";
   {
     TFileStream file(fileName, fmCreate);
     source.SaveTreeToStream(file);

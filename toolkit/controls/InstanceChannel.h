@@ -60,6 +60,11 @@ public:
   THandOver Send(const std::string& text, int timeoutMilliseconds = 5000);
   // The first process's reason, once Send answered Declined.
   const std::string& DeclineReason() const;
+  // Once Claim answered true: why no later process can reach this one,
+  // which therefore runs alone (no folder of the user's alone, a socket
+  // path too long for an address, a lock file that cannot be opened);
+  // empty when they can.
+  const std::string& AloneReason() const;
 
   // Called on the window thread for each text received; each is answered
   // once, or goes unanswered when the channel goes.

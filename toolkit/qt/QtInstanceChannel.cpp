@@ -11,7 +11,6 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include <map>
 #include <optional>
 
+#include "runtime/Quoted.h"
 #include "runtime/UserFolders.h"
 #include "toolkit/win/MessageQueue.h"
 
@@ -43,20 +43,28 @@ constexpr int HeaderBytes = 4;
 constexpr int AnswerMilliseconds = 1000;
 
 // The user's runtime folder when it is the user's alone, else the folder of
-// the user's alone in the temporary folder; empty when neither is safe to
+// the user's alone in the temporary folder; none when neither is safe to
 // use: another user could put a socket of theirs in the program's place.
-QString UserFolder() {
+TUserFolder UserFolder() {
   if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); !runtime.isEmpty()) {
-    if (TUserFolder::Open(runtime.constData()).IsTheUsersAlone()) return QFile::decodeName(runtime);
+    TUserFolder folder = TUserFolder::Open(runtime.constData());
+    if (folder.IsTheUsersAlone()) return folder;
   }
-  const TUserFolder temporary = PrivateTemporaryFolder();
-  return temporary.IsOpen() ? QFile::decodeName(temporary.Path().c_str()) : QString();
+  return PrivateTemporaryFolder();
 }
 
-QString NameOf(const std::string& key) {
+std::string NameOf(const std::string& key) {
   QCryptographicHash hash(QCryptographicHash::Sha256);
   hash.addData(QByteArray::fromStdString(key + '\n' + std::to_string(getuid())));
-  return "quantrel-" + QString::fromLatin1(hash.result().toHex().left(24));
+  return "quantrel-" + hash.result().toHex().left(24).toStdString();
+}
+
+// A path to name in the folder: through the handle that holds it where the
+// system shows one, so that it reaches the very folder that was checked and
+// stays short whatever the folder's own path; else the folder's path.
+std::string PathIn(const TUserFolder& folder, const std::string& name) {
+  const std::string throughHandle = folder.PathThroughHandle(name);
+  return throughHandle.empty() ? (folder.Path() / name).string() : throughHandle;
 }
 
 QByteArray Header(quint32 length) {
@@ -99,13 +107,14 @@ bool Lock(const TDescriptor& file) {
   return true;
 }
 
-// False when there is no path (no safe folder) or it does not fit a
-// socket address.
-bool AddressOf(const QByteArray& path, sockaddr_un& address) {
+bool FitsAnAddress(const std::string& path) { return path.size() < sizeof(sockaddr_un::sun_path); }
+
+// False when there is no path (the process runs alone).
+bool AddressOf(const std::string& path, sockaddr_un& address) {
   address = {};
   address.sun_family = AF_UNIX;
-  if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+  if (path.empty() || !FitsAnAddress(path)) return false;
+  std::memcpy(address.sun_path, path.data(), path.size());
   return true;
 }
 
@@ -166,28 +175,39 @@ bool WriteAll(int fd, const QByteArray& bytes, const QDeadlineTimer& deadline) {
 
 class TInstanceChannel::TImpl {
 public:
-  TImpl(TInstanceChannel& owner, const std::string& key) : owner_(owner) {
-    const QString folder = UserFolder();
-    if (folder.isEmpty()) return;
-    const QString name = folder + "/" + NameOf(key);
-    lockPath_ = QFile::encodeName(name + ".lock");
-    socketPath_ = QFile::encodeName(name + ".socket");
+  TImpl(TInstanceChannel& owner, const std::string& key) : owner_(owner), folder_(UserFolder()) {
+    if (!folder_.IsOpen()) {
+      alone_ = "there is no folder of the user's alone for the socket (" + folder_.Failure() + ")";
+      return;
+    }
+    const std::string name = NameOf(key);
+    const std::string socketPath = PathIn(folder_, name + ".socket");
+    if (!FitsAnAddress(socketPath)) {
+      alone_ = "the path of its socket, " + Quoted(socketPath) + ", is too long for a local socket's address";
+      return;
+    }
+    lockPath_ = PathIn(folder_, name + ".lock");
+    socketPath_ = socketPath;
   }
   ~TImpl() {
     connections_.clear();
     if (!listening_) return;
     listening_.reset();
-    unlink(socketPath_.constData());
+    unlink(socketPath_.c_str());
   }
   TImpl(const TImpl&) = delete;
   TImpl& operator=(const TImpl&) = delete;
 
   bool Claim() {
     if (first_) return true;
-    if (lockPath_.isEmpty()) return first_ = true;  // no safe folder: run alone
-    auto file = std::make_unique<TDescriptor>(open(lockPath_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (lockPath_.empty()) return first_ = true;  // alone_ says why
+    const int fd = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     // A lock file that cannot be opened says nothing of another copy: run alone.
-    if (file->Fd() < 0) return first_ = true;
+    if (fd < 0) {
+      alone_ = "its lock file " + Quoted(lockPath_) + " cannot be opened: " + std::strerror(errno);
+      return first_ = true;
+    }
+    auto file = std::make_unique<TDescriptor>(fd);
     if (!Lock(*file)) return false;
     lock_ = std::move(file);
     return first_ = true;
@@ -198,11 +218,11 @@ public:
   void Listen() {
     sockaddr_un address;
     if (!first_ || listening_ || !AddressOf(socketPath_, address)) return;
-    unlink(socketPath_.constData());  // left by a holder that died
+    unlink(socketPath_.c_str());  // left by a holder that died
     auto server = std::make_unique<TSocket>(SOCK_NONBLOCK);
     if (server->Fd() < 0 || bind(server->Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return;
-    if (chmod(socketPath_.constData(), S_IRUSR | S_IWUSR) != 0 || listen(server->Fd(), SOMAXCONN) != 0) {
-      unlink(socketPath_.constData());
+    if (chmod(socketPath_.c_str(), S_IRUSR | S_IWUSR) != 0 || listen(server->Fd(), SOMAXCONN) != 0) {
+      unlink(socketPath_.c_str());
       return;
     }
     listening_ = std::make_unique<TListening>(std::move(server));
@@ -214,7 +234,7 @@ public:
   // The bound passed before the text was told to have arrived: the first
   // process does not answer. Closed before: it went.
   THandOver Send(const std::string& text, int timeoutMilliseconds) {
-    if (socketPath_.isEmpty() || text.size() > MaxMessageBytes) return THandOver::Gone;
+    if (socketPath_.empty() || text.size() > MaxMessageBytes) return THandOver::Gone;
     const QDeadlineTimer deadline(timeoutMilliseconds);
     std::unique_ptr<TSocket> socket = Connect();
     if (!socket) return THandOver::Gone;
@@ -230,6 +250,7 @@ public:
   }
 
   const std::string& DeclineReason() const { return declineReason_; }
+  const std::string& AloneReason() const { return alone_; }
 
   bool Answer(TInstanceTicket ticket, bool taken) {
     return Tell(ticket, QByteArray(1, taken ? Acknowledgement : Refusal));
@@ -346,9 +367,13 @@ private:
   }
 
   TInstanceChannel& owner_;
-  QByteArray lockPath_;
+  // Held open while the channel lives: the paths reach it through its handle.
+  TUserFolder folder_;
+  // Empty when the process runs alone, alone_ saying why.
+  std::string lockPath_;
   std::unique_ptr<TDescriptor> lock_;
-  QByteArray socketPath_;
+  std::string socketPath_;
+  std::string alone_;
   std::unique_ptr<TListening> listening_;
   std::map<TInstanceTicket, std::unique_ptr<TConnection>> connections_;
   TInstanceTicket nextTicket_ = 0;
@@ -377,3 +402,5 @@ THandOver TInstanceChannel::Send(const std::string& text, int timeoutMillisecond
 }
 
 const std::string& TInstanceChannel::DeclineReason() const { return impl_->DeclineReason(); }
+
+const std::string& TInstanceChannel::AloneReason() const { return impl_->AloneReason(); }
