@@ -298,6 +298,54 @@ TEST_F(ModalDialogTest, AModalDialogMinimizedWhileAnotherProgramHasTheKeyboardCo
   }
 }
 
+// A busy program reads at once the key that answers a modal form or a box
+// of the desktop's and the keys typed on after it: those go where the keys
+// are once the form or the box has gone (the window worked in), in the
+// order typed; a form that refuses to close takes them itself. None is
+// lost in the window on its way out.
+TEST_F(ModalDialogTest, KeysTypedOnAfterTheAnswerGoWhereTheKeysAreOnceTheDialogHasGone) {
+  auto* workedIn = new TEdit(&worked);
+  workedIn->SetParent(&worked);
+  workedIn->SetBounds(10, 10, 150, 24);
+  worked.SetActiveControl(workedIn);
+  ProcessEverything();
+  const auto answerAndTypeOn = [](QWindow* window) {
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::keyClick(window, 'a');
+    QTest::keyClick(window, 'b');
+  };
+  for (const bool refusedOnce : {false, true}) {
+    workedIn->SetText("");
+    TForm dialog(nullptr);
+    dialog.SetBounds(50, 50, 200, 120);
+    auto* field = new TEdit(&dialog);
+    field->SetParent(&dialog);
+    field->SetBounds(10, 10, 150, 24);
+    auto* ok = new TButton(&dialog);
+    ok->SetParent(&dialog);
+    ok->SetBounds(10, 50, 75, 25);
+    ok->SetDefault(true);
+    ok->ModalResult = mrOk;
+    dialog.SetActiveControl(field);
+    bool refuse = refusedOnce;
+    dialog.OnCloseQuery = [&refuse](TObject*, bool& canClose) { canClose = !std::exchange(refuse, false); };
+    const TRunWhen typeOn([&] { return GetFocus() == field->Handle(); },
+                          [&] { answerAndTypeOn(InputQtWindow(dialog.Handle())); });
+    const TRunWhen endRefused([&] { return refusedOnce && field->Text() == "ab"; },
+                              [&] { dialog.SetModalResult(mrCancel); });
+    dialog.ShowModal();
+    ProcessEverything();
+    const std::string when = refusedOnce ? "a modal form that refused to close" : "a modal form closed";
+    EXPECT_EQ(workedIn->Text(), refusedOnce ? "" : "ab") << when;
+    EXPECT_EQ(field->Text(), refusedOnce ? "ab" : "") << when;
+  }
+  workedIn->SetText("");
+  WhenModalDialogShown([&] { answerAndTypeOn(QApplication::activeModalWidget()->windowHandle()); });
+  EXPECT_EQ(QtMessageBoxes().Show(nullptr, "Text", "Caption", MB_OK), IDOK);
+  ProcessEverything();
+  EXPECT_EQ(workedIn->Text(), "ab") << "a box closed";
+}
+
 TEST_F(ModalDialogTest, AMessageBoxComesForwardWhenShownAndWhenAnotherWindowIsActivated) {
   std::vector<bool> active;
   WhenModalDialogShown([&] {
