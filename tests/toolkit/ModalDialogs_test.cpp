@@ -247,7 +247,9 @@ TEST_F(ModalDialogTest, AModalDialogHasNoMinimizeButtonAndCannotBeMinimized) {
 // with the window when the user activates that again. The program's own
 // modal forms and the desktop's boxes alike.
 TEST_F(ModalDialogTest, AModalDialogMinimizedWhileAnotherProgramHasTheKeyboardComesBackOnlyWithTheProgram) {
-  QWidget elsewhere;
+  // Another program's window, as far as the program can tell: a window
+  // that shows no widget of the program's.
+  QWindow elsewhere;
   elsewhere.setGeometry(460, 300, 200, 150);
   struct TSeen {
     bool Minimized;
@@ -258,7 +260,7 @@ TEST_F(ModalDialogTest, AModalDialogMinimizedWhileAnotherProgramHasTheKeyboardCo
     // The dialog has the keyboard first: its activation comes once it shows.
     while (QGuiApplication::focusWindow() != modal.windowHandle()) ProcessEverything();
     elsewhere.show();
-    elsewhere.activateWindow();
+    elsewhere.requestActivate();
     ProcessEverything();
     QWidget* stayedWith = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -267,7 +269,7 @@ TEST_F(ModalDialogTest, AModalDialogMinimizedWhileAnotherProgramHasTheKeyboardCo
     if (!stayedWith) return std::vector<TSeen>{};
     for (QWidget* minimized : {stayedWith, &modal}) minimized->setWindowState(Qt::WindowMinimized);
     ProcessEverything();
-    std::vector<TSeen> seen{{modal.isMinimized(), QGuiApplication::focusWindow() == elsewhere.windowHandle()}};
+    std::vector<TSeen> seen{{modal.isMinimized(), QGuiApplication::focusWindow() == &elsewhere}};
     elsewhere.hide();
     stayedWith->setWindowState(Qt::WindowNoState);
     TellServerFocus(*stayedWith->windowHandle(), XCB_FOCUS_IN, XCB_NOTIFY_MODE_NORMAL, XCB_NOTIFY_DETAIL_NONLINEAR);
@@ -296,6 +298,54 @@ TEST_F(ModalDialogTest, AModalDialogMinimizedWhileAnotherProgramHasTheKeyboardCo
   }
 }
 
+// A busy program reads at once the key that answers a modal form or a box
+// of the desktop's and the keys typed on after it: those go where the keys
+// are once the form or the box has gone (the window worked in), in the
+// order typed; a form that refuses to close takes them itself. None is
+// lost in the window on its way out.
+TEST_F(ModalDialogTest, KeysTypedOnAfterTheAnswerGoWhereTheKeysAreOnceTheDialogHasGone) {
+  auto* workedIn = new TEdit(&worked);
+  workedIn->SetParent(&worked);
+  workedIn->SetBounds(10, 10, 150, 24);
+  worked.SetActiveControl(workedIn);
+  ProcessEverything();
+  const auto answerAndTypeOn = [](QWindow* window) {
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::keyClick(window, 'a');
+    QTest::keyClick(window, 'b');
+  };
+  for (const bool refusedOnce : {false, true}) {
+    workedIn->SetText("");
+    TForm dialog(nullptr);
+    dialog.SetBounds(50, 50, 200, 120);
+    auto* field = new TEdit(&dialog);
+    field->SetParent(&dialog);
+    field->SetBounds(10, 10, 150, 24);
+    auto* ok = new TButton(&dialog);
+    ok->SetParent(&dialog);
+    ok->SetBounds(10, 50, 75, 25);
+    ok->SetDefault(true);
+    ok->ModalResult = mrOk;
+    dialog.SetActiveControl(field);
+    bool refuse = refusedOnce;
+    dialog.OnCloseQuery = [&refuse](TObject*, bool& canClose) { canClose = !std::exchange(refuse, false); };
+    const TRunWhen typeOn([&] { return GetFocus() == field->Handle(); },
+                          [&] { answerAndTypeOn(InputQtWindow(dialog.Handle())); });
+    const TRunWhen endRefused([&] { return refusedOnce && field->Text() == "ab"; },
+                              [&] { dialog.SetModalResult(mrCancel); });
+    dialog.ShowModal();
+    ProcessEverything();
+    const std::string when = refusedOnce ? "a modal form that refused to close" : "a modal form closed";
+    EXPECT_EQ(workedIn->Text(), refusedOnce ? "" : "ab") << when;
+    EXPECT_EQ(field->Text(), refusedOnce ? "ab" : "") << when;
+  }
+  workedIn->SetText("");
+  WhenModalDialogShown([&] { answerAndTypeOn(QApplication::activeModalWidget()->windowHandle()); });
+  EXPECT_EQ(QtMessageBoxes().Show(nullptr, "Text", "Caption", MB_OK), IDOK);
+  ProcessEverything();
+  EXPECT_EQ(workedIn->Text(), "ab") << "a box closed";
+}
+
 TEST_F(ModalDialogTest, AMessageBoxComesForwardWhenShownAndWhenAnotherWindowIsActivated) {
   std::vector<bool> active;
   WhenModalDialogShown([&] {
@@ -310,13 +360,14 @@ TEST_F(ModalDialogTest, AMessageBoxComesForwardWhenShownAndWhenAnotherWindowIsAc
 }
 
 // A dialog comes up with the program's window the user is in (the one
-// that has the keyboard), whichever window owns it, and a script's box,
-// which none owns, too: the window manager places a dialog with the window
-// it stays with. While another program has the keyboard, it stays with the
-// nearest window owning it that shows (not hidden, as the editor behind
-// its key, nor minimized), else with the main window: where the program
-// is, and not on whatever desktop the user looks at. The desktop's boxes
-// and the program's own modal forms alike.
+// that has the keyboard: one of the core's, or one of Qt's own such as
+// the help), whichever window owns it, and a script's box, which none
+// owns, too: the window manager places a dialog with the window it stays
+// with. While another program has the keyboard, it stays with the nearest
+// window owning it that shows (not hidden, as the editor behind its key,
+// nor minimized), else with the main window: where the program is, and
+// not on whatever desktop the user looks at. The desktop's boxes and the
+// program's own modal forms alike.
 TEST_F(ModalDialogTest, ADialogStaysWithTheWindowTheUserIsInElseWithTheNearestWindowThatShows) {
   TForm* main = Application().CreateForm<TForm>();
   ASSERT_EQ(Application().MainForm(), main);
@@ -325,30 +376,38 @@ TEST_F(ModalDialogTest, ADialogStaysWithTheWindowTheUserIsInElseWithTheNearestWi
   TForm inner(nullptr);
   inner.ParentWindow = owner.Handle();
   inner.SetBounds(40, 40, 200, 150);
-  // Another program's window, as far as the program can tell.
-  QWidget elsewhere;
+  // Another program's window, as far as the program can tell: a window
+  // that shows no widget of the program's.
+  QWindow elsewhere;
   elsewhere.setGeometry(460, 300, 200, 150);
+  // A window of Qt's own, none of the core's, as the help is.
+  QWidget help;
+  help.setGeometry(300, 400, 200, 150);
   const auto putOutOfSight = [](TForm& form, const std::string& how) {
     form.Show();
     form.SetWindowState(wsNormal);
     if (how == "hidden") form.Hide();
     if (how == "minimized") form.SetWindowState(wsMinimized);
   };
-  const auto putTheUserIn = [this, &elsewhere](const std::string& where) {
-    if (where == "another program") {
-      elsewhere.show();
-      elsewhere.activateWindow();
-    } else {
-      elsewhere.hide();
+  const auto putTheUserIn = [this, &elsewhere, &help](const std::string& where) {
+    elsewhere.setVisible(where == "another program");
+    help.setVisible(where == "the help");
+    if (where == "another program")
+      elsewhere.requestActivate();
+    else if (where == "the help")
+      help.activateWindow();
+    else
       ActivatedByTheDesktop(worked);
-    }
     ProcessEverything();
   };
-  const auto staysWith = [this, main, &inner](HWND window) {
-    return window == inner.Handle() ? "the owner" : window == owner.Handle() ? "the owner's owner"
-           : window == main->Handle()                                       ? "the main window"
-           : window == worked.Handle()                                      ? "the window worked in"
-                                                                            : "another window";
+  const auto staysWith = [&](const QWidget& dialog) {
+    const QWindow* parent = dialog.windowHandle()->transientParent();
+    const auto shownBy = [parent](HWND window) { return parent && parent == WidgetOfWindow(window)->windowHandle(); };
+    return shownBy(inner.Handle()) ? "the owner" : shownBy(owner.Handle()) ? "the owner's owner"
+           : shownBy(main->Handle())                                      ? "the main window"
+           : shownBy(worked.Handle())                                     ? "the window worked in"
+           : parent && parent == help.windowHandle()                      ? "the help"
+                                                                          : "another window";
   };
   const struct {
     const char* Owner;  // "none": a script's box
@@ -365,6 +424,8 @@ TEST_F(ModalDialogTest, ADialogStaysWithTheWindowTheUserIsInElseWithTheNearestWi
       {"shown", "shown", "the window worked in", "the window worked in"},
       {"hidden", "hidden", "the window worked in", "the window worked in"},
       {"none", "shown", "the window worked in", "the window worked in"},
+      {"shown", "shown", "the help", "the help"},
+      {"none", "shown", "the help", "the help"},
   };
   for (const auto& c : cases) {
     const bool owned = std::string(c.Owner) != "none";
@@ -373,22 +434,20 @@ TEST_F(ModalDialogTest, ADialogStaysWithTheWindowTheUserIsInElseWithTheNearestWi
     putTheUserIn(c.UserIn);
     const std::string when =
         std::string("the owner ") + c.Owner + ", its owner " + c.OwnersOwner + ", the user in " + c.UserIn;
-    HWND boxStaysWith = nullptr;
+    std::string boxStaysWith;
     WhenModalDialogShown([&] {
-      const QWindow* parent = QApplication::activeModalWidget()->windowHandle()->transientParent();
-      for (const HWND window : {inner.Handle(), owner.Handle(), main->Handle(), worked.Handle()})
-        if (parent && parent == WidgetOfWindow(window)->windowHandle()) boxStaysWith = window;
+      boxStaysWith = staysWith(*QApplication::activeModalWidget());
       ClickModalDialogButton("OK");
     });
     QtMessageBoxes().Show(owned ? inner.Handle() : nullptr, "Text", "Caption", MB_OK);
-    EXPECT_STREQ(staysWith(boxStaysWith), c.StaysWith) << "a box, " << when;
+    EXPECT_EQ(boxStaysWith, c.StaysWith) << "a box, " << when;
     putTheUserIn(c.UserIn);
     TForm dialog(nullptr);
     if (owned) dialog.ParentWindow = inner.Handle();
     dialog.SetBounds(60, 60, 150, 100);
-    TDesktopWindowInfo info;
-    ShowModalWhile(dialog, [&] { ASSERT_TRUE(GetDesktopWindowInfo(dialog.Handle(), info)); });
-    EXPECT_STREQ(staysWith(info.StaysWith), c.StaysWith) << "a modal form, " << when;
+    std::string formStaysWith;
+    ShowModalWhile(dialog, [&] { formStaysWith = staysWith(*WidgetOfWindow(dialog.Handle())); });
+    EXPECT_EQ(formStaysWith, c.StaysWith) << "a modal form, " << when;
   }
   delete main;
 }

@@ -166,6 +166,7 @@ bool TApplication::ProcessMessage() {
 }
 
 void TApplication::ProcessMessages() {
+  DeliverHeldKeys();
   if (IWindowBackend* backend = WindowBackend()) backend->ProcessEvents(false, 0);
   while (ProcessMessage()) {
   }

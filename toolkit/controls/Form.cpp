@@ -7,6 +7,7 @@
 #include "toolkit/controls/Menus.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/gdi/Icon.h"
+#include "toolkit/win/Input.h"
 #include "toolkit/win/MdiClient.h"
 #include "toolkit/win/Keys.h"
 #include "toolkit/win/MessageQueue.h"
@@ -269,10 +270,12 @@ TModalResult TForm::ShowModal() {
   Show();
   // In front of every window of the program, whichever it is owned by.
   SetForegroundWindow(window);
+  BeginUserLoop([this] { return modalResult_ != mrNone; });
   while (modalResult_ == mrNone && !Application().Terminated() && !Application().Ending()) {
     Application().HandleMessage();
     if (modalResult_ != mrNone && !CloseQuery()) modalResult_ = mrNone;
   }
+  EndUserLoop();
   modal_ = false;
   EndModalWindow(window);
   for (TForm* form : disabled) form->SetEnabled(true);

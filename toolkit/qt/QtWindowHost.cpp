@@ -149,16 +149,6 @@ bool BringModalDialogForward(const QWidget& activated) {
   return true;
 }
 
-// The modal window that the core's top-level window waits on: the
-// desktop's dialog running, else the program's own modal window, shown;
-// or null.
-QWidget* ModalWindowWaitedOn(HWND window) {
-  if (QWidget* dialog = QApplication::activeModalWidget()) return dialog;
-  const HWND modal = ModalWindow();
-  if (!modal || modal == window || IsWindowEnabled(window) || !IsWindowVisible(modal)) return nullptr;
-  return WidgetOfWindow(modal);
-}
-
 void ActivatedByTheDesktop(const QWidget& widget, HWND window) {
   if (!BringModalDialogForward(widget)) Guarded([window] { DesktopActivated(window); });
 }
@@ -181,18 +171,16 @@ QWidget* TopLevelWidgetOf(const QWindow* window) {
   return nullptr;
 }
 
-// A window of the program's: one of the core's, or a dialog of the
-// desktop's that the program shows (a message box, a file dialog).
-bool OfTheProgram(QWidget& widget) { return WindowOfWidget(&widget) || qobject_cast<QDialog*>(&widget); }
-
 // The program's top-level widget that has the desktop's keyboard, or null
-// while another program's window, the desktop's own or none has it. On a
+// while another program's window, the desktop's own or none has it. Every
+// window of the program counts: the core's, a dialog of the desktop's (a
+// message box, a file dialog) and a window of Qt's own (the help). On a
 // display the server tells where its focus is now (Qt tells of it leaving
 // only 0.4 s later); elsewhere Qt's focus window.
 QWidget* WidgetWithTheKeyboard() {
   const std::optional<xcb_window_t> focus = KeyboardFocus();
   QWidget* widget = TopLevelWidgetOf(focus ? TopLevelOfXWindow(*focus) : QGuiApplication::focusWindow());
-  return widget && widget->isVisible() && OfTheProgram(*widget) ? widget : nullptr;
+  return widget && widget->isVisible() ? widget : nullptr;
 }
 
 // Whether the user works in the program, as the server's focus events
@@ -204,11 +192,10 @@ bool& KeyboardInTheProgram() {
 }
 
 // The user works in the program: so the server's focus events tell on a
-// display; elsewhere, no window but the program's has Qt's focus.
+// display; elsewhere, no window but the program's widgets has Qt's focus.
 bool ProgramInUse() {
   if (QGuiApplication::platformName() == "xcb") return KeyboardInTheProgram();
-  QWidget* focus = TopLevelWidgetOf(QGuiApplication::focusWindow());
-  return !QGuiApplication::focusWindow() || (focus && OfTheProgram(*focus));
+  return !QGuiApplication::focusWindow() || TopLevelWidgetOf(QGuiApplication::focusWindow());
 }
 
 // Where the user may see the top-level widget: shown, not minimized, on
@@ -244,9 +231,24 @@ void BringToTheUser(QWidget& modal, QWidget& userIsIn) {
   if (minimized && !AskToRestore(modal.winId())) modal.setWindowState(modal.windowState() & ~Qt::WindowMinimized);
 }
 
-// The user reaches for one of the core's top-level windows.
-void BringTheModalWindowWaitedOn(HWND window) {
-  if (QWidget* modal = ModalWindowWaitedOn(window)) BringToTheUser(*modal, *Widgets()[window]);
+// The modal window that the program waits on while the user reaches for
+// one of its top-level widgets: the desktop's dialog running, else the
+// program's own modal window, shown, unless that is the widget or leaves
+// it enabled (a window of the core's it owns); or null.
+QWidget* ModalWindowWaitedOn(const QWidget& reached) {
+  if (QWidget* dialog = QApplication::activeModalWidget()) return dialog;
+  const HWND modal = ModalWindow();
+  const HWND window = WindowOfWidget(&reached);
+  if (!modal || modal == window || (window && IsWindowEnabled(window)) || !IsWindowVisible(modal)) return nullptr;
+  return WidgetOfWindow(modal);
+}
+
+// The user reaches for one of the program's top-level widgets (one of the
+// core's windows, or one of Qt's own: the help): a modal window out of
+// sight comes there.
+void BringTheModalWindowWaitedOn(QWidget* reached) {
+  if (!reached) return;
+  if (QWidget* modal = ModalWindowWaitedOn(*reached)) BringToTheUser(*modal, *reached);
 }
 
 // The core sends the keys that the desktop gives one of its top-level
@@ -321,20 +323,20 @@ public:
     if (kind == XCB_FOCUS_OUT) {
       CloseDesktopPopups();
       if (window) Guarded([] { DesktopDeactivated(); });
-    } else if (window) {
-      BringTheModalWindowWaitedOn(window);
-      if (QGuiApplication::focusWindow() == topLevel) ActivatedByTheDesktop(*Widgets()[window], window);
+    } else {
+      BringTheModalWindowWaitedOn(TopLevelWidgetOf(topLevel));
+      if (window && QGuiApplication::focusWindow() == topLevel) ActivatedByTheDesktop(*Widgets()[window], window);
     }
     return false;
   }
 };
 
-// The user reaches for a window of the core's while the modal window it
-// waits on is out of sight, on another desktop or minimized: that one is
-// brought to the user. The window manager tells of a click into a window,
-// and of its activation, by giving it the focus (WM_TAKE_FOCUS), also to
-// the window that has it already, which the server's focus events leave
-// untold; a key typed there tells too. Keys typed into a window of the
+// The user reaches for a window of the program's while the modal window
+// it waits on is out of sight, on another desktop or minimized: that one
+// is brought to the user. The window manager tells of a click into a
+// window, and of its activation, by giving it the focus (WM_TAKE_FOCUS),
+// also to the window that has it already, which the server's focus events
+// leave untold; a key typed there tells too. Keys typed into a window of the
 // core's that the core would send to a window out of sight (the modal
 // window, until the window manager has brought it) are dropped. A click,
 // the offer of the keyboard or a close request tells a dialog awaiting the
@@ -350,10 +352,10 @@ public:
     const int kind = event->response_type & ~0x80;
     if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE) {
       // A key release has the layout of a key press.
-      const HWND window = CoreWindowOfXWindow(static_cast<const xcb_key_press_event_t*>(message)->event);
-      if (!window) return false;
-      const bool lost = KeysGoOutOfSight(window);
-      if (kind == XCB_KEY_PRESS) BringTheModalWindowWaitedOn(window);
+      const QWindow* topLevel = TopLevelOfXWindow(static_cast<const xcb_key_press_event_t*>(message)->event);
+      const HWND window = CoreWindowShownBy(topLevel);
+      const bool lost = window && KeysGoOutOfSight(window);
+      if (kind == XCB_KEY_PRESS) BringTheModalWindowWaitedOn(TopLevelWidgetOf(topLevel));
       return lost;
     }
     if (kind == XCB_BUTTON_PRESS) {
@@ -364,9 +366,9 @@ public:
       const auto* request = static_cast<const xcb_client_message_event_t*>(message);
       const xcb_atom_t protocol = request->data.data32[0];
       if (request->type != protocols_ || (protocol != takeFocus_ && protocol != close_)) return false;
-      TheUserCameTo(TopLevelOfXWindow(request->window));
-      const HWND window = CoreWindowOfXWindow(request->window);
-      if (window && protocol == takeFocus_) BringTheModalWindowWaitedOn(window);
+      const QWindow* topLevel = TopLevelOfXWindow(request->window);
+      TheUserCameTo(topLevel);
+      if (protocol == takeFocus_) BringTheModalWindowWaitedOn(TopLevelWidgetOf(topLevel));
     }
     return false;
   }
@@ -528,13 +530,14 @@ Qt::FocusPolicy FocusPolicyFor(const QWidget* parent) { return parent ? Qt::NoFo
 // An owned top-level window stays with its owner: in front of it, and out
 // of the task bar where the desktop lists only the owner. Told as the
 // window shows, so a window that never shows costs the desktop nothing. A
-// modal window stays with the window where the user is.
+// modal window stays with the window where the user is, or with none,
+// whatever it stayed with when it showed before.
 void StayWithOwner(HWND window, QWidget& widget) {
   const HWND ownerWindow = GetWindow(window, GW_OWNER);
   QWidget* owner = window == ModalWindow() ? WidgetToComeUpWith(ownerWindow) : WidgetOfWindow(ownerWindow);
-  if (!owner || !owner->isWindow() || owner == &widget) return;
-  owner->winId();
-  widget.windowHandle()->setTransientParent(owner->windowHandle());
+  if (owner == &widget || (owner && !owner->isWindow())) return;
+  if (owner) owner->winId();
+  widget.windowHandle()->setTransientParent(owner ? owner->windowHandle() : nullptr);
 }
 
 class THostWidget final : public QWidget {
@@ -882,25 +885,34 @@ std::unique_ptr<IWindowHost> CreateQtWindowHost(HWND window, HWND parent) {
   return std::make_unique<TQtWindowHost>(window, parent);
 }
 
-// The window manager places a window with the one it stays with: with a
+// The window manager places a window with the one it stays with, on that
+// one's desktop, and moves the two between desktops together: with a
 // window hidden (the editor behind its key), minimized or on another
 // desktop, a modal window would come up where the user does not look, and
 // hold the program there. The program's window that has the keyboard is
-// where the user is; while another program has it, the nearest window
-// owning the modal window that shows to the user; else the main window,
-// brought to the desktop shown, unless the user put it away (minimized):
-// the modal window then stays with it, and comes back with it.
+// where the user is. While another program has it, the user will come
+// back when they will: the modal window comes up with the nearest window
+// owning it that shows unminimized, on whichever desktop, else with the
+// main window, and is brought to the user once they come to the program.
+// While nobody has it, the user looks at the desktop shown: the nearest
+// window owning the modal window that shows there, else the main window
+// when it does; else it comes up alone, there, rather than take the main
+// window along. The main window minimized (the user put the program
+// away), the modal window stays with it, and comes back with it.
 QWidget* WidgetToComeUpWith(HWND owner) {
   if (QWidget* keyboard = WidgetWithTheKeyboard()) return keyboard;
+  const bool userElsewhere = AnotherProgramHasTheKeyboard();
+  const auto canStayWith = [userElsewhere](QWidget& widget) {
+    return widget.isVisible() && !widget.isMinimized() && (userElsewhere || OnTheShownDesktop(widget.winId()));
+  };
   const HWND root = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
   for (HWND window = root; window; window = GetWindow(window, GW_OWNER))
-    if (QWidget* widget = WidgetOfWindow(window); widget && ShowsToTheUser(*widget)) return widget;
+    if (QWidget* widget = WidgetOfWindow(window); widget && canStayWith(*widget)) return widget;
   TForm* main = Application().MainForm();
   const bool mainShows = main && main->HandleAllocated() && IsWindowVisible(main->Handle());
   QWidget* mainWidget = mainShows ? WidgetOfWindow(main->Handle()) : nullptr;
   if (!mainWidget) return WidgetOfWindow(root);
-  if (!mainWidget->isMinimized()) MoveToTheShownDesktop(mainWidget->winId());
-  return mainWidget;
+  return mainWidget->isMinimized() || canStayWith(*mainWidget) ? mainWidget : nullptr;
 }
 
 bool AnotherProgramHasTheKeyboard() {

@@ -14,12 +14,16 @@ std::unique_ptr<IWindowHost> CreateQtWindowHost(HWND window, HWND parent);
 // The widget that realises a window, or null.
 QWidget* WidgetOfWindow(HWND window);
 // The widget of the window that a modal window or a dialog of the owner
-// (null: none) comes up with, so that the window manager places it on the
-// desktop shown, where the user is: the program's window that has the
-// keyboard; while another program has it, the owner or the nearest window
-// owning it that shows unminimized on the desktop shown; else the main
-// window, brought to the desktop shown unless minimized; else the owner.
-// Null when there is none of these.
+// (null: none) comes up with, so that the window manager places it where
+// the user is, and moves no other window of the program between desktops:
+// the program's window that has the keyboard (any of its windows: the
+// help too); while another program has it, the owner or the nearest window
+// owning it that shows unminimized, on any desktop, else the main window;
+// while nobody has it, the owner or the nearest window owning it that
+// shows on the desktop shown, else the main window if it does or is
+// minimized. Null when it comes up alone, on the desktop shown (nobody has
+// the keyboard and the main window shows on another desktop); the owner
+// when there is no main window.
 QWidget* WidgetToComeUpWith(HWND owner);
 // A window of another program's has the server's keyboard: the user types
 // there (the window manager's own window, which has it while no window

@@ -1,5 +1,7 @@
 #include "toolkit/win/Input.h"
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -24,6 +26,20 @@ HWND MouseWindow = nullptr;  // the window the mouse was over last
 HWND LeaveWatch = nullptr;   // the window that asked for WM_MOUSELEAVE
 // The modal windows running, outermost first.
 std::vector<HWND> ModalWindows;
+// Whether each loop that waits for the user has what it waits for,
+// outermost first.
+std::vector<std::function<bool()>> UserLoops;
+// A key as the desktop reported it.
+struct TKeyEvent {
+  WORD VirtualKey;
+  bool Down;
+  bool AutoRepeat;
+  std::u32string Characters;
+  TInputModifiers Modifiers;
+};
+// Keys that came while the innermost loop that waits for the user had its
+// answer, and those that came after them, oldest first.
+std::deque<TKeyEvent> HeldKeys;
 TPoint LastMousePos;
 std::unique_ptr<IMouseTracker> Tracker;
 TKeyPreview KeyPreview = nullptr;
@@ -341,6 +357,8 @@ void ResetInputState() {
   MouseWindow = nullptr;
   LeaveWatch = nullptr;
   ModalWindows.clear();
+  UserLoops.clear();
+  HeldKeys.clear();
   LastMousePos = {};
   ResetKeyboardState();
 }
@@ -390,8 +408,12 @@ void InjectMouseWheel(TPoint screenPoint, int delta, bool horizontal, TInputModi
 
 void InjectMouseLeave() { MouseEnters(nullptr); }
 
-void InjectKey(WORD virtualKey, bool down, bool autoRepeat, const std::u32string& characters,
-               TInputModifiers modifiers) {
+namespace {
+
+bool UserLoopAnswered() { return !UserLoops.empty() && UserLoops.back()(); }
+
+void DeliverKey(WORD virtualKey, bool down, bool autoRepeat, const std::u32string& characters,
+                TInputModifiers modifiers) {
   ApplyModifiers(modifiers);
   SetKeyDown(virtualKey, down);
   if (MenuLoopTakesKey(virtualKey, down, characters)) return;
@@ -407,6 +429,34 @@ void InjectKey(WORD virtualKey, bool down, bool autoRepeat, const std::u32string
   CurrentKeyCharacters = outer;
   if (!sent || !down) return;
   for (char32_t character : characters) SendKeyMessage(target, system ? WM_SYSCHAR : WM_CHAR, character, param);
+}
+
+}  // namespace
+
+void BeginUserLoop(std::function<bool()> answered) { UserLoops.push_back(std::move(answered)); }
+
+void EndUserLoop() { UserLoops.pop_back(); }
+
+void InjectKey(WORD virtualKey, bool down, bool autoRepeat, const std::u32string& characters,
+               TInputModifiers modifiers) {
+  if (UserLoopAnswered() || !HeldKeys.empty()) {
+    HeldKeys.push_back({virtualKey, down, autoRepeat, characters, modifiers});
+    return;
+  }
+  DeliverKey(virtualKey, down, autoRepeat, characters, modifiers);
+}
+
+// A key may answer a loop again: those after it wait on. Each is taken
+// before it goes, since one may run a loop that takes the others.
+bool DeliverHeldKeys() {
+  bool delivered = false;
+  while (!HeldKeys.empty() && !UserLoopAnswered()) {
+    const TKeyEvent key = std::move(HeldKeys.front());
+    HeldKeys.pop_front();
+    DeliverKey(key.VirtualKey, key.Down, key.AutoRepeat, key.Characters, key.Modifiers);
+    delivered = true;
+  }
+  return delivered;
 }
 
 void SetKeyPreview(TKeyPreview preview) { KeyPreview = preview; }

@@ -7,6 +7,7 @@
 // window under the mouse, WM_KEYDOWN / WM_CHAR / WM_KEYUP (WM_SYS* with Alt)
 // to the focus window. WM_CHAR carries one Unicode code point.
 
+#include <functional>
 #include <string>
 
 #include "toolkit/base/Handles.h"
@@ -39,6 +40,20 @@ void InjectMouseLeave();
 // Each key message goes through the key preview first.
 void InjectKey(WORD virtualKey, bool down, bool autoRepeat, const std::u32string& characters,
                TInputModifiers modifiers);
+// A loop that waits for the user (a modal window's, a dialog's of the
+// desktop's) ends at its next turn once it has its answer, as Answered
+// tells. The desktop reports at once all the keys it has: those typed on
+// after the key that answered would reach the loop's window on its way
+// out, which takes no more. They wait, as in the platform's queue, of
+// which a loop takes one message at a time, for the loop outside. Loops
+// nest; EndUserLoop ends the innermost one.
+void BeginUserLoop(std::function<bool()> answered);
+void EndUserLoop();
+// The keys held back while the innermost loop had its answer, and those
+// that came after them, go now where the keys are, in the order they came,
+// unless a loop has its answer again; true when one went. The loops call
+// it as they take input.
+bool DeliverHeldKeys();
 // What the key of the WM_KEYDOWN (WM_SYSKEYDOWN) being handled types, as the
 // keyboard layout translates it; empty outside such a message and for key
 // messages that did not come from the input layer.

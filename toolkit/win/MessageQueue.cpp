@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "toolkit/win/Clock.h"
+#include "toolkit/win/Input.h"
 #include "toolkit/win/RegisteredNames.h"
 #include "toolkit/win/Timers.h"
 #include "toolkit/win/WindowRecord.h"
@@ -232,8 +233,10 @@ bool HasPendingMessages() {
   return toTimer && *toTimer == 0;
 }
 
+// Keys held back for the loop outside one that had its answer come before
+// new input.
 void WaitMessage() {
-  if (HasPendingMessages()) return;
+  if (HasPendingMessages() || DeliverHeldKeys()) return;
   const auto toTimer = MillisecondsToNextTimer();
   const int timeout = toTimer ? static_cast<int>(*toTimer) : -1;
   if (IWindowBackend* backend = WindowBackend()) {

@@ -22,7 +22,9 @@ bool PeekMessage(MSG& message, HWND window, UINT first, UINT last, UINT remove);
 // Waits for a message; false when it is WM_QUIT.
 bool GetMessage(MSG& message, HWND window, UINT first, UINT last);
 LRESULT DispatchMessage(const MSG& message);
-// Blocks until something arrives for the calling thread.
+// Blocks until something arrives for the calling thread. Keys held back
+// for the loop outside one that had its answer are input that has
+// arrived: they go first (DeliverHeldKeys), and it returns.
 void WaitMessage();
 // The program was asked to end (a logout, a kill): nobody is there to
 // answer. Every loop that waits for the user (modal forms, boxes and the
