@@ -318,9 +318,13 @@ void TEditorForm::CreateConsole() {
   Console->CopyLookFrom(*MainForm->Console);
   Console->Syntax = MainForm->Syntax.get();
   Console->SetPopupMenu(ConsolePopup);
-  // The console's tree takes the keys with a press; the release hands them on.
+  // The console's tree takes the keys with a press; the release hands them
+  // on, unless they went elsewhere meanwhile: the user may have gone to
+  // another window while the menu the release shows was up.
   Console->PassKeysBy();
-  Console->Tree->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { HandKeysToText(); };
+  Console->Tree->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
+    if (Console->Tree->Focused()) HandKeysToText();
+  };
 }
 
 // After looking at a run's output the user goes on with the program, or,

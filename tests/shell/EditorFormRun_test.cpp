@@ -11,6 +11,7 @@
 #include "tests/toolkit/Pixels.h"
 #include "tests/shell/EditorFormFixture.h"
 #include "toolkit/win/Paint.h"
+#include "toolkit/win/WindowBackend.h"
 #include "treeview/DataDrawTree.h"
 
 namespace {
@@ -106,6 +107,25 @@ TEST_F(EditorRunTest, APressOnTheConsoleHandsTheKeysBackToTheProgramsText) {
     Key(VK_TAB);
     EXPECT_NE(GetFocus(), tree.Handle()) << "Tab " << tab;
   }
+}
+
+// The console's menu shows as the right button comes up; while it shows
+// the user goes to another window (the menu ends as the window comes to
+// the front). The release handled after it leaves the keys there.
+TEST_F(EditorRunTest, TheConsolesMenuLeftForAnotherWindowLeavesTheKeysThere) {
+  StartShown();
+  RunText("program P; begin Write(1) end.");
+  TDataDrawTree& tree = *editor->Console->Tree;
+  while (tree.UpdateCount() > 0) ProcessEverything();
+  int menusShown = 0;
+  editor->ConsolePopup->OnPopup = [&](TObject*) { ++menusShown; };
+  ScriptMenuLoop({[this] { DesktopActivated(form->Handle()); }});
+  SynthesizeClick(tree.Handle(), ClientPointInWindow(tree.Handle(), {60, tree.ClientHeight() - 10}), TInputButton::Right);
+  Application().OnIdle = nullptr;
+  ProcessEverything();
+  ASSERT_EQ(menusShown, 1);
+  EXPECT_EQ(GetActiveWindow(), form->Handle());
+  EXPECT_EQ(GetFocus(), form->CommandLine->Handle());
 }
 
 TEST_F(EditorRunTest, AnErrorInAnotherLibrarysTextLeavesTheCaretAlone) {
