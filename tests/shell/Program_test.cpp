@@ -164,6 +164,24 @@ protected:
     fs::create_directories(SettingsFolder());
     return kind.Make(file, "[MAINFORM]\nCompact=1\n[XEDIT1]\nCmdCount=1\nCmd_0=kept\n") ? file : fs::path();
   }
+  // Runs the test with each kind of unreadable settings file that can be
+  // made here; skips the test where a kind cannot be, or where the modes
+  // of files do not hold (the superuser reads any).
+  void ForEachUnreadableSettingsFile(const std::function<void(const TUnreadableSettings&, const fs::path&)>& test) {
+    {
+      const TNoPermissionOverride noOverride;
+      if (!noOverride.ModesHold()) GTEST_SKIP() << "the superuser reads files of any mode here";
+    }
+    bool skipped = false;
+    for (const TUnreadableSettings& kind : UnreadableSettings()) {
+      const fs::path file = UnreadableSettingsFile(kind);
+      if (file.empty())
+        skipped = true;
+      else
+        test(kind, file);
+    }
+    if (skipped) GTEST_SKIP() << "another user's files need the superuser";
+  }
 
   TProgramStart Start;
   TRecordingMessageBoxes boxes_;
@@ -448,17 +466,7 @@ TEST_F(ProgramTest, UnreadableProgramFoldersCostWhatTheyHoldAlone) {
 // standard error which file it could not read and why, and at the end,
 // on standard error, that it saved nothing: the file stays as it was.
 TEST_F(ProgramTest, AnUnreadableSettingsFileStartsWithTheDefaultsAndStaysAsItWas) {
-  {
-    const TNoPermissionOverride noOverride;
-    if (!noOverride.ModesHold()) GTEST_SKIP() << "the superuser reads files of any mode here";
-  }
-  bool skipped = false;
-  for (const TUnreadableSettings& kind : UnreadableSettings()) {
-    const fs::path file = UnreadableSettingsFile(kind);
-    if (file.empty()) {
-      skipped = true;
-      continue;
-    }
+  ForEachUnreadableSettingsFile([this](const TUnreadableSettings& kind, const fs::path& file) {
     const TFileState found = StateOf(file);
     const std::string failure = "Cannot read " + file.string() + ": " + kind.Reason;
     const std::string notice = failure + "\nThe default settings are used and will not be saved\n";
@@ -487,8 +495,7 @@ TEST_F(ProgramTest, AnUnreadableSettingsFileStartsWithTheDefaultsAndStaysAsItWas
     EXPECT_TRUE(StateOf(file) == found) << kind.Kind << ": the file or its folder changed";
     RestoreSettingsFolder(file);
     fs::remove_all(SettingsFolder());
-  }
-  if (skipped) GTEST_SKIP() << "another user's files need the superuser";
+  });
 }
 
 // Settings that cannot be written stay as they were: the program ends as it
@@ -605,17 +612,7 @@ TEST_F(ProgramTest, AnEndSignalKeepsAnUnsavedProgramThatCannotGoBesideTheSetting
 // it can (beside the settings, else in the data folder), and standard
 // error says where.
 TEST_F(ProgramTest, AnEndSignalKeepsAnUnsavedProgramWhenTheSettingsCouldNotBeRead) {
-  {
-    const TNoPermissionOverride noOverride;
-    if (!noOverride.ModesHold()) GTEST_SKIP() << "the superuser reads files of any mode here";
-  }
-  bool skipped = false;
-  for (const TUnreadableSettings& kind : UnreadableSettings()) {
-    const fs::path file = UnreadableSettingsFile(kind);
-    if (file.empty()) {
-      skipped = true;
-      continue;
-    }
+  ForEachUnreadableSettingsFile([this](const TUnreadableSettings& kind, const fs::path& file) {
     TCapturedStderr captured;
     int status = -1;
     {
@@ -637,8 +634,7 @@ TEST_F(ProgramTest, AnEndSignalKeepsAnUnsavedProgramWhenTheSettingsCouldNotBeRea
         << kind.Kind << "; told: " << told;
     fs::remove_all(SettingsFolder());
     fs::remove_all(config_.Path() / "data" / "quantrel");
-  }
-  if (skipped) GTEST_SKIP() << "another user's files need the superuser";
+  });
 }
 
 // Where a test delivers an end signal during the end: as the main window,
