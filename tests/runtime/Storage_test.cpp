@@ -363,6 +363,23 @@ TEST_F(StorageTest, AnUnreadableFileGivesTheDefaultsAndIsNeverWritten) {
   if (skipped) GTEST_SKIP() << "another user's files need the superuser";
 }
 
+// A settings file of bytes that are no settings (no line ends, NULs,
+// broken UTF-8, a header never closed, numbers that are none) starts the
+// store all the same: what it cannot take for a value gives the default.
+TEST_F(StorageTest, BytesThatAreNoSettingsGiveTheDefaults) {
+  const std::filesystem::path file = StoreFile();
+  std::filesystem::create_directories(file.parent_path());
+  const char bytes[] = "\xff\xfe\0[GENERAL\r[KEPT]\nValue=\xc3\x28\0x\nCount=99999999999999999999\r\n[\n=\n";
+  std::ofstream(file, std::ios::binary) << std::string(bytes, sizeof bytes - 1) << std::string(1 << 20, 'a');
+  TStorage store("", 0);
+  EXPECT_EQ(store.ReadFailure(), "");
+  store.OpenSection("KEPT", false);
+  EXPECT_EQ(store.ReadInteger("Value", 5), 5);
+  EXPECT_EQ(store.ReadInteger("Count", 6), 6);
+  EXPECT_EQ(store.ReadInteger("Missing", 7), 7);
+  store.CloseSection();
+}
+
 // A file that another writer makes unreadable during the run is not
 // written from then on either; the settings read before stay.
 TEST_F(StorageTest, AFileThatBecomesUnreadableKeepsWhatWasReadAndIsNotWritten) {
