@@ -270,12 +270,13 @@ TModalResult TForm::ShowModal() {
   Show();
   // In front of every window of the program, whichever it is owned by.
   SetForegroundWindow(window);
-  BeginUserLoop([this] { return modalResult_ != mrNone; });
-  while (modalResult_ == mrNone && !Application().Terminated() && !Application().Ending()) {
-    Application().HandleMessage();
-    if (modalResult_ != mrNone && !CloseQuery()) modalResult_ = mrNone;
+  {
+    const TUserLoop loop([this] { return modalResult_ != mrNone; });
+    while (modalResult_ == mrNone && !Application().Terminated() && !Application().Ending()) {
+      Application().HandleMessage();
+      if (modalResult_ != mrNone && !CloseQuery()) modalResult_ = mrNone;
+    }
   }
-  EndUserLoop();
   modal_ = false;
   EndModalWindow(window);
   for (TForm* form : disabled) form->SetEnabled(true);

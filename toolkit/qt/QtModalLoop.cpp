@@ -40,7 +40,7 @@ void RunWhileVisible(QWidget& widget, const std::function<void()>& end) {
   const QPointer<QWidget> shown(&widget);
   widget.setProperty(InToolkitLoop, true);
   const TKeysTypedOn keysTypedOn(shown);
-  BeginUserLoop([&shown] { return !shown || !shown->isVisible(); });
+  const TUserLoop loop([&shown] { return !shown || !shown->isVisible(); });
   while (shown && shown->isVisible()) {
     switch (ModalLoopStep()) {
       case TModalStep::End: end(); break;
@@ -48,7 +48,6 @@ void RunWhileVisible(QWidget& widget, const std::function<void()>& end) {
       case TModalStep::Dispatched: break;
     }
   }
-  EndUserLoop();
   if (shown) shown->setProperty(InToolkitLoop, QVariant());
 }
 

@@ -433,9 +433,9 @@ void DeliverKey(WORD virtualKey, bool down, bool autoRepeat, const std::u32strin
 
 }  // namespace
 
-void BeginUserLoop(std::function<bool()> answered) { UserLoops.push_back(std::move(answered)); }
+TUserLoop::TUserLoop(std::function<bool()> answered) { UserLoops.push_back(std::move(answered)); }
 
-void EndUserLoop() { UserLoops.pop_back(); }
+TUserLoop::~TUserLoop() { UserLoops.pop_back(); }
 
 void InjectKey(WORD virtualKey, bool down, bool autoRepeat, const std::u32string& characters,
                TInputModifiers modifiers) {

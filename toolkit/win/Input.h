@@ -46,9 +46,14 @@ void InjectKey(WORD virtualKey, bool down, bool autoRepeat, const std::u32string
 // after the key that answered would reach the loop's window on its way
 // out, which takes no more. They wait, as in the platform's queue, of
 // which a loop takes one message at a time, for the loop outside. Loops
-// nest; EndUserLoop ends the innermost one.
-void BeginUserLoop(std::function<bool()> answered);
-void EndUserLoop();
+// nest; each lasts as long as its TUserLoop, however the loop ends.
+class TUserLoop {
+public:
+  explicit TUserLoop(std::function<bool()> answered);
+  ~TUserLoop();
+  TUserLoop(const TUserLoop&) = delete;
+  TUserLoop& operator=(const TUserLoop&) = delete;
+};
 // The keys held back while the innermost loop had its answer, and those
 // that came after them, go now where the keys are, in the order they came,
 // unless a loop has its answer again; true when one went. The loops call
