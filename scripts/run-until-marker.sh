@@ -283,8 +283,11 @@ expect_front() {
   local deadline=$(($(date +%s%N) + limit * 1000000000))
   window=$(window_of "$1")
   while true; do
-    active=$(xdotool getactivewindow)
+    # Until the window manager has named an active window and stacked its
+    # clients there is none, and none on top.
+    active=$(xdotool getactivewindow 2> /dev/null) || active=none
     top=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*[#,] //')
+    [[ "$top" =~ ^0x[0-9a-f]+$ ]] || top=0
     [ "$active" = "$window" ] && [ "$((top))" = "$window" ] && return
     if [ "$(date +%s%N)" -gt "$deadline" ]; then
       echo "run-until-marker: \"$1\" is not in front (active $active, top $((top)), it $window)" >&2
