@@ -4,7 +4,9 @@
 // by a key typed before it came up, leaves Qt's focus where the keys are;
 // a request to activate a window moves no focus; a press beside the field
 // that has the keys leaves its selection; and drawing into a minimized
-// window holds no typed keys back.
+// window holds no typed keys back; a field that gave up the keys in a
+// window that was not active yet does not take them back when the window
+// is activated.
 
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include <xcb/xcb.h>
 
 #include "tests/toolkit/ToolkitTestSupport.h"
+#include "toolkit/controls/CustomControl.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Label.h"
@@ -216,6 +219,49 @@ TEST(XcbActivationTest, DrawingIntoAMinimizedWindowHandlesNoEvents) {
   EXPECT_FALSE(handled) << "an event handled while drawing";
   ProcessEverything();
   EXPECT_TRUE(handled) << "the event handled once the program's loop runs";
+}
+
+// A window with a field that has the keys, active on the desktop, with the
+// pointer away from it (over no window, the keys would go nowhere).
+struct TWindowBeneath {
+  TWindowBeneath() : Form(nullptr) {
+    Form.SetBounds(100, 100, 400, 200);
+    Field = new TRichEdit(&Form);
+    Field->SetParent(&Form);
+    Field->SetBounds(10, 10, 300, 24);
+    Form.Show();
+    AwaitDesktopActivation(Form.Handle());
+    Field->SetFocus();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root;
+    xcb_warp_pointer(Connection(), XCB_NONE, root, 0, 0, 0, 0, 1000, 740);
+    ProcessEverything();
+  }
+
+  TForm Form;
+  TRichEdit* Field;
+};
+
+// The window manager activates a window a moment after it shows. Qt then
+// gives its focus to the native field that last had it in that window:
+// one that gave the keys to another control meanwhile takes them back no
+// more.
+TEST(XcbActivationTest, AFieldThatGaveUpTheKeysBeforeItsWindowWasActivatedDoesNotTakeThemBack) {
+  TWindowBeneath beneath;
+  TForm shown(nullptr);
+  shown.SetBounds(150, 150, 300, 150);
+  auto* field = new TEdit(&shown);
+  field->SetParent(&shown);
+  field->SetBounds(10, 10, 200, 24);
+  auto* painted = new TCustomControl(&shown);
+  painted->SetParent(&shown);
+  painted->SetBounds(10, 50, 100, 30);
+  shown.Show();
+  field->SetFocus();
+  painted->SetFocus();
+  AwaitDesktopActivation(shown.Handle());
+  ProcessEverything();
+
+  EXPECT_EQ(GetFocus(), painted->Handle());
 }
 
 }  // namespace

@@ -301,8 +301,12 @@ bool TNativeWidget::Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
       ApplyColors();
       return true;
     case WM_SETFOCUS: TakeQtFocus(); return false;
+    // Its window forgets it too: activated later (a window shown with the
+    // keys elsewhere in it), Qt would give it the focus back, and the keys
+    // typed on then.
     case WM_KILLFOCUS:
-      if (QWidget* focus = QApplication::focusWidget(); focus && (focus == widget_ || widget_->isAncestorOf(focus)))
+      if (QWidget* focus = widget_->window()->focusWidget();
+          focus && (focus == widget_ || widget_->isAncestorOf(focus)))
         focus->clearFocus();
       return false;
     case WM_GETDLGCODE: result = DialogCode(); return true;
