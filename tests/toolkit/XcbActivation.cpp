@@ -4,23 +4,29 @@
 // by a key typed before it came up, leaves Qt's focus where the keys are;
 // a request to activate a window moves no focus; a press beside the field
 // that has the keys leaves its selection; and drawing into a minimized
-// window holds no typed keys back; a field that gave up the keys in a
-// window that was not active yet does not take them back when the window
-// is activated.
+// window holds no typed keys back. Keys typed on as a box goes reach the
+// window beneath, whichever window takes the keys next, and a field that
+// gave up the keys in a window that was not active yet does not take them
+// back when the window is activated.
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/CustomControl.h"
@@ -28,6 +34,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/RichEdit.h"
+#include "toolkit/qt/QtDialogs.h"
 #include "toolkit/qt/QtWindowHost.h"
 #include "toolkit/qt/SyntheticInput.h"
 #include "toolkit/win/Paint.h"
@@ -240,6 +247,157 @@ struct TWindowBeneath {
   TForm Form;
   TRichEdit* Field;
 };
+
+// The keys a user types on at once as a box goes, as the server has them
+// while the window manager waits: the box gone, before the window manager
+// could choose the window that takes the keyboard. Holding the server, the
+// program types lower-case letters through the server's test extension.
+class TTypedAsTheBoxGoes {
+public:
+  TTypedAsTheBoxGoes() {
+    const xcb_setup_t* setup = xcb_get_setup(Connection());
+    first_ = setup->min_keycode;
+    const auto count = static_cast<uint8_t>(setup->max_keycode - first_ + 1);
+    xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+        Connection(), xcb_get_keyboard_mapping(Connection(), first_, count), nullptr);
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping);
+    for (int key = 0; key < count; ++key) symbols_.push_back(symbols[key * mapping->keysyms_per_keycode]);
+    std::free(mapping);
+  }
+
+  // From now on the window manager waits.
+  void HoldTheServer() const { xcb_grab_server(Connection()); }
+
+  // Once the program has told the server all it had to say.
+  void Type(const std::string& letters) const {
+    xcb_flush(Connection());
+    for (const char letter : letters) {
+      const uint8_t code = CodeOf(static_cast<unsigned char>(letter));
+      xcb_test_fake_input(Connection(), XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+      xcb_test_fake_input(Connection(), XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+    xcb_ungrab_server(Connection());
+    AwaitTheKeys();
+  }
+
+private:
+  uint8_t CodeOf(xcb_keysym_t symbol) const {
+    for (size_t key = 0; key < symbols_.size(); ++key)
+      if (symbols_[key] == symbol) return static_cast<uint8_t>(first_ + key);
+    ADD_FAILURE() << "no key types " << symbol;
+    return 0;
+  }
+
+  // A message the program sends itself after the keys comes after every
+  // event the keys made.
+  static void AwaitTheKeys() {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root;
+    const xcb_window_t target = xcb_generate_id(Connection());
+    xcb_create_window(Connection(), XCB_COPY_FROM_PARENT, target, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const TMessageWatch watch(target);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = target;
+    message.type = Atom("QUANTREL_TEST_KEYS_SENT");
+    xcb_send_event(Connection(), 0, target, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(Connection());
+    while (!watch.Came) ProcessEverything();
+    ProcessEverything();
+    xcb_destroy_window(Connection(), target);
+  }
+
+  // Sees a client message to the window come.
+  class TMessageWatch final : public QAbstractNativeEventFilter {
+  public:
+    explicit TMessageWatch(xcb_window_t window) : window_(window) { qApp->installNativeEventFilter(this); }
+    ~TMessageWatch() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+      const auto* event = static_cast<const xcb_generic_event_t*>(message);
+      if (type != "xcb_generic_event_t" || (event->response_type & ~0x80) != XCB_CLIENT_MESSAGE ||
+          static_cast<const xcb_client_message_event_t*>(message)->window != window_)
+        return false;
+      Came = true;
+      return true;
+    }
+
+    bool Came = false;
+
+  private:
+    xcb_window_t window_;
+  };
+
+  uint8_t first_ = 0;
+  std::vector<xcb_keysym_t> symbols_;
+};
+
+// A dialog of the desktop's (a message box) hands the keyboard back to the
+// window beneath before it goes: the keys typed on at once, which the
+// server has before the window manager could choose a window, reach it.
+TEST(XcbActivationTest, KeysTypedOnAsABoxOfTheDesktopsClosesReachTheWindowBeneath) {
+  TWindowBeneath beneath;
+  const TTypedAsTheBoxGoes keys;
+  const TRunWhen answer(
+      [] {
+        const QWidget* box = QApplication::activeModalWidget();
+        return box && box->isActiveWindow();
+      },
+      [&] {
+        keys.HoldTheServer();
+        static_cast<QDialog*>(QApplication::activeModalWidget())->accept();
+      });
+  QtMessageBoxes().Show(beneath.Form.Handle(), "Done", "Note", MB_OK);
+  keys.Type("abc");
+
+  EXPECT_EQ(beneath.Field->Text(), "abc");
+}
+
+// The box hands the keyboard to the window beneath, and the server tells
+// of that later: by then another window may have been activated (a key
+// typed on at once brings it), which keeps the activation, and the keys.
+TEST(XcbActivationTest, AWindowActivatedAsABoxClosesKeepsTheActivation) {
+  int activations = 0;  // outlives the windows, which activate as they go
+  TWindowBeneath beneath;
+  TForm box(nullptr);
+  box.SetBounds(150, 150, 200, 100);
+  const TRunWhen answer([&box] { return ActiveOnTheDesktop(box.Handle()); }, [&box] { box.SetModalResult(mrOk); });
+  box.ShowModal();
+  TForm next(nullptr);
+  next.SetBounds(500, 100, 200, 100);
+  beneath.Form.OnActivate = [&activations](TObject*) { ++activations; };
+  next.Show();
+  AwaitDesktopActivation(next.Handle());
+
+  EXPECT_EQ(GetActiveWindow(), next.Handle());
+  EXPECT_EQ(activations, 0) << "the window beneath took the activation back";
+}
+
+// A key the server sent to a box before the box handed the keyboard on
+// arrives addressed to the box, which may be gone by then: it reaches the
+// window that took the keyboard. Keys to the box shown again are its own.
+TEST(XcbActivationTest, KeysSentToABoxThatWentReachTheWindowThatTookTheKeyboard) {
+  TWindowBeneath beneath;
+  TForm box(nullptr);
+  box.SetBounds(150, 150, 200, 100);
+  box.Show();
+  AwaitDesktopActivation(box.Handle());
+  const auto boxWindow = static_cast<xcb_window_t>(WidgetOfWindow(box.Handle())->winId());
+  const auto beneathWindow = static_cast<xcb_window_t>(WidgetOfWindow(beneath.Form.Handle())->winId());
+  const auto addressedTo = [](xcb_window_t window) {
+    xcb_key_press_event_t key{};
+    key.response_type = XCB_KEY_PRESS;
+    key.event = window;
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &key, &result);
+    return key.event;
+  };
+  box.Hide();
+  EXPECT_EQ(addressedTo(boxWindow), beneathWindow);
+  box.Show();
+  EXPECT_EQ(addressedTo(boxWindow), boxWindow);
+}
 
 // The window manager activates a window a moment after it shows. Qt then
 // gives its focus to the native field that last had it in that window:

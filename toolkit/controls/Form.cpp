@@ -280,9 +280,10 @@ TModalResult TForm::ShowModal() {
   modal_ = false;
   EndModalWindow(window);
   for (TForm* form : disabled) form->SetEnabled(true);
-  Hide();
-  // The window the user worked in gets the keyboard back.
+  // The window the user worked in gets the keyboard back before this one
+  // goes, so that the keys typed on meanwhile reach it.
   if (activeBefore && IsWindow(activeBefore) && IsWindowVisible(activeBefore)) SetActiveWindow(activeBefore);
+  Hide();
   return modalResult_;
 }
 

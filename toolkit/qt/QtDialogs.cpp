@@ -15,6 +15,7 @@
 #include <QPushButton>
 
 #include "toolkit/gdi/Color.h"
+#include "toolkit/qt/KeyboardHandOver.h"
 #include "toolkit/qt/QtBitmap.h"
 #include "toolkit/qt/QtClipboardReader.h"
 #include "toolkit/qt/QtMimeTypes.h"
@@ -76,6 +77,19 @@ const TButtonChoice* CloseChoice(const std::vector<TButtonChoice>& choices) {
     if (choice.Id == IDCANCEL) return &choice;
   return choices.size() == 1 ? &choices.front() : nullptr;
 }
+
+// A dialog that goes hands the keyboard back to the program's active
+// window first (the dialog hides itself as it is answered).
+template <class Dialog>
+class TDesktopDialog final : public Dialog {
+public:
+  using Dialog::Dialog;
+
+  void setVisible(bool visible) override {
+    if (!visible && this->isVisible()) HandOnTheKeyboard(*this, WidgetOfWindow(GetActiveWindow()));
+    Dialog::setVisible(visible);
+  }
+};
 
 // Keeps Esc and the close box from answering a box that has no close answer
 // (Qt would pick a button for them).
@@ -145,8 +159,8 @@ void RunModal(QDialog& dialog, UINT placement) {
 class TQtMessageBoxes final : public IMessageBoxes {
 public:
   int Show(HWND owner, const std::string& text, const std::string& caption, UINT type) override {
-    QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::NoButton,
-                    WidgetToComeUpWith(owner));
+    TDesktopDialog<QMessageBox> box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text),
+                                    QMessageBox::NoButton, WidgetToComeUpWith(owner));
     const auto choices = ButtonsOf(type);
     std::vector<QAbstractButton*> buttons;
     for (const TButtonChoice& choice : choices) buttons.push_back(AddButton(box, choice));
@@ -211,7 +225,7 @@ void SetUpFileDialog(QFileDialog& dialog, const TDialogRequest& request, const Q
 }
 
 TDialogAnswer RunFileDialog(const TDialogRequest& request) {
-  QFileDialog dialog(WidgetToComeUpWith(request.Owner), Text(request.Title), Text(request.Folder));
+  TDesktopDialog<QFileDialog> dialog(WidgetToComeUpWith(request.Owner), Text(request.Title), Text(request.Folder));
   const QStringList filters = QtNameFilters(request.Filters);
   SetUpFileDialog(dialog, request, filters);
   RunModal(dialog, 0);
@@ -224,7 +238,7 @@ TDialogAnswer RunFileDialog(const TDialogRequest& request) {
 }
 
 TDialogAnswer RunFolderDialog(const TDialogRequest& request) {
-  QFileDialog dialog(WidgetToComeUpWith(request.Owner), Text(request.Title), Text(request.Folder));
+  TDesktopDialog<QFileDialog> dialog(WidgetToComeUpWith(request.Owner), Text(request.Title), Text(request.Folder));
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
   RunModal(dialog, 0);
@@ -241,7 +255,7 @@ QColor QtColor(TColor color) {
 }
 
 TDialogAnswer RunColorDialog(const TDialogRequest& request) {
-  QColorDialog dialog(QtColor(request.Color), WidgetToComeUpWith(request.Owner));
+  TDesktopDialog<QColorDialog> dialog(QtColor(request.Color), WidgetToComeUpWith(request.Owner));
   RunModal(dialog, 0);
   if (dialog.result() != QDialog::Accepted) return {};
   const QColor chosen = dialog.currentColor();
@@ -278,7 +292,7 @@ TFontChoice ChoiceOf(const QFont& font, TColor color) {
 // Confirmed without a change, the font stays exactly the one asked about,
 // not the dialog's rendering of it.
 TDialogAnswer RunFontDialog(const TDialogRequest& request) {
-  QFontDialog dialog(InitialFont(request.Font), WidgetToComeUpWith(request.Owner));
+  TDesktopDialog<QFontDialog> dialog(InitialFont(request.Font), WidgetToComeUpWith(request.Owner));
   const QFont shown = dialog.currentFont();
   RunModal(dialog, 0);
   if (dialog.result() != QDialog::Accepted) return {};

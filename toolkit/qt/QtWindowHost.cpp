@@ -32,6 +32,7 @@
 #include "toolkit/qt/QtBitmap.h"
 #include "toolkit/qt/QtInput.h"
 #include "toolkit/qt/DesktopWindowInfo.h"
+#include "toolkit/qt/KeyboardHandOver.h"
 #include "toolkit/qt/QtNativeWidget.h"
 #include "toolkit/qt/XServer.h"
 #include "toolkit/gdi/Region.h"
@@ -117,6 +118,7 @@ private:
   void Raise() {
     window_.raise();
     window_.activateWindow();
+    ActivationRequested(window_);
   }
 
   QWidget& window_;
@@ -149,15 +151,9 @@ bool BringModalDialogForward(const QWidget& activated) {
   return true;
 }
 
-void ActivatedByTheDesktop(const QWidget& widget, HWND window) {
-  if (!BringModalDialogForward(widget)) Guarded([window] { DesktopActivated(window); });
-}
-
-// The program's top-level Qt window that the X window is, or nil.
-QWindow* TopLevelOfXWindow(xcb_window_t id) {
-  for (QWindow* window : QGuiApplication::topLevelWindows())
-    if (window->handle() && window->winId() == id) return window;
-  return nullptr;
+void ActivatedByTheDesktop(QWidget& widget, HWND window) {
+  if (IsStaleActivation(widget) || BringModalDialogForward(widget)) return;
+  Guarded([window] { DesktopActivated(window); });
 }
 
 // The core's top-level window that the X window shows, or nil.
@@ -485,6 +481,8 @@ void ReportTheDesktopsActivation() {
     qApp->installNativeEventFilter(&reaches);
   }
   qApp->installEventFilter(new TPopupEndCatchUp(qApp));
+  // Last, so that the filters above see the keys where they go.
+  FollowTheKeyboardsHandOvers();
 }
 
 namespace {
@@ -696,6 +694,7 @@ public:
       if (visible && framedModal_ != (window_ == ModalWindow())) Reframe();
       widget_->setAttribute(Qt::WA_ShowWithoutActivating, !activate || leaveTheKeyboard);
     }
+    if (!visible) HandOnTheKeyboard();
     widget_->setVisible(visible);
     if (leaveTheKeyboard) QApplication::alert(widget_);
   }
@@ -741,7 +740,10 @@ public:
     lastPresented_.start();
   }
   void Activate() override {
-    if (widget_->isVisible() && !LeavesTheKeyboard()) widget_->activateWindow();
+    if (widget_->isVisible() && !LeavesTheKeyboard()) {
+      widget_->activateWindow();
+      ActivationRequested(*widget_);
+    }
   }
   void BringToFront() override {
     if (widget_->isVisible() && !LeavesTheKeyboard()) ::BringToFront(*widget_);
@@ -818,6 +820,13 @@ private:
     SendMessage(window_, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     return {QSize(limits.ptMinTrackSize.X, limits.ptMinTrackSize.Y).boundedTo(size),
             QSize(limits.ptMaxTrackSize.X, limits.ptMaxTrackSize.Y).expandedTo(size)};
+  }
+
+  // A top-level window going out of sight gives the keys to the window
+  // that takes the activation from it.
+  void HandOnTheKeyboard() {
+    if (widget_->isWindow() && widget_->isVisible())
+      ::HandOnTheKeyboard(*widget_, WidgetOfWindow(WindowTakingTheActivationFrom(window_)));
   }
 
   bool LeavesTheKeyboard() const { return window_ == ModalWindow() && AnotherProgramHasTheKeyboard(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QGuiApplication>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 // Qt's offscreen platform answers as an X application too, but with no
@@ -167,6 +168,19 @@ std::optional<xcb_window_t> KeyboardFocus() {
   const xcb_window_t focus = someWindow ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
   std::free(reply);
   return focus;
+}
+
+void GiveKeyboardFocus(xcb_window_t window) {
+  xcb_connection_t* connection = ServerOfTheWindows();
+  if (!connection) return;
+  xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+  xcb_flush(connection);
+}
+
+QWindow* TopLevelOfXWindow(xcb_window_t window) {
+  for (QWindow* topLevel : QGuiApplication::topLevelWindows())
+    if (topLevel->handle() && topLevel->winId() == window) return topLevel;
+  return nullptr;
 }
 
 std::optional<xcb_window_t> ClientWithTheKeyboard() {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+class QWindow;
+
 // The program's connection to its X server, or null on a display of none.
 xcb_connection_t* XServerConnection();
 // The atom of the name on the connection, none when the server gives none.
@@ -34,6 +36,13 @@ void StayWith(xcb_window_t window, xcb_window_t other);
 // has it (none, the pointer's root, or the root window itself); nothing on
 // a display of none.
 std::optional<xcb_window_t> KeyboardFocus();
+// Gives the server's keyboard to the window now, as a client may between
+// its own windows while it has the keyboard: the window must be mapped.
+// Should the window go, the keyboard goes where the pointer is. Nothing on
+// a display of none.
+void GiveKeyboardFocus(xcb_window_t window);
+// The program's top-level Qt window that the X window is, or null.
+QWindow* TopLevelOfXWindow(xcb_window_t window);
 // The window of the client (a window the window manager lists) that has
 // the server's keyboard focus, or holds the window that has it; none when
 // no client's window has it (none, or a window of the window manager's

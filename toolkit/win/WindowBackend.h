@@ -101,6 +101,12 @@ constexpr WORD LBN_NATIVECHECK = 0x0100;
 void SetWindowBackend(IWindowBackend* backend);
 IWindowBackend* WindowBackend();
 
+// The top-level window that has the activation once the top-level window
+// goes out of sight: the active one when that is another, else the one
+// the core then activates (its owner, or the frontmost that can take it);
+// nil when none will have it.
+HWND WindowTakingTheActivationFrom(HWND leaving);
+
 // What the backend reports about windows (input goes through Input.h).
 // The user activated a top-level window on the desktop.
 void DesktopActivated(HWND window);

@@ -112,6 +112,12 @@ void WindowOutOfSight(HWND window, TActivationMove move) {
     SetActiveWindow(next);
 }
 
+HWND WindowTakingTheActivationFrom(HWND leaving) {
+  const HWND active = GetActiveWindow();
+  if (active && active != leaving && CanTakeActivation(active)) return active;
+  return NextActiveWindow(leaving);
+}
+
 TRect ScreenBounds(const TWindowRecord& record) {
   TRect bounds = record.Bounds;
   if (record.IsChild())
