@@ -29,9 +29,9 @@ constexpr UINT WM_EDITNODE = 3029;
 constexpr UINT WM_CLOSEEDITOR = 4029;
 constexpr TColumnIndex ValueColumn = 1;
 
-// Cut and paste change cells under an open cell edit, whose text would
-// come back over them when the edit ended: it ends first, its text taken.
-// The keys (Ctrl+X, Ctrl+V) are the commands' also while a cell is edited.
+// The tool bar's Cut and Paste change cells under an open cell edit, whose
+// text would come back over them when the edit ended: it ends first, its
+// text taken. (Their keys stay in the edit.)
 void EndCellEdit(TMETab& tab) { tab.Editor->Grid->SetEditorMode(false); }
 
 }  // namespace

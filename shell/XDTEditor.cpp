@@ -104,6 +104,8 @@ void TXDTEditor::MakeEdit(const std::string& text, bool numeric) {
   edit->SetParent(tree_);
   edit->Font().Assign(tree_->Font());
   edit->SetText(text);
+  // The clipboard's keys act on the value being typed, never on the window's cells.
+  edit->OwnsClipboardKeys = true;
   edit->OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) { EditorKeyDown(key, shift); };
   if (numeric) edit->OnChange = [this](TObject*) { EditorChange(); };
 }

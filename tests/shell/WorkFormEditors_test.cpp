@@ -437,9 +437,8 @@ TEST_F(WorkFormEditorsTest, CutRemovesWholeColumnsOrRows) {
   EXPECT_EQ(Value("v"), "{0}") << "everything selected resets; the tab reloads it as it opens an empty vector";
 }
 
-// Copy and cut in a cell being edited take the text it shows selected: the
-// workspace's Copy and Cut of the selected cells, whose Cut removes a
-// vector's element, have the same keys and wait until nothing is selected.
+// Copy and cut in a cell being edited take the text it shows selected, not
+// the selected cells of the workspace's Copy and Cut of the same keys.
 TEST_F(WorkFormEditorsTest, CopyAndCutInACellBeingEditedTakeItsSelectedText) {
   Open();
   Enter("v := {1, 2}");
@@ -454,6 +453,79 @@ TEST_F(WorkFormEditorsTest, CopyAndCutInACellBeingEditedTakeItsSelectedText) {
   EXPECT_EQ(Clipboard().AsText(), "45");
   EXPECT_EQ(editor.Grid->InplaceEditor()->Text(), "");
   EXPECT_EQ(Value("v"), "{45, 2}") << "an empty cell stores nothing, and no element goes";
+}
+
+// With nothing selected in a cell's open edit, copy and cut change nothing
+// (the workspace's Cut of the same key would remove a vector's element,
+// its Copy would copy the cell), and paste goes into the edit's text
+// (the workspace's Paste would fill the next elements): the keys act on
+// the edit alone, and only the cell edited changes.
+TEST_F(WorkFormEditorsTest, TheClipboardsKeysInAnOpenCellActOnItsTextAlone) {
+  struct TVariable {
+    const char* Line;
+    const char* Name;
+    const char* Clipboard;
+    const char* Edited;  // the variable with 5 typed into cell (1, 2)
+  };
+  const TVariable variables[] = {{"v := {1, 2, 3}", "v", "77\n88", "{1, 5, 3}"},
+                                 {"m := {{1, 2}, {3, 4}}", "m", "77\t88\n99\t66", "{{1, 2}, {5, 4}}"}};
+  struct TKey {
+    const char* Name;
+    WORD Key;
+    TInputModifiers Modifiers;
+    bool Pastes;
+  };
+  constexpr TInputModifiers shift{.Shift = true};
+  const TKey keys[] = {{"Ctrl+C", 'C', Ctrl, false},      {"Ctrl+Insert", VK_INSERT, Ctrl, false},
+                       {"Ctrl+X", 'X', Ctrl, false},      {"Shift+Delete", VK_DELETE, shift, false},
+                       {"Ctrl+V", 'V', Ctrl, true},       {"Shift+Insert", VK_INSERT, shift, true}};
+  Open();
+  for (const TVariable& variable : variables)
+    for (const TKey& key : keys) {
+      const std::string where = std::string(key.Name) + " in " + variable.Name;
+      Enter(variable.Line);
+      TMatEdit& editor = OpenTab(variable.Name);
+      const TRect cell = editor.Grid->CellRect(1, 2);
+      SynthesizeClick(editor.Grid->Handle(), {cell.Left + 5, cell.Top + 5});
+      ProcessEverything();
+      TypeInto(editor.Grid, "5");
+      ASSERT_TRUE(editor.Grid->EditorMode()) << where;
+      TEdit& edit = *editor.Grid->InplaceEditor();
+      ASSERT_EQ(edit.SelLength(), 0) << where;
+      Clipboard().SetAsText(variable.Clipboard);
+      SynthesizeKeyStroke(edit.Handle(), key.Key, "", key.Modifiers);
+      ProcessEverything();
+      EXPECT_TRUE(editor.Grid->EditorMode()) << where;
+      EXPECT_EQ(edit.Text(), key.Pastes ? "5" + std::string(variable.Clipboard) : "5") << where;
+      EXPECT_EQ(Clipboard().AsText(), variable.Clipboard) << where;
+      EXPECT_EQ(Value(variable.Name), variable.Edited) << where;
+    }
+}
+
+// In a value's open edit in the tree the clipboard's keys act on its text
+// alone: with nothing selected there, Ctrl+C and Ctrl+X leave the
+// clipboard as it was (the workspace's Copy and Cut of the same keys would
+// take the grid's selected element, the Cut removing it), and Ctrl+V
+// pastes into the edit, not into the grid.
+TEST_F(WorkFormEditorsTest, TheClipboardsKeysInAValuesOpenEditActOnItsTextAlone) {
+  Open();
+  Enter("v := {1, 2}");
+  Enter("n := 5");
+  SelectCells(OpenTab("v"), {1, 1, 1, 1});
+  EnterOn("n");
+  ASSERT_TRUE(Editing());
+  TWinControl* edit = Control();
+  Press(edit, VK_END);
+  Clipboard().SetAsText("7");
+  for (const char key : {'C', 'X', 'V'}) {
+    SynthesizeKeyStroke(edit->Handle(), key, "", Ctrl);
+    ProcessEverything();
+    EXPECT_EQ(Clipboard().AsText(), "7") << "Ctrl+" << key;
+    EXPECT_EQ(Value("v"), "{1, 2}") << "Ctrl+" << key;
+  }
+  EXPECT_EQ(edit->Text(), "57");
+  Press(edit, VK_RETURN, "\r");
+  EXPECT_EQ(Value("n"), "57");
 }
 
 TEST_F(WorkFormEditorsTest, TabsCloseWithTheirVariables) {
@@ -829,10 +901,6 @@ TEST_F(WorkFormEditorsTest, AMatrixRoundTripsThroughACSVFile) {
 
 }  // namespace
 
-// Ctrl+V pastes with the grid focused and while a cell's text is being
-// edited. There the key is the command's, not the edit's (the edit never
-// pastes into itself): the edit ends first, its text taken, and the paste
-// is what the cells keep once the user moves on.
 TEST_F(WorkFormEditorsTest, ThePasteActionsFollowTheClipboardsFormatsWithoutFetchingItsText) {
   Open();
   Enter("m := {{1, 2}, {3, 4}}");
@@ -847,7 +915,11 @@ TEST_F(WorkFormEditorsTest, ThePasteActionsFollowTheClipboardsFormatsWithoutFetc
   EXPECT_EQ(clipboard.TextFetches, 0);
 }
 
-TEST_F(WorkFormEditorsTest, CtrlVPastesWithTheGridFocusedAndWhileACellIsEdited) {
+// Ctrl+V with the grid focused pastes into its cells. The tool bar's
+// Paste does so while a cell's text is being edited too: the edit ends
+// first, its text taken, and the paste is what the cells keep once the
+// user moves on.
+TEST_F(WorkFormEditorsTest, CtrlVInTheGridAndThePasteButtonWhileACellIsEditedPasteIntoTheCells) {
   Open();
   Enter("m := {{1, 2}, {3, 4}}");
   TMatEdit& editor = OpenTab("m");
@@ -856,19 +928,17 @@ TEST_F(WorkFormEditorsTest, CtrlVPastesWithTheGridFocusedAndWhileACellIsEdited) 
     SynthesizeClick(editor.Grid->Handle(), {cell.Left + 5, cell.Top + 5});
     ProcessEverything();
   };
-  const auto ctrlV = [](TWinControl* focused) {
-    SynthesizeKeyStroke(focused->Handle(), 'V', "", Ctrl);
-    ProcessEverything();
-  };
   Clipboard().SetAsText("9");
   click(2, 1);
   ASSERT_EQ(GetFocus(), editor.Grid->Handle());
-  ctrlV(editor.Grid);
+  SynthesizeKeyStroke(editor.Grid->Handle(), 'V', "", Ctrl);
+  ProcessEverything();
   EXPECT_EQ(Value("m"), "{{1, 9}, {3, 4}}") << "the grid focused";
   click(1, 2);
   TypeInto(editor.Grid, "5");
   ASSERT_TRUE(editor.Grid->EditorMode());
-  ctrlV(editor.Grid->InplaceEditor());
+  work->actMEPaste->Execute();
+  ProcessEverything();
   EXPECT_FALSE(editor.Grid->EditorMode()) << "the paste ended the edit";
   EXPECT_EQ(Value("m"), "{{1, 9}, {9, 4}}") << "a cell being edited";
   click(2, 2);

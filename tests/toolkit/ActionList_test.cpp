@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/CustomControl.h"
 #include "toolkit/controls/Button.h"
@@ -349,6 +353,38 @@ TEST_F(ActionListTest, CopyAndCutKeysTakeTheFocusedEditsSelectionBeforeAShortcut
     EXPECT_EQ(executed, 1) << key.Name << " with nothing selected";
     EXPECT_EQ(edit->Text(), key.Left) << key.Name << " with nothing selected";
     executed = 0;
+  }
+}
+
+// An edit that owns the clipboard's keys (a cell's) takes them all, with
+// nothing selected too: copy and cut then leave the clipboard and the text
+// as they were, paste goes into the text, and no shortcut of those keys
+// acts.
+TEST_F(ActionListTest, AnEditThatOwnsTheClipboardsKeysTakesThemWithNothingSelected) {
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(10, 70, 150, 24);
+  edit->OwnsClipboardKeys = true;
+  edit->SetFocus();
+  ProcessEverything();
+  struct TCase {
+    WORD Key;
+    TShiftState Shift;
+    const char* Text;
+  };
+  const TCase cases[] = {{'C', ssCtrl, "ab"},        {VK_INSERT, ssCtrl, "ab"}, {'X', ssCtrl, "ab"},
+                         {VK_DELETE, ssShift, "ab"}, {'V', ssCtrl, "abyz"},     {VK_INSERT, ssShift, "abyz"}};
+  for (const TCase& key : cases) {
+    const std::string name = ShortCutToText(ShortCut(key.Key, key.Shift));
+    action->SetShortCut(ShortCut(key.Key, key.Shift));
+    edit->SetText("ab");
+    edit->SetSelStart(2);
+    Clipboard().SetAsText("yz");
+    SynthesizeKeyStroke(edit->Handle(), key.Key, "", {(key.Shift & ssShift) != 0, (key.Shift & ssCtrl) != 0, false});
+    ProcessEverything();
+    EXPECT_EQ(executed, 0) << name;
+    EXPECT_EQ(edit->Text(), key.Text) << name;
+    EXPECT_EQ(Clipboard().AsText(), "yz") << name;
   }
 }
 

@@ -31,12 +31,14 @@ TGridRect RectOf(TGridCoord a, TGridCoord b) {
 
 // The in-place editor: an edit over the focused cell. It hands the keys that
 // move between cells back to the grid, and every change of its text to the
-// cell at once.
+// cell at once. The clipboard's keys are its own: they act on its text
+// alone, never on the grid's cells.
 class TInplaceEdit : public TEdit {
 public:
   explicit TInplaceEdit(TDrawGrid& grid) : TEdit(&grid), grid_(grid) {
     SetBorderStyle(bsNone);
     AutoSelect = false;
+    OwnsClipboardKeys = true;
     Hide();
   }
 

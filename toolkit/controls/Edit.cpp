@@ -3,21 +3,7 @@
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/Menus.h"
 #include "toolkit/win/ControlMessages.h"
-#include "toolkit/win/Keys.h"
 #include "toolkit/win/WindowBackend.h"
-
-namespace {
-
-// Ctrl+C, Ctrl+Insert, Ctrl+X, Shift+Delete.
-bool IsCopyOrCutKey(WORD key, TShiftState shift) {
-  const TShortCut pressed = ShortCut(key, shift & (ssShift | ssCtrl | ssAlt));
-  for (const TShortCut own : {ShortCut('C', ssCtrl), ShortCut(VK_INSERT, ssCtrl), ShortCut('X', ssCtrl),
-                              ShortCut(VK_DELETE, ssShift)})
-    if (pressed == own) return true;
-  return false;
-}
-
-}  // namespace
 
 // TCustomEdit
 
@@ -116,7 +102,7 @@ void TCustomEdit::Dispatch(TMessage& message) {
     CNCommand(message);
     return;
   }
-  if (message.Msg == CN_KEYDOWN && ClaimsCopyOrCut(static_cast<WORD>(message.WParam))) {
+  if (message.Msg == CN_KEYDOWN && ClaimsClipboardKey(static_cast<WORD>(message.WParam))) {
     message.Result = 0;
     return;
   }
@@ -131,9 +117,12 @@ void TCustomEdit::Dispatch(TMessage& message) {
 
 // What the user sees selected in the field with the keys is what a copy
 // or a cut takes: a window's shortcut of the same key (the main window's
-// Copy of the console's lines) waits until nothing is selected here.
-bool TCustomEdit::ClaimsCopyOrCut(WORD key) {
-  return IsCopyOrCutKey(key, KeyboardShiftState()) && SelLength() > 0;
+// Copy of the console's lines) waits until nothing is selected here, and
+// never comes to an edit that owns the clipboard's keys.
+bool TCustomEdit::ClaimsClipboardKey(WORD key) {
+  const TClipboardCommand command = ClipboardCommandOf(ShortCut(key, KeyboardShiftState()));
+  if (command == ccNone) return false;
+  return OwnsClipboardKeys || (command != ccPaste && SelLength() > 0);
 }
 
 void TCustomEdit::CNCommand(TMessage& message) {

@@ -3,7 +3,8 @@
 // several with ES_MULTILINE), TMemo with its Lines, and TLabeledEdit.
 // The text lives in the widget; changes, the user's and the code's, come
 // back as EN_CHANGE and raise OnChange. Copy and cut keys pressed over a
-// selection are the edit's own, before any shortcut.
+// selection are the edit's own, before any shortcut; an edit that owns the
+// clipboard's keys takes them all.
 
 #include <string>
 #include <utility>
@@ -25,6 +26,10 @@ public:
   void SetReadOnly(bool readOnly);
   // Entering the edit by keyboard selects its text.
   bool AutoSelect = true;
+  // The edit takes every copy, cut and paste key itself, selection or
+  // not: a cell's edit, whose keys must never reach the commands of the
+  // grid or window around it (a cut with nothing selected does nothing).
+  bool OwnsClipboardKeys = false;
   TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle style);
 
@@ -50,7 +55,7 @@ protected:
 
 private:
   void CNCommand(TMessage& message);
-  bool ClaimsCopyOrCut(WORD key);
+  bool ClaimsClipboardKey(WORD key);
   // Start and end, in bytes of the text.
   std::pair<int, int> Selection();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "runtime/AsciiCase.h"
 #include "toolkit/controls/ActionList.h"
@@ -119,6 +120,15 @@ TShortCut ShortCut(WORD key, TShiftState shift) {
   if (shift & ssCtrl) result |= scCtrl;
   if (shift & ssAlt) result |= scAlt;
   return result;
+}
+
+TClipboardCommand ClipboardCommandOf(TShortCut shortCut) {
+  static const std::pair<TShortCut, TClipboardCommand> keys[] = {
+      {ShortCut('C', ssCtrl), ccCopy},    {ShortCut(VK_INSERT, ssCtrl), ccCopy}, {ShortCut('X', ssCtrl), ccCut},
+      {ShortCut(VK_DELETE, ssShift), ccCut}, {ShortCut('V', ssCtrl), ccPaste}, {ShortCut(VK_INSERT, ssShift), ccPaste}};
+  for (const auto& [key, command] : keys)
+    if (key == shortCut) return command;
+  return ccNone;
 }
 
 void ShortCutToKey(TShortCut shortCut, WORD& key, TShiftState& shift) {

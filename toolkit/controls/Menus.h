@@ -37,6 +37,11 @@ std::string ShortCutToText(TShortCut shortCut);
 // The reverse of ShortCutToText, ignoring case; scNone for text it does not know.
 TShortCut TextToShortCut(const std::string& text);
 
+enum TClipboardCommand { ccNone, ccCopy, ccCut, ccPaste };
+// The clipboard's command of a key: copy (Ctrl+C, Ctrl+Insert), cut
+// (Ctrl+X, Shift+Delete) or paste (Ctrl+V, Shift+Insert).
+TClipboardCommand ClipboardCommandOf(TShortCut shortCut);
+
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
 enum TPopupAlignment { paLeft, paRight, paCenter };
 // A set of these.
