@@ -52,6 +52,15 @@ void TWorkForm::CreateEditorActions() {
   actMEPasteT->OnExecute = [this](TObject*) { PasteIntoEditor(true); };
   for (TAction* paste : {actMEPaste, actMEPasteT})
     EnableWhen(paste, [this] { return ActiveEditorTab() && ActiveEditorTab()->Editor->CanPaste(); });
+  // Cut and Paste change the cells the grid shows selected: their keys act
+  // only while the grid has them, never from the tree, the library list or
+  // a cell's open edit. Copy changes nothing and takes its key anywhere.
+  const auto gridHasTheKeys = [this](const TWinControl& focused) {
+    const TMETab* tab = ActiveEditorTab();
+    return tab && &focused == tab->Editor->Grid;
+  };
+  actMECut->ShortCutScope = gridHasTheKeys;
+  actMEPaste->ShortCutScope = gridHasTheKeys;
   actMEClose->OnExecute = [this](TObject*) {
     if (TMETab* tab = ActiveEditorTab()) PostMessage(Handle(), WM_CLOSEEDITOR, 0, reinterpret_cast<LPARAM>(tab));
   };

@@ -528,6 +528,39 @@ TEST_F(WorkFormEditorsTest, TheClipboardsKeysInAValuesOpenEditActOnItsTextAlone)
   EXPECT_EQ(Value("n"), "57");
 }
 
+// The grid's Cut and Paste change a variable from their keys only while
+// the grid has them: with the Variables list or the Libraries page holding
+// the keys, Ctrl+X and Ctrl+V reach no grid, though its cells show
+// selected. Its tool bar's buttons, which take no keys, still act.
+TEST_F(WorkFormEditorsTest, CutAndPasteKeysReachTheGridOnlyFromIt) {
+  Open();
+  Enter("v := {1, 2, 3}");
+  TMatEdit& editor = OpenTab("v");
+  SelectCells(editor, {1, 3, 1, 3});
+  Clipboard().SetAsText("9");
+  const std::pair<const char*, std::function<void()>> places[] = {
+      {"the Variables list", [this] { Select(TopRow("v")); }},
+      {"the Libraries page", [this] {
+         work->LeftPages->SetActivePage(work->TabSheet2);
+         work->LibList->SetFocus();
+         ProcessEverything();
+       }}};
+  for (const auto& [place, giveTheKeys] : places) {
+    giveTheKeys();
+    ASSERT_FALSE(IsChild(editor.Handle(), GetFocus())) << place;
+    for (const char key : {'X', 'V'}) {
+      SynthesizeKeyStroke(GetFocus(), key, "", Ctrl);
+      ProcessEverything();
+      EXPECT_EQ(Value("v"), "{1, 2, 3}") << "Ctrl+" << key << " from " << place;
+    }
+  }
+  TToolButton& cut = *editor.METools->Buttons(2);
+  ASSERT_EQ(cut.Action(), work->actMECut);
+  SynthesizeClick(editor.METools->Handle(), {cut.Left() + 5, cut.Top() + 5});
+  ProcessEverything();
+  EXPECT_EQ(Value("v"), "{1, 2}") << "the tool bar's Cut";
+}
+
 TEST_F(WorkFormEditorsTest, TabsCloseWithTheirVariables) {
   Open();
   Enter("m := {{1, 2}, {3, 4}}");

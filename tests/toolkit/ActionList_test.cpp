@@ -292,6 +292,47 @@ TEST_F(ActionListTest, TheMainFormsShortcutsWorkInOtherForms) {
   delete main;
 }
 
+// A shortcut whose scope names where the keys must be acts only from
+// there, through its action list as through a menu; from anywhere else
+// the key goes on, to a later action of the same key or to the control.
+// A click on its menu item still acts.
+TEST_F(ActionListTest, AScopedShortcutActsOnlyWhereTheKeysMustBe) {
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(10, 70, 150, 24);
+  action->SetShortCut(ShortCut('X', ssCtrl));
+  action->ShortCutScope = [this](const TWinControl& focused) { return &focused == target; };
+  auto* later = new TAction(form);
+  later->SetActionList(list);
+  later->SetShortCut(ShortCut('X', ssCtrl));
+  int laterRuns = 0;
+  later->OnExecute = [&](TObject*) { ++laterRuns; };
+  SynthesizeKeyStroke(target->Handle(), 'X', "", Ctrl);
+  EXPECT_EQ(executed, 1) << "where the keys must be";
+  edit->SetFocus();
+  ProcessEverything();
+  SynthesizeKeyStroke(edit->Handle(), 'X', "", Ctrl);
+  EXPECT_EQ(executed, 1) << "from the edit";
+  EXPECT_EQ(laterRuns, 1) << "the later action of the key";
+
+  delete later;
+  action->SetActionList(nullptr);
+  TMainMenu menu(form);
+  auto* item = new TMenuItem(form);
+  item->SetAction(action);
+  menu.Items().Add(item);
+  form->SetMenu(&menu);
+  SynthesizeKeyStroke(edit->Handle(), 'X', "", Ctrl);
+  EXPECT_EQ(executed, 1) << "the menu's shortcut from the edit";
+  target->SetFocus();
+  ProcessEverything();
+  SynthesizeKeyStroke(target->Handle(), 'X', "", Ctrl);
+  EXPECT_EQ(executed, 2) << "the menu's shortcut where the keys must be";
+  item->Click();
+  EXPECT_EQ(executed, 3) << "a click";
+  form->SetMenu(nullptr);
+}
+
 // Ctrl+A selects the edit's text when the edit gets the key.
 TEST_F(ActionListTest, AShortcutTakesTheKeyFromAFocusedEditOnlyWhileItsActionIsEnabled) {
   auto* edit = new TEdit(form);

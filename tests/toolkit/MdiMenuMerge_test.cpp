@@ -206,7 +206,7 @@ TEST_F(MdiMenuMerge, MergedItemsOpenTheChildsSubmenusByMouseAndKeyboard) {
   EXPECT_EQ(ran, (std::vector<std::string>{"Run", "Run"})) << "Alt+C opened the merged item, Enter took Run";
 
   run->SetShortCut(ShortCut('R', ssCtrl));
-  EXPECT_TRUE(frame->Menu()->IsShortCut('R', ssCtrl)) << "the frame's menu finds the merged item's shortcut";
+  EXPECT_TRUE(frame->Menu()->IsShortCut('R', ssCtrl, *frame)) << "the frame's menu finds the merged item's shortcut";
   EXPECT_EQ(ran.size(), 3u);
 }
 

@@ -283,11 +283,11 @@ TEST_F(MenusTest, ItemsComeAndGoAtRunTime) {
 TEST_F(MenusTest, ShortCutsOfMenusAreFoundAndDisabledOnesPass) {
   TMenuItem* two = popup->Items().Items(3);
   two->SetShortCut(ShortCut('T', ssCtrl));
-  EXPECT_TRUE(popup->IsShortCut('T', ssCtrl));
+  EXPECT_TRUE(popup->IsShortCut('T', ssCtrl, *form));
   EXPECT_EQ(clicked, std::vector<std::string>{"&Two"});
   two->SetEnabled(false);
-  EXPECT_FALSE(popup->IsShortCut('T', ssCtrl));
-  EXPECT_FALSE(popup->IsShortCut('T', 0));
+  EXPECT_FALSE(popup->IsShortCut('T', ssCtrl, *form));
+  EXPECT_FALSE(popup->IsShortCut('T', 0, *form));
 }
 
 TEST_F(MenusTest, AFreedMenuIsForgottenByItsControlAndItsForm) {

@@ -135,10 +135,10 @@ TActionList::~TActionList() {
   for (TAction* action : std::vector<TAction*>(actions_)) action->SetActionList(nullptr);
 }
 
-bool TActionList::IsShortCut(WORD key, TShiftState shift) {
+bool TActionList::IsShortCut(WORD key, TShiftState shift, const TWinControl& focused) {
   const TShortCut wanted = ::ShortCut(key, shift & (ssShift | ssCtrl | ssAlt));
   for (TAction* action : std::vector<TAction*>(actions_))
-    if (action->ShortCut() == wanted) return action->Execute();
+    if (action->ShortCut() == wanted && action->ShortCutActsAt(focused)) return action->Execute();
   return false;
 }
 
@@ -172,11 +172,11 @@ void UpdateActionsOfVisibleForms() {
 bool FindShortCut(TWinControl& focused, WORD key, TShiftState shift) {
   if (!TakesShortCuts(focused)) return false;
   for (TControl* control = &focused; control; control = control->Parent())
-    if (control->PopupMenu() && control->PopupMenu()->IsShortCut(key, shift)) return true;
-  const auto formShortCut = [key, shift](TForm& form) {
-    if (form.Menu() && form.Menu()->IsShortCut(key, shift)) return true;
+    if (control->PopupMenu() && control->PopupMenu()->IsShortCut(key, shift, focused)) return true;
+  const auto formShortCut = [key, shift, &focused](TForm& form) {
+    if (form.Menu() && form.Menu()->IsShortCut(key, shift, focused)) return true;
     for (TActionList* list : ActionListsOf(form))
-      if (list->IsShortCut(key, shift)) return true;
+      if (list->IsShortCut(key, shift, focused)) return true;
     return false;
   };
   TForm* form = GetParentForm(&focused);

@@ -67,6 +67,12 @@ public:
   void SetVisible(bool visible);
   std::string Category;
   TEditActionKind EditKind = eakNone;
+  // Where the keys must be for the shortcut to act: empty, wherever its
+  // form's shortcuts reach; else a test of the control that has them. A
+  // command that changes what one control shows takes its keys only from
+  // that control; a click on its buttons and menu items acts from anywhere.
+  std::function<bool(const TWinControl& focused)> ShortCutScope;
+  bool ShortCutActsAt(const TWinControl& focused) const { return !ShortCutScope || ShortCutScope(focused); }
 
   TActionList* ActionList() const { return actionList_; }
   void SetActionList(TActionList* list);
@@ -110,8 +116,9 @@ public:
   TAction* Actions(int index) const { return actions_.at(static_cast<size_t>(index)); }
   TImageList* Images = nullptr;
 
-  // The action of the shortcut executes (true); a disabled one lets the key pass.
-  bool IsShortCut(WORD key, TShiftState shift);
+  // The action of the shortcut that acts with the keys on focused executes
+  // (true); a disabled one lets the key pass.
+  bool IsShortCut(WORD key, TShiftState shift, const TWinControl& focused);
   // Runs OnUpdate of every action.
   void UpdateActions();
 

@@ -566,11 +566,12 @@ TMenuItem* TMenu::ItemOfEntry(int position) {
   return item && reinterpret_cast<uintptr_t>(item) == entry.dwItemData ? item : nullptr;
 }
 
-bool TMenu::IsShortCut(WORD key, TShiftState shift) {
+bool TMenu::IsShortCut(WORD key, TShiftState shift, const TWinControl& focused) {
   const TShortCut wanted = ::ShortCut(key, shift & (ssShift | ssCtrl | ssAlt));
   std::function<TMenuItem*(TMenuItem&)> find = [&](TMenuItem& parent) -> TMenuItem* {
     for (TMenuItem* item : parent.items_) {
-      if (item->shortCut_ == wanted && item->visible_) return item;
+      if (item->shortCut_ == wanted && item->visible_ && (!item->Action() || item->Action()->ShortCutActsAt(focused)))
+        return item;
       if (TMenuItem* found = find(*item)) return found;
     }
     return nullptr;

@@ -22,6 +22,7 @@ class TImageList;
 class TMenu;
 class TAction;
 class TActionLink;
+class TWinControl;
 
 // A key with its modifiers: the virtual key in the low byte.
 using TShortCut = WORD;
@@ -197,8 +198,10 @@ public:
   // the maximized MDI child's icon the window core puts first on a bar.
   TMenuItem* ItemOfEntry(int position);
   // The item of the shortcut is clicked when enabled, or its action executes
-  // when enabled after its OnUpdate (true); otherwise the key passes.
-  bool IsShortCut(WORD key, TShiftState shift);
+  // when enabled after its OnUpdate (true); otherwise the key passes. An
+  // item whose action's shortcut does not act with the keys on focused is
+  // passed over.
+  bool IsShortCut(WORD key, TShiftState shift, const TWinControl& focused);
 
   // An item changed: the bar is drawn again.
   virtual void MenuChanged();
