@@ -9,6 +9,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Params.h"
 #include "toolkit/controls/Clipboard.h"
+#include "toolkit/controls/Menus.h"
 #include "toolkit/controls/Timer.h"
 #include "treeview/DataTreeOptions.h"
 
@@ -135,6 +136,13 @@ TConsole::TConsole(TComponent* owner) : TFrame(owner), Tree(new TDataDrawTree(th
   };
   Tree->OnGetNodeWidth = [this](TCustomDataDrawTree*, TCanvas& canvas, PDataNode node, TColumnIndex, int& width) {
     if (TConsLineRec* line = LineRecord(node)) width = MeasuredWidth(canvas, *line);
+  };
+  // Where the console has the keys, copy takes the lines picked; with none
+  // picked the clipboard stays as it was.
+  Tree->OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) {
+    if (ClipboardCommandOf(ShortCut(key, shift)) != ccCopy) return;
+    key = 0;
+    if (SelectedCount() > 0) CopySelection();
   };
   OnResize = [this](TObject*) { FrameResize(); };
   ConsoleIntf = MakeCounted<TConsInt>(this);

@@ -3,7 +3,8 @@
 // owner-drawn tree. The engine writes every line through the console's sink
 // (TConsInt); a line's level nests it under the focused line, so listings
 // become collapsible outlines. The console paints its lines itself
-// (ConsolePaint.cpp), copies the selected lines, echoes output and results
+// (ConsolePaint.cpp), copies the selected lines (also with Ctrl+C and
+// Ctrl+Insert where it has the keys), echoes output and results
 // to the clipboard on request and plays the sound of each line kind.
 
 #include <cstddef>

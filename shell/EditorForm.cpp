@@ -190,6 +190,10 @@ void TEditorForm::CreateActions() {
   EnableWhen(actEditCopy, [editor] { return editor() && editor()->CanCopy(); });
   OnExecute(actEditPaste, [editor] { editor()->ClipboardPaste(); });
   EnableWhen(actEditPaste, [editor] { return editor() && editor()->CanPaste(); });
+  // Their keys act on the text only while it has them: in the console
+  // copy takes its lines, in the folder tree nothing.
+  for (TAction* edit : {actEditCut, actEditCopy, actEditPaste})
+    edit->ShortCutScope = [editor](const TWinControl& focused) { return &focused == editor(); };
   OnExecute(actCopyConsole, [this] { Console->CopySelection(); });
   EnableWhen(actCopyConsole, [this] { return Console->SelectedCount() > 0; });
   OnExecute(actClearConsole, [this] { Console->Clear(); });

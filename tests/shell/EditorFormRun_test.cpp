@@ -10,6 +10,7 @@
 #include "shell/GraphForm.h"
 #include "tests/toolkit/Pixels.h"
 #include "tests/shell/EditorFormFixture.h"
+#include "toolkit/controls/Clipboard.h"
 #include "toolkit/win/Paint.h"
 #include "toolkit/win/WindowBackend.h"
 #include "treeview/DataDrawTree.h"
@@ -126,6 +127,44 @@ TEST_F(EditorRunTest, TheConsolesMenuLeftForAnotherWindowLeavesTheKeysThere) {
   ASSERT_EQ(menusShown, 1);
   EXPECT_EQ(GetActiveWindow(), form->Handle());
   EXPECT_EQ(GetFocus(), form->CommandLine->Handle());
+}
+
+// Copy in the editor takes what its own window shows, never the main
+// window's picked line. With the keys on its console, Ctrl+C and
+// Ctrl+Insert copy the console's picked line, as Copy Console does, though
+// the program's text shows a selection too, and nothing once no line is
+// picked. In the text with nothing selected, Ctrl+C copies that empty
+// selection, as the text's copy does.
+TEST_F(EditorRunTest, CopyInTheEditorTakesItsOwnLinesNeverTheMainWindows) {
+  asTheProgramsMainForm = true;
+  StartShown();
+  form->Console->AddLine("12345", lkResult, 0);
+  TDataDrawTree& mainConsole = *form->Console->Tree;
+  mainConsole.SetNodeSelected(mainConsole.FirstRootNodeRaw(), true);
+  ASSERT_EQ(form->Console->SelectedCount(), 1);
+  RunText("program P; begin Write(1); Write(2) end.");
+  ActiveEditor().SetSelStart(0);
+  ActiveEditor().SetSelLength(7);
+  TDataDrawTree& console = *editor->Console->Tree;
+  while (console.UpdateCount() > 0) ProcessEverything();
+  console.SetNodeSelected(console.FirstRootNodeRaw(), true);
+  console.SetFocus();
+  ProcessEverything();
+  for (const WORD key : {WORD('C'), WORD(VK_INSERT)}) {
+    Clipboard().SetAsText("kept");
+    Key(key, Ctrl);
+    EXPECT_EQ(Clipboard().AsText(), "1\r\n") << "the console's line, key " << key;
+  }
+  console.UnselectAll();
+  Clipboard().SetAsText("kept");
+  Key('C', Ctrl);
+  EXPECT_EQ(Clipboard().AsText(), "kept") << "no console line picked";
+
+  ActiveEditor().SetFocus();
+  ActiveEditor().SetSelLength(0);
+  ProcessEverything();
+  Key('C', Ctrl);
+  EXPECT_EQ(Clipboard().AsText(), "") << "the text's empty selection";
 }
 
 TEST_F(EditorRunTest, AnErrorInAnotherLibrarysTextLeavesTheCaretAlone) {

@@ -349,9 +349,10 @@ TEST_F(EvaluatorFormTest, NothingIsEvaluatedWhileAScriptRuns) {
 }
 
 // Copy in an argument's field or a parameter's takes what the field shows
-// selected, though a console line shows selected too (the main window's
-// Copy, whose shortcut reaches every window, copies that one).
-TEST_F(EvaluatorFormTest, CopyInAFieldTakesItsSelectionThoughAConsoleLineIsSelected) {
+// selected, though a console line shows selected too, and with nothing
+// selected there leaves the clipboard as it was: the main window's Copy of
+// that line is its own.
+TEST_F(EvaluatorFormTest, CopyInAFieldTakesItsSelectionNeverAConsoleLine) {
   StartBoth();
   Shown();
   ConsoleLine("x := 12345");
@@ -372,6 +373,10 @@ TEST_F(EvaluatorFormTest, CopyInAFieldTakesItsSelectionThoughAConsoleLineIsSelec
     Clipboard().SetAsText("");
     PressIn(*field.Edit, 'C', Ctrl);
     EXPECT_EQ(Clipboard().AsText(), field.Text) << field.Name;
+    PressIn(*field.Edit, VK_END);
+    Clipboard().SetAsText("kept");
+    PressIn(*field.Edit, 'C', Ctrl);
+    EXPECT_EQ(Clipboard().AsText(), "kept") << field.Name << " with nothing selected";
   }
 }
 

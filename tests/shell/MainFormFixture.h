@@ -110,7 +110,7 @@ protected:
   }
   void Make() {
     TXEdit::ResetNameCounter();
-    form = new TMainForm(nullptr);
+    form = asTheProgramsMainForm ? Application().CreateForm<TMainForm>() : new TMainForm(nullptr);
   }
   TMainForm& ShowMade() {
     form->Show();
@@ -211,4 +211,7 @@ protected:
   TRecordedViewer help;
   std::unique_ptr<TImages> images;
   TMainForm* form = nullptr;
+  // The window is made as the program's main form, as the start-up makes
+  // it, so that its shortcuts reach every window.
+  bool asTheProgramsMainForm = false;
 };

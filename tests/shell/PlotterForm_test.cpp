@@ -14,6 +14,7 @@
 #include "runtime/IniFile.h"
 #include "tests/shell/EditorFormFixture.h"
 #include "toolkit/controls/Button.h"
+#include "toolkit/controls/Clipboard.h"
 #include "toolkit/controls/ComboBox.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Label.h"
@@ -212,6 +213,26 @@ TEST_F(PlotterFormTest, F9WithSourceOpensTheVeryProgramThatRunsInTheEditor) {
   PressF9();
   EXPECT_EQ(Rows()[7], "     Plot3D( _plotter_mesh, { -1, 1, 30 }, { -1, 1 }, off, msContour );");
   EXPECT_EQ(Captions().size(), 2u);
+}
+
+// Copy in a field with nothing selected leaves the clipboard as it was,
+// though the main window's console has a line picked: that window's Copy
+// is its own.
+TEST_F(PlotterFormTest, CopyInAFieldWithNothingSelectedLeavesTheClipboardAsItWas) {
+  asTheProgramsMainForm = true;
+  StartShown();
+  form->Console->AddLine("12345", lkResult, 0);
+  TDataDrawTree& console = *form->Console->Tree;
+  console.SetNodeSelected(console.FirstRootNodeRaw(), true);
+  ASSERT_EQ(form->Console->SelectedCount(), 1);
+  TypeInto(*plotter->EditF, "sin(x)");
+  for (const WORD key : {WORD('C'), WORD(VK_INSERT)}) {
+    Clipboard().SetAsText("kept");
+    SynthesizeKeyStroke(plotter->Handle(), key, "", Ctrl);
+    ProcessEverything();
+    EXPECT_EQ(Clipboard().AsText(), "kept") << "key " << key;
+  }
+  EXPECT_EQ(plotter->EditF->GetSource(), "sin(x)");
 }
 
 TEST_F(PlotterFormTest, PlotIsReadyOnlyWithEveryNeededFieldValid) {

@@ -273,8 +273,10 @@ TEST_F(ActionListTest, ShortcutsTakeKeysOnlyWhileTheirActionIsEnabled) {
 }
 
 // The main form's shortcuts (Abort, the windows' toggles) work in every
-// window; a form's own shortcut of the same key comes first.
-TEST_F(ActionListTest, TheMainFormsShortcutsWorkInOtherForms) {
+// window; a form's own shortcut of the same key comes first. The
+// clipboard's keys of the main form act only in it: each window copies,
+// cuts and pastes its own.
+TEST_F(ActionListTest, TheMainFormsShortcutsWorkInOtherFormsButForTheClipboardsKeys) {
   TForm* main = Application().CreateForm<TForm>();
   ASSERT_EQ(Application().MainForm(), main);
   auto* mainList = new TActionList(main);
@@ -289,6 +291,27 @@ TEST_F(ActionListTest, TheMainFormsShortcutsWorkInOtherForms) {
   SynthesizeKeyStroke(target->Handle(), VK_F8, "");
   EXPECT_EQ(executed, 1) << "the focused form's own action first";
   EXPECT_EQ(toggles, 1);
+
+  auto* mainTarget = new TKeyTarget(main);
+  mainTarget->SetParent(main);
+  main->Show();
+  const std::pair<WORD, TShiftState> clipboardKeys[] = {{'C', ssCtrl}, {VK_INSERT, ssCtrl}, {'X', ssCtrl},
+                                                        {VK_DELETE, ssShift}, {'V', ssCtrl}, {VK_INSERT, ssShift}};
+  for (const auto& [key, shift] : clipboardKeys) {
+    toggles = 0;
+    toggle->SetShortCut(ShortCut(key, shift));
+    const TInputModifiers modifiers{(shift & ssShift) != 0, (shift & ssCtrl) != 0, false};
+    target->Keys.clear();
+    target->SetFocus();
+    ProcessEverything();
+    SynthesizeKeyStroke(target->Handle(), key, "", modifiers);
+    EXPECT_EQ(toggles, 0) << ShortCutToText(toggle->ShortCut()) << " from another form";
+    EXPECT_FALSE(target->Keys.empty()) << ShortCutToText(toggle->ShortCut()) << " reaches the control";
+    mainTarget->SetFocus();
+    ProcessEverything();
+    SynthesizeKeyStroke(mainTarget->Handle(), key, "", modifiers);
+    EXPECT_EQ(toggles, 1) << ShortCutToText(toggle->ShortCut()) << " in the main form";
+  }
   delete main;
 }
 

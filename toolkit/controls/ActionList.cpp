@@ -182,5 +182,6 @@ bool FindShortCut(TWinControl& focused, WORD key, TShiftState shift) {
   TForm* form = GetParentForm(&focused);
   if (form && formShortCut(*form)) return true;
   TForm* main = Application().MainForm();
-  return main && main != form && TakesShortCuts(*main) && formShortCut(*main);
+  const bool clipboardKey = ClipboardCommandOf(ShortCut(key, shift)) != ccNone;
+  return main && main != form && !clipboardKey && TakesShortCuts(*main) && formShortCut(*main);
 }

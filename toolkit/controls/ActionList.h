@@ -134,7 +134,9 @@ private:
 void UpdateActionsOfVisibleForms();
 // Finds the shortcut of a key for the focused control: the pop-up menus on
 // its way up, then its form's menu and action lists, then those of the
-// application's main form, whose shortcuts work in every window (the key
-// search the controls run before a key reaches the focused control). While
-// a modal window runs, only it and the windows it owns have shortcuts.
+// application's main form, whose shortcuts work in every window but for
+// the clipboard's keys: each window copies, cuts and pastes its own (the
+// key search the controls run before a key reaches the focused control).
+// While a modal window runs, only it and the windows it owns have
+// shortcuts.
 bool FindShortCut(TWinControl& focused, WORD key, TShiftState shift);
