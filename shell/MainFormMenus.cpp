@@ -54,7 +54,8 @@ void TMainForm::CreateActions() {
   actClear->OnExecute = [this](TObject*) { Console->Clear(); };
   EnableWhen(actClear, [this] { return Console->LineCount() > 0; });
   actCopyClip->OnExecute = [this](TObject*) { Console->Copier.CopyConsole(); };
-  EnableWhen(actCopyClip, [this] { return Console->SelectedCount() > 0; });
+  // The lines picked count only while the console shows them: the compact view hides it.
+  EnableWhen(actCopyClip, [this] { return !Compact && Console->SelectedCount() > 0; });
   actHelp->OnExecute = [](TObject*) { ShowHelp(""); };
   EnableWhen(actHelp, [this] { return Active(); });
   actTutorials->OnExecute = [](TObject*) { ShowHelp("a1_04_00.htm"); };

@@ -410,6 +410,23 @@ TEST_F(ConsoleLinesTest, CopyTakesTheCommandLinesSelectionBeforeThePickedLine) {
   EXPECT_EQ(Clipboard().AsText(), "2\r\n") << "the picked line, once the command line shows no selection";
 }
 
+// The compact view shows no console line: there Ctrl+C with nothing
+// selected in the command line leaves the clipboard as it was, though a
+// line was picked before the switch. Back in the full view, which shows
+// it again, Ctrl+C copies it.
+TEST_F(ConsoleLinesTest, TheCompactViewCopiesNoLineItDoesNotShow) {
+  Pick(rows[1]);
+  Press(VK_F2);
+  ASSERT_TRUE(form->Compact);
+  Clipboard().SetAsText("kept");
+  Press('C', Ctrl);
+  EXPECT_EQ(Clipboard().AsText(), "kept") << "in the compact view";
+  Press(VK_F2);
+  ASSERT_FALSE(form->Compact);
+  Press('C', Ctrl);
+  EXPECT_EQ(Clipboard().AsText(), "2\r\n") << "back in the full view";
+}
+
 // Another program's drag (the help's text) over a console line marks the
 // line as where it would drop. The console takes no drop, and however the
 // drag ends over it, released there and refused (which the desktop tells
