@@ -113,6 +113,9 @@ void TWorkForm::CreateActions() {
   EnableWhen(actSaveVar, topVariable);
   actDelVar->OnExecute = [this](TObject*) { DeleteVariable(); };
   EnableWhen(actDelVar, [idle, topVariable] { return idle() && topVariable(); });
+  // Its key deletes the row the tree shows selected only while the tree
+  // has the keys: in a cell's edit Ctrl+Del deletes the end of a word.
+  actDelVar->ShortCutScope = [this](const TWinControl& focused) { return &focused == VarTree; };
   actWorkLoad->OnExecute = [this](TObject*) { LoadWorkspace(); };
   EnableWhen(actWorkLoad, idle);
   actWorkSave->OnExecute = [this](TObject*) { SaveWorkspace(); };

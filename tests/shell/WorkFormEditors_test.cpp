@@ -528,6 +528,37 @@ TEST_F(WorkFormEditorsTest, TheClipboardsKeysInAValuesOpenEditActOnItsTextAlone)
   EXPECT_EQ(Value("n"), "57");
 }
 
+// Ctrl+Del deletes the variable selected in the tree only while the tree
+// has the keys: in a cell's open edit in the grid or in the tree, and in
+// the grid, it deletes no variable.
+TEST_F(WorkFormEditorsTest, CtrlDelDeletesAVariableOnlyFromTheTree) {
+  Open();
+  Enter("v := {1, 2}");
+  Enter("n := 5");
+  TMatEdit& editor = OpenTab("v");
+  editor.Grid->SetFocus();
+  TypeInto(editor.Grid, "45");
+  ASSERT_TRUE(editor.Grid->EditorMode());
+  const auto ctrlDel = [](TWinControl& focused) {
+    SynthesizeKeyStroke(focused.Handle(), VK_DELETE, "", Ctrl);
+    ProcessEverything();
+  };
+  ctrlDel(*editor.Grid->InplaceEditor());
+  ASSERT_TRUE(HasVariable("v")) << "from the grid's open edit";
+  Press(editor.Grid->InplaceEditor(), VK_ESCAPE, "\x1b");
+  ctrlDel(*editor.Grid);
+  ASSERT_TRUE(HasVariable("v")) << "from the grid";
+  EnterOn("n");
+  ASSERT_TRUE(Editing());
+  Press(Control(), VK_HOME);
+  ctrlDel(*Control());
+  EXPECT_TRUE(HasVariable("n")) << "from the value's open edit";
+  Press(Control(), VK_ESCAPE, "\x1b");
+  Select(TopRow("n"));
+  ctrlDel(Tree());
+  EXPECT_FALSE(HasVariable("n")) << "from the tree";
+}
+
 // The grid's Cut and Paste change a variable from their keys only while
 // the grid has them: with the Variables list or the Libraries page holding
 // the keys, Ctrl+X and Ctrl+V reach no grid, though its cells show
