@@ -192,7 +192,7 @@ private:
   TSrcTab* TabOfFile(const std::string& fileName) const;
   void NewText(int& counter, const std::string& prefix, const std::string& keyword);
   void Open();
-  void ShowFileError(const std::string& what, const std::string& fileName, int error);
+  void ShowFileError(const std::string& what, const std::string& fileName, const std::string& reason);
   bool SaveTab(TSrcTab& tab);
   bool SaveTabAs(TSrcTab& tab);
   bool WriteTab(TSrcTab& tab, const std::string& fileName);

@@ -195,7 +195,7 @@ bool TEditorForm::OpenFile(const std::string& fileName) {
   }
   std::string text;
   if (!ReadWholeFile(fileName, text)) {
-    ShowFileError("Cannot open file", fileName, errno);
+    ShowFileError("Cannot open file", fileName, ReadFailureReason(errno));
     return false;
   }
   const std::string path = fs::absolute(fileName).string();
@@ -210,8 +210,8 @@ void TEditorForm::Open() {
   if (OpenDialog->Execute(Handle())) OpenFile(OpenDialog->FileName);
 }
 
-void TEditorForm::ShowFileError(const std::string& what, const std::string& fileName, int error) {
-  MessageBox(Handle(), what + " \"" + fileName + "\": " + std::strerror(error), Application().Title(),
+void TEditorForm::ShowFileError(const std::string& what, const std::string& fileName, const std::string& reason) {
+  MessageBox(Handle(), what + " \"" + fileName + "\": " + reason, Application().Title(),
              MB_OK | MB_ICONERROR);
 }
 
@@ -238,7 +238,7 @@ bool TEditorForm::SaveTabAs(TSrcTab& tab) {
 // only once its text is there.
 bool TEditorForm::WriteTab(TSrcTab& tab, const std::string& fileName) {
   if (!WriteFileSafely(fileName, EditorText(*tab.Edit()->Editor()))) {
-    ShowFileError("Cannot save file", fileName, errno);
+    ShowFileError("Cannot save file", fileName, std::strerror(errno));
     return false;
   }
   tab.Edit()->FileName = fs::absolute(fileName).string();

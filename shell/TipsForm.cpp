@@ -153,7 +153,7 @@ void TfrmTips::CreateControls() {
   Timer->SetOnTimer([this](TObject*) { TimerTimer(); });
 }
 
-// A file that cannot be read (missing, a folder) leaves no tips.
+// A file that cannot be read (missing, a folder, a named pipe) leaves no tips.
 void TfrmTips::ReadTips() {
   std::string content;
   if (!ReadWholeFile(Storage->AppFolder + TipsFileName, content)) {

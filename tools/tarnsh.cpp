@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string program;
-  if (command.ProgramFile && !ReadWholeFile(*command.ProgramFile, program)) {
+  // A file named here may be a pipe, as "<(command)" gives: it is waited for.
+  if (command.ProgramFile && !ReadWholeFile(*command.ProgramFile, program, nullptr, {.AnyKind = true})) {
     std::cerr << "tarnsh: cannot read " << *command.ProgramFile << '\n';
     return 2;
   }

@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "tests/runtime/TempFolder.h"
 
@@ -22,13 +30,65 @@ TEST(WholeFile, ReadsEveryByte) {
   EXPECT_EQ(content, "");
 }
 
+// What is no regular file is refused at once, whatever it would do when
+// read: a named pipe nobody writes would hold the reader still, a device
+// such as /dev/zero gives bytes without end.
 TEST(WholeFile, SaysWhyAFileDoesNotRead) {
   TempFolder folder;
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder / "zero");
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketFile = folder / "socket";
+  ASSERT_LT(socketFile.size(), sizeof address.sun_path);
+  socketFile.copy(address.sun_path, socketFile.size());
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const struct {
+    std::string File;
+    int Error;
+    const char* Reason;
+  } cases[] = {
+      {folder / "missing.txt", ENOENT, "No such file or directory"},
+      {folder.Path().string(), EISDIR, "Is a directory"},
+      {folder / "pipe", ENODEV, "Not a regular file"},
+      {folder / "zero", ENODEV, "Not a regular file"},
+      {socketFile, ENXIO, "No such device or address"},
+  };
+  for (const auto& c : cases) {
+    std::string content = "old";
+    EXPECT_FALSE(ReadWholeFile(c.File, content)) << c.File;
+    EXPECT_EQ(errno, c.Error) << c.File;
+    EXPECT_EQ(ReadFailureReason(errno), c.Reason) << c.File;
+  }
+  close(listener);
+}
+
+// A reader may bound the size: a file of more bytes counts as one that
+// cannot be read, also one that grows past the bound while it is read.
+TEST(WholeFile, AFileLargerThanTheBoundIsRefused) {
+  TempFolder folder;
+  std::ofstream(folder / "ten.txt", std::ios::binary) << "0123456789";
   std::string content;
-  EXPECT_FALSE(ReadWholeFile(folder / "missing.txt", content));
-  EXPECT_EQ(errno, ENOENT);
-  EXPECT_FALSE(ReadWholeFile(folder.Path().string(), content));
-  EXPECT_EQ(errno, EISDIR);
+  EXPECT_TRUE(ReadWholeFile(folder / "ten.txt", content, nullptr, {.MaxSize = 10}));
+  EXPECT_EQ(content, "0123456789");
+  EXPECT_FALSE(ReadWholeFile(folder / "ten.txt", content, nullptr, {.MaxSize = 9}));
+  EXPECT_EQ(errno, EFBIG);
+  EXPECT_EQ(ReadFailureReason(errno), "File too large");
+  EXPECT_FALSE(ReadWholeFile("/dev/zero", content, nullptr, {.MaxSize = 1 << 20, .AnyKind = true}));
+  EXPECT_EQ(errno, EFBIG) << "read past the bound";
+}
+
+// A tool whose user names a pipe ("<(command)") waits for its bytes.
+TEST(WholeFile, AnyKindReadsAPipe) {
+  TempFolder folder;
+  const std::string pipe = folder / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&pipe] { std::ofstream(pipe, std::ios::binary) << "written"; });
+  std::string content;
+  EXPECT_TRUE(ReadWholeFile(pipe, content, nullptr, {.AnyKind = true}));
+  writer.join();
+  EXPECT_EQ(content, "written");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The program editor window: new texts, opening, saving and closing tabs,
 // the questions at the end of the program, and how the window is reached.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -521,10 +522,14 @@ TEST_F(EditorTabsTest, ReadingKeepsNoCarriageReturnAndAFileThatCannotBeReadOpens
   fs::create_directory(programs / "folder.tarn");
   EXPECT_FALSE(editor->OpenFile(programs / "folder.tarn"));
   EXPECT_FALSE(editor->OpenFile(programs / "missing.tarn"));
+  // Nobody writes it: opening it to read would wait for ever.
+  ASSERT_EQ(mkfifo((programs / "pipe.tarn").c_str(), 0600), 0);
+  EXPECT_FALSE(editor->OpenFile(programs / "pipe.tarn"));
   EXPECT_EQ(Captions(), std::vector<std::string>{"crlf"});
-  ASSERT_EQ(boxes.Shown.size(), 2u);
+  ASSERT_EQ(boxes.Shown.size(), 3u);
   EXPECT_EQ(boxes.Shown[0].Text, "Cannot open file \"" + programs / "folder.tarn" + "\": Is a directory");
   EXPECT_EQ(boxes.Shown[1].Text, "Cannot open file \"" + programs / "missing.tarn" + "\": No such file or directory");
+  EXPECT_EQ(boxes.Shown[2].Text, "Cannot open file \"" + programs / "pipe.tarn" + "\": Not a regular file");
 }
 
 TEST_F(EditorTabsTest, TheStatusBarAndTheEditActionsFollowTheActiveTab) {
