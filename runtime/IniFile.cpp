@@ -70,7 +70,7 @@ void ReplaceFile(const std::string& fileName, const std::string& text, TFileStam
 }  // namespace
 
 TIniFile::TIniFile(std::string FileName) : fileName_(std::move(FileName)) {
-  Parse(ReadIniFileText(fileName_, &stamp_));
+  Parse(ReadIniFileText(fileName_, &stamp_, MaxFileSize));
 }
 
 TIniFile::TIniFile(std::string FileName, std::string_view Text) : fileName_(std::move(FileName)) { Parse(Text); }

@@ -24,8 +24,14 @@
 
 class TIniFile {
 public:
+  // Far above any settings file, whose longest values are lines the user
+  // typed or pasted: a larger file is taken for no settings file at all.
+  static constexpr std::uint64_t MaxFileSize = std::uint64_t(64) << 20;
+
   // Reads FileName when it exists; a missing file is an empty one. A file
-  // that exists but cannot be read raises EQuantrelError.
+  // that exists but cannot be read raises EQuantrelError, and so does one
+  // that is no regular file (a named pipe, a device) or is larger than
+  // MaxFileSize (runtime/WholeFile.h).
   explicit TIniFile(std::string FileName);
   // Text under the name FileName; no file is read.
   TIniFile(std::string FileName, std::string_view Text);

@@ -73,14 +73,14 @@ bool TIniSections::Erase(std::string_view name) {
   return true;
 }
 
-std::string ReadIniFileText(const std::string& fileName, TFileStamp* stamp) {
+std::string ReadIniFileText(const std::string& fileName, TFileStamp* stamp, std::uint64_t maxSize) {
   std::string text;
-  if (ReadWholeFile(fileName, text, stamp)) return text;
+  if (ReadWholeFile(fileName, text, stamp, {.MaxSize = maxSize})) return text;
   if (errno == ENOENT || errno == ENOTDIR) {
     if (stamp) *stamp = {};
     return {};
   }
-  IniFileError("read", fileName);
+  throw EQuantrelError("Cannot read " + fileName + ": " + ReadFailureReason(errno));
 }
 
 void IniFileError(const std::string& action, const std::string& fileName) {

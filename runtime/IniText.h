@@ -6,7 +6,9 @@
 // and the keys of a header with an empty name are skipped.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <list>
 #include <memory>
 #include <string>
@@ -83,9 +85,12 @@ private:
 };
 
 // The whole file, or an empty text when it does not exist; a file that
-// exists but cannot be read raises EQuantrelError. Stamp, when given,
-// receives the stamp of the file read (the empty one when it is missing).
-std::string ReadIniFileText(const std::string& fileName, TFileStamp* stamp = nullptr);
+// exists but cannot be read raises EQuantrelError "Cannot read <file>:
+// <reason>", as does one that is no regular file or holds more than
+// maxSize bytes (runtime/WholeFile.h). Stamp, when given, receives the
+// stamp of the file read (the empty one when it is missing).
+std::string ReadIniFileText(const std::string& fileName, TFileStamp* stamp = nullptr,
+                            std::uint64_t maxSize = std::numeric_limits<std::uint64_t>::max());
 // Raises EQuantrelError "Cannot <action> <file>: <reason of errno>".
 [[noreturn]] void IniFileError(const std::string& action, const std::string& fileName);
 

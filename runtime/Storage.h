@@ -16,11 +16,12 @@
 // The file is read once and kept while it stays the one on disk; when
 // another writer changed it, the next section opened reads it again.
 //
-// A file that exists but cannot be read (another user's, a folder in its
-// place, a disk error) stops nothing: from then on the store holds its
-// settings in memory alone (the defaults, when that happens at the start)
-// and never writes the file, so that a file it could not read is never
-// replaced by one that lacks what it held.
+// A file that exists but cannot be read (another user's, a folder, a named
+// pipe or a device in its place, a file too large for settings, a disk
+// error) stops nothing, nor is it waited for: from then on the store
+// holds its settings in memory alone (the defaults, when that happens at
+// the start) and never writes the file, so that a file it could not read
+// is never replaced by one that lacks what it held.
 
 #include <cstdint>
 #include <functional>

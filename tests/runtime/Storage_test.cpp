@@ -327,21 +327,13 @@ TEST_F(StorageTest, AReadOnlySettingsFileIsNotReplaced) {
 // which file it could not read and why, and never writes that file, not
 // even GENERAL at its end.
 TEST_F(StorageTest, AnUnreadableFileGivesTheDefaultsAndIsNeverWritten) {
-  {
-    const TNoPermissionOverride noOverride;
-    if (!noOverride.ModesHold()) GTEST_SKIP() << "the superuser reads files of any mode here";
-  }
   const std::string stored = "[GENERAL]\nFirst=0\n[KEPT]\nValue=7\n";
-  bool skipped = false;
-  for (const TUnreadableSettings& kind : UnreadableSettings()) {
+  ForEachUnreadableSettings([&](const TUnreadableSettings& kind) {
     const TempFolder home;
     const ScopedEnvironment configHome("XDG_CONFIG_HOME", home.Path().string());
     const std::filesystem::path file = home / ("quantrel/" + GetAppTitle() + ".ini");
     std::filesystem::create_directories(file.parent_path());
-    if (!kind.Make(file, stored)) {
-      skipped = true;
-      continue;
-    }
+    if (!kind.Make(file, stored)) return false;
     const TFileState found = StateOf(file);
     {
       const TNoPermissionOverride noOverride;
@@ -359,8 +351,8 @@ TEST_F(StorageTest, AnUnreadableFileGivesTheDefaultsAndIsNeverWritten) {
     }
     EXPECT_TRUE(StateOf(file) == found) << kind.Kind << ": the file or its folder changed";
     RestoreSettingsFolder(file);
-  }
-  if (skipped) GTEST_SKIP() << "another user's files need the superuser";
+    return true;
+  });
 }
 
 // A settings file of bytes that are no settings (no line ends, NULs,
@@ -381,20 +373,34 @@ TEST_F(StorageTest, BytesThatAreNoSettingsGiveTheDefaults) {
 }
 
 // A file that another writer makes unreadable during the run is not
-// written from then on either; the settings read before stay.
+// written from then on either, not even at the store's end; the settings
+// read before stay.
 TEST_F(StorageTest, AFileThatBecomesUnreadableKeepsWhatWasReadAndIsNotWritten) {
-  TStorage store("", 0);
-  store.OpenSection("KEPT", false);
-  store.WriteInteger("Value", 1);
-  store.CloseSection();
-  std::filesystem::remove(store.FileName());
-  std::filesystem::create_directory(store.FileName());
-  store.OpenSection("KEPT", false);
-  EXPECT_EQ(store.ReadInteger("Value", 0), 1);
-  store.WriteInteger("Value", 2);
-  store.CloseSection();
-  EXPECT_EQ(store.ReadFailure(), "Cannot read " + store.FileName() + ": Is a directory");
-  EXPECT_TRUE(std::filesystem::is_empty(store.FileName()));
+  ForEachUnreadableSettings([&](const TUnreadableSettings& kind) {
+    const TempFolder home;
+    const ScopedEnvironment configHome("XDG_CONFIG_HOME", home.Path().string());
+    const std::filesystem::path file = StoreFile(home.Path());
+    TFileState found;
+    {
+      TStorage store("", 0);
+      store.OpenSection("KEPT", false);
+      store.WriteInteger("Value", 1);
+      store.CloseSection();
+      std::filesystem::remove(file);
+      if (!kind.Make(file, "[KEPT]\nValue=7\n")) return false;
+      found = StateOf(file);
+      const TNoPermissionOverride noOverride;
+      store.OpenSection("KEPT", false);
+      EXPECT_EQ(store.ReadInteger("Value", 0), 1) << kind.Kind;
+      store.WriteInteger("Value", 2);
+      store.CloseSection();
+      EXPECT_EQ(store.ReadFailure(), "Cannot read " + file.string() + ": " + kind.Reason) << kind.Kind;
+      EXPECT_EQ(store.FileReads(), 1) << kind.Kind;
+    }
+    EXPECT_TRUE(StateOf(file) == found) << kind.Kind << ": the file or its folder changed";
+    RestoreSettingsFolder(file);
+    return true;
+  });
 }
 
 // What the store keeps of the user (the typed lines, the files opened) is

@@ -1,8 +1,9 @@
 #pragma once
 // Settings files the program cannot read, of each kind a user meets:
 // another user's file or folder (left by a start under another account
-// with the user's home), mode 000, a folder in the file's place. With
-// what a test needs to see that such a file was left as it was found.
+// with the user's home), mode 000, a folder, a named pipe or a device in
+// the file's place, a file too large for settings. With what a test needs
+// to see that such a file was left as it was found.
 
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -16,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "runtime/IniFile.h"
 #include "tests/runtime/AnotherUser.h"
 #include "tests/runtime/TempFolder.h"
 
@@ -64,6 +68,9 @@ struct TUnreadableSettings {
   std::function<bool(const std::filesystem::path& file, const std::string& text)> Make;
   // Why the system refuses to read it.
   const char* Reason;
+  // Whether it is unreadable by its mode alone, which the superuser reads
+  // through unless it can lay its powers down (TNoPermissionOverride).
+  bool ByMode = false;
 };
 
 inline const std::vector<TUnreadableSettings>& UnreadableSettings() {
@@ -78,13 +85,13 @@ inline const std::vector<TUnreadableSettings>& UnreadableSettings() {
          written(file, text, fs::perms::owner_read | fs::perms::owner_write);
          return GiveToAnotherUser(file);
        },
-       "Permission denied"},
+       "Permission denied", true},
       {"a file of mode 000",
        [](const fs::path& file, const std::string& text) {
          written(file, text, fs::perms::none);
          return true;
        },
-       "Permission denied"},
+       "Permission denied", true},
       {"a folder in the file's place",
        [](const fs::path& file, const std::string& text) {
          fs::create_directory(file);
@@ -98,16 +105,56 @@ inline const std::vector<TUnreadableSettings>& UnreadableSettings() {
          fs::permissions(file.parent_path(), fs::perms::none);
          return true;
        },
-       "Permission denied"},
+       "Permission denied", true},
       {"its folder another user's",
        [](const fs::path& file, const std::string& text) {
          written(file, text, fs::perms::owner_read | fs::perms::owner_write);
          fs::permissions(file.parent_path(), fs::perms::owner_all);
          return GiveToAnotherUser(file) && GiveToAnotherUser(file.parent_path());
        },
-       "Permission denied"},
+       "Permission denied", true},
+      // Opening it would wait for a writer.
+      {"a named pipe in the file's place",
+       [](const fs::path& file, const std::string&) { return mkfifo(file.c_str(), 0600) == 0; },
+       "Not a regular file"},
+      // Read, it would give bytes without end.
+      {"a link to /dev/zero",
+       [](const fs::path& file, const std::string&) {
+         fs::create_symlink("/dev/zero", file);
+         return true;
+       },
+       "Not a regular file"},
+      // Sparse: it costs the disk nothing.
+      {"a file larger than any settings file",
+       [](const fs::path& file, const std::string& text) {
+         written(file, text, fs::perms::owner_read | fs::perms::owner_write);
+         fs::resize_file(file, TIniFile::MaxFileSize + 1);
+         return true;
+       },
+       "File too large"},
   };
   return kinds;
+}
+
+// Runs test with each kind of unreadable settings file; the test makes
+// the file (Make) where and when it needs it, and answers whether it
+// could. Kinds that cannot be had here are left out, and the test is
+// marked skipped at the end: another user's files need the superuser, and
+// a superuser that cannot lay its powers down reads files of any mode.
+inline void ForEachUnreadableSettings(const std::function<bool(const TUnreadableSettings&)>& test) {
+  bool modesHold = false;
+  {
+    const TNoPermissionOverride noOverride;
+    modesHold = noOverride.ModesHold();
+  }
+  const char* skipped = nullptr;
+  for (const TUnreadableSettings& kind : UnreadableSettings()) {
+    if (kind.ByMode && !modesHold)
+      skipped = "the superuser reads files of any mode here";
+    else if (!test(kind))
+      skipped = "another user's files need the superuser";
+  }
+  if (skipped) GTEST_SKIP() << skipped;
 }
 
 // Makes the folder of an unreadable settings file the user's own again,
@@ -135,10 +182,13 @@ struct TFileState {
   }
 };
 
+// The text is read from a regular file of settings alone: reading a named
+// pipe or a device would not end, and a larger file is told by its stat.
 inline TFileState StateOf(const std::filesystem::path& file) {
   TFileState state;
-  state.Text = ReadFileText(file.string());
   lstat(file.c_str(), &state.File);
   lstat(file.parent_path().c_str(), &state.Folder);
+  if (S_ISREG(state.File.st_mode) && static_cast<std::uint64_t>(state.File.st_size) <= TIniFile::MaxFileSize)
+    state.Text = ReadFileText(file.string());
   return state;
 }

@@ -165,22 +165,13 @@ protected:
     return kind.Make(file, "[MAINFORM]\nCompact=1\n[XEDIT1]\nCmdCount=1\nCmd_0=kept\n") ? file : fs::path();
   }
   // Runs the test with each kind of unreadable settings file that can be
-  // made here; skips the test where a kind cannot be, or where the modes
-  // of files do not hold (the superuser reads any).
+  // made here, made before the run (ForEachUnreadableSettings).
   void ForEachUnreadableSettingsFile(const std::function<void(const TUnreadableSettings&, const fs::path&)>& test) {
-    {
-      const TNoPermissionOverride noOverride;
-      if (!noOverride.ModesHold()) GTEST_SKIP() << "the superuser reads files of any mode here";
-    }
-    bool skipped = false;
-    for (const TUnreadableSettings& kind : UnreadableSettings()) {
+    ForEachUnreadableSettings([&](const TUnreadableSettings& kind) {
       const fs::path file = UnreadableSettingsFile(kind);
-      if (file.empty())
-        skipped = true;
-      else
-        test(kind, file);
-    }
-    if (skipped) GTEST_SKIP() << "another user's files need the superuser";
+      if (!file.empty()) test(kind, file);
+      return !file.empty();
+    });
   }
 
   TProgramStart Start;
@@ -495,6 +486,44 @@ TEST_F(ProgramTest, AnUnreadableSettingsFileStartsWithTheDefaultsAndStaysAsItWas
     EXPECT_TRUE(StateOf(file) == found) << kind.Kind << ": the file or its folder changed";
     RestoreSettingsFolder(file);
     fs::remove_all(SettingsFolder());
+  });
+}
+
+// A settings file that becomes unreadable while the program runs (another
+// program put a pipe, a device or a folder in its place) costs the run's
+// settings alone: the end reads it again, ends as it ends otherwise, says
+// on standard error that nothing was saved, and leaves the file as found.
+TEST_F(ProgramTest, ASettingsFileThatBecomesUnreadableWhileTheProgramRunsIsLeftAsItWas) {
+  ForEachUnreadableSettings([this](const TUnreadableSettings& kind) {
+    fs::path file;
+    TFileState found;
+    bool made = false;
+    std::optional<TNoPermissionOverride> noOverride;
+    TCapturedStderr captured;
+    const int status = Run({[&] {
+      file = Storage->FileName();
+      fs::create_directories(SettingsFolder());
+      fs::remove(file);
+      made = kind.Make(file, "[MAINFORM]\nCompact=1\n");
+      found = StateOf(file);
+      noOverride.emplace();
+      MainForm->CommandLine->SetFocus();
+      Type(MainForm->Handle(), "pin := 97531");
+      Enter(MainForm->Handle());
+      return CloseProgram();
+    }});
+    noOverride.reset();
+    const std::string told = captured.Text();
+    if (made) {
+      EXPECT_EQ(status, 0) << kind.Kind;
+      EXPECT_NE(told.find("The settings of this run were not saved: Cannot read " + file.string() + ": " + kind.Reason + "\n"),
+                std::string::npos)
+          << kind.Kind << "; told: " << told;
+      EXPECT_TRUE(StateOf(file) == found) << kind.Kind << ": the file or its folder changed";
+      RestoreSettingsFolder(file);
+    }
+    fs::remove_all(SettingsFolder());
+    return made;
   });
 }
 
