@@ -109,7 +109,12 @@ TIniSection& TIniFile::SectionForWriting(const std::string& name) {
   return sections_.Add(name);
 }
 
-bool TIniFile::SectionExists(const std::string& Section) const { return sections_.Find(Section) != nullptr; }
+bool TIniFile::SectionExists(const std::string& Section) const {
+  const TIniSection* found = sections_.Find(Section);
+  return found && !(found->Entries.empty() && IsErased(*found));
+}
+
+bool TIniFile::IsErased(const TIniSection& section) const { return erased_.contains(&section); }
 
 std::vector<std::string> TIniFile::ReadSection(const std::string& Section) const {
   std::vector<std::string> keys;
@@ -149,7 +154,7 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Key, c
   } else {
     section.Entries.Add(Key, Value);
   }
-  modified_ = true;
+  if (!IsErased(section)) modified_ = true;
 }
 
 void TIniFile::WriteInteger(const std::string& Section, const std::string& Key, std::int64_t Value) {
@@ -160,12 +165,32 @@ void TIniFile::WriteBool(const std::string& Section, const std::string& Key, boo
   WriteString(Section, Key, Value ? "1" : "0");
 }
 
+// Of a section erased twice before a write, the keys it held at the first
+// erase are kept to compare.
 void TIniFile::EraseSection(const std::string& Section) {
-  if (sections_.Erase(Section)) modified_ = true;
+  TIniSection* section = sections_.Find(Section);
+  if (!section) return;
+  erased_.try_emplace(section, std::move(section->Entries));
+  section->Entries = TIniEntries();
 }
 
-void TIniFile::UpdateFile() {
-  if (!modified_) return;
+// An erased section left empty goes; one rewritten otherwise than it was
+// is a change.
+void TIniFile::SettleErasedSections() {
+  for (auto& [section, before] : erased_) {
+    if (section->Entries.empty())
+      sections_.Erase(std::string(section->Name));
+    else if (section->Entries == before)
+      continue;
+    modified_ = true;
+  }
+  erased_.clear();
+}
+
+bool TIniFile::UpdateFile() {
+  SettleErasedSections();
+  if (!modified_) return false;
   ReplaceFile(fileName_, Format(), stamp_);
   modified_ = false;
+  return true;
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/FileStamp.h"
@@ -60,22 +61,29 @@ public:
   void WriteInteger(const std::string& Section, const std::string& Key, std::int64_t Value);
   void WriteBool(const std::string& Section, const std::string& Key, bool Value);
 
-  // Removes the section with all its keys.
+  // Removes the section with all its keys. Written again, it keeps its
+  // place in the file; written again as it was, it changes nothing.
   void EraseSection(const std::string& Section);
 
   // Writes the file when anything changed since it was read or last written,
-  // creating its folder when missing. Failures raise EQuantrelError and leave
-  // the old file as it was.
-  void UpdateFile();
+  // creating its folder when missing; whether it wrote. Failures raise
+  // EQuantrelError and leave the old file as it was.
+  bool UpdateFile();
 
 private:
   void Parse(std::string_view text);
   std::string Format() const;
   const TIniEntry* FindEntry(const std::string& section, const std::string& key) const;
   TIniSection& SectionForWriting(const std::string& name);
+  bool IsErased(const TIniSection& section) const;
+  void SettleErasedSections();
 
   std::string fileName_;
   TIniSections sections_;
+  // The sections erased since the file was last read or written, each with
+  // the keys it held then. An erased section stays in its place, empty,
+  // until UpdateFile compares it with what it held.
+  std::unordered_map<const TIniSection*, TIniEntries> erased_;
   TFileStamp stamp_;  // of the file last read or written
-  bool modified_ = false;
+  bool modified_ = false;  // whether a section changed, the erased ones aside
 };

@@ -23,6 +23,8 @@ struct TFileStamp;
 struct TIniEntry {
   std::string Name;
   std::string Value;
+
+  bool operator==(const TIniEntry&) const = default;
 };
 
 // The keys of one section in file order, found by name ignoring ASCII case;
@@ -38,6 +40,9 @@ public:
 
   std::vector<TIniEntry>::const_iterator begin() const { return entries_.begin(); }
   std::vector<TIniEntry>::const_iterator end() const { return entries_.end(); }
+  bool empty() const { return entries_.empty(); }
+  // The same keys, spelt the same, with the same values in the same order.
+  bool operator==(const TIniEntries& other) const { return entries_ == other.entries_; }
 
 private:
   using TIndex = std::unordered_map<std::string, std::size_t, TAsciiCaseHash, TAsciiCaseEqual>;

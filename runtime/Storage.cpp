@@ -120,7 +120,7 @@ void TStorage::CloseSection() {
   if (!readFailure_.empty()) return;
   std::unique_ptr<TIniFile> backend = std::move(backend_);
   try {
-    backend->UpdateFile();
+    if (backend->UpdateFile()) ++fileWrites_;
   } catch (const EQuantrelError& error) {
     if (OnWriteFailure) OnWriteFailure(error.what());
     throw;

@@ -14,7 +14,9 @@
 // $XDG_CONFIG_HOME/quantrel/<StoreName> (~/.config when unset); any other
 // Mode the file AppFolder + StoreName. Both are INI files (see TIniFile).
 // The file is read once and kept while it stays the one on disk; when
-// another writer changed it, the next section opened reads it again.
+// another writer changed it, the next section opened reads it again. A
+// section closed is written only when it changed: erased and written
+// again with the same keys, as most windows store theirs, it is not.
 //
 // A file that exists but cannot be read (another user's, a folder, a named
 // pipe or a device in its place, a file too large for settings, a disk
@@ -69,6 +71,9 @@ public:
   const std::string& FileName() const { return fileName_; }
   // How often the file was read: once, unless another writer changed it.
   int FileReads() const { return fileReads_; }
+  // How often the file was written: at most once per section closed with
+  // changes.
+  int FileWrites() const { return fileWrites_; }
   // Why the file could not be read, naming it ("Cannot read <file>:
   // <reason>"); empty while it could, or did not exist.
   const std::string& ReadFailure() const { return readFailure_; }
@@ -92,6 +97,7 @@ private:
   std::string SectionName;  // empty when no section is open
   std::unique_ptr<TIniFile> backend_;  // the file as last read or written; nil before the first section
   int fileReads_ = 0;
+  int fileWrites_ = 0;
   std::string readFailure_;
 };
 

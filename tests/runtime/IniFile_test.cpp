@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "runtime/Exceptions.h"
+#include "runtime/FileStamp.h"
 #include "tests/runtime/FileModes.h"
 #include "tests/runtime/TempFolder.h"
 
@@ -121,6 +124,51 @@ TEST_F(IniFileTest, AnUnchangedFileIsLeftAlone) {
   ini.EraseSection("missing");
   ini.UpdateFile();
   EXPECT_EQ(ReadFileText(fileName), text);
+}
+
+// A section erased and written again keeps its place; written as it was,
+// it leaves the file unwritten. An erased section left empty goes.
+TEST_F(IniFileTest, AnErasedSectionIsWrittenOnlyWhenItsKeysChanged) {
+  const std::string text = "[A]\nx=1\n\n[B]\ny=2\nz=3\n\n[C]\nw=4\n";
+  struct TCase {
+    const char* Name;
+    std::function<void(TIniFile&)> Change;
+    bool Written;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {"the same keys", [](TIniFile& ini) { ini.WriteString("B", "y", "2"), ini.WriteString("B", "z", "3"); }, false, ""},
+      {"erased twice, the same keys",
+       [](TIniFile& ini) {
+         ini.WriteString("B", "y", "5");
+         ini.EraseSection("B");
+         ini.WriteString("B", "y", "2"), ini.WriteString("B", "z", "3");
+       },
+       false, ""},
+      {"another value", [](TIniFile& ini) { ini.WriteString("B", "y", "2"), ini.WriteString("B", "z", "9"); }, true,
+       "[A]\nx=1\n\n[B]\ny=2\nz=9\n\n[C]\nw=4\n"},
+      {"the keys in another order", [](TIniFile& ini) { ini.WriteString("B", "z", "3"), ini.WriteString("B", "y", "2"); },
+       true, "[A]\nx=1\n\n[B]\nz=3\ny=2\n\n[C]\nw=4\n"},
+      {"a key in another case", [](TIniFile& ini) { ini.WriteString("B", "Y", "2"), ini.WriteString("B", "z", "3"); },
+       true, "[A]\nx=1\n\n[B]\nY=2\nz=3\n\n[C]\nw=4\n"},
+      {"a key fewer", [](TIniFile& ini) { ini.WriteString("B", "y", "2"); }, true, "[A]\nx=1\n\n[B]\ny=2\n\n[C]\nw=4\n"},
+      {"nothing", [](TIniFile&) {}, true, "[A]\nx=1\n\n[C]\nw=4\n"},
+  };
+  for (const TCase& c : cases) {
+    WriteFile(fileName, text);
+    const TFileStamp read = FileStampOf(fileName);
+    TIniFile ini(fileName);
+    ini.EraseSection("b");
+    EXPECT_FALSE(ini.SectionExists("B")) << c.Name;
+    EXPECT_EQ(ini.ReadString("B", "y", "none"), "none") << c.Name;
+    c.Change(ini);
+    EXPECT_EQ(ini.UpdateFile(), c.Written) << c.Name;
+    EXPECT_EQ(ReadFileText(fileName), c.Written ? c.Text : text) << c.Name;
+    if (!c.Written) {
+      EXPECT_TRUE(FileStampOf(fileName) == read) << c.Name << ": written again";
+    }
+    EXPECT_FALSE(ini.UpdateFile()) << c.Name << ": once written, nothing is left to write";
+  }
 }
 
 // A settings file holds what the user typed: whoever could read it before,

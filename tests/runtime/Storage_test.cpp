@@ -300,6 +300,45 @@ TEST_F(StorageTest, AFileChangedByAnotherWriterIsReadAgain) {
   EXPECT_EQ(store.FileReads(), reads + 4) << "a missing file stays missing, unread";
 }
 
+// As the program ends, every window stores its section again, most of
+// them erased and written with the keys they held: only a section that
+// changed is written, once, and every section keeps its place.
+TEST_F(StorageTest, TheEndWritesOnlyTheSectionsThatChanged) {
+  const std::vector<std::string> windows = {"MAINFORM", "XEDIT1", "EDITORFORM", "WORKFORM", "PLOTTERFORM"};
+  // Each window's keys; the value of the one named changed, if any.
+  const auto storeWindows = [&](TStorage& store, const std::string& changed) {
+    for (const std::string& window : windows) {
+      store.OpenSection(window, true);
+      TSectionCloser closer(store);
+      store.WriteInteger("Left", 10);
+      store.WriteString("Text", window == changed ? "changed" : std::string(1000, 'x'));
+    }
+  };
+  {
+    TStorage first("", 0);
+    storeWindows(first, "");
+  }
+  const std::vector<std::string> order = SectionNames(StoreFile());
+  const TFileState stored = StateOf(StoreFile());
+  {
+    TStorage unchanged("", 0);
+    storeWindows(unchanged, "");
+    EXPECT_EQ(unchanged.FileWrites(), 0);
+  }
+  EXPECT_TRUE(StateOf(StoreFile()) == stored) << "the file was written again";
+
+  TStorage changed("", 0);
+  storeWindows(changed, "EDITORFORM");
+  changed.OpenSection("WORKFORM", true);
+  changed.WriteInteger("Left", 10);
+  changed.CloseSection();
+  EXPECT_EQ(changed.FileWrites(), 2);
+  EXPECT_EQ(SectionNames(StoreFile()), order);
+  TIniFile file(StoreFile());
+  EXPECT_EQ(file.ReadString("EDITORFORM", "Text", ""), "changed");
+  EXPECT_EQ(file.ReadSection("WORKFORM"), std::vector<std::string>{"Left"});
+}
+
 // A read-only settings file is refused as a file that cannot be made, and kept.
 TEST_F(StorageTest, AReadOnlySettingsFileIsNotReplaced) {
   TStorage store("", 0);
@@ -426,6 +465,9 @@ TEST_F(StorageTest, TheFileAndTheFoldersMadeForItAreTheUsersAlone) {
     std::filesystem::permissions(StoreFile(config), std::filesystem::perms(0644));
     {
       TStorage store("", 0);
+      store.OpenSection("CHANGED", false);
+      store.WriteInteger("Value", 1);
+      store.CloseSection();
     }
     EXPECT_EQ(PermissionsOf(StoreFile(config)), 0600u) << "rewritten, under umask " << std::oct << mask;
     EXPECT_EQ(PermissionsOf(config), 0755u) << "a folder that was there";

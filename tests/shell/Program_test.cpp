@@ -527,6 +527,21 @@ TEST_F(ProgramTest, ASettingsFileThatBecomesUnreadableWhileTheProgramRunsIsLeftA
   });
 }
 
+// A run that changes no setting leaves the settings file as it was: the
+// end stores every window's section again, and none of them is written.
+TEST_F(ProgramTest, ARunThatChangesNoSettingLeavesTheFileUnwritten) {
+  std::string file;
+  const auto close = [&file] {
+    file = Storage->FileName();
+    return CloseProgram();
+  };
+  // The first run in a process may name another file than the later ones.
+  for (int run = 0; run < 2; ++run) ASSERT_EQ(Run({close}), 0);
+  const TFileState stored = StateOf(file);
+  EXPECT_EQ(Run({close}), 0);
+  EXPECT_TRUE(StateOf(file) == stored) << "written again";
+}
+
 // Settings that cannot be written stay as they were: the program ends as it
 // ends otherwise, and then says once which file refused them and why.
 TEST_F(ProgramTest, SettingsThatCannotBeWrittenAreNamedOnceAtTheEnd) {
@@ -546,6 +561,12 @@ TEST_F(ProgramTest, SettingsThatCannotBeWrittenAreNamedOnceAtTheEnd) {
   const fs::path file = SettingsFile();
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(Run({CloseProgram}), 0);
+  EXPECT_TRUE(boxes_.Shown.empty()) << "nothing changed, nothing to write";
+  EXPECT_EQ(Run({[] {
+              Params.FMantissa = 11;
+              return CloseProgram();
+            }}),
+            0);
   ASSERT_EQ(boxes_.Shown.size(), 1u) << "a read-only file";
   EXPECT_EQ(boxes_.Shown[0].Text, lost + "Cannot write " + file.string() + ": Permission denied");
 }
