@@ -11,7 +11,7 @@ namespace {
 bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
 bool IsWritableName(const std::string& name, const char* forbidden) {
-  return !name.empty() && TrimIniText(name) == name && !HasLineBreak(name) &&
+  return !name.empty() && !HasOuterBlanks(name) && !HasLineBreak(name) &&
          name.find_first_of(forbidden) == std::string::npos;
 }
 
@@ -23,7 +23,7 @@ bool IsWritableKey(const std::string& name) {
 }
 
 bool NeedsQuotes(const std::string& value) {
-  return !value.empty() && (TrimIniText(value) != value || HasLineBreak(value) || value[0] == '"');
+  return !value.empty() && (HasOuterBlanks(value) || HasLineBreak(value) || value[0] == '"');
 }
 
 std::string Quote(const std::string& value) {
@@ -88,13 +88,27 @@ void TIniFile::Parse(std::string_view text) {
   modified_ = false;
 }
 
+// A value may be megabytes long: the text is made in room taken at once,
+// piece by piece, as every growth or temporary line would copy it again.
 std::string TIniFile::Format() const {
+  std::size_t size = 0;
+  for (const TIniSection& section : sections_) {
+    size += section.Name.size() + 4;
+    for (const TIniEntry& entry : section.Entries) size += entry.Name.size() + entry.Value.size() + 2;
+  }
   std::string text;
+  text.reserve(size);
   for (const TIniSection& section : sections_) {
     if (!text.empty()) text += '\n';
-    text += '[' + section.Name + "]\n";
-    for (const TIniEntry& entry : section.Entries)
-      text += entry.Name + '=' + (NeedsQuotes(entry.Value) ? Quote(entry.Value) : entry.Value) + '\n';
+    text.append("[").append(section.Name).append("]\n");
+    for (const TIniEntry& entry : section.Entries) {
+      text.append(entry.Name) += '=';
+      if (NeedsQuotes(entry.Value))
+        text += Quote(entry.Value);
+      else
+        text += entry.Value;
+      text += '\n';
+    }
   }
   return text;
 }

@@ -94,6 +94,8 @@ std::string TrimIniText(std::string_view text) {
   return std::string(text.substr(first, last - first));
 }
 
+bool HasOuterBlanks(std::string_view text) { return !text.empty() && (IsBlank(text.front()) || IsBlank(text.back())); }
+
 void ScanIniText(std::string_view text, bool hashComments, const std::function<void(std::string)>& onSection,
                  const std::function<void(std::string, std::string)>& onEntry) {
   bool inSection = false;

@@ -101,6 +101,8 @@ std::string ReadIniFileText(const std::string& fileName, TFileStamp* stamp = nul
 
 // Blanks and tabs at both ends removed.
 std::string TrimIniText(std::string_view text);
+// Whether the text starts or ends with a blank or a tab.
+bool HasOuterBlanks(std::string_view text);
 
 // Calls onSection for each header with a name and onEntry for each key line
 // below one; hashComments makes "#" lines comments too.
