@@ -5,11 +5,12 @@
 # marker appears it prints "ready after N ms" (from the start), sends the
 # lines of INPUT to the program when one is given, saves the screen as
 # OUT.png when asked (with the grab-screen beside PROGRAM) and ends the
-# program as the desktop does (SIGTERM); it fails when a marker does not
-# appear within LIMIT seconds (default 120: every wait acts on what it
-# waits for, and the limit only names a hang, on a machine as slow as a
-# busy one), and when the program does not end within the limit, ends
-# with a status other than 0 or wrote a sanitizer's report.
+# program as the desktop does (SIGTERM), printing "ended after N ms" (from
+# the request); it fails when a marker does not appear within LIMIT
+# seconds (default 120: every wait acts on what it waits for, and the
+# limit only names a hang, on a machine as slow as a busy one), and when
+# the program does not end within the limit, ends with a status other
+# than 0 or wrote a sanitizer's report.
 #   scripts/run-until-marker.sh PROGRAM [OUT.png] [INPUT]
 # START names a start file of the caller's own instead (a program, or a
 # library whose block writes the marker); "@WORK@" in it stands for the
@@ -20,6 +21,9 @@
 #
 # With SETTINGS naming an INI file, the run starts with those settings;
 # naming a folder, with a copy of it in the settings file's place.
+# With BEFORE naming a shell command, it runs in the run's folder before
+# the program starts (the settings file is config/quantrel/quantrel.ini):
+# to put there what no file in the tree can be, a named pipe, say.
 # With FAILED_SHOT naming a PNG file, a marker that does not come leaves the
 # screen there.
 # With WM naming a window manager (openbox), it runs on the display before
@@ -109,6 +113,7 @@ trap cleanup EXIT
 mkdir -p "$work/config/quantrel" "$work/data" "$work/runtime"
 if [ -n "${SETTINGS:-}" ]; then cp -R "$SETTINGS" "$work/config/quantrel/quantrel.ini"; fi
 chmod 700 "$work/runtime"
+if [ -n "${BEFORE:-}" ]; then (cd "$work" && eval "$BEFORE"); fi
 if [ "${START:-}" = none ]; then
   start=
 elif [ -n "${START:-}" ]; then
@@ -406,7 +411,9 @@ fi
 
 # Ends the program as a desktop's logout does; fails on an unclean end.
 end_program() {
-  local deadline=$(($(date +%s%N) + limit * 1000000000)) status=0
+  local asked_ns deadline status=0
+  asked_ns=$(date +%s%N)
+  deadline=$((asked_ns + limit * 1000000000))
   signal_own TERM "$pid" || true
   while own_running "$pid"; do
     if [ "$(date +%s%N)" -gt "$deadline" ]; then
@@ -415,6 +422,7 @@ end_program() {
     fi
     sleep 0.05
   done
+  echo "ended after $((($(date +%s%N) - asked_ns) / 1000000)) ms"
   wait "$pid" || status=$?
   pid=
   if [ "$status" -ne 0 ] || grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$work/program.log"; then
