@@ -92,6 +92,12 @@ bool IsFolder(const fs::path& path) {
   return false;
 }
 
+fs::path PrivateTemporaryPath() {
+  const char* variable = std::getenv("TMPDIR");
+  const fs::path temporary = variable && *variable ? variable : "/tmp";
+  return temporary / ("quantrel-" + std::to_string(getuid()));
+}
+
 }  // namespace
 
 TUserFolder::TUserFolder(fs::path path, int handle, std::string failure)
@@ -190,9 +196,28 @@ fs::path UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
 
 fs::path UserDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
 
+// Only the folder itself is made, and one that is there is left as it is.
+TUserFolder UserRuntimeFolder() {
+  const char* variable = std::getenv("XDG_RUNTIME_DIR");
+  const fs::path folder = variable ? variable : "";
+  if (!folder.is_absolute()) return TUserFolder::None(folder, "XDG_RUNTIME_DIR names no absolute path");
+  MadeTheUsersAlone(folder);
+  return TUserFolder::Open(folder);
+}
+
 TUserFolder PrivateTemporaryFolder() {
-  const char* variable = std::getenv("TMPDIR");
-  const fs::path temporary = variable && *variable ? variable : "/tmp";
-  const fs::path folder = temporary / ("quantrel-" + std::to_string(getuid()));
+  const fs::path folder = PrivateTemporaryPath();
   return TUserFolder::Private(AT_FDCWD, folder, folder);
+}
+
+// Not through a link, as PrivateFolder.
+TUserFolder FoundPrivateTemporaryFolder() {
+  const fs::path path = PrivateTemporaryPath();
+  TUserFolder folder(path, open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), "");
+  struct stat status {};
+  if (!folder.IsOpen()) return TUserFolder::None(path, OpeningFailure(AT_FDCWD, path, path));
+  if (fstat(folder.handle_, &status) != 0) return TUserFolder::None(path, FailureOf(path, errno));
+  if (status.st_uid != getuid() || (status.st_mode & 077) != 0)
+    return TUserFolder::None(path, Named(path, " is not the user's alone"));
+  return folder;
 }

@@ -45,6 +45,8 @@ public:
 
 private:
   friend TUserFolder PrivateTemporaryFolder();
+  friend TUserFolder FoundPrivateTemporaryFolder();
+  friend TUserFolder UserRuntimeFolder();
   TUserFolder(std::filesystem::path path, int handle, std::string failure);
   static TUserFolder None(std::filesystem::path path, std::string failure);
   // The folder name in the folder parent (AT_FDCWD: name is a whole path),
@@ -67,8 +69,16 @@ bool MakeUserFolders(const std::filesystem::path& path);
 std::filesystem::path UserConfigFolder();
 // $XDG_DATA_HOME when it holds an absolute path, else ~/.local/share.
 std::filesystem::path UserDataFolder();
+// $XDG_RUNTIME_DIR when it holds an absolute path, else none. A missing
+// one whose parent folder is there is made the user's alone (mode 0700),
+// as the window system's toolkit makes it once it looks for it: whoever
+// looks first, every process of the user then finds the same folder.
+TUserFolder UserRuntimeFolder();
 // The folder of the user's alone named "quantrel-<user id>" in the
 // temporary folder ($TMPDIR, else /tmp), as PrivateFolder makes it. None
 // when that name is taken by anything else (another user's folder, a link,
 // a file) or by a folder others could have put anything in.
 TUserFolder PrivateTemporaryFolder();
+// That folder only when it is there, the user's and nobody else's to
+// enter; else none. Nothing is made or changed.
+TUserFolder FoundPrivateTemporaryFolder();

@@ -213,4 +213,59 @@ TEST(MakeUserFolders, MakesTheMissingFoldersTheUsersAlone) {
   }
 }
 
+// The runtime folder is made when it is missing, as the toolkit makes it
+// (that folder alone, the user's alone whatever the umask), so that every
+// start finds the same one; one that is there keeps its mode, and a path
+// that is not absolute names none (the working folder differs by start).
+TEST(UserRuntimeFolder, IsMadeWhenMissingAsTheToolkitMakesIt) {
+  const TempFolder temporary;
+  const TUmask umask(0277);
+  fs::create_directory(temporary.Path() / "open");
+  fs::permissions(temporary.Path() / "open", fs::perms(0755));
+  std::ofstream(temporary.Path() / "file") << "in the way";
+  const struct {
+    std::string Named;
+    bool Open;
+    bool TheUsersAlone;
+  } cases[] = {
+      {temporary / "missing", true, true},
+      {temporary / "open", true, false},
+      {temporary / "missing-above/runtime", false, false},
+      {temporary / "file/runtime", false, false},
+      {"relative", false, false},
+      {"", false, false},
+  };
+  const fs::path before = fs::current_path();
+  fs::current_path(temporary.Path());
+  for (const auto& c : cases) {
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", c.Named);
+    const TUserFolder folder = UserRuntimeFolder();
+    EXPECT_EQ(folder.IsOpen(), c.Open) << c.Named << ": " << folder.Failure();
+    EXPECT_EQ(folder.IsTheUsersAlone(), c.TheUsersAlone) << c.Named;
+  }
+  fs::current_path(before);
+  EXPECT_EQ(PermissionsOf(temporary.Path() / "missing"), 0700u);
+  EXPECT_EQ(PermissionsOf(temporary.Path() / "open"), 0755u);
+  EXPECT_EQ(Entries(temporary.Path()), (std::set<std::string>{"file", "missing", "open"}));
+}
+
+// Looked for, the private temporary folder is neither made nor changed,
+// and only one nobody else may enter is found.
+TEST(PrivateTemporaryFolder, IsFoundOnlyWhenThereAndTheUsersAlone) {
+  const TempFolder temporary;
+  const ScopedEnvironment temporaryFolder("TMPDIR", temporary.Path().string());
+  const fs::path folder = temporary.Path() / ("quantrel-" + std::to_string(getuid()));
+  EXPECT_FALSE(FoundPrivateTemporaryFolder().IsOpen());
+  EXPECT_FALSE(fs::exists(folder)) << "made";
+  fs::create_directory_symlink(temporary.Path(), folder);
+  EXPECT_FALSE(FoundPrivateTemporaryFolder().IsOpen()) << "a link";
+  fs::remove(folder);
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms::all);
+  EXPECT_FALSE(FoundPrivateTemporaryFolder().IsOpen()) << "open to all";
+  EXPECT_EQ(PermissionsOf(folder), 0777u) << "changed";
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_TRUE(FoundPrivateTemporaryFolder().IsOpen());
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -143,6 +144,30 @@ TEST_F(InstCtrlTest, AStartNoOtherCanReachRunsAloneAndSaysWhy) {
       EXPECT_NE(ReadFileText(said).find("This copy of the program runs alone"), std::string::npos) << ReadFileText(said);
       EXPECT_NE(ReadFileText(said).find(c.Why), std::string::npos) << ReadFileText(said);
     }
+  }
+}
+
+// The runtime folder named is not there at the first start, and is made
+// while the first copy runs: by the toolkit, or by the desktop (the
+// folders above it too). A later start must still find that copy, not run
+// beside it.
+TEST_F(InstCtrlTest, ALaterStartFindsTheCopyThatStartedBeforeTheRuntimeFolderWasMade) {
+  for (const std::string made : {"runtime", "session/runtime"}) {
+    const std::string temporary = folder_ / ("temporary-" + made.substr(0, made.find('/')));
+    fs::create_directory(temporary);
+    const ScopedEnvironment temporaryFolder("TMPDIR", temporary);
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", folder_ / made);
+    const pid_t first = StartRunning(Probe, "1");
+    fs::create_directories(folder_ / made);
+    fs::permissions(folder_ / made, fs::perms::owner_all);
+    const pid_t later = Start(Probe, "1", {made + ".tarn"});
+    std::optional<int> status;
+    EXPECT_TRUE(WaitFor([&] { return (status = Processes.Poll(later)) || Ran(later); })) << made;
+    EXPECT_FALSE(Ran(later)) << made << ": the later start runs beside the first";
+    EXPECT_EQ(status, 0) << made;
+    EXPECT_EQ(Messages(1), std::vector<std::string>{InWork(made + ".tarn")}) << made;
+    Processes.Kill(first);
+    fs::remove(Report("message-1"));
   }
 }
 

@@ -298,7 +298,8 @@ TEST(InstanceChannel, TheSocketGoesOnlyWhereNoOtherUserCanHavePutAnything) {
   fs::permissions(folder, fs::perms::all);
   fs::create_directory(folder / "Recovered");
   ASSERT_TRUE(GiveToAnotherUser(folder / "Recovered"));
-  const ScopedEnvironment noRuntime("XDG_RUNTIME_DIR", (temporary.Path() / "missing").string());
+  std::ofstream(temporary.Path() / "file") << "no folder";
+  const ScopedEnvironment noRuntime("XDG_RUNTIME_DIR", (temporary.Path() / "file/runtime").string());
   TInstanceChannel first(key), second(key);
   EXPECT_TRUE(first.Claim());
   first.Listen();

@@ -19,6 +19,7 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "runtime/Quoted.h"
 #include "runtime/UserFolders.h"
@@ -41,17 +42,6 @@ constexpr int HeaderBytes = 4;
 // How long the first process waits to tell its answer: the sender reads it
 // at once, so only a sender that hangs makes it wait.
 constexpr int AnswerMilliseconds = 1000;
-
-// The user's runtime folder when it is the user's alone, else the folder of
-// the user's alone in the temporary folder; none when neither is safe to
-// use: another user could put a socket of theirs in the program's place.
-TUserFolder UserFolder() {
-  if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); !runtime.isEmpty()) {
-    TUserFolder folder = TUserFolder::Open(runtime.constData());
-    if (folder.IsTheUsersAlone()) return folder;
-  }
-  return PrivateTemporaryFolder();
-}
 
 std::string NameOf(const std::string& key) {
   QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -105,6 +95,27 @@ bool Lock(const TDescriptor& file) {
   while (flock(file.Fd(), LOCK_EX | LOCK_NB) != 0)
     if (errno != EINTR) return false;
   return true;
+}
+
+// True when another process holds the claim of that name in the folder.
+bool IsClaimedIn(const TUserFolder& folder, const std::string& name) {
+  const int fd = open(PathIn(folder, name + ".lock").c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  return fd >= 0 && !Lock(TDescriptor(fd));
+}
+
+// Where the copies of the user meet: the user's runtime folder when it is
+// the user's alone, else the folder of the user's alone in the temporary
+// folder; none when neither is safe to use: another user could put a
+// socket of theirs in the program's place. Every start must choose alike:
+// the runtime folder is made when it is missing (else the toolkit makes it
+// while the first copy runs), and a copy that started while it could not
+// be used holds its claim in the temporary folder, where later starts then
+// find it.
+TUserFolder FolderFor(const std::string& name) {
+  TUserFolder runtime = UserRuntimeFolder();
+  if (!runtime.IsTheUsersAlone()) return PrivateTemporaryFolder();
+  TUserFolder earlier = FoundPrivateTemporaryFolder();
+  return earlier.IsOpen() && IsClaimedIn(earlier, name) ? std::move(earlier) : std::move(runtime);
 }
 
 bool FitsAnAddress(const std::string& path) { return path.size() < sizeof(sockaddr_un::sun_path); }
@@ -175,7 +186,7 @@ bool WriteAll(int fd, const QByteArray& bytes, const QDeadlineTimer& deadline) {
 
 class TInstanceChannel::TImpl {
 public:
-  TImpl(TInstanceChannel& owner, const std::string& key) : owner_(owner), folder_(UserFolder()) {
+  TImpl(TInstanceChannel& owner, const std::string& key) : owner_(owner), folder_(FolderFor(NameOf(key))) {
     if (!folder_.IsOpen()) {
       alone_ = "there is no folder of the user's alone for the socket (" + folder_.Failure() + ")";
       return;
