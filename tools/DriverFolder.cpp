@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "runtime/IniFile.h"
+#include "tools/SanitizerFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +43,7 @@ void TRunFolder::Prepare(const std::string& program) {
   chmod(File("runtime").c_str(), 0700);
   CopyProgram(program);
   CopyAuthority();
-  CopySuppressions();
+  CopySanitizerFiles(Path);
   setenv("XDG_CONFIG_HOME", File("config").c_str(), 1);
   setenv("XDG_DATA_HOME", File("data").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", File("runtime").c_str(), 1);
@@ -84,24 +85,6 @@ void TRunFolder::CopyAuthority() {
   if (!fs::exists(authority)) return;
   fs::copy_file(authority, File("Xauthority"));
   setenv("XAUTHORITY", File("Xauthority").c_str(), 1);
-}
-
-// The sanitizers' suppression files, which the program's user may not be
-// able to read where the project lies.
-void TRunFolder::CopySuppressions() {
-  constexpr std::string_view Key = "suppressions=";
-  for (const std::string variable : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-    const char* value = std::getenv(variable.c_str());
-    std::string options = value ? value : "";
-    const std::size_t start = options.find(Key);
-    if (start == std::string::npos) continue;
-    const std::size_t from = start + Key.size(), length = options.find(':', from) - from;
-    const fs::path file = options.substr(from, length);
-    if (!fs::exists(file)) continue;
-    const std::string copy = File(variable + ".supp");
-    fs::copy_file(file, copy);
-    setenv(variable.c_str(), options.replace(from, length, copy).c_str(), 1);
-  }
 }
 
 // The user gets the folders the program writes in: its settings, data,

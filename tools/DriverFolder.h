@@ -55,7 +55,6 @@ class TRunFolder {
   void Prepare(const std::string& program);
   void CopyProgram(const std::string& program);
   void CopyAuthority();
-  void CopySuppressions();
   void HandOver(const TUser& user);
   void LetTheProgramWrite();
 };

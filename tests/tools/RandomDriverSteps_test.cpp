@@ -11,16 +11,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/runtime/TempFolder.h"
 #include "tools/DriverActions.h"
 #include "tools/DriverConfinement.h"
 #include "tools/DriverPlaces.h"
 #include "tools/DriverStep.h"
+#include "tools/SanitizerFiles.h"
 
 namespace {
 
@@ -303,6 +307,36 @@ TEST(RandomDriverStepsTest, LeavingOutEndsOrChecksLeavesASeedsOtherActions) {
   }
 }
 
+// The sanitizers' files that their options name, copied where every user
+// may read them, for the driver run as nobody: the clone may lie where
+// only its owner may enter (below a home of mode 0700). The driver itself
+// starts from there all the same: setpriv runs it with the superuser's
+// rights up to its start. The options are the test's again afterwards.
+class TSanitizerFilesForAnotherUser {
+public:
+  TSanitizerFilesForAnotherUser() {
+    std::string folder = (std::filesystem::temp_directory_path() / "sanitizer-files.XXXXXX").string();
+    if (!mkdtemp(folder.data())) throw std::runtime_error("cannot make a folder for the sanitizers' files");
+    folder_ = folder;
+    chmod(folder_.c_str(), 0755);
+    CopySanitizerFiles(folder_);
+  }
+  ~TSanitizerFilesForAnotherUser() { std::filesystem::remove_all(folder_); }
+  TSanitizerFilesForAnotherUser(const TSanitizerFilesForAnotherUser&) = delete;
+  TSanitizerFilesForAnotherUser& operator=(const TSanitizerFilesForAnotherUser&) = delete;
+
+private:
+  const ScopedEnvironment asan_{"ASAN_OPTIONS", Value("ASAN_OPTIONS")};
+  const ScopedEnvironment lsan_{"LSAN_OPTIONS", Value("LSAN_OPTIONS")};
+  const ScopedEnvironment ubsan_{"UBSAN_OPTIONS", Value("UBSAN_OPTIONS")};
+  std::filesystem::path folder_;
+
+  static std::string Value(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value ? value : "";
+  }
+};
+
 // The superuser's driver runs the program as nobody, anyone else's
 // confines it by Landlock; where that cannot be, the driver skips (status
 // 77) and says why before it makes anything. Whoever runs it, a program
@@ -318,17 +352,20 @@ TEST(RandomDriverTest, StopsOrSkipsWithoutLeavingItsFolder) {
   const TOutcome ordinaryUsers = LandlockVersion() > 0 ? stopped : notConfined;
   struct TCase {
     std::string Runner;  // what the driver runs under
+    bool AnotherUser;
     TOutcome Outcome;
   };
-  std::vector<TCase> cases{{"", geteuid() == 0 ? stopped : ordinaryUsers}};
+  std::vector<TCase> cases{{"", false, geteuid() == 0 ? stopped : ordinaryUsers}};
   if (geteuid() == 0)
     cases.push_back({"setpriv --reuid=" + std::to_string(nobody->pw_uid) + " --regid=" +
                          std::to_string(nobody->pw_gid) + " --clear-groups ",
-                     ordinaryUsers});
+                     true, ordinaryUsers});
   for (const TCase& run : cases) {
     std::string temporary = (fs::temp_directory_path() / "random-driver-test.XXXXXX").string();
     ASSERT_NE(mkdtemp(temporary.data()), nullptr);
     chmod(temporary.c_str(), 0777);
+    std::optional<TSanitizerFilesForAnotherUser> sanitizerFiles;
+    if (run.AnotherUser) sanitizerFiles.emplace();
     const std::string command = "env -u DISPLAY TMPDIR=" + temporary + " " + run.Runner + RANDOM_DRIVER_PATH +
                                 " /nonexistent/quantrel 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
