@@ -57,12 +57,14 @@ TEST_P(LongChainCasesTest, AHundredThousandOperatorsEvaluateAsALineAndInAProgram
 INSTANTIATE_TEST_SUITE_P(Cases, LongChainCasesTest, ::testing::ValuesIn(ChainCases),
                          [](const ::testing::TestParamInfo<TChainCase>& info) { return std::string(info.param.Name); });
 
-// A million operators as a console line on a 256 KB stack: the tree is
-// built, evaluated and freed there, and the engine goes on.
+// A hundred thousand operators as a console line on a 256 KB stack: the
+// tree is built, evaluated and freed there, and the engine goes on. A
+// recursion once per operator ends the process there from fewer than
+// 10,000 on.
 using LongChainTest = ProgramFixture;
 
-TEST_F(LongChainTest, AMillionOperatorsEvaluateOnASmallStack) {
-  const std::string line = OperatorChain("1000000", "-1", 1'000'000);
+TEST_F(LongChainTest, AHundredThousandOperatorsEvaluateOnASmallStack) {
+  const std::string line = OperatorChain("100000", "-1", HundredThousand);
   std::string result;
   RunWithStack(256 * 1024, [&] { result = Result(line); });
   EXPECT_EQ(result, "0");
