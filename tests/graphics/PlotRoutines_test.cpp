@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -485,35 +486,44 @@ TEST_F(PlotRoutines, AnAbortStopsTheSamplingAndLeavesTheGraph) {
 
 // Ctrl+F9 as soon as the routine lets messages through: while it makes
 // or copies its points, before any sampling (the points of a long plot
-// take seconds to make).
-TEST_F(PlotRoutines, AnAbortStopsTheMakingOfLongPlotsAndLeavesTheGraph) {
-  Eval("x := MakeVec(3000000, 1)");
-  Eval("m := MatZero(2000, 2000)");
-  Eval("vs := {{0, 0, 0}}");
-  Eval("fs := MatZero(500000, 3)");
+// take seconds to make). Each case starts with the message pump due, so
+// the routine's first look for an abort lets the press through; a hundred
+// thousand points are a few times those made between two looks.
+struct TLongPlot {
+  const char* Name;
+  const char* Routine;
+  std::vector<std::string> Inputs;  // evaluated first
+  const char* Line;
+};
+
+const TLongPlot LongPlots[] = {
+    {"Plot", "Plot", {}, "Plot(Square, {0, 1, 100000})"},
+    {"PlotParam", "PlotParam", {}, "PlotParam(Square, U, {0, 1, 100000})"},
+    {"PlotData", "PlotData", {"x := MakeVec(100000, 1)"}, "PlotData(x, x)"},
+    {"PlotDataCounted", "PlotData", {"x := MakeVec(100000, 1)"}, "PlotData({}, x)"},
+    {"PlotData3D", "PlotData3D", {"x := MakeVec(100000, 1)"}, "PlotData3D(x, x, x)"},
+    {"PlotMesh", "PlotMesh", {"m := MatZero(400, 250)"}, "PlotMesh(m, {}, {})"},
+    {"PlotShape", "PlotShape", {"vs := {{0, 0, 0}}", "fs := MatZero(25000, 3)"}, "PlotShape(vs, fs)"},
+};
+
+void PrintTo(const TLongPlot& plot, std::ostream* out) { *out << plot.Line; }
+
+class LongPlotTest : public PlotRoutines, public testing::WithParamInterface<TLongPlot> {};
+
+TEST_P(LongPlotTest, AnAbortStopsTheMakingOfItsPointsAndLeavesTheGraph) {
+  for (const std::string& input : GetParam().Inputs) Eval(input);
   Eval("PlotData({1, 2}, {3, 4})");
-  const struct {
-    const char* Routine;
-    const char* Line;
-  } cases[] = {
-      {"Plot", "Plot(Square, {0, 1, 3000000})"},
-      {"PlotParam", "PlotParam(Square, U, {0, 1, 3000000})"},
-      {"PlotData", "PlotData(x, x)"},
-      {"PlotData", "PlotData({}, x)"},
-      {"PlotData3D", "PlotData3D(x, x, x)"},
-      {"PlotMesh", "PlotMesh(m, {}, {})"},
-      {"PlotShape", "PlotShape(vs, fs)"},
-  };
-  for (const auto& c : cases) {
-    EvalAbortingIn(c.Routine, c.Line);
-    EXPECT_EQ(Lines(lkWarning), "Execution terminated") << c.Line;
-    EXPECT_EQ(Calls(), 0) << c.Line << ": nothing is sampled";
-    ASSERT_EQ(Graph.Count(), 1) << c.Line;
-    EXPECT_EQ(Series().Name, "2D Data") << c.Line;
-    EXPECT_EQ(Graph3D.Count(), 0) << c.Line;
-  }
+  EvalAbortingIn(GetParam().Routine, GetParam().Line);
+  EXPECT_EQ(Lines(lkWarning), "Execution terminated");
+  EXPECT_EQ(Calls(), 0) << "nothing is sampled";
+  ASSERT_EQ(Graph.Count(), 1);
+  EXPECT_EQ(Series().Name, "2D Data");
+  EXPECT_EQ(Graph3D.Count(), 0);
   EXPECT_EQ(Shown2D + Shown3D, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Routines, LongPlotTest, testing::ValuesIn(LongPlots),
+                         [](const testing::TestParamInfo<TLongPlot>& info) { return std::string(info.param.Name); });
 
 // Ctrl+F9 while Plot3D makes a large grid: the call ends as an aborted run
 // before it looks for its window.
