@@ -6,11 +6,14 @@
 // install it before RUN_ALL_TESTS.
 
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,9 +25,19 @@
 
 #include <gtest/gtest.h>
 
+// What a case may spend before it counts as hung. A hang that spins spends
+// the process's processor time, which a busy machine does not make longer:
+// it only hands it out more slowly. A hang that waits for what never comes
+// spends none; only the wall clock ends it, after a time far beyond what
+// the slowest case takes on a machine busy with a build and other tests.
+struct TCaseLimit {
+  std::chrono::seconds Processor;
+  std::chrono::seconds Wall;
+};
+
 class TTestWatchdog final : public testing::EmptyTestEventListener {
 public:
-  explicit TTestWatchdog(std::chrono::seconds limit) : limit_(limit) {}
+  explicit TTestWatchdog(TCaseLimit limit) : limit_(limit) {}
   ~TTestWatchdog() override { Stop(); }
 
   void OnTestProgramStart(const testing::UnitTest&) override {
@@ -33,7 +46,9 @@ public:
   void OnTestStart(const testing::TestInfo& test) override {
     const std::lock_guard lock(mutex_);
     running_ = std::string(test.test_suite_name()) + "." + test.name();
-    deadline_ = std::chrono::steady_clock::now() + limit_;
+    ++started_;
+    startedAt_ = std::chrono::steady_clock::now();
+    processorAtStart_ = ProcessorTime();
     changed_.notify_one();
   }
   void OnTestEnd(const testing::TestInfo&) override {
@@ -44,6 +59,9 @@ public:
   void OnTestProgramEnd(const testing::UnitTest&) override { Stop(); }
 
 private:
+  // How often the processor time is looked at while a case runs.
+  static constexpr std::chrono::seconds LookEvery{1};
+
   void Watch() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
@@ -51,21 +69,31 @@ private:
         changed_.wait(lock);
         continue;
       }
-      const std::string watched = running_;
-      const auto deadline = deadline_;
-      if (changed_.wait_until(lock, deadline) == std::cv_status::timeout && running_ == watched &&
-          deadline_ == deadline)
-        Expire(watched);
+      const std::uint64_t watched = started_;
+      const auto wallEnd = startedAt_ + limit_.Wall;
+      changed_.wait_until(lock, std::min(wallEnd, std::chrono::steady_clock::now() + LookEvery));
+      if (stopping_ || running_.empty() || started_ != watched) continue;
+      if (std::chrono::steady_clock::now() >= wallEnd)
+        Expire(running_, limit_.Wall, "");
+      else if (ProcessorTime() - processorAtStart_ >= limit_.Processor)
+        Expire(running_, limit_.Processor, " of processor time");
     }
+  }
+
+  // All threads' processor time so far, the ended ones' included.
+  static std::chrono::nanoseconds ProcessorTime() {
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
   }
 
   // The hung case cannot be stopped from here, nor can the cases after it
   // run: the process ends, without its destructors (they may wait for the
   // hung thread). The processes the case started go first: left running,
   // they would hold CTest's pipe and the run with it.
-  [[noreturn]] void Expire(const std::string& test) const {
-    std::printf("[  TIMEOUT ] %s still runs after %lld s\n", test.c_str(),
-                static_cast<long long>(limit_.count()));
+  [[noreturn]] static void Expire(const std::string& test, std::chrono::seconds limit, const char* counted) {
+    std::printf("[  TIMEOUT ] %s still runs after %lld s%s\n", test.c_str(), static_cast<long long>(limit.count()),
+                counted);
     std::fflush(stdout);
     KillChildProcesses();
     std::_Exit(EXIT_FAILURE);
@@ -96,11 +124,13 @@ private:
     if (watcher_.joinable()) watcher_.join();
   }
 
-  const std::chrono::seconds limit_;
+  const TCaseLimit limit_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::string running_;  // the case that runs, empty between cases
-  std::chrono::steady_clock::time_point deadline_;
+  std::uint64_t started_ = 0;  // cases started so far
+  std::chrono::steady_clock::time_point startedAt_;
+  std::chrono::nanoseconds processorAtStart_{0};
   bool stopping_ = false;
   std::thread watcher_;
 };
@@ -113,19 +143,17 @@ private:
 #define QUANTREL_TESTS_SANITIZED 1
 #endif
 
-// The limit a case has before it counts as hung: no case needs more than a
-// few seconds, but the sanitizers make the longest ones (a million-operator
-// expression) several times slower, on a busy two-core machine too.
+// No case needs more than a few seconds of processor time, nor, alone,
+// more than a few of the wall clock; the sanitizers make the longest ones
+// several times slower. Beside a build and other tests a case waits for
+// a processor (its own, the X server's and its child processes') several
+// times as long as it runs, and for the disk and its page faults longer
+// than alone. CTest's limit for a whole program (cmake/Quantrel.cmake) is
+// far above a program's run plus one case's wall clock limit.
 #ifdef QUANTREL_TESTS_SANITIZED
-inline constexpr std::chrono::seconds CaseLimit{60};
+inline constexpr TCaseLimit CaseLimit{std::chrono::seconds(180), std::chrono::seconds(600)};
 #else
-inline constexpr std::chrono::seconds CaseLimit{20};
+inline constexpr TCaseLimit CaseLimit{std::chrono::seconds(60), std::chrono::seconds(300)};
 #endif
-// A case on a real display waits for the X server and other clients too,
-// which a busy machine slows as much as the case itself: it starts the
-// program's windows there and has them shown, several times over.
-inline constexpr std::chrono::seconds DisplayCaseLimit = 3 * CaseLimit;
 
-inline void WatchEachTest(std::chrono::seconds limit = CaseLimit) {
-  testing::UnitTest::GetInstance()->listeners().Append(new TTestWatchdog(limit));
-}
+inline void WatchEachTest() { testing::UnitTest::GetInstance()->listeners().Append(new TTestWatchdog(CaseLimit)); }

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -76,7 +75,7 @@ int main(int argc, char** argv) {
   SetHelpViewer(nullptr);
   SetDocumentOpener(nullptr);
   SetFileIcons(nullptr);
-  WatchEachTest(std::string_view(QUANTREL_TESTS_PLATFORM) == "offscreen" ? CaseLimit : DisplayCaseLimit);
+  WatchEachTest();
   const int result = RUN_ALL_TESTS();
   SetMessageBoxes(nullptr);
   SetCommonDialogs(nullptr);

@@ -28,6 +28,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "tests/runtime/TestWatchdog.h"
 #include "tests/toolkit/OtherClient.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/ActionList.h"
@@ -319,5 +320,6 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   StartQtPlatform(argc, argv);
   testing::InitGoogleTest(&argc, argv);
+  WatchEachTest();
   return RUN_ALL_TESTS();
 }
