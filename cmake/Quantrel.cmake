@@ -11,10 +11,21 @@ function(quantrel_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
+# CTest's limit for a test program whose cases a watchdog watches
+# (tests/runtime/TestWatchdog.h), which names a case that spins or waits
+# past its own limits: far above the longest program's run on a machine
+# busy with a build and other tests, plus one case's wall clock limit, so
+# that a hung case is named by the watchdog rather than ended by CTest.
+if(QUANTREL_SANITIZE)
+  set(QUANTREL_TEST_PROGRAM_TIMEOUT 3600)
+else()
+  set(QUANTREL_TEST_PROGRAM_TIMEOUT 1800)
+endif()
+
 # One test program per folder: linking a program per test source cost more
 # than compiling the sources. MAIN names a source with the program's own
-# main(), which installs the watchdog that fails a case running longer than
-# 20 s by name (tests/runtime/TestWatchdog.h). The program <folder>_tests
+# main(), which installs the watchdog that fails a hung case by name
+# (tests/runtime/TestWatchdog.h). The program <folder>_tests
 # is one CTest test: all its cases run in one process, in one start, and
 # none may leave state behind for the next. A single case runs by hand
 # with the program's --gtest_filter.
@@ -49,8 +60,7 @@ function(quantrel_tests folder)
   # GoogleTest's header is the heaviest part of most test sources.
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <functional>)
   add_test(NAME ${target} COMMAND ${target})
-  # The watchdog stops a hang long before this limit of the whole program.
-  set_tests_properties(${target} PROPERTIES TIMEOUT 600
+  set_tests_properties(${target} PROPERTIES TIMEOUT ${QUANTREL_TEST_PROGRAM_TIMEOUT}
     ENVIRONMENT "QUANTREL_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
 endfunction()
 
