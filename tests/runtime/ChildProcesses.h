@@ -1,6 +1,6 @@
 #pragma once
 // Programs a test starts as separate processes: each one still running
-// when the object goes is killed. And waiting, bounded, for what they do.
+// when the object goes is killed.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,11 +9,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -77,12 +74,3 @@ private:
 
   std::vector<pid_t> running_;
 };
-
-// Polls for up to ten seconds.
-inline bool WaitFor(const std::function<bool()>& condition) {
-  for (int tries = 0; tries < 1000; ++tries) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "tests/runtime/LargeSettings.h"
 #include "tests/runtime/TempFolder.h"
 #include "tests/runtime/UnreadableSettings.h"
+#include "tests/runtime/WaitFor.h"
 
 namespace {
 
@@ -513,12 +515,13 @@ TEST_F(StorageTest, AKilledWriterNeverLeavesATornFile) {
 }
 
 // The file-type tool writes "ran FOLDER" to @c done once @c go exists
-// (waiting 10 s at most); the applications tool does nothing.
+// (waiting as long as a test waits, at most); the applications tool does
+// nothing.
 class TWatchedDesktopTools : public TDesktopTools {
 public:
   TWatchedDesktopTools() {
-    Write("update-mime-database",
-          "for i in $(seq 1000); do [ -e " + Go() + " ] && break; sleep 0.01; done\necho \"ran $1\" > " + Done() + "\n");
+    Write("update-mime-database", "for i in $(seq " + std::to_string(WaitLimit.count() * 100) + "); do [ -e " + Go() +
+                                      " ] && break; sleep 0.01; done\necho \"ran $1\" > " + Done() + "\n");
   }
   std::string Go() const { return *this / "go"; }
   std::string Done() const { return *this / "done"; }
@@ -532,7 +535,7 @@ TEST_F(StorageTest, RegisterFileTypeLeavesTheDesktopToolsRunning) {
   RegisterFileType("tarn", "/bin/q");
   EXPECT_FALSE(std::filesystem::exists(tools.Done())) << "the call waited for the tool";
   std::ofstream(tools.Go()) << "";
-  for (int i = 0; i < 1000 && ReadFileText(tools.Done()).empty(); ++i) usleep(10000);
+  WaitFor([&] { return !ReadFileText(tools.Done()).empty(); });
   EXPECT_EQ(ReadFileText(tools.Done()), "ran " + data / "mime" + "\n");
 }
 

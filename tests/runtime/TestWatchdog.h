@@ -156,4 +156,11 @@ inline constexpr TCaseLimit CaseLimit{std::chrono::seconds(180), std::chrono::se
 inline constexpr TCaseLimit CaseLimit{std::chrono::seconds(60), std::chrono::seconds(300)};
 #endif
 
+// How long a case waits for what it expects to come (a child process's
+// file, a window's paint, the clipboard's change) before it fails with a
+// message: far beyond what a busy machine makes of a wait of moments, and
+// below the case's wall clock limit, so that the wait names what did not
+// come and the cases after it still run.
+inline constexpr std::chrono::seconds WaitLimit{120};
+
 inline void WatchEachTest() { testing::UnitTest::GetInstance()->listeners().Append(new TTestWatchdog(CaseLimit)); }

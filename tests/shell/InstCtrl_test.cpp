@@ -10,6 +10,7 @@
 
 #include "tests/runtime/ChildProcesses.h"
 #include "tests/runtime/TempFolder.h"
+#include "tests/runtime/WaitFor.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 
 namespace {

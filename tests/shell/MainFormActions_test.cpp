@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "console/Console.h"
 #include "shell/MainForm.h"
 #include "shell/EditorForm.h"
 #include "shell/ToolForm.h"
 #include "shell/ToolWindows.h"
+#include "tests/runtime/WaitFor.h"
 #include "tests/shell/MainFormFixture.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/ActionList.h"
@@ -17,17 +17,19 @@
 
 namespace {
 
-// A run of Delay(30) that something ends early: the seconds until Enter returned.
+// A run of Delay(250) that something ends early: the time until Enter
+// returned.
 class MainFormRunTest : public MainFormTest {
 protected:
-  // Far below the run's 30 s and far above what ending it takes on a busy
-  // machine: only a run that went on to its end breaks it.
-  static constexpr double RunNotEnded = 20.0;
+  // Far below the run's 250 s and far above what ending it takes on a busy
+  // machine: only a run that went on to its end breaks it. The run ends
+  // within the case's wall clock limit: such a run fails here, by name.
+  static constexpr std::chrono::seconds RunNotEnded = WaitLimit;
 
-  double EnterDelay() {
+  std::chrono::steady_clock::duration EnterDelay() {
     const auto start = std::chrono::steady_clock::now();
-    Enter("Delay(30)");
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Enter("Delay(250)");
+    return std::chrono::steady_clock::now() - start;
   }
   bool Running() const { return form->Engine->IsRunning(); }
 };
@@ -71,11 +73,8 @@ TEST_F(MainFormRunTest, ClosingDuringARunEndsTheRunThenTheWindow) {
   EXPECT_LT(EnterDelay(), RunNotEnded);
   EXPECT_TRUE(visibleUnderTheRun) << "not closed under the running script";
   // The retry timer ticks every 20 ms; a loaded machine may take longer.
-  for (int i = 0; i < 500 && form->Visible(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ProcessEverything();
-  }
-  EXPECT_FALSE(form->Visible()) << "closed once the run returned";
+  EXPECT_TRUE(WaitFor([this] { return !form->Visible(); }, [] { ProcessEverything(); }))
+      << "closed once the run returned";
   form->SetBounds(100, 110, 500, 300);
   Free();
   Storage = std::make_unique<TStorage>("Quantrel.ini", 0);

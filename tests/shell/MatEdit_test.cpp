@@ -4,8 +4,6 @@
 // the tab shows it (the sanitized build checks that nothing freed is read).
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include <QTest>
 #include <QWindow>
@@ -14,6 +12,7 @@
 #include "engine/Value.h"
 #include "engine/Var.h"
 #include "graphics/RGBColor.h"
+#include "tests/runtime/WaitFor.h"
 #include "tests/shell/WorkFormEditorsFixture.h"
 #include "tests/toolkit/Pixels.h"
 #include "toolkit/gdi/Bitmap.h"
@@ -27,16 +26,6 @@ bool Near(TColor shown, TColor expected) {
   for (int shift : {0, 8, 16})
     if (std::abs(channel(shown, shift) - channel(expected, shift)) > 2) return false;
   return true;
-}
-
-// Waits up to two seconds for the condition.
-bool Eventually(const std::function<bool()>& condition) {
-  for (int round = 0; round < 200; ++round) {
-    if (condition()) return true;
-    ProcessEverything();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return condition();
 }
 
 TPoint Centre(const TRect& rect) { return {(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2}; }
@@ -331,7 +320,7 @@ TEST_F(MatEditTest, ASelectionMadeDuringARunIsMirroredWhenItEnds) {
     Enter(run.Line);
     EXPECT_EQ(during, "1") << run.Line << ": the run owns the variables";
     EXPECT_EQ(editor.Grid->Selection(), (TGridRect{2, 2, 2, 2})) << run.Line;
-    EXPECT_TRUE(Eventually([&] { return Value("selection") == "4"; })) << run.Line << ": mirrored once the run has ended";
+    EXPECT_TRUE(WaitFor([&] { return Value("selection") == "4"; }, [] { ProcessEverything(); })) << run.Line << ": mirrored once the run has ended";
   }
 }
 

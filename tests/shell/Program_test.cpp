@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,7 @@
 #include "tests/runtime/FileModes.h"
 #include "tests/runtime/Packer.h"
 #include "tests/runtime/TempFolder.h"
+#include "tests/runtime/TestWatchdog.h"
 #include "tests/runtime/UnreadableSettings.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 #include "toolkit/controls/Screen.h"
@@ -887,7 +889,7 @@ protected:
   // Runs the pass until the condition holds or the process ends (its
   // status then), within a bound that only names a hang.
   std::optional<int> PassUntil(const std::function<bool()>& condition, pid_t pid, const std::function<void()>& pass) {
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    const auto bound = std::chrono::steady_clock::now() + WaitLimit;
     std::optional<int> status;
     while (!condition() && !(status = processes_.Poll(pid))) {
       if (std::chrono::steady_clock::now() > bound) {

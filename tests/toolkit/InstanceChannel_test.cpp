@@ -24,6 +24,7 @@
 #include "tests/runtime/AnotherUser.h"
 #include "tests/runtime/ChildProcesses.h"
 #include "tests/runtime/TempFolder.h"
+#include "tests/runtime/WaitFor.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/win/MessageQueue.h"
 

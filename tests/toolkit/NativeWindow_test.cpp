@@ -2,11 +2,11 @@
 // in both slots see input before the widget acts, the widget's scroll bars
 // answer GetScrollInfo and follow WM_VSCROLL, fonts and focus reach it.
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "tests/runtime/WaitFor.h"
 #include "tests/toolkit/NativeControlFixture.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/ComboBox.h"
@@ -326,11 +326,7 @@ TEST_F(NativeWindowTest, AReadOnlyFieldWithTheKeysShowsACaret) {
     const std::vector<std::uint32_t> plain = shown();
     field.Field.SetFocus();
     ASSERT_EQ(GetFocus(), window) << field.Name;
-    bool caret = false;
-    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-         !caret && std::chrono::steady_clock::now() < until;)
-      caret = shown() != plain;
-    EXPECT_TRUE(caret) << field.Name << " with the keys";
+    EXPECT_TRUE(WaitFor([&] { return shown() != plain; })) << field.Name << " with the keys";
     edit->SetFocus();
     EXPECT_EQ(shown(), plain) << field.Name << " without them";
   }

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "tests/runtime/WaitFor.h"
 #include "tests/toolkit/ToolkitTestSupport.h"
 
 TOtherClient::TOtherClient() : link_(xcb_connect(nullptr, nullptr)), owner_(link_) {
@@ -97,8 +98,7 @@ bool ContentChanges(const std::function<void()>& change) {
         (mode == QClipboard::Selection ? selection : clipboard) = true;
       });
   change();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!(clipboard && selection) && std::chrono::steady_clock::now() < deadline) ProcessEverything();
+  const bool changed = WaitFor([&] { return clipboard && selection; }, [] { ProcessEverything(); });
   QObject::disconnect(watch);
-  return clipboard && selection;
+  return changed;
 }

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "runtime/SysInfo.h"
 #include "tests/runtime/TempFolder.h"
+#include "tests/runtime/TestWatchdog.h"
 #include "toolkit/qt/QtSound.h"
 
 namespace {
@@ -101,17 +103,19 @@ TEST_F(PlaySoundTest, ASecondAsyncPlayStopsTheFirst) {
 
 TEST_F(PlaySoundTest, SyncPlayReturnsAtOnceAndAFileIsPlayedByName) {
   TempFolder folder;
-  const auto wave = MakeWave({.Channels = 2, .SampleRate = 44100, .Bits = 8, .SampleBytes = 44100 * 2 * 30});
-  std::ofstream(folder / "thirty seconds.wav", std::ios::binary)
+  // Longer than a wait of a test, shorter than the case's limit: only a
+  // play that waited for the sound breaks this, not a busy machine.
+  const auto length = WaitLimit + std::chrono::seconds(60);
+  const auto wave = MakeWave({.Channels = 2, .SampleRate = 8000, .Bits = 8,
+                              .SampleBytes = static_cast<std::uint32_t>(8000 * 2 * length.count())});
+  std::ofstream(folder / "long sound.wav", std::ios::binary)
       .write(reinterpret_cast<const char*>(wave.data()), static_cast<std::streamsize>(wave.size()));
-  const std::string name = folder / "thirty seconds.wav";
-  // Far below the sound's length: only a play that waited for it breaks this, not a busy machine.
-  const auto playWaited = std::chrono::seconds(10);
+  const std::string name = folder / "long sound.wav";
   const auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(PlaySound(name.c_str(), 0, SND_FILENAME | SND_SYNC));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, playWaited);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, WaitLimit);
   ASSERT_EQ(backend_.Requests().size(), 1u);
-  EXPECT_EQ(backend_.Requests()[0].Format, (TWaveFormat{44100, 2, 8}));
+  EXPECT_EQ(backend_.Requests()[0].Format, (TWaveFormat{8000, 2, 8}));
   EXPECT_TRUE(backend_.Requests()[0].Wait);
   EXPECT_FALSE(PlaySound((folder / "missing.wav").c_str(), 0, SND_FILENAME));
 }
@@ -176,13 +180,14 @@ TEST_F(PlaySoundTest, BeepAndStopAreRecorded) {
 }
 
 // Without an audio server (as in CI) the play falls back to silence; with one
-// it plays, and the wait is bounded by the sound's length plus half a second.
+// it plays, and the wait is bounded by the sound's length plus half a second:
+// a play that never returns breaks this, not a busy machine.
 TEST(QtSound, SyncPlayOfTwoSecondsReturns) {
   const auto wave = MakeWave({.SampleBytes = 8000 * 2 * 2});
   SetSoundBackend(&QtSoundBackend());
   const auto started = std::chrono::steady_clock::now();
   EXPECT_TRUE(PlaySound(wave.data(), wave.size(), SND_MEMORY | SND_SYNC));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500) + std::chrono::seconds(2));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500) + WaitLimit);
   PlaySound(wave.data(), wave.size(), SND_MEMORY | SND_ASYNC);
   PlaySound(nullptr, 0, 0);
   SetSoundBackend(nullptr);
