@@ -29,8 +29,10 @@
 namespace {
 
 // How long an owner that goes on late stays stopped after the question:
-// longer than the program waits for an answer.
-constexpr std::chrono::milliseconds LateOwnersPause{700};
+// longer than the program waits for an answer (half a second), by more
+// than a busy machine adds to the program's own time (its page faults,
+// the X server's answers).
+constexpr std::chrono::milliseconds LateOwnersPause{2000};
 
 // The clipboard's owner, silent until the test lets it answer.
 class TStalledOwner {
