@@ -86,7 +86,9 @@ function(quantrel_benchmarks name)
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
   add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0)
-  set_tests_properties(${target} PROPERTIES LABELS bench TIMEOUT 300)
+  # A pass of graphics_bench took 156 s beside a little load: the limit only
+  # names a hang, on a machine busy with a build too.
+  set_tests_properties(${target} PROPERTIES LABELS bench TIMEOUT ${QUANTREL_TEST_PROGRAM_TIMEOUT})
 endfunction()
 
 # Programs that start often (tarnsh) and the plug-ins they load carry their
