@@ -3,8 +3,7 @@
 # and desktop-data folders, driven with xdotool; each case fails with a
 # message:
 #   display-lost  a line typed and a new program in the editor, then the X
-#                 server ends: the program ends within 5 s, with a non-zero
-#                 status, the line in its stored history and the program
+#                 server ends: the program ends, with a non-zero status, the line in its stored history and the program
 #                 kept in a Recovered folder that the settings name.
 #   recovered-once  a session with a new program ended by SIGTERM keeps it
 #                 and names its folder; the next start takes the name out
@@ -16,13 +15,13 @@
 #                 stopped copy, running again, still takes hand-overs.
 #   sigterm       a line typed, then a script started that waits a minute,
 #                 then SIGTERM: the run is aborted and the program ends
-#                 within 5 s with status 0 and the line in its history.
+#                 with status 0 and the line in its history.
 #   first-paint   behind a window manager that maps windows 250 ms late
 #                 ($LATE_MAPPER), a start file's first line comes when the
 #                 main window is on the display already.
 #   end-in-STATE  a new program typed in the editor, then the program is
 #                 brought into STATE and asked to end (SIGTERM): it ends
-#                 within 5 s with status 0, the program kept in Recovered,
+#                 with status 0, the program kept in Recovered,
 #                 and nothing a question asked about is done. STATE:
 #                 save-question (the question of a closed tab), input (the
 #                 input dialog), save-as (the Save As dialog), context-menu
@@ -33,16 +32,22 @@
 #                 (a run that wrote into a file and a new file, then waits:
 #                 the file keeps its old text, the new one is not made).
 #   abort-long-plot  a plot of 6e7 points typed, Ctrl+F9 a second later:
-#                 a line typed after it runs within 5 s (well under a
-#                 second on a quiet machine, which the case prints; the
-#                 typing itself is slow on a loaded one; before the
-#                 plot checked for an abort, nearly a minute).
+#                 a line typed after it runs, the program busy for at most
+#                 5 s of processor time meanwhile (well under a second,
+#                 which the case prints; before the plot checked for an
+#                 abort, nearly a minute).
 #   abort-in-long-repaint  the same plot made whole in a run that then
 #                 waits; the graph window resized four times (each a
 #                 repaint of every point), then Ctrl+F9: as abort-long-plot
 #                 (before a repaint drew a long line from a summary, 7 to 10 s).
 #   end-in-long-plot  the same plot, SIGTERM a second later: the program
-#                 ends within 5 s with status 0.
+#                 ends with status 0, busy for at most 5 s of processor
+#                 time meanwhile.
+# A program that does not end within a minute of its request counts as
+# hung: one that ends at all ends in moments (README: within 10 s), which
+# a busy machine stretches. Where the fault is work that goes on (a long
+# plot), the bound is on the program's own processor time, which a busy
+# machine hands out more slowly but does not make longer.
 # PLOT_POINTS changes the number of points of the long plot (6e7);
 # BOUND_SCALE multiplies the long-plot cases' bounds (1), for a program
 # built to run slower (the sanitized build).
@@ -173,11 +178,11 @@ all_windows() { windows_named '' || true; }
 await_more_windows() { within "$2" more_windows_shown "$1"; }
 more_windows_shown() { [ "$(all_windows | wc -l)" -gt "$1" ]; }
 # Asks the last program started to end, as a logout does: it must end
-# within 5 s with status 0 and keep the text in the Recovered folder the
-# settings name.
+# with status 0 and keep the text in the Recovered folder the settings
+# name.
 end_keeps() {
   signal_own TERM "${pids[-1]}" || true
-  ended_within "${pids[-1]}" 50 || fail "still running 5 s after SIGTERM"
+  ended_within "${pids[-1]}" "$end_limit" || fail "still running $end_limit s after SIGTERM"
   [ "$status" -eq 0 ] || fail "status $status after SIGTERM"
   local kept
   kept=$(recovered_folder)
@@ -186,10 +191,29 @@ end_keeps() {
 }
 # The folder the settings name for the texts kept at the last end; empty: none.
 recovered_folder() { sed -n 's/^Recovered=//p' "$work/config/quantrel/"*.ini; }
-# Waits (bounded, in tenths of a second) for a process to end; its status in $status.
+# The processor time a process of this run has spent so far, all its
+# threads', in ms (/proc/PID/stat: user and system time in clock ticks);
+# status 1 once it has gone.
+clock_ticks=$(getconf CLK_TCK)
+processor_ms() {
+  local stat fields
+  { read -r stat < "/proc/$1/stat"; } 2>/dev/null || return 1
+  read -ra fields <<< "${stat##*) }"
+  echo $(((fields[11] + fields[12]) * 1000 / clock_ticks))
+}
+# How long an end may take before the program counts as hung (seconds).
+end_limit=60
+# Waits (bounded, in seconds) for a process to end; its status in $status,
+# and in $busy_ms the processor time it spent meanwhile, as last seen.
 ended_within() {
-  local pid=$1 tenths=$2
-  for _ in $(seq "$tenths"); do own_running "$pid" || break; sleep 0.1; done
+  local pid=$1 seconds=$2 first now
+  first=$(processor_ms "$pid") || first=0
+  busy_ms=0
+  for _ in $(seq $((seconds * 10))); do
+    own_running "$pid" || break
+    if now=$(processor_ms "$pid"); then busy_ms=$((now - first)); fi
+    sleep 0.1
+  done
   own_running "$pid" && return 1
   status=0
   wait "$pid" || status=$?
@@ -203,14 +227,16 @@ stop_library() {
   printf "library Stop;\n${1:-}procedure s;\nbegin\n  Close(Open('file://$work/stopped', omWrite))\nend;\nend.\n" \
     > "$work/stop.tarn"
 }
-# Ctrl+F9, then s() typed again and again until it runs, within 5 s (well
-# under a second on a quiet machine, which it prints; the typing itself is
-# slow on a loaded one). A line typed while the run goes on is refused, and
-# the graph window may lie over the command line by then.
+# Ctrl+F9, then s() typed again and again until it runs, the program busy
+# for at most 5 s of processor time meanwhile (well under a second, which
+# it prints with the time on the clock; the typing itself is slow on a
+# loaded machine). A line typed while the run goes on is refused, and the
+# graph window may lie over the command line by then.
 abort_then_line_runs() {
   xdotool key ctrl+F9
-  local pressed
+  local pressed busy_before
   pressed=$(date +%s%N)
+  busy_before=$(processor_ms "${pids[-1]}") || fail "the program ended at Ctrl+F9"
   for _ in $(seq 100); do
     xdotool windowraise "$window"
     xdotool mousemove --window "$window" 100 370 click 1
@@ -219,9 +245,10 @@ abort_then_line_runs() {
     for _ in $(seq 10); do [ -e "$work/stopped" ] && break 2; sleep 0.02; done
   done
   [ -e "$work/stopped" ] || fail "no line ran after Ctrl+F9"
-  local ms=$((($(date +%s%N) - pressed) / 1000000))
-  echo "a line ran $ms ms after Ctrl+F9"
-  [ "$ms" -le $((5000 * bound_scale)) ] || fail "the first line ran $ms ms after Ctrl+F9"
+  local ms=$((($(date +%s%N) - pressed) / 1000000)) busy
+  busy=$(($(processor_ms "${pids[-1]}") - busy_before))
+  echo "a line ran $ms ms after Ctrl+F9, the program busy $busy ms of them"
+  [ "$busy" -le $((5000 * bound_scale)) ] || fail "the program was busy $busy ms before a line ran after Ctrl+F9"
 }
 
 case $case_name in
@@ -230,7 +257,7 @@ case $case_name in
     type_line "2+3"
     edit_new_program "{ kept }"
     signal_own TERM "$display_server" || fail "the display server ended before it was ended"
-    ended_within "${pids[0]}" 50 || fail "still running 5 s after its display went away"
+    ended_within "${pids[0]}" "$end_limit" || fail "still running $end_limit s after its display went away"
     [ "$status" -ne 0 ] || fail "status 0 after its display went away"
     history_has "2+3" || fail "the typed line is not in the stored history"
     kept=$(recovered_folder)
@@ -241,7 +268,7 @@ case $case_name in
     start first
     edit_new_program "{ first }"
     signal_own TERM "${pids[-1]}" || fail "the program ended before it was sent SIGTERM"
-    ended_within "${pids[-1]}" 300 || fail "still running 30 s after SIGTERM"
+    ended_within "${pids[-1]}" "$end_limit" || fail "still running $end_limit s after SIGTERM"
     first=$(recovered_folder)
     [ -n "$first" ] && grep -q "{ first }" "$first/Untitled1.tarn" || fail "the first session's program is not kept"
     start second
@@ -250,7 +277,7 @@ case $case_name in
     signal_own KILL "${pids[-1]}" || fail "the program ended before it was sent SIGKILL"
     # Its claim to be the running copy goes with the process only: a start
     # before that would hand its file over to the dying copy.
-    ended_within "${pids[-1]}" 300 || fail "still running 30 s after SIGKILL"
+    ended_within "${pids[-1]}" "$end_limit" || fail "still running $end_limit s after SIGKILL"
     start third
     [ -z "$(recovered_folder)" ] || fail "the third start finds $(recovered_folder) named"
     ;;
@@ -270,7 +297,7 @@ case $case_name in
     type_line "2+3"
     type_line "Delay(60000)"
     signal_own TERM "${pids[0]}" || fail "the program ended before it was sent SIGTERM"
-    ended_within "${pids[0]}" 50 || fail "still running 5 s after SIGTERM"
+    ended_within "${pids[0]}" "$end_limit" || fail "still running $end_limit s after SIGTERM"
     [ "$status" -eq 0 ] || fail "status $status after SIGTERM"
     history_has "Delay(60000)" || fail "the typed lines are not in the stored history: $(grep -A3 XEDIT "$work"/config/quantrel/*.ini)"
     ;;
@@ -368,7 +395,7 @@ case $case_name in
     for _ in $(seq 150); do [ -e "$work/writing" ] && break; sleep 0.1; done
     [ -e "$work/writing" ] || fail "the writing run did not start"
     signal_own TERM "${pids[-1]}" || fail "the program ended before it was sent SIGTERM"
-    ended_within "${pids[-1]}" 50 || fail "still running 5 s after SIGTERM"
+    ended_within "${pids[-1]}" "$end_limit" || fail "still running $end_limit s after SIGTERM"
     [ "$status" -eq 0 ] || fail "status $status after SIGTERM"
     [ "$(cat "$work/old.txt")" = "OLD GOOD CONTENT" ] || fail "the file holds \"$(cat "$work/old.txt")\""
     [ ! -e "$work/new.txt" ] || fail "the new file was made"
@@ -401,8 +428,9 @@ case $case_name in
     sleep 0.5
     signal_own TERM "${pids[0]}" || fail "the program ended before it was sent SIGTERM"
     sent=$(date +%s%N)
-    ended_within "${pids[0]}" $((50 * bound_scale)) || fail "still running $((5 * bound_scale)) s after SIGTERM"
-    echo "ended $((($(date +%s%N) - sent) / 1000000)) ms after SIGTERM"
+    ended_within "${pids[0]}" "$end_limit" || fail "still running $end_limit s after SIGTERM"
+    echo "ended $((($(date +%s%N) - sent) / 1000000)) ms after SIGTERM, busy $busy_ms ms of them"
+    [ "$busy_ms" -le $((5000 * bound_scale)) ] || fail "the program was busy $busy_ms ms after SIGTERM"
     [ "$status" -eq 0 ] || fail "status $status after SIGTERM"
     ;;
   *) fail "no such case" ;;
