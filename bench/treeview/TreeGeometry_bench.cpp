@@ -2,10 +2,14 @@
 // workspace's rebuild, hit tests, scrolling into view, expanding, sorting
 // and selecting on large trees.
 
+#include <time.h>
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <random>
+#include <vector>
 
 #include "toolkit/controls/Form.h"
 #include "treeview/BaseDataTree.h"
@@ -29,18 +33,27 @@ public:
   TBaseDataTree* tree;
 };
 
-// Appends lines as the console does, one child line in ten; answers the seconds per block of lines.
+// The processor time this thread has spent so far: a block's own, however
+// busy the machine is meanwhile (the smoke run of the tests shares it).
+double ThreadSeconds() {
+  timespec spent{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+  return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) * 1e-9;
+}
+
+// Appends lines as the console does, one child line in ten; answers the
+// processor seconds per block of lines.
 std::vector<double> ConsolePattern(TBaseDataTree& tree, int lines, int block) {
   std::vector<double> seconds;
   PDataNode parent = nullptr;
-  auto start = std::chrono::steady_clock::now();
+  double start = ThreadSeconds();
   for (int line = 0; line < lines; ++line) {
     const PDataNode node = tree.AppendChildNode(line % 10 == 9 ? parent : nullptr);
     if (line % 10 == 0) parent = node;
     tree.SetFocusedNode(node);
     if ((line + 1) % block == 0) {
-      const auto now = std::chrono::steady_clock::now();
-      seconds.push_back(std::chrono::duration<double>(now - start).count());
+      const double now = ThreadSeconds();
+      seconds.push_back(now - start);
       start = now;
     }
   }
@@ -55,7 +68,11 @@ void BM_ConsolePattern(benchmark::State& state) {
     state.ResumeTiming();
     const std::vector<double> blocks = ConsolePattern(*windowed->tree, 100000, 10000);
     state.counters["last_to_first"] = blocks.back() / blocks.front();
-    if (blocks.back() / blocks.front() > 3) state.SkipWithError("appending slows down with the tree's size");
+    // The benchmark's timing is not to be paused or resumed after an error.
+    if (blocks.back() / blocks.front() > 3) {
+      state.SkipWithError("appending slows down with the tree's size");
+      break;
+    }
     state.PauseTiming();
     windowed.reset();
     state.ResumeTiming();
