@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "runtime/Exceptions.h"
@@ -124,26 +125,40 @@ TEST_F(MatrixRoutines, RowsOfUnequalLengthAreRefused) {
   ExpectMatrices({{"R", {{3}}}});
 }
 
+namespace {
+
 // Ctrl+F9 while a routine walks a large matrix: the call ends as an aborted
-// run and the target keeps its value.
-TEST_F(MatrixRoutines, AnAbortStopsTheWalkOverLargeMatrices) {
-  Eval("A := MatZero(2000, 2000)");
-  Eval("C := MatZero(200000, 1)");
+// run and the target keeps its value. Each case starts with the message
+// pump due, so the routine's first look for an abort lets the press
+// through; 200,000 elements are a few times those walked between two looks.
+struct TLargeMatrixCall {
+  const char* Routine;
+  const char* Input;
+  const char* Line;
+};
+
+const TLargeMatrixCall LargeMatrixCalls[] = {
+    {"MaxMat", "A := MatZero(500, 400)", "h := MaxMat(A)"},
+    {"MinMat", "A := MatZero(500, 400)", "h := MinMat(A)"},
+    {"Transpose", "A := MatZero(500, 400)", "t := Transpose(A)"},
+    {"PartMat", "A := MatZero(500, 400)", "t := PartMat(A, 1, 500, 1, 400)"},
+    {"Column", "C := MatZero(200000, 1)", "t[1] := Column(C, 1)"},
+};
+
+void PrintTo(const TLargeMatrixCall& call, std::ostream* out) { *out << call.Line; }
+
+}  // namespace
+
+class LargeMatrixTest : public MatrixRoutines, public testing::WithParamInterface<TLargeMatrixCall> {};
+
+TEST_P(LargeMatrixTest, AnAbortStopsTheWalkAndKeepsTheTarget) {
+  Eval(GetParam().Input);
   Eval("h := 7.5");
   Eval("t := {{7}}");
-  const struct {
-    const char* Routine;
-    const char* Line;
-  } cases[] = {
-      {"MaxMat", "h := MaxMat(A)"},
-      {"MinMat", "h := MinMat(A)"},
-      {"Transpose", "t := Transpose(A)"},
-      {"PartMat", "t := PartMat(A, 1, 2000, 1, 2000)"},
-      {"Column", "t[1] := Column(C, 1)"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(EvalAbortingIn(c.Routine, c.Line), "Execution terminated") << c.Line;
-    EXPECT_EQ(Eval("h"), "7.5") << c.Line;
-    EXPECT_EQ(Eval("t"), "{{7}}") << c.Line;
-  }
+  EXPECT_EQ(EvalAbortingIn(GetParam().Routine, GetParam().Line), "Execution terminated");
+  EXPECT_EQ(Eval("h"), "7.5");
+  EXPECT_EQ(Eval("t"), "{{7}}");
 }
+
+INSTANTIATE_TEST_SUITE_P(Routines, LargeMatrixTest, testing::ValuesIn(LargeMatrixCalls),
+                         [](const testing::TestParamInfo<TLargeMatrixCall>& info) { return info.param.Routine; });

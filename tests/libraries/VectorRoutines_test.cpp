@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -181,30 +182,44 @@ TEST_F(VectorRoutines, ZeroVarianceIsRelativeToTheValues) {
   });
 }
 
+namespace {
+
 // Ctrl+F9 as soon as the routine lets messages through, while it makes or
 // copies a long vector: the call ends as an aborted run, and the variable
-// it was to set keeps its value.
-TEST_F(VectorRoutines, AnAbortStopsTheCopyingOfLongVectors) {
-  Eval("x := MakeVec(3000000, 1)");
+// it was to set keeps its value. Each case starts with the message pump
+// due, so the routine's first look for an abort lets the press through;
+// 200,000 elements are a few times those handled between two looks.
+struct TLongVectorCall {
+  const char* Routine;
+  const char* Line;
+};
+
+const TLongVectorCall LongVectorCalls[] = {
+    {"MakeVec", "v := MakeVec(200000, 2)"},
+    {"Mean", "r := Mean(x)"},
+    {"Join", "v := Join(x, x)"},
+    {"PartVec", "v := PartVec(x, 1, 200000)"},
+    {"Normalize", "v := Normalize(x)"},
+};
+
+void PrintTo(const TLongVectorCall& call, std::ostream* out) { *out << call.Line; }
+
+}  // namespace
+
+class LongVectorTest : public VectorRoutines, public testing::WithParamInterface<TLongVectorCall> {};
+
+TEST_P(LongVectorTest, AnAbortStopsTheCopyingAndKeepsTheTarget) {
+  Eval("x := MakeVec(200000, 1)");
   Eval("v := {7}");
   Eval("r := 7.5");
   const std::string vectorBefore = Eval("v"), realBefore = Eval("r");
-  const struct {
-    const char* Routine;
-    const char* Line;
-  } cases[] = {
-      {"MakeVec", "v := MakeVec(3000000, 2)"},
-      {"Mean", "r := Mean(x)"},
-      {"Join", "v := Join(x, x)"},
-      {"PartVec", "v := PartVec(x, 1, 3000000)"},
-      {"Normalize", "v := Normalize(x)"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(EvalAbortingIn(c.Routine, c.Line), "Execution terminated") << c.Line;
-    EXPECT_EQ(Eval("v"), vectorBefore) << c.Line;
-    EXPECT_EQ(Eval("r"), realBefore) << c.Line;
-  }
+  EXPECT_EQ(EvalAbortingIn(GetParam().Routine, GetParam().Line), "Execution terminated");
+  EXPECT_EQ(Eval("v"), vectorBefore);
+  EXPECT_EQ(Eval("r"), realBefore);
 }
+
+INSTANTIATE_TEST_SUITE_P(Routines, LongVectorTest, testing::ValuesIn(LongVectorCalls),
+                         [](const testing::TestParamInfo<TLongVectorCall>& info) { return info.param.Routine; });
 
 // Ctrl+F9 while the elements of a long vector are still being made, before
 // any value is written: the call ends as an aborted run, the vector made so
