@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -37,13 +38,18 @@ TEST(WholeFile, SaysWhyAFileDoesNotRead) {
   TempFolder folder;
   ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
   std::filesystem::create_symlink("/dev/zero", folder / "zero");
+  // A socket's address holds a short path only: the folder is reached
+  // through its descriptor, however long its own path is.
+  const int folderHandle = open(folder.Path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folderHandle, 0);
   const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  const std::string socketFile = folder / "socket";
-  ASSERT_LT(socketFile.size(), sizeof address.sun_path);
-  socketFile.copy(address.sun_path, socketFile.size());
+  const std::string shortPath = "/proc/self/fd/" + std::to_string(folderHandle) + "/socket";
+  shortPath.copy(address.sun_path, shortPath.size());
   ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  close(folderHandle);
+  const std::string socketFile = folder / "socket";
   const struct {
     std::string File;
     int Error;
