@@ -160,11 +160,15 @@ protected:
     return file.empty() ? "" : ReadFileText(file.string());
   }
   // The settings file of the next run made unreadable, holding settings
-  // that would show; empty when that kind cannot be made here.
+  // that would show; empty when that kind cannot be made here, and what
+  // was made towards it gone, so that the next kind starts afresh.
   fs::path UnreadableSettingsFile(const TUnreadableSettings& kind) {
     const fs::path file = SettingsFolder() / fs::path(GetAppTitle()).replace_extension(".ini");
     fs::create_directories(SettingsFolder());
-    return kind.Make(file, "[MAINFORM]\nCompact=1\n[XEDIT1]\nCmdCount=1\nCmd_0=kept\n") ? file : fs::path();
+    if (kind.Make(file, "[MAINFORM]\nCompact=1\n[XEDIT1]\nCmdCount=1\nCmd_0=kept\n")) return file;
+    RestoreSettingsFolder(file);
+    fs::remove_all(SettingsFolder());
+    return {};
   }
   // Runs the test with each kind of unreadable settings file that can be
   // made here, made before the run (ForEachUnreadableSettings).
