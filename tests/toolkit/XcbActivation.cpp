@@ -5,9 +5,10 @@
 // a request to activate a window moves no focus; a press beside the field
 // that has the keys leaves its selection; and drawing into a minimized
 // window holds no typed keys back. Keys typed on as a box goes reach the
-// window beneath, whichever window takes the keys next, and a field that
-// gave up the keys in a window that was not active yet does not take them
-// back when the window is activated.
+// window beneath, or the one that took them from it as it went too,
+// whichever window takes the keys next, and a field that gave up the keys
+// in a window that was not active yet does not take them back when the
+// window is activated.
 
 #include <cstdlib>
 #include <cstring>
@@ -374,6 +375,17 @@ TEST(XcbActivationTest, AWindowActivatedAsABoxClosesKeepsTheActivation) {
   EXPECT_EQ(activations, 0) << "the window beneath took the activation back";
 }
 
+// The window a key the server addressed to the X window reaches, once the
+// program's filters of the server's events have read it.
+xcb_window_t AddressedTo(xcb_window_t window) {
+  xcb_key_press_event_t key{};
+  key.response_type = XCB_KEY_PRESS;
+  key.event = window;
+  qintptr result = 0;
+  QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &key, &result);
+  return key.event;
+}
+
 // A key the server sent to a box before the box handed the keyboard on
 // arrives addressed to the box, which may be gone by then: it reaches the
 // window that took the keyboard. Keys to the box shown again are its own.
@@ -385,18 +397,30 @@ TEST(XcbActivationTest, KeysSentToABoxThatWentReachTheWindowThatTookTheKeyboard)
   AwaitDesktopActivation(box.Handle());
   const auto boxWindow = static_cast<xcb_window_t>(WidgetOfWindow(box.Handle())->winId());
   const auto beneathWindow = static_cast<xcb_window_t>(WidgetOfWindow(beneath.Form.Handle())->winId());
-  const auto addressedTo = [](xcb_window_t window) {
-    xcb_key_press_event_t key{};
-    key.response_type = XCB_KEY_PRESS;
-    key.event = window;
-    qintptr result = 0;
-    QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &key, &result);
-    return key.event;
-  };
   box.Hide();
-  EXPECT_EQ(addressedTo(boxWindow), beneathWindow);
+  EXPECT_EQ(AddressedTo(boxWindow), beneathWindow);
   box.Show();
-  EXPECT_EQ(addressedTo(boxWindow), boxWindow);
+  EXPECT_EQ(AddressedTo(boxWindow), boxWindow);
+}
+
+// The window that took the keyboard from the box goes too, at a key typed
+// on (a file dialog answered by Esc, then F10 hides its window): the keys
+// the server sent to the box reach the window that has the keyboard now.
+TEST(XcbActivationTest, KeysSentToABoxReachTheWindowAtTheEndOfTheHandOvers) {
+  TWindowBeneath beneath;
+  TForm middle(nullptr);
+  middle.SetBounds(120, 120, 300, 150);
+  middle.Show();
+  AwaitDesktopActivation(middle.Handle());
+  TForm box(nullptr);
+  box.SetBounds(150, 150, 200, 100);
+  box.Show();
+  AwaitDesktopActivation(box.Handle());
+  const auto boxWindow = static_cast<xcb_window_t>(WidgetOfWindow(box.Handle())->winId());
+  const auto beneathWindow = static_cast<xcb_window_t>(WidgetOfWindow(beneath.Form.Handle())->winId());
+  box.Hide();
+  middle.Hide();
+  EXPECT_EQ(AddressedTo(boxWindow), beneathWindow);
 }
 
 // The window manager activates a window a moment after it shows. Qt then

@@ -32,17 +32,29 @@ std::deque<THandOver>& HandOvers() {
 }
 constexpr std::size_t KeptHandOvers = 8;
 
-// The window a key sent to the X window should reach: the one it handed
-// the keyboard to, when it no longer shows and that one still does; else
-// none.
+bool Shows(xcb_window_t window) {
+  const QWindow* shown = TopLevelOfXWindow(window);
+  return shown && shown->isVisible();
+}
+
+// The window a key sent to the X window should reach, when that no longer
+// shows: the one it handed the keyboard to, or, where that one went too
+// and handed it on in turn (a dialog answered by Esc, then its window
+// hidden by the key typed after), the one at the end of the hand-overs
+// that still shows; else none.
 xcb_window_t TakerOfKeysSentTo(xcb_window_t window) {
-  const auto handOver = std::find_if(HandOvers().rbegin(), HandOvers().rend(),
-                                     [window](const THandOver& entry) { return entry.From == window; });
-  if (handOver == HandOvers().rend()) return xcb_window_t(XCB_WINDOW_NONE);
-  const QWindow* from = TopLevelOfXWindow(window);
-  const QWindow* to = TopLevelOfXWindow(handOver->To);
-  const bool taken = (!from || !from->isVisible()) && to && to->isVisible();
-  return taken ? handOver->To : xcb_window_t(XCB_WINDOW_NONE);
+  if (Shows(window)) return xcb_window_t(XCB_WINDOW_NONE);
+  // The window that took the keyboard handed it on after it took it: each
+  // step looks only at later hand-overs, so none comes twice.
+  auto later = HandOvers().rend();
+  while (true) {
+    const auto handOver =
+        std::find_if(HandOvers().rbegin(), later, [window](const THandOver& entry) { return entry.From == window; });
+    if (handOver == later) return xcb_window_t(XCB_WINDOW_NONE);
+    if (Shows(handOver->To)) return handOver->To;
+    window = handOver->To;
+    later = handOver;
+  }
 }
 
 // The server sent them before it had the hand-over: they arrive addressed

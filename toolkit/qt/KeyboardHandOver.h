@@ -11,7 +11,8 @@ class QWidget;
 // Leaving is about to be hidden or destroyed; taking, a visible top-level
 // widget of the program's (null: none), gets the server's keyboard now,
 // if leaving has it. The keys the server had sent to leaving before go to
-// taking once leaving no longer shows.
+// taking once leaving no longer shows, or, where taking went too, to the
+// window it handed the keyboard on to.
 void HandOnTheKeyboard(QWidget& leaving, QWidget* taking);
 
 // The program asked the window manager to activate the top-level widget.
