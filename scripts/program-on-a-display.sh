@@ -3,8 +3,9 @@
 # and desktop-data folders, driven with xdotool; each case fails with a
 # message:
 #   display-lost  a line typed and a new program in the editor, then the X
-#                 server ends: the program ends, with a non-zero status, the line in its stored history and the program
-#                 kept in a Recovered folder that the settings name.
+#                 server ends: the program ends, with a non-zero status,
+#                 the line in its stored history and the program kept in
+#                 a Recovered folder that the settings name.
 #   recovered-once  a session with a new program ended by SIGTERM keeps it
 #                 and names its folder; the next start takes the name out
 #                 of the settings at once, so that after it is killed
