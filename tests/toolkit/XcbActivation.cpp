@@ -109,6 +109,15 @@ void AwaitTheWindowManager() {
   ProcessEverything();
 }
 
+// Shows the form at the place and waits until the desktop has activated it.
+void ShowActive(TForm& form, int left, int top, int width, int height) {
+  form.SetBounds(left, top, width, height);
+  form.Show();
+  AwaitDesktopActivation(form.Handle());
+}
+
+xcb_window_t XWindowOf(TForm& form) { return static_cast<xcb_window_t>(WidgetOfWindow(form.Handle())->winId()); }
+
 TEST(XcbActivationTest, AWindowHiddenBeforeTheDesktopMapsItLeavesTheFocusWithTheKeys) {
   TForm main(nullptr);
   main.SetBounds(100, 100, 400, 200);
@@ -154,9 +163,7 @@ xcb_window_t ServerFocus() {
 // stays where the server's is.
 TEST(XcbActivationTest, ARequestForAnActivationMovesNoFocus) {
   TForm other(nullptr);
-  other.SetBounds(450, 100, 300, 150);
-  other.Show();
-  AwaitDesktopActivation(other.Handle());
+  ShowActive(other, 450, 100, 300, 150);
   TForm main(nullptr);
   main.SetBounds(100, 100, 300, 150);
   main.Show();
@@ -215,9 +222,7 @@ TEST(XcbActivationTest, APressOnALabelOrOnTheBodyLeavesTheFieldAsItShowed) {
 // which would then reach that window.
 TEST(XcbActivationTest, DrawingIntoAMinimizedWindowHandlesNoEvents) {
   TForm minimized(nullptr);
-  minimized.SetBounds(100, 100, 300, 150);
-  minimized.Show();
-  AwaitDesktopActivation(minimized.Handle());
+  ShowActive(minimized, 100, 100, 300, 150);
   minimized.SetWindowState(wsMinimized);
   while (WidgetOfWindow(minimized.Handle())->windowHandle()->isExposed()) ProcessEverything();
 
@@ -392,15 +397,11 @@ xcb_window_t AddressedTo(xcb_window_t window) {
 TEST(XcbActivationTest, KeysSentToABoxThatWentReachTheWindowThatTookTheKeyboard) {
   TWindowBeneath beneath;
   TForm box(nullptr);
-  box.SetBounds(150, 150, 200, 100);
-  box.Show();
-  AwaitDesktopActivation(box.Handle());
-  const auto boxWindow = static_cast<xcb_window_t>(WidgetOfWindow(box.Handle())->winId());
-  const auto beneathWindow = static_cast<xcb_window_t>(WidgetOfWindow(beneath.Form.Handle())->winId());
+  ShowActive(box, 150, 150, 200, 100);
   box.Hide();
-  EXPECT_EQ(AddressedTo(boxWindow), beneathWindow);
+  EXPECT_EQ(AddressedTo(XWindowOf(box)), XWindowOf(beneath.Form));
   box.Show();
-  EXPECT_EQ(AddressedTo(boxWindow), boxWindow);
+  EXPECT_EQ(AddressedTo(XWindowOf(box)), XWindowOf(box));
 }
 
 // The window that took the keyboard from the box goes too, at a key typed
@@ -409,18 +410,12 @@ TEST(XcbActivationTest, KeysSentToABoxThatWentReachTheWindowThatTookTheKeyboard)
 TEST(XcbActivationTest, KeysSentToABoxReachTheWindowAtTheEndOfTheHandOvers) {
   TWindowBeneath beneath;
   TForm middle(nullptr);
-  middle.SetBounds(120, 120, 300, 150);
-  middle.Show();
-  AwaitDesktopActivation(middle.Handle());
+  ShowActive(middle, 120, 120, 300, 150);
   TForm box(nullptr);
-  box.SetBounds(150, 150, 200, 100);
-  box.Show();
-  AwaitDesktopActivation(box.Handle());
-  const auto boxWindow = static_cast<xcb_window_t>(WidgetOfWindow(box.Handle())->winId());
-  const auto beneathWindow = static_cast<xcb_window_t>(WidgetOfWindow(beneath.Form.Handle())->winId());
+  ShowActive(box, 150, 150, 200, 100);
   box.Hide();
   middle.Hide();
-  EXPECT_EQ(AddressedTo(boxWindow), beneathWindow);
+  EXPECT_EQ(AddressedTo(XWindowOf(box)), XWindowOf(beneath.Form));
 }
 
 // The window manager activates a window a moment after it shows. Qt then
