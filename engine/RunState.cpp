@@ -58,6 +58,12 @@ void RunAsEvent(const std::function<void()>& body) {
   body();
 }
 
+bool RunReportingFaults(const std::function<bool()>& work) {
+  bool done = false;
+  RunAsEvent([&] { ReportingFaults([&] { done = work(); }); });
+  return done;
+}
+
 namespace {
 
 int GuardedRuns = 0;  // TRunEndsAtFirstError guards alive, outside the pump

@@ -66,6 +66,10 @@ void ResetEngineState();
 // its flag and its announcement; nil without an engine.
 void SetRunningFlag(bool* running, std::function<void()> announceEnd);
 void RunAsEvent(const std::function<void()>& body);
+// The same for work that reads or writes data for a window's command (a
+// load, an import): a platform fault becomes its error line, an abort ends
+// it silently; the work's answer, false on either.
+bool RunReportingFaults(const std::function<bool()>& work);
 
 // Processes the window layer's pending messages; none is set while headless.
 using TMessagePump = std::function<void()>;

@@ -7,6 +7,7 @@
 
 #include "engine/Kind.h"
 #include "engine/Lib.h"
+#include "engine/RunState.h"
 #include "engine/Tarnscript.h"
 #include "engine/Var.h"
 #include "runtime/Quoted.h"
@@ -110,6 +111,30 @@ bool ReadWorkspace(TIOFiler& filer, TStagedVars& staged) {
   return true;
 }
 
+// The variable the file holds, made outside the engine's tables.
+bool ReadVariableFile(const std::string& path, const std::string& name, std::unique_ptr<TVar>& read) {
+  TSourceScope file(FileOpenString(path), ioRead, NoPosition);
+  if (!file) return false;
+  TIOFiler filer(file.Instance()->TextInOut(), fmText);
+  std::string kindLine;
+  if (!filer.ReadLine(kindLine)) return false;
+  TKind* kind = KindNamed(kindLine);
+  if (!kind) return false;
+  read = MakeVar(name, kind, false, NoneValue, Engine().FindLibrary(WorkspaceLibName));
+  return ReadVariableValue(filer, read.get(), NoPosition);
+}
+
+bool ReadWorkspaceFile(const std::string& path, TStagedVars& staged) {
+  const std::string openString = FileOpenString(path);
+  TSourceScope file(openString, ioRead, NoPosition);
+  if (!file) {
+    ReportNoDevice(openString);
+    return false;
+  }
+  TIOFiler filer(file.Instance()->TextInOut(), fmText);
+  return ReadWorkspace(filer, staged);
+}
+
 // The engine refuses to clear the workspace, and says so, while a run is in
 // progress; the workspace then stays as it is.
 bool ReplaceWorkspace(TStagedVars& staged) {
@@ -128,21 +153,10 @@ bool SaveVariableFile(TVar* V, const std::string& Path) {
 }
 
 bool LoadVariableFile(const std::string& Path, const std::string& Name) {
-  TSourceScope file(FileOpenString(Path), ioRead, NoPosition);
-  if (!file) return false;
-  TIOFiler filer(file.Instance()->TextInOut(), fmText);
-  std::string kindLine;
-  if (!filer.ReadLine(kindLine)) return false;
-  TKind* kind = KindNamed(kindLine);
-  if (!kind) return false;
-  ITarnscript& engine = Engine();
-  TVar* var = engine.AddVariable(Name, kind);
-  if (!var) {
-    ReportNotCreated(Name);
-    return false;
-  }
-  if (ReadVariableValue(filer, var, NoPosition)) return true;
-  engine.DeleteVariable(Name);
+  std::unique_ptr<TVar> read;
+  if (!RunReportingFaults([&] { return ReadVariableFile(Path, Name, read); })) return false;
+  if (Engine().InsertVariable(read)) return true;
+  ReportNotCreated(Name);
   return false;
 }
 
@@ -152,18 +166,8 @@ bool SaveWorkspaceFile(const std::string& Path) {
 }
 
 bool LoadWorkspaceFile(const std::string& Path) {
-  const std::string openString = FileOpenString(Path);
-  bool loaded = false;
-  {
-    TSourceScope file(openString, ioRead, NoPosition);
-    if (!file) {
-      ReportNoDevice(openString);
-      return false;
-    }
-    TIOFiler filer(file.Instance()->TextInOut(), fmText);
-    TStagedVars staged;
-    loaded = ReadWorkspace(filer, staged) && ReplaceWorkspace(staged);
-  }
+  TStagedVars staged;
+  const bool loaded = RunReportingFaults([&] { return ReadWorkspaceFile(Path, staged); }) && ReplaceWorkspace(staged);
   Engine().NotifyDataClients(dcVariables);
   return loaded;
 }

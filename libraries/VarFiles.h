@@ -13,7 +13,9 @@
 // Writers compose the whole file before the file is opened, so a variable
 // that cannot be written leaves an existing file as it was; loading a
 // workspace reads the whole file before it replaces the workspace, so a
-// file that does not read leaves the workspace as it was.
+// file that does not read leaves the workspace as it was. Reading is a run
+// of its own (RunReportingFaults): Ctrl+F9 or an end request stops a file
+// that never ends, or whose writer never comes.
 
 #include <string>
 

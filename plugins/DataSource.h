@@ -18,6 +18,41 @@
 
 #define QIO_EXPORT extern "C" __attribute__((visibility("default")))
 
+// The program's side of a wait (IIOWait) as the parameters given to Open
+// answer it, kept while the source may wait; without it the source waits
+// unstepped, as a program built before the wait expects.
+class TProgramWait {
+public:
+  TProgramWait() = default;
+  explicit TProgramWait(QIOParams& params) {
+    void* face = nullptr;
+    if (params.Table->QueryInterface(&params, &QIO_IID_IIOWait, &face) == QIO_S_OK) wait_ = static_cast<QIOWait*>(face);
+  }
+  ~TProgramWait() { Release(); }
+  TProgramWait(const TProgramWait&) = delete;
+  TProgramWait& operator=(const TProgramWait&) = delete;
+  TProgramWait& operator=(TProgramWait&& other) noexcept {
+    if (this != &other) {
+      Release();
+      wait_ = other.wait_;
+      other.wait_ = nullptr;
+    }
+    return *this;
+  }
+
+  // Whether the program waits in steps, between which KeepWaiting is asked.
+  bool Stepped() const { return wait_ != nullptr; }
+  bool KeepWaiting() const { return !wait_ || wait_->Table->KeepWaiting(wait_) != 0; }
+
+private:
+  void Release() {
+    if (wait_) wait_->Table->Release(wait_);
+    wait_ = nullptr;
+  }
+
+  QIOWait* wait_ = nullptr;
+};
+
 class TDataSource : public QIOInOut {
 public:
   TDataSource() : QIOInOut{&Table}, transfer_{{&TransferTable}, this}, abort_{{&AbortTable}, this} {}
@@ -46,6 +81,7 @@ protected:
     return false;
   }
   void ClearLastError() { lastError_.clear(); }
+  const std::string& LastError() const { return lastError_; }
 
   static std::string ParamValue(QIOParams& params, const char* name) {
     const char* value = params.Table->GetValue(&params, name);

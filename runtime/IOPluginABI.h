@@ -47,6 +47,8 @@ static const QIOGuid QIO_IID_IIOParamSys = {0xE15D5242, 0xBBEA, 0x4F55, {0xA9, 0
 static const QIOGuid QIO_IID_IIOTransfer = {0xDA7E2DF7, 0x4CA9, 0x4C06, {0xBF, 0x29, 0x7B, 0xE3, 0xD1, 0x15, 0x81, 0xCF}};
 /* {86AB975C-9F7B-4BAA-83FC-9041D2CA206A} */
 static const QIOGuid QIO_IID_IIOAbort = {0x86AB975C, 0x9F7B, 0x4BAA, {0x83, 0xFC, 0x90, 0x41, 0xD2, 0xCA, 0x20, 0x6A}};
+/* {2A007B21-17CD-4469-82BA-53935E06C4EC} */
+static const QIOGuid QIO_IID_IIOWait = {0x2A007B21, 0x17CD, 0x4469, {0x82, 0xBA, 0x53, 0x93, 0x5E, 0x06, 0xC4, 0xEC}};
 
 /* The parameters of one open request (IIOParamSys, which extends IIOParams),
  * implemented by the program. */
@@ -67,6 +69,28 @@ typedef struct QIOParamsTable {
 
 struct QIOParams {
   const QIOParamsTable* Table;
+};
+
+/* The program's side of a wait (IIOWait), which the parameters of an open
+ * request answer through QueryInterface. A source whose data comes from
+ * another program (a named pipe with no writer yet, or no bytes yet) waits
+ * for it in steps of a few dozen milliseconds and calls KeepWaiting between
+ * them: the program's windows go on meanwhile, and 0 says that the wait is
+ * to end (the run was aborted, the program is ending), whereupon the
+ * operation fails. It shares the parameters' count, and its QueryInterface
+ * answers what theirs does. A source given parameters that do not answer
+ * it waits without steps. */
+typedef struct QIOWait QIOWait;
+
+typedef struct QIOWaitTable {
+  int32_t (*QueryInterface)(QIOWait* self, const QIOGuid* iid, void** object);
+  uint32_t (*AddRef)(QIOWait* self);
+  uint32_t (*Release)(QIOWait* self);
+  uint8_t (*KeepWaiting)(QIOWait* self);
+} QIOWaitTable;
+
+struct QIOWait {
+  const QIOWaitTable* Table;
 };
 
 /* A data source (IInOut), implemented by the plug-in. */

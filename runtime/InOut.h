@@ -24,6 +24,10 @@ class IIOParamSys : public IIOParams {
 public:
   // Appends one parameter text (normally name=value); returns its 0-based index.
   virtual std::int32_t AddParam(const std::string& Text) = 0;
+  // Called by a source between the steps of a wait for another program's
+  // data: lets the program's windows go on; false once the wait is to end
+  // (the run was aborted, the program is ending).
+  virtual bool KeepWaiting() = 0;
 };
 
 enum TIOMode : std::uint8_t {

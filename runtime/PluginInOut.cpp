@@ -6,21 +6,32 @@ namespace {
 
 std::string TextOf(const char* text) { return text ? text : ""; }
 
-// An IIOParamSys as the C object QIOParams. It holds its own count, so a
-// plug-in that keeps the parameters keeps them alive. No exception may leave
-// these functions into the plug-in's code.
+// An IIOParamSys as the C object QIOParams, with its IIOWait face. It holds
+// its own count, so a plug-in that keeps the parameters (or their wait)
+// keeps them alive. No exception may leave these functions into the
+// plug-in's code.
 class TParamsView final : public QIOParams {
 public:
-  explicit TParamsView(CountedPtr<IIOParamSys> params) : QIOParams{&Table}, params_(std::move(params)) {}
+  explicit TParamsView(CountedPtr<IIOParamSys> params)
+      : QIOParams{&Table}, wait_{{&WaitTable}, this}, params_(std::move(params)) {}
 
 private:
+  struct TWaitFace : QIOWait {
+    TParamsView* View;
+  };
+
   static TParamsView& Self(QIOParams* self) { return *static_cast<TParamsView*>(self); }
+  static TParamsView& Self(QIOWait* self) { return *static_cast<TWaitFace*>(self)->View; }
 
   static int32_t QueryInterface(QIOParams* self, const QIOGuid* iid, void** object) {
-    const bool known = QIOSameGuid(iid, &QIO_IID_IUnknown) || QIOSameGuid(iid, &QIO_IID_IIOParams) ||
-                       QIOSameGuid(iid, &QIO_IID_IIOParamSys);
-    *object = known ? self : nullptr;
-    if (!known) return QIO_E_NOINTERFACE;
+    if (QIOSameGuid(iid, &QIO_IID_IUnknown) || QIOSameGuid(iid, &QIO_IID_IIOParams) ||
+        QIOSameGuid(iid, &QIO_IID_IIOParamSys))
+      *object = self;
+    else if (QIOSameGuid(iid, &QIO_IID_IIOWait))
+      *object = static_cast<QIOWait*>(&Self(self).wait_);
+    else
+      *object = nullptr;
+    if (!*object) return QIO_E_NOINTERFACE;
     AddRef(self);
     return QIO_S_OK;
   }
@@ -57,9 +68,26 @@ private:
     }
   }
 
+  static int32_t QueryWait(QIOWait* self, const QIOGuid* iid, void** object) {
+    return QueryInterface(&Self(self), iid, object);
+  }
+  static uint32_t AddWaitRef(QIOWait* self) { return AddRef(&Self(self)); }
+  static uint32_t ReleaseWait(QIOWait* self) { return Release(&Self(self)); }
+  // A fault in the program's windows ends the wait rather than cross into
+  // the plug-in.
+  static uint8_t KeepWaiting(QIOWait* self) noexcept {
+    try {
+      return Self(self).params_->KeepWaiting() ? 1 : 0;
+    } catch (...) {
+      return 0;
+    }
+  }
+
   static constexpr QIOParamsTable Table = {QueryInterface, AddRef, Release, GetValue, GetFilesFolder, AddParam};
+  static constexpr QIOWaitTable WaitTable = {QueryWait, AddWaitRef, ReleaseWait, KeepWaiting};
 
   uint32_t count_ = 1;
+  TWaitFace wait_;
   CountedPtr<IIOParamSys> params_;
   std::string text_;
 };

@@ -28,7 +28,8 @@
 #                 input dialog), save-as (the Save As dialog), context-menu
 #                 (the command line's menu), menu-during-run (the console's
 #                 menu while a line runs), busy-run (a search that never
-#                 ends), remove-folder (the question whether to remove a
+#                 ends), pipe-wait (a line that opens a named pipe no
+#                 program writes), remove-folder (the question whether to remove a
 #                 folder of the editor's list: the list keeps it), writing
 #                 (a run that wrote into a file and a new file, then waits:
 #                 the file keeps its old text, the new one is not made).
@@ -190,6 +191,8 @@ end_keeps() {
   [ -n "$kept" ] || fail "no Recovered folder named in the settings"
   grep -qF "$1" "$kept"/*.tarn || fail "\"$1\" is not kept in $kept"
 }
+# Whether process PID holds FILE open.
+holds_open() { find "/proc/$1/fd" -lname "$2" 2>/dev/null | grep -q .; }
 # The folder the settings name for the texts kept at the last end; empty: none.
 recovered_folder() { sed -n 's/^Recovered=//p' "$work/config/quantrel/"*.ini; }
 # The processor time a process of this run has spent so far, all its
@@ -368,6 +371,14 @@ case $case_name in
     type_line "SimAnnealing(Flat, {1, 1}, {-2, -2}, {2, 2}, {})"
     for _ in $(seq 150); do [ -e "$work/running" ] && break; sleep 0.1; done
     [ -e "$work/running" ] || fail "the search did not start"
+    end_keeps "{ kept }"
+    ;;
+  end-in-pipe-wait)
+    mkfifo "$work/pipe"
+    start first
+    edit_new_program "{ kept }"
+    type_line "h := Open('file://$work/pipe', omRead)"
+    within 60 holds_open "${pids[-1]}" "$work/pipe" || fail "the line did not open the pipe"
     end_keeps "{ kept }"
     ;;
   end-in-remove-folder)

@@ -273,12 +273,10 @@ private:
 // line or program starts while it goes on, also not from the messages the
 // hourglass lets through before it.
 bool TWorkForm::RunTransfer(const std::function<bool()>& transfer) {
-  bool done = false;
-  RunAsEvent([&] {
+  return RunReportingFaults([&] {
     const TBusyTools busy(*VarTools);
-    ReportingFaults([&] { done = transfer(); });
+    return transfer();
   });
-  return done;
 }
 
 // The routines write their own lines; the tree is rebuilt after every

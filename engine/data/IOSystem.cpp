@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/HashTab.h"
+#include "engine/RunFlags.h"
 #include "runtime/AsciiCase.h"
 #include "runtime/Exceptions.h"
 #include "runtime/PluginInOut.h"
@@ -179,8 +180,9 @@ TIOInst* TIOSystem::Open(const std::string& OpenString, std::uint8_t Mode, TSour
   AddParams(reader, instance->Params());
   const CountedPtr<IIOParamSys> params(&instance->Params());
   if (!instance->InOut()->Open(params, Mode)) {
+    // An open whose wait an abort ended says nothing: the abort has said so.
     const std::string refusal = instance->InOut()->GetLastError();
-    if (!refusal.empty()) ReportError(refusal, Pos, nullptr);
+    if (!refusal.empty() && !AbortFlag) ReportError(refusal, Pos, nullptr);
     return nullptr;
   }
   open_.push_back(std::move(instance));

@@ -18,6 +18,7 @@ bool TLookAheadInOut::Open(const CountedPtr<IIOParamSys>& Params, std::uint8_t M
 }
 
 bool TLookAheadInOut::ReadByte(std::uint8_t& B) {
+  abortCheck_.Step();
   started_ = true;
   if (ahead_.empty()) return source_->ReadByte(B);
   B = static_cast<std::uint8_t>(ahead_.front());

@@ -2,11 +2,13 @@
 // An open data source as the I/O system hands it out: the plug-in's source,
 // with a look at its first bytes for the readers of text. Every call goes
 // through to the plug-in's source; bytes looked at and kept are read again
-// first.
+// first. Reading checks for an abort as a long built-in does (EAborted), so
+// that data without end, or a line without end, stops at Ctrl+F9.
 
 #include <cstdint>
 #include <string>
 
+#include "engine/RunState.h"
 #include "runtime/InOut.h"
 
 class TLookAheadInOut final : public IInOut {
@@ -33,4 +35,5 @@ private:
   CountedPtr<IInOut> source_;
   std::string ahead_;  // bytes looked at, read again before the source's
   bool started_ = false;
+  TAbortCountdown abortCheck_;  // bytes read
 };

@@ -1,6 +1,7 @@
 #include "engine/data/ParamSys.h"
 
 #include "engine/HashTab.h"
+#include "engine/RunState.h"
 
 std::string TParamSys::GetValue(const std::string& Name) {
   for (const std::string& text : texts_) {
@@ -14,4 +15,9 @@ std::string TParamSys::GetValue(const std::string& Name) {
 std::int32_t TParamSys::AddParam(const std::string& Text) {
   texts_.push_back(Text);
   return static_cast<std::int32_t>(texts_.size() - 1);
+}
+
+bool TParamSys::KeepWaiting() {
+  ProcessMessages();
+  return !AbortFlag;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The parameters of one open data source: the texts the open string was cut
 // into (spec=<specifier>, then each option as written) and the Files folder.
+// A source waiting for another program's data asks them whether to go on.
 
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ public:
   std::string GetValue(const std::string& Name) override;
   std::string GetFilesFolder() override { return filesFolder_; }
   std::int32_t AddParam(const std::string& Text) override;
+  // The windows' messages are let through, as a running script lets them
+  // through, so that Ctrl+F9 or an end request ends the wait.
+  bool KeepWaiting() override;
 
   // In insertion order.
   const std::vector<std::string>& Texts() const { return texts_; }

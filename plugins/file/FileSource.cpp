@@ -5,11 +5,18 @@
 // marks its transfer failed, or when the run writing it was aborted.
 //
 // The specifier is the path: absolute, or relative to the Files folder.
+//
+// A file is read without blocking: a named pipe or a device whose bytes
+// come from another program is waited for in steps, between which the
+// program is asked whether to go on, so that nothing another program
+// does (or never does) holds the program past an abort or an end.
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -33,7 +40,7 @@ protected:
     if (spec.empty()) return Fail("No file name given");
     path_ = spec.front() == '/' ? spec : FilesFolder(params) + spec;
     switch (mode) {
-      case QIO_MODE_READ: return OpenForReading();
+      case QIO_MODE_READ: return OpenForReading(params);
       case QIO_MODE_WRITE: return OpenForWriting();
       default: return Fail("Unknown open mode " + std::to_string(mode));
     }
@@ -41,12 +48,9 @@ protected:
 
   bool ReadByte(std::uint8_t& byte) override {
     if (!reading_) return Fail("The file is not open for reading");
-    const int c = std::getc(reading_.get());
-    if (c != EOF) {
-      byte = static_cast<std::uint8_t>(c);
-      return true;
-    }
-    return Fail(std::ferror(reading_.get()) ? "Cannot read file " + Quoted(path_) + ": " + SystemError() : "End of file");
+    if (next_ == end_ && !Refill()) return false;
+    byte = buffer_[next_++];
+    return true;
   }
 
   bool WriteByte(std::uint8_t byte) override {
@@ -58,7 +62,7 @@ protected:
   void Close() override {
     if (writer_) Complete();
     writer_.reset();
-    reading_.reset();
+    StopReading();
     keptBecause_.clear();
   }
 
@@ -66,16 +70,62 @@ protected:
   void MarkAborted() override { KeepUnlessInPlace("the run was aborted"); }
 
 private:
-  bool OpenForReading() {
-    reading_.reset(std::fopen(path_.c_str(), "rb"));
-    if (!reading_) return Fail("Cannot open file " + Quoted(path_) + ": " + SystemError());
+  // A named pipe opens once its writer has come: once it has bytes to
+  // read, or has been closed again without any.
+  bool OpenForReading(QIOParams& params) {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Fail(CannotOpen(SystemError()));
+    reading_.reset(new TDescriptor{fd});
+    next_ = end_ = 0;
     struct stat info;
-    if (fstat(fileno(reading_.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
-      reading_.reset();
-      return Fail("Cannot open file " + Quoted(path_) + ": " + std::strerror(EISDIR));
+    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+      StopReading();
+      return Fail(CannotOpen(std::strerror(EISDIR)));
+    }
+    wait_ = TProgramWait(params);
+    if (S_ISFIFO(info.st_mode) && !AwaitBytes()) {
+      const std::string failure = LastError();
+      StopReading();
+      return Fail(CannotOpen(failure));
     }
     ClearLastError();
     return true;
+  }
+
+  std::string CannotOpen(const std::string& reason) const { return "Cannot open file " + Quoted(path_) + ": " + reason; }
+
+  // The next bytes into the buffer; false at the end of the data, on a
+  // failure and when the program ends the wait for them.
+  bool Refill() {
+    for (;;) {
+      const ssize_t count = ::read(reading_->Fd, buffer_, sizeof buffer_);
+      if (count > 0) {
+        next_ = 0;
+        end_ = static_cast<std::size_t>(count);
+        return true;
+      }
+      if (count == 0) return Fail("End of file");
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN) return Fail("Cannot read file " + Quoted(path_) + ": " + SystemError());
+      if (!AwaitBytes()) return Fail("Cannot read file " + Quoted(path_) + ": " + LastError());
+    }
+  }
+
+  // Until a read would not wait: bytes came, or the writer has gone. The
+  // failure's reason is the last error.
+  bool AwaitBytes() {
+    pollfd ready{reading_->Fd, POLLIN, 0};
+    for (;;) {
+      const int count = ::poll(&ready, 1, wait_.Stepped() ? WaitStepMilliseconds : -1);
+      if (count > 0) return true;
+      if (count < 0 && errno != EINTR) return Fail(SystemError());
+      if (!wait_.KeepWaiting()) return Fail("the wait for its data was ended");
+    }
+  }
+
+  void StopReading() {
+    reading_.reset();
+    wait_ = TProgramWait();
   }
 
   bool OpenForWriting() {
@@ -116,12 +166,19 @@ private:
     return Fail("Cannot write file " + Quoted(path_) + ": " + SystemError());
   }
 
-  struct TCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+  // Short enough that the program's windows answer in time.
+  static constexpr int WaitStepMilliseconds = 20;
+
+  struct TDescriptor {
+    int Fd;
+    ~TDescriptor() { ::close(Fd); }
   };
 
   std::string path_;
-  std::unique_ptr<std::FILE, TCloser> reading_;
+  std::unique_ptr<TDescriptor> reading_;
+  TProgramWait wait_;  // while reading
+  std::uint8_t buffer_[1 << 16];
+  std::size_t next_ = 0, end_ = 0;  // the buffer's bytes not read yet
   std::unique_ptr<TSafeFileWriter> writer_;  // while writing
   // Why the target stays as it was at Close: a write to the file failed, or
   // the program marked the transfer failed or the run aborted; empty while

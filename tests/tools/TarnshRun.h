@@ -12,11 +12,8 @@ struct TRun {
   int Status;
 };
 
-// Runs tarnsh with arguments (a shell word list) and input (a printf format)
-// on standard input, after a shell command that sets its limits, if any.
-inline TRun RunTarnsh(const std::string& arguments, const std::string& input = "", const std::string& limits = "") {
-  std::string command =
-      "printf '" + input + "' | { " + (limits.empty() ? "" : limits + "; ") + "exec " + TARNSH_PATH + " " + arguments + "; } 2>&1";
+// Runs a shell command; its output and exit status.
+inline TRun RunCommand(const std::string& command) {
   FILE* pipe = popen(command.c_str(), "r");
   EXPECT_NE(pipe, nullptr);
   TRun run{std::string(), -1};
@@ -25,4 +22,11 @@ inline TRun RunTarnsh(const std::string& arguments, const std::string& input = "
   int status = pclose(pipe);
   run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// Runs tarnsh with arguments (a shell word list) and input (a printf format)
+// on standard input, after a shell command that sets its limits, if any.
+inline TRun RunTarnsh(const std::string& arguments, const std::string& input = "", const std::string& limits = "") {
+  return RunCommand("printf '" + input + "' | { " + (limits.empty() ? "" : limits + "; ") + "exec " + TARNSH_PATH + " " +
+                    arguments + "; } 2>&1");
 }

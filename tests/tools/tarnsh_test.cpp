@@ -44,6 +44,18 @@ TEST(TarnshTest, RefusesAProgramFileItCannotRead) {
   }
 }
 
+// A program given as a process substitution runs; a file it opens that is
+// a pipe (its standard input here) reads what the pipe's writer wrote.
+TEST(TarnshTest, RunsAProcessSubstitutionThatReadsAPipe) {
+  TempFolder folder;
+  const std::string script = folder / "run.sh";
+  std::ofstream(script) << "printf 'piped text\\n' | " << TARNSH_PATH << " <(printf '%s' \"var h : Integer; s : String; "
+                        << "begin h := Open('file:///dev/stdin', omRead); ReadStr(h, s); Info(s) end.\") 2>&1\n";
+  const TRun run = RunCommand("bash " + script);
+  EXPECT_EQ(run.Output, "3:0:piped text\n");
+  EXPECT_EQ(run.Status, 0);
+}
+
 // Under a limit of its address space, a string grown past it ends the run
 // with an error line, as the console would show it.
 TEST(TarnshTest, AValueGrownPastTheMemoryThereIsIsAnErrorLine) {
