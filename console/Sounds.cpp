@@ -1,11 +1,13 @@
 #include "console/Sounds.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <limits>
 
 #include "runtime/Exceptions.h"
 #include "runtime/Storage.h"
+#include "runtime/WholeFile.h"
 #include "toolkit/win/PlaySound.h"
 
 std::unique_ptr<TSounds> AppSounds;
@@ -33,18 +35,16 @@ const char* SoundEventName(int id) { return EventNames[id]; }
 
 TSound::TSound(std::string fileName) : fileName_(std::move(fileName)) {
   if (!FileExists(fileName_)) return;
-  auto data = std::make_unique<TMemoryStream>();
-  try {
-    data->LoadFromFile(fileName_);
-  } catch (const EQuantrelError&) {
-    return;  // unreadable: a sound without data
-  }
-  data_ = std::move(data);
+  std::string data;
+  if (ReadWholeFile(fileName_, data, nullptr, {.MaxSize = SoundFileLimit}))
+    data_ = std::move(data);
+  else
+    readFailure_ = CannotOpenText(fileName_, errno);
 }
 
 void TSound::Play(bool wait) const {
   if (!data_) return;
-  PlaySound(data_->Memory(), static_cast<std::size_t>(data_->Size()), SND_MEMORY | (wait ? SND_SYNC : SND_ASYNC));
+  PlaySound(data_->data(), data_->size(), SND_MEMORY | (wait ? SND_SYNC : SND_ASYNC));
 }
 
 TSounds::TSounds() {
@@ -87,6 +87,13 @@ void TSounds::AssignFile(int eventIndex, const std::string& fileName) {
     sounds_.push_back(std::make_unique<TSound>(fileName));
     event.Sound = SoundCount() - 1;
   }
+}
+
+std::vector<std::string> TSounds::TakeReadFailures() {
+  std::vector<std::string> failures;
+  for (; toldSounds_ < SoundCount(); ++toldSounds_)
+    if (const std::string& failure = GetSound(toldSounds_)->ReadFailure(); !failure.empty()) failures.push_back(failure);
+  return failures;
 }
 
 void TSounds::Play(std::uint8_t id, bool wait) {

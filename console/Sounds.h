@@ -6,10 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include "runtime/Stream.h"
 
 enum TSoundId : std::uint8_t {
   sndAppStart = 0,
@@ -30,17 +29,21 @@ const char* SoundEventName(int id);
 
 class TSound {
 public:
-  // Reads the whole file when it exists.
+  // Reads the whole file when it exists; one over SoundFileLimit
+  // (runtime/WholeFile.h), or that does not read, is kept without data,
+  // and ReadFailure says why.
   explicit TSound(std::string fileName);
 
   const std::string& FileName() const { return fileName_; }
-  bool HasData() const { return data_ != nullptr; }
+  bool HasData() const { return data_.has_value(); }
+  const std::string& ReadFailure() const { return readFailure_; }
   // Replaces the sound playing; waiting returns when this one has played.
   void Play(bool wait) const;
 
 private:
   std::string fileName_;
-  std::unique_ptr<TMemoryStream> data_;
+  std::optional<std::string> data_;
+  std::string readFailure_;
 };
 
 struct TSndEvent {
@@ -68,6 +71,8 @@ public:
   int FindSound(const std::string& fileName) const;
   // Binds an existing file to an event (loaded once); else unbinds it.
   void AssignFile(int eventIndex, const std::string& fileName);
+  // Why the sounds loaded since the last call have no data, for the user.
+  std::vector<std::string> TakeReadFailures();
   void Play(std::uint8_t id, bool wait);
   void Arm() { armed_ = true; }
   bool Armed() const { return armed_; }
@@ -87,6 +92,7 @@ private:
   std::vector<std::unique_ptr<TSound>> sounds_;
   bool armed_ = false;
   bool played_ = false;
+  int toldSounds_ = 0;  // the sounds TakeReadFailures has looked at
 };
 
 // The program's sound events while it runs (tests make and reset it freely).

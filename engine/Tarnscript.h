@@ -117,7 +117,9 @@ public:
   // it is empty ("Nothing to compile") and, silently, while a run is in
   // progress.
   virtual bool CompileText(const std::string& text) = 0;
-  // CompileText of a file's content; false, silently, when it cannot be read.
+  // CompileText of a file's content; false, silently, when it cannot be
+  // read, and with an error line when it is larger than ProgramFileLimit
+  // (runtime/WholeFile.h).
   virtual bool CompileFile(const std::string& fileName) = 0;
 
   virtual void SetConsole(CountedPtr<IXConsBase> sink) = 0;

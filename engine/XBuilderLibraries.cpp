@@ -4,6 +4,7 @@
 // other libraries that compiled code notes, by which a library that code
 // still refers to is never unloaded.
 
+#include <cerrno>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -43,7 +44,11 @@ std::filesystem::path FindLibraryFile(const std::string& fileName, const char* e
 
 bool TXBuilder::CompileFile(const std::string& fileName) {
   std::string text;
-  if (!IsFile(fileName) || !ReadWholeFile(fileName, text)) return false;
+  if (!IsFile(fileName)) return false;
+  if (!ReadWholeFile(fileName, text, nullptr, {.MaxSize = ProgramFileLimit})) {
+    if (errno == EFBIG) ReportError(CannotOpenText(fileName, EFBIG), NoPosition, nullptr);
+    return false;
+  }
   return CompileText(text);
 }
 
@@ -66,7 +71,8 @@ std::string TXBuilder::LoadLibraryFile(const std::string& fileName, const char* 
     return {};
   }
   std::string text;
-  if (!ReadWholeFile(path.string(), text)) throw EStreamError("Stream read error");
+  if (!ReadWholeFile(path.string(), text, nullptr, {.MaxSize = ProgramFileLimit}))
+    throw EStreamError(errno == EFBIG ? CannotOpenText(path.string(), EFBIG) : "Stream read error");
   if (packed) text = Decipher(text);
   TRunningScope running(*this);
   TLib* fileLib = libs_.Find(path.stem().string());

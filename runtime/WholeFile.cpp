@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "runtime/FileStamp.h"
+#include "runtime/Quoted.h"
 
 namespace {
 
@@ -60,3 +61,7 @@ bool ReadWholeFile(const std::string& FileName, std::string& Content, TFileStamp
 }
 
 std::string ReadFailureReason(int error) { return error == ENODEV ? "Not a regular file" : std::strerror(error); }
+
+std::string CannotOpenText(const std::string& FileName, int error) {
+  return "Cannot open file " + Quoted(FileName) + ": " + ReadFailureReason(error);
+}

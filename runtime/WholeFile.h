@@ -29,3 +29,12 @@ bool ReadWholeFile(const std::string& FileName, std::string& Content, TFileStamp
 
 // Why ReadWholeFile failed with that errno, as a user reads it.
 std::string ReadFailureReason(int error);
+// The same as the line that says a file was not read:
+// Cannot open file "NAME": reason.
+std::string CannotOpenText(const std::string& FileName, int error);
+
+// Bounds for the files a user names, far above any real file of the kind:
+// a file chosen by mistake (a disk image, a film) is refused at once
+// rather than read for minutes into gigabytes.
+constexpr std::uint64_t ProgramFileLimit = std::uint64_t{64} << 20;  // a program or a library
+constexpr std::uint64_t SoundFileLimit = std::uint64_t{64} << 20;

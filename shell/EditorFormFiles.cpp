@@ -194,7 +194,7 @@ bool TEditorForm::OpenFile(const std::string& fileName) {
     return true;
   }
   std::string text;
-  if (!ReadWholeFile(fileName, text)) {
+  if (!ReadWholeFile(fileName, text, nullptr, {.MaxSize = ProgramFileLimit})) {
     ShowFileError("Cannot open file", fileName, ReadFailureReason(errno));
     return false;
   }

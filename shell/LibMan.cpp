@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <limits>
 #include <system_error>
 
@@ -176,11 +177,18 @@ void TLibMan::LoadAll() {
 }
 
 // A file that cannot be read or deciphered becomes an error line like any
-// other failed load, so one damaged library does not stop the start-up.
+// other failed load, so one damaged library does not stop the start-up;
+// standard error says so too, where a terminal or the session's log keeps
+// it while the console is not in sight yet.
 void TLibMan::LoadEntry(TLibData& Item) {
   std::string name;
   ReportingFaults([&] {
-    name = Item.IsPacked() ? loader_->Load(*engine_, Item.FileName) : engine_->LoadSourceLibrary(Item.FileName);
+    try {
+      name = Item.IsPacked() ? loader_->Load(*engine_, Item.FileName) : engine_->LoadSourceLibrary(Item.FileName);
+    } catch (const EStreamError& unreadable) {
+      std::cerr << unreadable.what() << std::endl;
+      throw;
+    }
   });
   Item.Name = name;
   Item.Loaded = !name.empty();

@@ -143,6 +143,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
 
   TellSplash("Initializing sounds", 5);
   AppSounds = std::make_unique<TSounds>();
+  TellUnreadSounds();
   TellSplash("Initializing library manager", 10);
   LibMan = std::make_unique<TLibMan>(GetAppFolder() + "LIBS/", Engine);
   LibMan->LoadAll();
@@ -452,6 +453,11 @@ void TMainForm::TellStartProblem(const std::string& text, std::uint8_t kind) {
   Console->AddLine(text, kind, 0);
 }
 
+// A sound file that does not read plays nothing; the user learns why.
+void TMainForm::TellUnreadSounds() {
+  for (const std::string& failure : AppSounds->TakeReadFailures()) TellStartProblem(failure, lkError);
+}
+
 // Raising the window is a request: the desktop's focus rules decide. A
 // file handed over while a program runs is refused for good, never kept
 // for later: the user may have forgotten it by the time the run ends. The
@@ -550,6 +556,7 @@ void TMainForm::ShowSettings() {
 void TMainForm::TakeSettings() {
   SettingsForm->StoreLibraries(*LibMan);
   SettingsForm->StoreSounds(*AppSounds);
+  TellUnreadSounds();
   Console->CopyLookFrom(SettingsForm->ApplyOptions());
   Console->RefreshView();
   if (EditorForm) {

@@ -174,6 +174,7 @@ private:
   std::future<std::string> association_;
   void ReportAssociation();
   void TellStartProblem(const std::string& text, std::uint8_t kind);
+  void TellUnreadSounds();
 };
 
 // Nil until the main block makes the main window.

@@ -1,5 +1,8 @@
 #include "shell/TipsForm.h"
 
+#include <cerrno>
+#include <iostream>
+
 #include "console/Sounds.h"
 #include "engine/MessageChannel.h"
 #include "runtime/Random.h"
@@ -21,6 +24,8 @@ TfrmTips* frmTips = nullptr;
 namespace {
 
 constexpr const char* Section = "TIPS";
+// Tips are a few kilobytes of text; each is wrapped whole as it shows.
+constexpr std::uint64_t TipsFileLimit = std::uint64_t{4} << 20;
 constexpr int PictureWidth = 100;
 constexpr int PictureHeight = 110;
 constexpr int TitleTop = 10;
@@ -153,14 +158,21 @@ void TfrmTips::CreateControls() {
   Timer->SetOnTimer([this](TObject*) { TimerTimer(); });
 }
 
-// A file that cannot be read (missing, a folder, a named pipe) leaves no tips.
+// A file that cannot be read (missing, a folder, a named pipe, one far
+// larger than tips are) leaves no tips; standard error says why a file too
+// large was refused too, where a terminal or the session's log keeps it.
 void TfrmTips::ReadTips() {
+  const std::string fileName = Storage->AppFolder + TipsFileName;
   std::string content;
-  if (!ReadWholeFile(Storage->AppFolder + TipsFileName, content)) {
+  if (ReadWholeFile(fileName, content, nullptr, {.MaxSize = TipsFileLimit})) {
+    Tips.SetText(content);
+  } else if (errno == EFBIG) {
+    const std::string refusal = CannotOpenText(fileName, EFBIG);
+    std::cerr << refusal << std::endl;
+    WriteMessage(refusal, lkError, 0);
+  } else {
     WriteMessage(std::string("Failed to open tips file : ") + TipsFileName, lkError, 0);
-    return;
   }
-  Tips.SetText(content);
 }
 
 void TfrmTips::SaveSettings() {

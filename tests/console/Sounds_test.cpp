@@ -1,9 +1,11 @@
 #include "console/Sounds.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "runtime/WholeFile.h"
 #include "tests/console/StoredSettings.h"
 #include "toolkit/win/PlaySound.h"
 
@@ -62,6 +64,37 @@ TEST_F(SoundsTest, StoredSoundsCloseUpAroundAMissingFile) {
   EXPECT_EQ(sounds.GetSound(1)->FileName(), Data("result.wav"));
   EXPECT_EQ(sounds.EventById(sndWarning).Sound, -1) << "an index with no stored sound binds nothing";
   EXPECT_EQ(sounds.SoundCount(), 2);
+}
+
+// A file far larger than any sound (a film chosen by mistake) is refused
+// unread and plays nothing; why is told once, for a sound assigned later
+// too, and its entry stays in the settings.
+TEST_F(SoundsTest, AFileFarLargerThanASoundIsRefusedAndKeepsItsEntry) {
+  const auto hugeFile = [this](const char* name) {
+    const std::string path = config / name;
+    std::ofstream{path};
+    std::filesystem::resize_file(path, SoundFileLimit + 1);
+    return path;
+  };
+  const std::string huge = hugeFile("huge.wav");
+  StoreSounds({{"SoundCount", "2"}, {"Sound0", huge}, {"Sound1", Data("result.wav")}, {"Event0", "0"},
+               {"Event5", "1"}});
+  AppSounds = std::make_unique<TSounds>();
+  const std::string refusal = "Cannot open file \"" + huge + "\": File too large";
+  EXPECT_EQ(AppSounds->TakeReadFailures(), std::vector<std::string>{refusal});
+  EXPECT_EQ(AppSounds->TakeReadFailures(), std::vector<std::string>{}) << "each is told once";
+  EXPECT_FALSE(AppSounds->GetSound(0)->HasData());
+  EXPECT_TRUE(AppSounds->GetSound(1)->HasData());
+  AppSounds->Arm();
+  AppSounds->Play(sndAppStart, false);
+  EXPECT_EQ(Plays(), 0);
+  const std::string other = hugeFile("other.wav");
+  AppSounds->AssignFile(sndError, huge);
+  AppSounds->AssignFile(sndWarning, other);
+  EXPECT_EQ(AppSounds->TakeReadFailures(), std::vector<std::string>{"Cannot open file \"" + other + "\": File too large"});
+  AppSounds.reset();
+  EXPECT_EQ(Stored("SOUNDS", "Sound0"), huge);
+  EXPECT_EQ(Stored("SOUNDS", "Event0"), "0");
 }
 
 // Counts and indices beyond 32 bits keep their meaning: they neither wrap

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "runtime/IniFile.h"
+#include "runtime/WholeFile.h"
 #include "tests/runtime/AnotherUser.h"
 #include "tests/runtime/FileSizeLimit.h"
 #include "tests/shell/EditorFormFixture.h"
@@ -525,11 +526,16 @@ TEST_F(EditorTabsTest, ReadingKeepsNoCarriageReturnAndAFileThatCannotBeReadOpens
   // Nobody writes it: opening it to read would wait for ever.
   ASSERT_EQ(mkfifo((programs / "pipe.tarn").c_str(), 0600), 0);
   EXPECT_FALSE(editor->OpenFile(programs / "pipe.tarn"));
+  // A file far larger than any program (a disk image chosen by mistake)
+  // is refused before a byte of it is read.
+  fs::resize_file(WriteProgram("huge.tarn", ""), ProgramFileLimit + 1);
+  EXPECT_FALSE(editor->OpenFile(programs / "huge.tarn"));
   EXPECT_EQ(Captions(), std::vector<std::string>{"crlf"});
-  ASSERT_EQ(boxes.Shown.size(), 3u);
+  ASSERT_EQ(boxes.Shown.size(), 4u);
   EXPECT_EQ(boxes.Shown[0].Text, "Cannot open file \"" + programs / "folder.tarn" + "\": Is a directory");
   EXPECT_EQ(boxes.Shown[1].Text, "Cannot open file \"" + programs / "missing.tarn" + "\": No such file or directory");
   EXPECT_EQ(boxes.Shown[2].Text, "Cannot open file \"" + programs / "pipe.tarn" + "\": Not a regular file");
+  EXPECT_EQ(boxes.Shown[3].Text, "Cannot open file \"" + programs / "huge.tarn" + "\": File too large");
 }
 
 TEST_F(EditorTabsTest, TheStatusBarAndTheEditActionsFollowTheActiveTab) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/Help.h"
+#include "runtime/WholeFile.h"
 #include "tests/console/StoredSettings.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/runtime/Packer.h"
@@ -144,6 +145,19 @@ TEST_F(LibManTest, AFailedLoadLeavesTheEntryNamelessAndGoesOn) {
   EXPECT_EQ(Names(*manager), (std::vector<std::string>{"", "", "LibC"}));
   EXPECT_FALSE(manager->GetItem(0).Loaded || manager->GetItem(1).Loaded);
   EXPECT_EQ(Sink->ErrorTexts().size(), 2u) << "the engine's error line for each, also for an undecipherable file";
+}
+
+// A file far larger than any library (a disk image named by mistake) is
+// refused unread, and the start goes on with the others; its entry stays.
+TEST_F(LibManTest, AFileFarLargerThanALibraryIsRefusedAndTheOthersLoad) {
+  const std::string huge = Write("LIBS/b.tarl", "");
+  std::filesystem::resize_file(huge, ProgramFileLimit + 1);
+  Packed("LIBS/c.tarl", "LibC");
+  auto manager = Make();
+  manager->LoadAll();
+  EXPECT_EQ(Names(*manager), (std::vector<std::string>{"", "LibC"}));
+  EXPECT_EQ(manager->GetItem(0).FileName, huge);
+  EXPECT_EQ(Sink->ErrorTexts(), std::vector<std::string>{"Cannot open file \"" + huge + "\": File too large"});
 }
 
 TEST_F(LibManTest, AStoredEntryWhoseFileIsGoneIsDropped) {

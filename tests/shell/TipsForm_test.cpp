@@ -233,6 +233,16 @@ TEST_F(TipsFormTest, AMissingOrUnreadableFileIsAnErrorLineAndOnlyTheTitleShows) 
   EXPECT_EQ(CountPixels(Drawn(), tips->TipRect(), clWhite), 0);
 }
 
+// A file far larger than tips are is refused unread: its text would be
+// wrapped whole, for minutes, into gigabytes.
+TEST_F(TipsFormTest, AFileFarLargerThanTipsAreIsRefusedWithItsReason) {
+  const std::filesystem::path file = program.Path() / TfrmTips::TipsFileName;
+  std::ofstream{file};
+  std::filesystem::resize_file(file, 5 << 20);
+  Make();
+  EXPECT_EQ(LastLine(), (TShownLine{"Cannot open file \"" + file.string() + "\": File too large", lkError}));
+}
+
 TEST_F(TipsFormTest, AnEmptyFileShowsTheTitleOnlyAlsoAfterNextTip) {
   WriteTips("");
   Make();

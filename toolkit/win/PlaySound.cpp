@@ -39,7 +39,7 @@ bool ReadPcmFormat(const std::uint8_t* chunk, std::size_t size, TWaveFormat& for
 // Empty when the file cannot be read.
 std::vector<std::uint8_t> ReadFile(const char* fileName) {
   std::string bytes;
-  if (!ReadWholeFile(fileName, bytes)) return {};
+  if (!ReadWholeFile(fileName, bytes, nullptr, {.MaxSize = SoundFileLimit})) return {};
   return {bytes.begin(), bytes.end()};
 }
 
