@@ -20,7 +20,7 @@ bool TLookAheadInOut::Open(const CountedPtr<IIOParamSys>& Params, std::uint8_t M
 bool TLookAheadInOut::ReadByte(std::uint8_t& B) {
   abortCheck_.Step();
   started_ = true;
-  if (ahead_.empty()) return source_->ReadByte(B);
+  if (ahead_.empty()) return ReadFromSource(B);
   B = static_cast<std::uint8_t>(ahead_.front());
   ahead_.erase(0, 1);
   return true;
@@ -31,9 +31,17 @@ void TLookAheadInOut::SkipByteOrderMark() {
   if (std::exchange(started_, true)) return;
   for (const char expected : ByteOrderMark) {
     std::uint8_t byte = 0;
-    if (!source_->ReadByte(byte)) break;
+    if (!ReadFromSource(byte)) break;
     ahead_ += static_cast<char>(byte);
     if (static_cast<char>(byte) != expected) break;
   }
   if (ahead_ == ByteOrderMark) ahead_.clear();
+}
+
+// A read whose wait for another program's data an abort ended fails as
+// aborted work does, without the source's word on it.
+bool TLookAheadInOut::ReadFromSource(std::uint8_t& B) {
+  if (source_->ReadByte(B)) return true;
+  if (AbortFlag) throw EAborted();
+  return false;
 }

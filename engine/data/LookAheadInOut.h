@@ -32,6 +32,8 @@ public:
   void SkipByteOrderMark();
 
 private:
+  bool ReadFromSource(std::uint8_t& B);
+
   CountedPtr<IInOut> source_;
   std::string ahead_;  // bytes looked at, read again before the source's
   bool started_ = false;

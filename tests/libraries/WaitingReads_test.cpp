@@ -73,6 +73,23 @@ TEST_F(WaitingReads, APipeReadsWhatAWriterComingLaterWrites) {
             (std::vector<TLine>{{"late text", lkInfo, 0}}));
 }
 
+// A writer that stays without writing more holds the next read until
+// Ctrl+F9, which ends the run with nothing but its own line.
+TEST_F(WaitingReads, AReadWaitingForMoreGivesWayToAnAbort) {
+  int writer = -1;
+  SetMessagePump([&] {
+    if (writer < 0 && HoldsOpen("pipe")) {
+      writer = ::open(Path("pipe").c_str(), O_WRONLY | O_NONBLOCK);
+      EXPECT_EQ(::write(writer, "first\n", 6), 6);
+    } else if (!AbortFlag && Sink->Lines.size() == 1) {
+      Engine->Abort();
+    }
+  });
+  EXPECT_EQ(Run("h := Open(" + Source("pipe") + ", omRead); ReadStr(h, s); Info(s); ReadStr(h, s); Info(s)"),
+            (std::vector<TLine>{{"first", lkInfo, 0}, Terminated.front()}));
+  ::close(writer);
+}
+
 // A line that never ends is read with the windows' messages let through,
 // and Ctrl+F9 stops it there. The writer ends the line after 64 MB, so
 // that a read that does not give way ends in a conversion's error instead.
