@@ -139,27 +139,34 @@ void BM_AbortAutoCorrelation(benchmark::State& state) {
 void BM_AbortMatrixProduct(benchmark::State& state) { AbortAfterStart(state, "m * m", SquareMatrix(1500, false)); }
 void BM_AbortTranspose(benchmark::State& state) { AbortAfterStart(state, "Transpose(m)", SquareMatrix(2000, false)); }
 
-// A data file of a million lines of three values, read by routine through
-// the "file" source (built beside the programs in bin/) from a new handle
-// on every run.
+// The data of the path read by routine through the "file" source (built
+// beside the programs in bin/) from a new handle on every run.
+void AbortReading(benchmark::State& state, const std::string& routine, const std::string& target,
+                  const std::string& path) {
+  IOSystem = std::make_unique<TIOSystem>(GetAppFolder() + "../bin/");
+  AbortAfterStart(state, routine + "(Open('file://" + path + "', omRead), " + target + ")",
+                  [&target](TXBuilder& engine) {
+                    TVariant value;
+                    engine.Evaluate(target + (target == "v" ? " := {}" : " := {{0}}"), false, false, -1, value);
+                  });
+  IOSystem.reset();
+}
+
+// A data file of a million lines of three values.
 void AbortReading(benchmark::State& state, const std::string& routine, const std::string& target) {
   const std::filesystem::path path = ProcessTempPath("quantrel-abort-bench.txt");
   {
     std::ofstream file(path);
     for (int i = 0; i < 1000000; ++i) file << i << "\t0.5\t-2\n";
   }
-  IOSystem = std::make_unique<TIOSystem>(GetAppFolder() + "../bin/");
-  AbortAfterStart(state, routine + "(Open('file://" + path.string() + "', omRead), " + target + ")",
-                  [&target](TXBuilder& engine) {
-                    TVariant value;
-                    engine.Evaluate(target + (target == "v" ? " := {}" : " := {{0}}"), false, false, -1, value);
-                  });
-  IOSystem.reset();
+  AbortReading(state, routine, target, path.string());
   std::filesystem::remove(path);
 }
 
 void BM_AbortReadVecCSV(benchmark::State& state) { AbortReading(state, "ReadVecCSV", "v"); }
 void BM_AbortReadMatCSV(benchmark::State& state) { AbortReading(state, "ReadMatCSV", "m"); }
+// A line without end, which once read on past Ctrl+F9 until memory ran out.
+void BM_AbortReadLineWithoutEnd(benchmark::State& state) { AbortReading(state, "ReadMatCSV", "m", "/dev/zero"); }
 
 // Plots of ten million points into a window that drops them: the points
 // are made (a gigabyte of new pages for the longest) before they are sampled.
@@ -208,6 +215,7 @@ BENCHMARK(BM_AbortMatrixProduct)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortTranspose)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortReadVecCSV)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortReadMatCSV)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbortReadLineWithoutEnd)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortPlot)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortPlotData)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbortPlot3D)->Iterations(3)->Unit(benchmark::kMillisecond);
