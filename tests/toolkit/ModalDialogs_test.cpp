@@ -3,6 +3,8 @@
 // window while the user works in another. The desktop's activation of
 // another window and a click on it come through Qt as they do from a
 // window manager.
+#include <string>
+
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -344,6 +346,43 @@ TEST_F(ModalDialogTest, KeysTypedOnAfterTheAnswerGoWhereTheKeysAreOnceTheDialogH
   EXPECT_EQ(QtMessageBoxes().Show(nullptr, "Text", "Caption", MB_OK), IDOK);
   ProcessEverything();
   EXPECT_EQ(workedIn->Text(), "ab") << "a box closed";
+}
+
+// A button's letter, alone or with Alt, answers a box at once: Enter
+// typed on after it, which would click the default button, answers
+// nothing, and the keys go where the keys are once the box has gone.
+TEST_F(ModalDialogTest, ABoxAnsweredByALetterKeepsThatAnswerWhateverIsTypedOn) {
+  auto* workedIn = new TEdit(&worked);
+  workedIn->SetParent(&worked);
+  workedIn->SetBounds(10, 10, 150, 24);
+  worked.SetActiveControl(workedIn);
+  ProcessEverything();
+  struct TCase {
+    UINT Type;
+    Qt::Key Letter;
+    Qt::KeyboardModifiers Modifiers;
+    int Answer;
+  };
+  const TCase cases[] = {
+      {MB_YESNO, Qt::Key_N, Qt::NoModifier, IDNO},
+      {MB_YESNO, Qt::Key_N, Qt::AltModifier, IDNO},
+      {MB_YESNOCANCEL | MB_DEFBUTTON2, Qt::Key_Y, Qt::NoModifier, IDYES},
+  };
+  for (const TCase& c : cases) {
+    workedIn->SetText("");
+    WhenModalDialogShown([&c] {
+      QWindow* box = QApplication::activeModalWidget()->windowHandle();
+      QTest::keyClick(box, c.Letter, c.Modifiers);
+      QTest::keyClick(box, Qt::Key_Return);
+      QTest::keyClick(box, 'a');
+      QTest::keyClick(box, 'b');
+    });
+    const std::string answered = "type " + std::to_string(c.Type) + ", key " + std::to_string(c.Letter) +
+                                 ", modifiers " + std::to_string(c.Modifiers.toInt());
+    EXPECT_EQ(QtMessageBoxes().Show(nullptr, "Text", "Caption", c.Type), c.Answer) << answered;
+    ProcessEverything();
+    EXPECT_EQ(workedIn->Text(), "ab") << answered;
+  }
 }
 
 TEST_F(ModalDialogTest, AMessageBoxComesForwardWhenShownAndWhenAnotherWindowIsActivated) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -110,6 +112,39 @@ private:
   QMessageBox& box_;
 };
 
+// A button's letter, typed alone or with Alt, answers the box at once. Qt
+// would press the button and click it only a moment later: a key typed on
+// meanwhile (Enter, which clicks the default button) would answer the box
+// first, or reach the box instead of the window that has the keys after it.
+class TLetterAnswers final : public QObject {
+public:
+  explicit TLetterAnswers(QMessageBox& box) : box_(box) {
+    box.installEventFilter(this);
+    for (QAbstractButton* button : box.buttons()) button->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    QAbstractButton* answer = nullptr;
+    if (event->type() == QEvent::Shortcut)
+      answer = qobject_cast<QAbstractButton*>(watched);
+    else if (event->type() == QEvent::KeyPress && watched == &box_)
+      answer = ButtonOfLetter(*static_cast<QKeyEvent*>(event));
+    if (!answer) return false;
+    answer->click();
+    return true;
+  }
+
+private:
+  QAbstractButton* ButtonOfLetter(const QKeyEvent& key) const {
+    if (key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return nullptr;
+    for (QAbstractButton* button : box_.buttons())
+      if (!button->shortcut().isEmpty() && button->shortcut()[0].key() == key.key()) return button;
+    return nullptr;
+  }
+
+  QMessageBox& box_;
+};
+
 QAbstractButton* AddButton(QMessageBox& box, const TButtonChoice& choice) {
   if (choice.Standard != QMessageBox::NoButton) return box.addButton(choice.Standard);
   return box.addButton(QString::fromUtf8(choice.Text), choice.Role);
@@ -172,6 +207,7 @@ public:
       box.setEscapeButton(buttons[static_cast<size_t>(closeChoice - choices.data())]);
     else
       box.installEventFilter(&guard);
+    const TLetterAnswers letterAnswers(box);
     RunModal(box, type);
     // Esc and the close box click the close answer's button; a box hidden
     // with none clicked (an end request, the quit) was not answered.
