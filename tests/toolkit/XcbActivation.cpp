@@ -38,6 +38,7 @@
 #include "toolkit/qt/QtDialogs.h"
 #include "toolkit/qt/QtWindowHost.h"
 #include "toolkit/qt/SyntheticInput.h"
+#include "toolkit/win/Input.h"
 #include "toolkit/win/Paint.h"
 
 namespace {
@@ -276,14 +277,20 @@ public:
 
   // Once the program has told the server all it had to say.
   void Type(const std::string& letters) const {
+    Send(letters);
+    xcb_ungrab_server(Connection());
+    AwaitTheKeys();
+  }
+
+  // The server has the keys once it has the program's requests so far:
+  // the program hears of them with what comes after.
+  void Send(const std::string& letters) const {
     xcb_flush(Connection());
     for (const char letter : letters) {
       const uint8_t code = CodeOf(static_cast<unsigned char>(letter));
       xcb_test_fake_input(Connection(), XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
       xcb_test_fake_input(Connection(), XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     }
-    xcb_ungrab_server(Connection());
-    AwaitTheKeys();
   }
 
 private:
@@ -416,6 +423,47 @@ TEST(XcbActivationTest, KeysSentToABoxReachTheWindowAtTheEndOfTheHandOvers) {
   box.Hide();
   middle.Hide();
   EXPECT_EQ(AddressedTo(XWindowOf(box)), XWindowOf(beneath.Form));
+}
+
+// The window that the key Q hides, as a tool window's key hides it again
+// (F4 typed twice at once: the editor shown and hidden again).
+TForm* HiddenAtQ = nullptr;
+bool HideAtQ(const MSG& message) {
+  if (message.message != WM_KEYDOWN || message.wParam != 'Q' || !HiddenAtQ) return false;
+  HiddenAtQ->Hide();
+  return true;
+}
+
+// A window brought to the front with the keys is hidden again by a key
+// typed before the window manager mapped it, which the program reads
+// together with the mapping and the window's focus: the window beneath
+// keeps the activation, and the keys typed after reach its field. Activated
+// after the hiding, as the desktop's news came, the hidden window took the
+// keys to where the user could not see them, until a click.
+TEST(XcbActivationTest, AWindowShownAndHiddenAtOnceLeavesTheKeysWithTheWindowBeneath) {
+  TWindowBeneath beneath;
+  const TTypedAsTheBoxGoes keys;
+  TForm tool(nullptr);
+  tool.SetBounds(150, 150, 200, 100);
+  keys.HoldTheServer();
+  tool.Show();
+  SetForegroundWindow(tool.Handle());
+  const xcb_window_t shown = XWindowOf(tool);
+  keys.Send("q");
+  xcb_ungrab_server(Connection());
+  AwaitMappedOnTheServer(shown);
+  while (ServerFocus() != shown) xcb_flush(Connection());
+  HiddenAtQ = &tool;
+  SetKeyPreview(HideAtQ);
+  ProcessEverything();
+  SetKeyPreview(nullptr);
+  HiddenAtQ = nullptr;
+  ASSERT_FALSE(IsWindowVisible(tool.Handle())) << "the key hid the window";
+  AwaitTheWindowManager();
+  keys.Type("abc");
+
+  EXPECT_EQ(GetActiveWindow(), beneath.Form.Handle());
+  EXPECT_EQ(beneath.Field->Text(), "abc");
 }
 
 // The window manager activates a window a moment after it shows. Qt then

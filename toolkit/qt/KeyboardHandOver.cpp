@@ -126,9 +126,13 @@ void HandOnTheKeyboard(QWidget& leaving, QWidget* taking) {
   if (HandOvers().size() > KeptHandOvers) HandOvers().pop_front();
 }
 
+// The window manager carries out no request for a window that no longer
+// shows (hidden, or gone, since it was asked for): the news of the focus
+// coming elsewhere after it is the activation.
 bool IsStaleActivation(QWidget& window) {
   const TActivationRequest& request = LatestActivationRequest();
-  if (request.Window == XCB_WINDOW_NONE || !window.isWindow() || !window.windowHandle()) return false;
+  if (request.Window == XCB_WINDOW_NONE || !window.isWindow() || !window.windowHandle() || !Shows(request.Window))
+    return false;
   const auto id = static_cast<xcb_window_t>(window.winId());
   const auto news = FocusNews().find(id);
   return id != request.Window && news != FocusNews().end() &&

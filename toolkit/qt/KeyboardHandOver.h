@@ -22,7 +22,8 @@ void ActivationRequested(QWidget& window);
 // the program's latest request, for another window. The program decided
 // on that one after (a box answered by Enter hands the keyboard to the
 // window beneath, and F4 typed on at once brings the editor), and the keys
-// typed on belong there.
+// typed on belong there. A request for a window that no longer shows
+// makes no news stale.
 bool IsStaleActivation(QWidget& window);
 
 // From now on keys on their way to a window that handed the keyboard on

@@ -81,7 +81,11 @@ HWND CoreWindowShownBy(const QWindow* window) {
 
 // Raises and activates its window now and, if the desktop has not mapped
 // it yet, once more when it has; then it goes. A window brought to the
-// front later ends it first: it must not take the front back.
+// front later ends it first: it must not take the front back. So does its
+// window hidden meanwhile (F4 typed twice at once: the editor shown and
+// hidden again). The desktop may map it all the same, and Qt then tells of
+// its exposure after the hiding: activated then, the hidden window took
+// the activation from the main window, which took no key from then on.
 class TRaiseWhenMapped final : public QObject {
 public:
   explicit TRaiseWhenMapped(QWidget& window) : QObject(&window), window_(window) {
@@ -93,16 +97,21 @@ public:
       return;
     }
     window_.windowHandle()->installEventFilter(this);
+    window_.installEventFilter(this);
     Pending() = this;
   }
   ~TRaiseWhenMapped() override {
     if (Pending() == this) Pending() = nullptr;
   }
 
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (Pending() == this && event->type() == QEvent::Expose && window_.windowHandle()->isExposed()) {
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (Pending() != this) return false;
+    if (watched == &window_ && event->type() == QEvent::Hide) {
+      End();
+    } else if (watched == window_.windowHandle() && event->type() == QEvent::Expose &&
+               window_.windowHandle()->isExposed() && window_.isVisible()) {
       Raise();
-      deleteLater();
+      End();
     }
     return false;
   }
@@ -110,6 +119,11 @@ public:
 private:
   static void Supersede() {
     if (TRaiseWhenMapped* pending = std::exchange(Pending(), nullptr)) pending->deleteLater();
+  }
+  // At once: another exposure may come before it goes.
+  void End() {
+    Pending() = nullptr;
+    deleteLater();
   }
   static TRaiseWhenMapped*& Pending() {
     static TRaiseWhenMapped* pending = nullptr;

@@ -279,9 +279,13 @@ HWND GetActiveWindow() { return Active; }
 // The desktop raises the window it activates: the core's order says the
 // same, also of a window that was active already. An activation that
 // reaches a window minimized since is stale: the desktop restores a window
-// before it activates it.
+// before it activates it. So is one that reaches a window hidden since
+// (shown and hidden again at once): the desktop activates another as it
+// unmaps it, and tells so next; taken, it would leave the keys with a
+// window out of sight until the desktop activated another.
 void DesktopActivated(HWND window) {
   const HWND root = GetAncestor(window, GA_ROOT);
+  if (!IsWindowVisible(root)) return;
   DesktopActive = root;
   if (IsIconic(root) || ForwardToWindowWaitedOn(window)) return;
   if (root == Active)
