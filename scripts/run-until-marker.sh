@@ -56,7 +56,8 @@
 #               one, stacked in front of every other window (needs WM)
 #   run COMMAND runs the shell command in the run's folder ("@ROOT@" stands
 #               for the project's folder, "@BIN@" for the program's, where
-#               the tools built with it lie)
+#               the tools built with it lie, "@WM@" for the window
+#               manager's process id)
 #   start COMMAND  starts the command (one program, not a pipeline) in the
 #               run's folder and goes on while it runs, e.g. "xclip -quiet"
 #               holding the clipboard; "@STARTED@" stands for its process
@@ -365,6 +366,7 @@ send_line() {
   local line=${1//@WORK@/$work}
   line=${line//@ROOT@/$root}
   line=${line//@BIN@/$(dirname "$program")}
+  line=${line//@WM@/$wm}
   if [ ${#started[@]} -gt 0 ]; then line=${line//@STARTED@/${started[-1]}}; fi
   case "$line" in
     '> '*) type_line "${line#> }" ;;
