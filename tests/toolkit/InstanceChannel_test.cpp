@@ -435,7 +435,9 @@ TEST(InstanceChannel, ATextIsTakenOnlyFromAProcessOfTheUsers) {
     const int connection = socket(AF_UNIX, SOCK_STREAM, 0);
     if (connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return 101;
     const char text[] = {9, 0, 0, 0, 'f', 'i', 'l', 'e', '.', 't', 'a', 'r', 'n'};
-    if (write(connection, text, sizeof text) != sizeof text) return 102;
+    // The program may close the connection before the text is written: then
+    // nothing arrived, and the write must not end this process by SIGPIPE.
+    if (send(connection, text, sizeof text, MSG_NOSIGNAL) != sizeof text) return 0;
     char word = 0;
     return read(connection, &word, 1) == 1 && word == 0x16 ? 1 : 0;
   };
