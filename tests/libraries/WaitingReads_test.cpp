@@ -60,14 +60,15 @@ TEST_F(WaitingReads, APipeWithoutWriterGivesWayToAnAbort) {
 
 // The writer comes while the open waits, writes and goes: the text reads.
 TEST_F(WaitingReads, APipeReadsWhatAWriterComingLaterWrites) {
+  bool written = false;
   SetMessagePump([&] {
-    if (!HoldsOpen("pipe")) return;
+    if (written || !HoldsOpen("pipe")) return;
     const int writer = ::open(Path("pipe").c_str(), O_WRONLY | O_NONBLOCK);
     if (writer < 0) return;
     const std::string text = "late text\n";
     EXPECT_EQ(::write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     ::close(writer);
-    SetMessagePump(nullptr);
+    written = true;
   });
   EXPECT_EQ(Run("h := Open(" + Source("pipe") + ", omRead); ReadStr(h, s); Info(s); Close(h)"),
             (std::vector<TLine>{{"late text", lkInfo, 0}}));
